@@ -1,0 +1,46 @@
+#pragma once
+
+#include "common/DisplayScale.h"
+#include "db/Database.h"
+
+#include <QString>
+#include <memory>
+
+namespace ww {
+
+// The state the main window keeps for the lifetime of the process: the one
+// database connection and the values every page shares.
+class Session final {
+public:
+    explicit Session(const QString& workDir);
+
+    const QString& workDir() const { return m_workDir; }
+    QString iniPath() const;
+    QString backupDir() const;
+
+    bool connected() const { return bool(m_db); }
+    Database& db();
+    // Opens path and runs the connection test; throws DbError and stays
+    // disconnected on failure.
+    void connect(const QString& path);
+    void disconnect() { m_db.reset(); }
+
+    // Reads the name of the standard broker (empty when none).
+    void refreshStandardBroker();
+
+    QString activePath;
+    QString history1;
+    QString history2;
+    bool passwordPassed = false;
+    QString standardBroker;
+    DisplayScale scale;
+    QString vkKontoFilter;
+    QString vkJahrFilter;
+    bool gschwelleDiv = false;
+
+private:
+    QString m_workDir;
+    std::unique_ptr<Database> m_db;
+};
+
+} // namespace ww

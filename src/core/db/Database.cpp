@@ -1,0 +1,191 @@
+#include "db/Database.h"
+
+#include <sqlite3.h>
+
+namespace ww {
+
+namespace {
+
+QString errorText(sqlite3* db) { return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory"); }
+
+} // namespace
+
+Statement::Statement(Database& db, const QString& sql) : m_db(db) {
+    const QByteArray utf8 = sql.toUtf8();
+    if (sqlite3_prepare_v2(db.handle(), utf8.constData(), int(utf8.size()), &m_stmt, nullptr) != SQLITE_OK)
+        throw DbError(errorText(db.handle()));
+}
+
+Statement::~Statement() { sqlite3_finalize(m_stmt); }
+
+void Statement::bind(const QString& name, const QVariant& value) {
+    const int index = sqlite3_bind_parameter_index(m_stmt, name.toUtf8().constData());
+    if (index == 0)
+        return; // a parameter the statement does not use
+    int rc = SQLITE_OK;
+    if (!value.isValid() || value.isNull()) {
+        rc = sqlite3_bind_null(m_stmt, index);
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Long:
+            rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            rc = sqlite3_bind_blob(m_stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray utf8 = value.toString().toUtf8();
+            rc = sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        throw DbError(errorText(m_db.handle()));
+}
+
+void Statement::bindAll(const Params& params) {
+    for (const auto& [name, value] : params)
+        bind(name, value);
+}
+
+bool Statement::step() {
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    throw DbError(errorText(m_db.handle()));
+}
+
+void Statement::reset() {
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
+int Statement::columnCount() const { return sqlite3_column_count(m_stmt); }
+
+QString Statement::columnName(int i) const { return QString::fromUtf8(sqlite3_column_name(m_stmt, i)); }
+
+int Statement::columnIndex(const QString& name) const {
+    for (int i = 0; i < columnCount(); ++i)
+        if (columnName(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QVariant Statement::value(int i) const {
+    switch (sqlite3_column_type(m_stmt, i)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(m_stmt, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_stmt, i));
+    case SQLITE_TEXT:
+        return QVariant(text(i));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(m_stmt, i)),
+                                   sqlite3_column_bytes(m_stmt, i)));
+    default:
+        return QVariant();
+    }
+}
+
+QVariant Statement::value(const QString& name) const {
+    const int i = columnIndex(name);
+    return i < 0 ? QVariant() : value(i);
+}
+
+QString Statement::text(int i) const {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
+    return p ? QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, i)) : QString();
+}
+
+double Statement::real(int i) const { return sqlite3_column_double(m_stmt, i); }
+
+qint64 Statement::integer(int i) const { return sqlite3_column_int64(m_stmt, i); }
+
+bool Statement::isNull(int i) const { return sqlite3_column_type(m_stmt, i) == SQLITE_NULL; }
+
+Database::Database(const QString& path, OpenMode mode) : m_path(path) {
+    int flags = SQLITE_OPEN_READWRITE;
+    if (mode == OpenMode::CreateIfMissing)
+        flags |= SQLITE_OPEN_CREATE;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = errorText(m_db);
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw DbError(message);
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, 2000);
+}
+
+Database::~Database() { sqlite3_close_v2(m_db); }
+
+QString Database::lastError() const { return errorText(m_db); }
+
+void Database::exec(const QString& sql, const Params& params) {
+    if (params.empty()) {
+        char* message = nullptr;
+        if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
+            const QString text = message ? QString::fromUtf8(message) : errorText(m_db);
+            sqlite3_free(message);
+            throw DbError(text);
+        }
+        return;
+    }
+    Statement st(*this, sql);
+    st.bindAll(params);
+    while (st.step()) {
+    }
+}
+
+QVector<Row> Database::rows(const QString& sql, const Params& params) {
+    Statement st(*this, sql);
+    st.bindAll(params);
+    QVector<Row> result;
+    const int n = st.columnCount();
+    while (st.step()) {
+        Row row(n);
+        for (int i = 0; i < n; ++i)
+            row[i] = st.value(i);
+        result.append(std::move(row));
+    }
+    return result;
+}
+
+QVariant Database::value(const QString& sql, const Params& params) {
+    Statement st(*this, sql);
+    st.bindAll(params);
+    return st.step() && st.columnCount() > 0 ? st.value(0) : QVariant();
+}
+
+qint64 Database::lastInsertId() const { return sqlite3_last_insert_rowid(m_db); }
+
+int Database::changes() const { return sqlite3_changes(m_db); }
+
+Transaction::Transaction(Database& db) : m_db(db) { m_db.exec(QStringLiteral("BEGIN IMMEDIATE;")); }
+
+Transaction::~Transaction() {
+    if (!m_done)
+        sqlite3_exec(m_db.handle(), "ROLLBACK;", nullptr, nullptr, nullptr);
+}
+
+void Transaction::commit() {
+    m_db.exec(QStringLiteral("COMMIT;"));
+    m_done = true;
+}
+
+} // namespace ww

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "db/DbError.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <utility>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace ww {
+
+// Named parameters as written in the statement text, e.g. {":ID", 5}.
+using Params = std::vector<std::pair<QString, QVariant>>;
+using Row = QVector<QVariant>;
+
+class Database;
+
+// One prepared statement; finalised when it goes out of scope.
+class Statement final {
+public:
+    Statement(Database& db, const QString& sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    void bind(const QString& name, const QVariant& value);
+    void bindAll(const Params& params);
+    // Advances to the next row; false when done. Throws DbError on failure.
+    bool step();
+    void reset();
+
+    int columnCount() const;
+    QString columnName(int i) const;
+    int columnIndex(const QString& name) const; // -1 when absent
+    QVariant value(int i) const;
+    QVariant value(const QString& name) const;
+    QString text(int i) const;
+    double real(int i) const;
+    qint64 integer(int i) const;
+    bool isNull(int i) const;
+
+private:
+    Database& m_db;
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+class Database final {
+public:
+    enum class OpenMode { ExistingOnly, CreateIfMissing };
+
+    // Opens (and for CreateIfMissing creates) the file; throws DbError.
+    Database(const QString& path, OpenMode mode = OpenMode::ExistingOnly);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    const QString& path() const { return m_path; }
+    sqlite3* handle() const { return m_db; }
+    QString lastError() const;
+
+    // Runs one statement (or several without parameters when params is empty).
+    void exec(const QString& sql, const Params& params = {});
+    QVector<Row> rows(const QString& sql, const Params& params = {});
+    // First column of the first row; invalid QVariant when there is no row.
+    QVariant value(const QString& sql, const Params& params = {});
+    qint64 lastInsertId() const;
+    int changes() const;
+
+private:
+    QString m_path;
+    sqlite3* m_db = nullptr;
+};
+
+// Runs a group of statements whole or not at all: commit() makes them
+// permanent, leaving the scope without commit() rolls them back.
+class Transaction final {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    Database& m_db;
+    bool m_done = false;
+};
+
+} // namespace ww

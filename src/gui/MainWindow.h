@@ -1,0 +1,74 @@
+#pragma once
+
+#include "app/Session.h"
+
+#include <QMainWindow>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTabWidget;
+
+namespace ww {
+
+// The main window: seven tab pages, the main menu and the status bar. Its
+// constructor runs the whole start-up; when that ends the program,
+// startFailed() is true and the window must not be shown.
+class TForm_main final : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm_main(QWidget* parent = nullptr);
+    ~TForm_main() override;
+
+    bool startFailed() const { return m_startFailed; }
+    Session& session() { return m_session; }
+
+public Q_SLOTS:
+    void TabSheetDepotEnter();
+    void TabSheetOBEnter();
+    void TabSheetWLEnter();
+    void TabSheetGVEnter();
+    void TabSheetSparEnter();
+    void TabSheetVKEnter();
+    void TabSheetEinstellungenEnter();
+
+    void Menu_BeendenClick();
+    void Menu_DBerstellenClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormClose();
+    void buildTabs();
+    void buildMenu();
+    void buildStatusBar();
+    void showHistory();
+    void onPageChanged(int index);
+    QAction* addItem(QMenu* menu, const QString& text, const char* name, bool enabled);
+
+    Session m_session;
+    bool m_startFailed = false;
+    bool m_firstShowDone = false;
+
+    QTabWidget* PageControlMain = nullptr;
+    QWidget* TabSheetDepot = nullptr;
+    QWidget* TabSheetOB = nullptr;
+    QWidget* TabSheetWL = nullptr;
+    QWidget* TabSheetGV = nullptr;
+    QWidget* TabSheetSpar = nullptr;
+    QWidget* TabSheetVK = nullptr;
+    QWidget* TabSheetEinstellungen = nullptr;
+
+    QAction* Menu_Beenden = nullptr;
+    QAction* Menu_DBverlauf1 = nullptr;
+    QAction* Menu_DBverlauf2 = nullptr;
+    QAction* Menu_DBerstellen = nullptr;
+
+    QLabel* StatusPanelDB = nullptr;
+    QLabel* StatusPanelSQLite = nullptr;
+};
+
+} // namespace ww

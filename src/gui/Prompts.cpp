@@ -1,0 +1,143 @@
+#include "Prompts.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace ww {
+
+namespace {
+
+struct Script {
+    bool active = false;
+    QVariantList answers;
+    QList<Prompts::Shown> shown;
+};
+
+Script& script() {
+    static Script s;
+    return s;
+}
+
+QVariant nextAnswer() { return script().answers.isEmpty() ? QVariant() : script().answers.takeFirst(); }
+
+void record(const QString& kind, const QString& caption, const QString& text) {
+    script().shown.append({kind, caption, text});
+}
+
+void messageBox(QWidget* parent, QMessageBox::Icon icon, const QString& kind, const QString& caption,
+                const QString& text, const QString& button) {
+    if (script().active) {
+        record(kind, caption, text);
+        return;
+    }
+    QMessageBox box(icon, caption, text, QMessageBox::NoButton, parent);
+    box.addButton(button, QMessageBox::AcceptRole);
+    box.exec();
+}
+
+} // namespace
+
+void Prompts::info(QWidget* parent, const QString& caption, const QString& text, const QString& button) {
+    messageBox(parent, QMessageBox::Information, QStringLiteral("info"), caption, text, button);
+}
+
+void Prompts::error(QWidget* parent, const QString& caption, const QString& text, const QString& button) {
+    messageBox(parent, QMessageBox::Critical, QStringLiteral("error"), caption, text, button);
+}
+
+void Prompts::warning(QWidget* parent, const QString& caption, const QString& text, const QString& button) {
+    messageBox(parent, QMessageBox::Warning, QStringLiteral("warning"), caption, text, button);
+}
+
+bool Prompts::ask(QWidget* parent, const QString& caption, const QString& text) {
+    if (script().active) {
+        record(QStringLiteral("ask"), caption, text);
+        return nextAnswer().toBool();
+    }
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, parent);
+    QPushButton* yes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("Nein"), QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+bool Prompts::text(QWidget* parent, const QString& caption, const QString& prompt, QString* value) {
+    if (script().active) {
+        record(QStringLiteral("text"), caption, prompt);
+        const QVariant answer = nextAnswer();
+        if (!answer.isValid())
+            return false;
+        *value = answer.toString();
+        return true;
+    }
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(*value);
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Abbrechen"));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    *value = dialog.textValue();
+    return true;
+}
+
+QString Prompts::openFile(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) {
+    if (script().active) {
+        record(QStringLiteral("openFile"), caption, filter);
+        return nextAnswer().toString();
+    }
+    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+}
+
+QString Prompts::saveFile(QWidget* parent, const QString& caption, const QString& path, const QString& filter) {
+    if (script().active) {
+        record(QStringLiteral("saveFile"), caption, path);
+        return nextAnswer().toString();
+    }
+    return QFileDialog::getSaveFileName(parent, caption, path, filter);
+}
+
+bool Prompts::color(QWidget* parent, const QString& caption, QColor* color, const QList<QColor>& customColors) {
+    if (script().active) {
+        record(QStringLiteral("color"), caption, color->name());
+        const QVariant answer = nextAnswer();
+        if (!answer.isValid())
+            return false;
+        *color = answer.value<QColor>();
+        return true;
+    }
+    for (int i = 0; i < customColors.size() && i < QColorDialog::customCount(); ++i)
+        QColorDialog::setCustomColor(i, customColors[i]);
+    const QColor chosen = QColorDialog::getColor(*color, parent, caption);
+    if (!chosen.isValid())
+        return false;
+    *color = chosen;
+    return true;
+}
+
+void Prompts::startScript(const QVariantList& answers) {
+    script().active = true;
+    script().answers = answers;
+    script().shown.clear();
+}
+
+void Prompts::addAnswers(const QVariantList& answers) { script().answers += answers; }
+
+void Prompts::stopScript() {
+    script().active = false;
+    script().answers.clear();
+}
+
+bool Prompts::scripted() { return script().active; }
+
+const QList<Prompts::Shown>& Prompts::shown() { return script().shown; }
+
+void Prompts::clearShown() { script().shown.clear(); }
+
+} // namespace ww

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class QWidget;
+
+namespace ww {
+
+// Every message box, question, text input and file or colour dialog of the
+// program. Tests switch on scripting: nothing is shown, each call is
+// recorded, and questions take their answers from the script in order.
+class Prompts final {
+public:
+    struct Shown {
+        QString kind; // "info", "error", "warning", "ask", "text", "openFile", "saveFile", "color"
+        QString caption;
+        QString text;
+    };
+
+    static void info(QWidget* parent, const QString& caption, const QString& text,
+                     const QString& button = QStringLiteral("OK"));
+    static void error(QWidget* parent, const QString& caption, const QString& text,
+                      const QString& button = QStringLiteral("OK"));
+    static void warning(QWidget* parent, const QString& caption, const QString& text,
+                        const QString& button = QStringLiteral("OK"));
+    // "Ja" / "Nein" with "Nein" the default; true only for "Ja".
+    static bool ask(QWidget* parent, const QString& caption, const QString& text);
+    // Text input; false when cancelled.
+    static bool text(QWidget* parent, const QString& caption, const QString& prompt, QString* value);
+    // File dialogs; empty when cancelled.
+    static QString openFile(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
+    static QString saveFile(QWidget* parent, const QString& caption, const QString& path, const QString& filter);
+    // Colour dialog; false when cancelled. customColors may be shown as the dialog's own colours.
+    static bool color(QWidget* parent, const QString& caption, QColor* color, const QList<QColor>& customColors = {});
+
+    // Test scripting. Answers: bool for ask, QString for text / file dialogs
+    // (an invalid QVariant cancels), QColor for color.
+    static void startScript(const QVariantList& answers = {});
+    static void addAnswers(const QVariantList& answers);
+    static void stopScript();
+    static bool scripted();
+    static const QList<Shown>& shown();
+    static void clearShown();
+};
+
+} // namespace ww

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+"$root/scripts/install-deps"
+"$root/scripts/build" test
+cd "$root/build/test"
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2

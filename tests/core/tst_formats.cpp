@@ -1,0 +1,171 @@
+#include "common/DisplayScale.h"
+#include "common/Formats.h"
+#include "common/Money.h"
+
+#include <QTest>
+
+using namespace ww;
+
+class TestFormats : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void numbers_data();
+    void numbers();
+    void quantities_data();
+    void quantities();
+    void money4Rounding_data();
+    void money4Rounding();
+    void parsing_data();
+    void parsing();
+    void dates();
+    void displayScale_data();
+    void displayScale();
+    void gridHeights();
+};
+
+void TestFormats::numbers_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("euro thousands") << "euro" << 1234567.891 << "1.234.567,89 €";
+    QTest::newRow("euro negative") << "euro" << -1234.5 << "-1.234,50 €";
+    QTest::newRow("euro half up") << "euro" << 2.675 << "2,68 €";
+    QTest::newRow("euro negative half") << "euro" << -0.125 << "-0,13 €";
+    QTest::newRow("euro tiny negative is zero") << "euro" << -0.001 << "0,00 €";
+    QTest::newRow("euro carry") << "euro" << 999.995 << "1.000,00 €";
+    QTest::newRow("euro zero") << "euro" << 0.0 << "0,00 €";
+    QTest::newRow("rate") << "rate" << 17.5 << "17,5000 €";
+    QTest::newRow("rate thousands") << "rate" << 12345.67895 << "12.345,6790 €";
+    QTest::newRow("rate negative") << "rate" << -0.00005 << "-0,0001 €";
+    QTest::newRow("percent no grouping") << "percent" << 1234.5 << "1234,50 %";
+    QTest::newRow("percent negative") << "percent" << -10.714 << "-10,71 %";
+    QTest::newRow("percent grouped") << "percentGrouped" << 1234.5 << "1.234,50 %";
+    QTest::newRow("percent grouped negative") << "percentGrouped" << -12345.678 << "-12.345,68 %";
+}
+
+void TestFormats::numbers() {
+    QFETCH(QString, kind);
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QString actual;
+    if (kind == QLatin1String("euro"))
+        actual = formatEuro(value);
+    else if (kind == QLatin1String("rate"))
+        actual = formatRate(value);
+    else if (kind == QLatin1String("percent"))
+        actual = formatPercent(value);
+    else
+        actual = formatPercentGrouped(value);
+    QCOMPARE(actual, text);
+}
+
+void TestFormats::quantities_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("typ");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("krypto fraction") << 0.5 << "Krypto" << "0,50000000";
+    QTest::newRow("aktie whole") << 10.0 << "Aktie" << "10";
+    QTest::newRow("aktie fraction") << 10.5 << "Aktie" << "10,50000";
+    QTest::newRow("aktie thousands") << 1234.0 << "Aktie" << "1.234";
+    QTest::newRow("etf fraction thousands") << 1234.123456 << "ETF" << "1.234,12346";
+    QTest::newRow("krypto whole") << 3.0 << "Krypto" << "3";
+    QTest::newRow("negative whole") << -1234.0 << "Aktie" << "-1.234";
+}
+
+void TestFormats::quantities() {
+    QFETCH(double, value);
+    QFETCH(QString, typ);
+    QFETCH(QString, text);
+    QCOMPARE(formatQuantity(value, typ), text);
+}
+
+void TestFormats::money4Rounding_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("rounded");
+    QTest::newRow("plain") << 17.49999 << 17.5;
+    QTest::newRow("up") << 1.23456789 << 1.2346;
+    QTest::newRow("large") << 1234567.123449 << 1234567.1234;
+    QTest::newRow("negative") << -2.12344 << -2.1234;
+    QTest::newRow("sum of tenths") << 0.1 + 0.2 << 0.3;
+}
+
+void TestFormats::money4Rounding() {
+    QFETCH(double, value);
+    QFETCH(double, rounded);
+    QCOMPARE(money4(value), rounded);
+}
+
+void TestFormats::parsing_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("grouped") << "1.234,56" << 1234.56 << true;
+    QTest::newRow("negative") << "-12,5" << -12.5 << true;
+    QTest::newRow("euro sign") << "350,00 €" << 350.0 << true;
+    QTest::newRow("percent") << "10,71 %" << 10.71 << true;
+    QTest::newRow("garbage") << "zwölf" << 0.0 << false;
+}
+
+void TestFormats::parsing() {
+    QFETCH(QString, text);
+    QFETCH(double, value);
+    QFETCH(bool, ok);
+    bool parsed = false;
+    QCOMPARE(parseGermanNumber(text, &parsed), value);
+    QCOMPARE(parsed, ok);
+}
+
+void TestFormats::dates() {
+    const QDateTime dt(QDate(2026, 3, 7), QTime(9, 5, 4, 12));
+    QCOMPARE(formatDate(dt.date()), QStringLiteral("07.03.2026"));
+    QCOMPARE(formatOrderDateTime(dt), QStringLiteral("07.03.2026 09:05"));
+    QCOMPARE(formatPriceTime(dt), QStringLiteral("07.03.2026 | 09:05"));
+    QCOMPARE(storedDate(dt.date()), QStringLiteral("2026-03-07"));
+    QCOMPARE(storedDateTimeShort(dt), QStringLiteral("2026-03-07 09:05"));
+    QCOMPARE(storedDateTimeLong(dt), QStringLiteral("2026-03-07 09:05:04.012"));
+    for (const QString& stored : {QStringLiteral("2026-03-07 09:05:04.012"), QStringLiteral("2026-03-07T09:05:04.012")})
+        QCOMPARE(parseStoredDateTime(stored), dt);
+    QCOMPARE(parseStoredDateTime(QStringLiteral("2026-03-07 09:05")), QDateTime(QDate(2026, 3, 7), QTime(9, 5)));
+    QCOMPARE(parseStoredDate(QStringLiteral("2018-01-01")), QDate(2018, 1, 1));
+    QVERIFY(!parseStoredDateTime(QString()).isValid());
+    QVERIFY(!parseStoredDateTime(QStringLiteral("gestern")).isValid());
+}
+
+void TestFormats::displayScale_data() {
+    QTest::addColumn<int>("ppi");
+    QTest::addColumn<int>("densityClass");
+    QTest::addColumn<double>("factor");
+    QTest::newRow("72") << 72 << 96 << 1.0;
+    QTest::newRow("96") << 96 << 96 << 1.0;
+    QTest::newRow("109") << 109 << 96 << 1.0;
+    QTest::newRow("110") << 110 << 120 << 1.25;
+    QTest::newRow("120") << 120 << 120 << 1.25;
+    QTest::newRow("132") << 132 << 120 << 1.25;
+    QTest::newRow("133") << 133 << 144 << 1.5;
+    QTest::newRow("144") << 144 << 144 << 1.5;
+    QTest::newRow("168") << 168 << 168 << 1.75;
+    QTest::newRow("180") << 180 << 168 << 1.75;
+    QTest::newRow("181") << 181 << 192 << 2.0;
+    QTest::newRow("192") << 192 << 192 << 2.0;
+}
+
+void TestFormats::displayScale() {
+    QFETCH(int, ppi);
+    QFETCH(int, densityClass);
+    QFETCH(double, factor);
+    const DisplayScale s = displayScaleForPpi(ppi);
+    QCOMPARE(s.densityClass, densityClass);
+    QCOMPARE(s.factor, factor);
+    QCOMPARE(s.iconSize(), densityClass / 6);
+}
+
+void TestFormats::gridHeights() {
+    QCOMPARE(gridHeight(6, 520, 1.0), 120);
+    QCOMPARE(gridHeight(31, 520, 1.0), 520);
+    QCOMPARE(gridHeight(26, 520, 1.0), 520);
+    QCOMPARE(gridHeight(3, 144, 1.25), 75);
+    QCOMPARE(gridHeight(10, 144, 1.25), 180);
+}
+
+QTEST_GUILESS_MAIN(TestFormats)
+#include "tst_formats.moc"

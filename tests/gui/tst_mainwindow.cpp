@@ -1,0 +1,203 @@
+#include "German.h"
+#include "MainWindow.h"
+#include "Prompts.h"
+#include "db/Database.h"
+#include "db/Schema.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ww;
+
+namespace {
+
+// A data folder with a database named by ww.ini, made current for the window.
+struct DataFolder {
+    DataFolder() {
+        QDir::setCurrent(dir.path());
+        createDatabaseFile(dir.filePath("aktiv.db"));
+        QFile ini(dir.filePath("ww.ini"));
+        if (ini.open(QIODevice::WriteOnly))
+            ini.write(("[Datenbank]\r\nDB_aktiv=" + dir.filePath("aktiv.db") + "\r\nDB_Verlauf1=\r\nDB_Verlauf2=\r\n\r\n").toUtf8());
+    }
+    QTemporaryDir dir;
+};
+
+QStringList actionTexts(QMenu* menu) {
+    QStringList texts;
+    for (QAction* a : menu->actions())
+        texts << (a->isSeparator() ? QStringLiteral("—") : a->text());
+    return texts;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { Prompts::startScript(); }
+    void cleanup() { Prompts::stopScript(); }
+    void startFailureEndsWithMessage();
+    void shell();
+    void newDatabase_data();
+    void newDatabase();
+    void newDatabaseOverwrite();
+    void activeDatabaseIsNeverOverwritten();
+};
+
+void TestMainWindow::startFailureEndsWithMessage() {
+    QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+    TForm_main w;
+    QVERIFY(w.startFailed());
+    QCOMPARE(Prompts::shown().size(), 1);
+    QCOMPARE(Prompts::shown()[0].kind, QStringLiteral("error"));
+    QCOMPARE(Prompts::shown()[0].caption, QStringLiteral("Wertwacht"));
+    QVERIFY(Prompts::shown()[0].text.startsWith("Konfigurationsdatei \"ww.ini\" nicht vorhanden!\r\n"));
+    QVERIFY(!w.isVisible());
+    QVERIFY(QFile::exists(dir.filePath("ww.ini")));
+}
+
+void TestMainWindow::shell() {
+    DataFolder data;
+    TForm_main w;
+    QVERIFY(!w.startFailed());
+    QVERIFY(Prompts::shown().isEmpty());
+    QCOMPARE(w.windowTitle(), QStringLiteral("Wertwacht  v0.860"));
+    QCOMPARE(w.windowOpacity(), 0.0);
+
+    auto* tabs = w.findChild<QTabWidget*>("PageControlMain");
+    QVERIFY(tabs);
+    QStringList captions, names;
+    for (int i = 0; i < tabs->count(); ++i) {
+        captions << tabs->tabText(i);
+        names << tabs->widget(i)->objectName();
+    }
+    QCOMPARE(captions, (QStringList{"Depot", "Orderbuch", "Watchlist", "Gewinn/Verlust", "Sparpläne",
+                                    "Verrechnungskonten", "Einstellungen"}));
+    QCOMPARE(names, (QStringList{"TabSheetDepot", "TabSheetOB", "TabSheetWL", "TabSheetGV", "TabSheetSpar",
+                                 "TabSheetVK", "TabSheetEinstellungen"}));
+    QCOMPARE(tabs->currentIndex(), 0);
+
+    QStringList menus;
+    for (QAction* a : w.menuBar()->actions())
+        menus << a->text();
+    QCOMPARE(menus, (QStringList{"Programm", "Datenbank", "Im- und Export", "Info"}));
+    const QString active = data.dir.filePath("aktiv.db");
+    QCOMPARE(actionTexts(w.findChild<QMenu*>("MenuDatenbank")),
+             (QStringList{"1:  " + active, "2:  ", "—", "DB auswählen", "Neue DB erstellen", "Aktuelle DB sichern", "—",
+                          "Passwort für DB erstellen / ändern", "—", "DB komprimieren (Wartung)"}));
+    QCOMPARE(actionTexts(w.findChild<QMenu*>("MenuImport")),
+             (QStringList{"Depot", "—", "Orders", "—", "Konten", "—", "Wertpapiere"}));
+    QCOMPARE(actionTexts(w.findChild<QMenu*>("MenuImExport")),
+             (QStringList{"Import  [CSV Datei]", "—", "Export  [CSV Datei]"}));
+    QCOMPARE(actionTexts(w.findChild<QMenu*>("MenuInfo")), (QStringList{"Auf neue Version prüfen", "—", "Über..."}));
+    auto* beenden = w.findChild<QAction*>("Menu_Beenden");
+    QCOMPARE(beenden->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
+
+    QCOMPARE(w.findChild<QLabel*>("StatusPanelDB")->text(), "Aktive DB:  " + active);
+    QVERIFY(w.findChild<QLabel*>("StatusPanelSQLite")->text().startsWith("SQLite3 Version:  3."));
+
+    w.TabSheetDepotEnter();
+    QCOMPARE(w.windowOpacity(), 1.0);
+    QVERIFY(w.session().passwordPassed);
+}
+
+void TestMainWindow::newDatabase_data() {
+    QTest::addColumn<QVariant>("answer");
+    QTest::addColumn<QString>("file"); // empty: nothing is created
+    QTest::newRow("blanks trimmed") << QVariant("  depot2  ") << "depot2.db";
+    QTest::newRow("suffix appended again") << QVariant("depot2.db") << "depot2.db.db";
+    QTest::newRow("cancel") << QVariant() << "";
+    QTest::newRow("only blanks") << QVariant("   ") << "";
+}
+
+void TestMainWindow::newDatabase() {
+    QFETCH(QVariant, answer);
+    QFETCH(QString, file);
+    DataFolder data;
+    const QByteArray iniBefore = [&] {
+        QFile f(data.dir.filePath("ww.ini"));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    TForm_main w;
+    QVERIFY(!w.startFailed());
+    Prompts::startScript({answer});
+    w.Menu_DBerstellenClick();
+    const QList<Prompts::Shown> shown = Prompts::shown();
+    QCOMPARE(shown[0].kind, QStringLiteral("text"));
+    QCOMPARE(shown[0].caption, QStringLiteral("Neue DB erstellen"));
+    QCOMPARE(shown[0].text, QStringLiteral("Bitte geben Sie den Namen der neuen DB ein:\r\n"
+                                           "(Die Dateiendung *.db wird automatisch angehangen.)"));
+    const QStringList dbs = QDir(data.dir.path()).entryList({"*.db"}, QDir::Files);
+    if (file.isEmpty()) {
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(dbs, QStringList{"aktiv.db"});
+        return;
+    }
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown[1].kind, QStringLiteral("info"));
+    QCOMPARE(shown[1].text, "Die DB mit dem Namen \"" + file + "\" wurde erfolgreich erstellt!");
+    Database created(data.dir.filePath(file));
+    QCOMPARE(created.value("SELECT count(*) FROM performance;").toInt(), 156);
+    // The program stays on the active database; history and ww.ini unchanged.
+    QCOMPARE(w.session().db().path(), data.dir.filePath("aktiv.db"));
+    QCOMPARE(w.findChild<QLabel*>("StatusPanelDB")->text(), "Aktive DB:  " + data.dir.filePath("aktiv.db"));
+    QFile ini(data.dir.filePath("ww.ini"));
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    QCOMPARE(ini.readAll(), QByteArray(iniBefore).replace("DB_Verlauf1=", ("DB_Verlauf1=" + data.dir.filePath("aktiv.db")).toUtf8()));
+}
+
+void TestMainWindow::newDatabaseOverwrite() {
+    DataFolder data;
+    TForm_main w;
+    QFile old(data.dir.filePath("alt.db"));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("alte Daten");
+    old.close();
+
+    Prompts::startScript({"alt", false});
+    w.Menu_DBerstellenClick();
+    QCOMPARE(Prompts::shown().size(), 2);
+    QCOMPARE(Prompts::shown()[1].kind, QStringLiteral("ask"));
+    QCOMPARE(Prompts::shown()[1].text,
+             QStringLiteral("Datenbank \"alt.db\" bereits vorhanden. Möchten Sie diese überschreiben?"));
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("alte Daten"));
+    old.close();
+
+    Prompts::startScript({"alt", true});
+    w.Menu_DBerstellenClick();
+    QCOMPARE(Prompts::shown().last().kind, QStringLiteral("info"));
+    Database created(data.dir.filePath("alt.db"));
+    QCOMPARE(created.value("SELECT tabellenversion FROM version;").toString(), QStringLiteral("0.860"));
+}
+
+void TestMainWindow::activeDatabaseIsNeverOverwritten() {
+    DataFolder data;
+    TForm_main w;
+    w.session().db().exec("INSERT INTO broker (name, standard) VALUES ('Bank', 1);");
+    Prompts::startScript({data.dir.filePath("aktiv"), true});
+    w.Menu_DBerstellenClick();
+    QCOMPARE(Prompts::shown().last().kind, QStringLiteral("error"));
+    QCOMPARE(Prompts::shown().last().text, "Die DB \"" + data.dir.filePath("aktiv.db") +
+                                               "\" konnte nicht gelöscht und neu erstellt werden!\r\n"
+                                               "Bitte überprüfen Sie, ob ein Schreibschutz besteht.");
+    QCOMPARE(w.session().db().value("SELECT name FROM broker;").toString(), QStringLiteral("Bank"));
+}
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    installGerman(app);
+    TestMainWindow t;
+    return QTest::qExec(&t, argc, argv);
+}
+#include "tst_mainwindow.moc"
