@@ -39,7 +39,8 @@ int init(const QStringList& args, QTextStream& out, QTextStream& err) {
 
     if (QFile::exists(name)) {
         if (!force) {
-            err << "Fehler: Datenbank \"" << name << "\" bereits vorhanden (--force zum Überschreiben)." << Qt::endl;
+            err << "Fehler: Datenbank \"" << name << "\" bereits vorhanden (--force zum Überschreiben)."
+                << Qt::endl;
             return 1;
         }
         if (!QFile::remove(name)) {
@@ -59,7 +60,8 @@ int init(const QStringList& args, QTextStream& out, QTextStream& err) {
             err << "Fehler: ww.ini konnte nicht geschrieben werden." << Qt::endl;
             return 1;
         }
-        if (!ini.setValue(QStringLiteral("Datenbank"), QStringLiteral("DB_aktiv"), QFileInfo(name).absoluteFilePath())) {
+        if (!ini.setValue(QStringLiteral("Datenbank"), QStringLiteral("DB_aktiv"),
+                          QFileInfo(name).absoluteFilePath())) {
             err << "Fehler: ww.ini konnte nicht geschrieben werden." << Qt::endl;
             return 1;
         }

@@ -1,7 +1,7 @@
 #include "Guard.h"
 
-#include "Prompts.h"
 #include "db/DbError.h"
+#include "Prompts.h"
 
 #include <QApplication>
 

@@ -1,9 +1,12 @@
 #include "MainWindow.h"
 
-#include "Guard.h"
-#include "Prompts.h"
 #include "app/Startup.h"
 #include "db/Schema.h"
+#include "Guard.h"
+#include "pages/EinstellungenPage.h"
+#include "pages/FarbenPanel.h"
+#include "pages/WertpapierePanel.h"
+#include "Prompts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -16,6 +19,8 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
+
+#include <cmath>
 
 namespace ww {
 
@@ -39,8 +44,9 @@ TForm_main::~TForm_main() = default;
 void TForm_main::buildTabs() {
     PageControlMain = new QTabWidget(this);
     PageControlMain->setObjectName(QStringLiteral("PageControlMain"));
-    const auto page = [this](const char* name, const QString& caption) {
-        auto* w = new QWidget(PageControlMain);
+    const auto page = [this](const char* name, const QString& caption, QWidget* w = nullptr) {
+        if (!w)
+            w = new QWidget(PageControlMain);
         w->setObjectName(QString::fromLatin1(name));
         PageControlMain->addTab(w, caption);
         return w;
@@ -51,7 +57,8 @@ void TForm_main::buildTabs() {
     TabSheetGV = page("TabSheetGV", QStringLiteral("Gewinn/Verlust"));
     TabSheetSpar = page("TabSheetSpar", QStringLiteral("Sparpläne"));
     TabSheetVK = page("TabSheetVK", QStringLiteral("Verrechnungskonten"));
-    TabSheetEinstellungen = page("TabSheetEinstellungen", QStringLiteral("Einstellungen"));
+    m_einstellungen = new EinstellungenPage(m_session, PageControlMain);
+    TabSheetEinstellungen = page("TabSheetEinstellungen", QStringLiteral("Einstellungen"), m_einstellungen);
     setCentralWidget(PageControlMain);
     connect(PageControlMain, &QTabWidget::currentChanged, this, &TForm_main::onPageChanged);
 }
@@ -136,22 +143,29 @@ void TForm_main::FormCreate() {
     showHistory();
 
     const QScreen* screen = QGuiApplication::primaryScreen();
-    m_session.scale = displayScaleForPpi(screen ? int(screen->logicalDotsPerInch()) : 96);
+    m_session.devicePixelRatio = screen ? screen->devicePixelRatio() : 1.0;
+    m_session.scale = displayScaleForPpi(
+        screen ? int(std::lround(screen->logicalDotsPerInch() * m_session.devicePixelRatio)) : 96);
 
     const bool ok = guarded(this, [this] {
-        StatusPanelSQLite->setText(QStringLiteral("SQLite3 Version:  ") +
-                                   m_session.db().value(QStringLiteral("SELECT sqlite_version();")).toString());
+        StatusPanelSQLite->setText(
+            QStringLiteral("SQLite3 Version:  ") +
+            m_session.db().value(QStringLiteral("SELECT sqlite_version();")).toString());
         m_session.refreshStandardBroker();
     });
     if (!ok) {
         m_startFailed = true;
         return;
     }
+    m_einstellungen->farben()->applyStoredScheme();
     setWindowTitle(QStringLiteral("Wertwacht  v") + kSchemaVersion);
     StatusPanelDB->setText(QStringLiteral("Aktive DB:  ") + m_session.activePath);
     m_session.passwordPassed = false;
     m_session.vkKontoFilter.clear();
     m_session.vkJahrFilter.clear();
+    m_einstellungen->farben()->loadTypeColours();
+    // The grids start as if their first title had been clicked once.
+    m_einstellungen->wertpapiere()->StringGridWPHeaderClick(0);
 }
 
 void TForm_main::showHistory() {
@@ -198,7 +212,9 @@ void TForm_main::TabSheetWLEnter() {}
 void TForm_main::TabSheetGVEnter() {}
 void TForm_main::TabSheetSparEnter() {}
 void TForm_main::TabSheetVKEnter() {}
-void TForm_main::TabSheetEinstellungenEnter() {}
+void TForm_main::TabSheetEinstellungenEnter() {
+    m_einstellungen->enter();
+}
 
 void TForm_main::Menu_DBerstellenClick() {
     QString entered;
@@ -216,7 +232,8 @@ void TForm_main::Menu_DBerstellenClick() {
                               QStringLiteral("\" bereits vorhanden. Möchten Sie diese überschreiben?")))
             return;
         // The open database is never deleted under the running program.
-        const bool isActive = QFileInfo(name).canonicalFilePath() == QFileInfo(m_session.activePath).canonicalFilePath();
+        const bool isActive =
+            QFileInfo(name).canonicalFilePath() == QFileInfo(m_session.activePath).canonicalFilePath();
         if (isActive || !QFile::remove(name)) {
             Prompts::error(this, kCaption,
                            QStringLiteral("Die DB \"") + name +
@@ -233,13 +250,16 @@ void TForm_main::Menu_DBerstellenClick() {
     if (created) {
         QApplication::restoreOverrideCursor();
         Prompts::info(this, kCaption,
-                      QStringLiteral("Die DB mit dem Namen \"") + name + QStringLiteral("\" wurde erfolgreich erstellt!"),
+                      QStringLiteral("Die DB mit dem Namen \"") + name +
+                          QStringLiteral("\" wurde erfolgreich erstellt!"),
                       QStringLiteral("Ok"));
     }
     TabSheetDepotEnter();
 }
 
-void TForm_main::FormClose() { m_session.disconnect(); }
+void TForm_main::FormClose() {
+    m_session.disconnect();
+}
 
 void TForm_main::closeEvent(QCloseEvent* event) {
     FormClose();
@@ -247,6 +267,8 @@ void TForm_main::closeEvent(QCloseEvent* event) {
     QApplication::quit();
 }
 
-void TForm_main::Menu_BeendenClick() { close(); }
+void TForm_main::Menu_BeendenClick() {
+    close();
+}
 
 } // namespace ww

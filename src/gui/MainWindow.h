@@ -11,6 +11,8 @@ class QTabWidget;
 
 namespace ww {
 
+class EinstellungenPage;
+
 // The main window: seven tab pages, the main menu and the status bar. Its
 // constructor runs the whole start-up; when that ends the program,
 // startFailed() is true and the window must not be shown.
@@ -22,6 +24,7 @@ public:
 
     bool startFailed() const { return m_startFailed; }
     Session& session() { return m_session; }
+    EinstellungenPage* einstellungen() const { return m_einstellungen; }
 
 public Q_SLOTS:
     void TabSheetDepotEnter();
@@ -61,6 +64,7 @@ private:
     QWidget* TabSheetSpar = nullptr;
     QWidget* TabSheetVK = nullptr;
     QWidget* TabSheetEinstellungen = nullptr;
+    EinstellungenPage* m_einstellungen = nullptr;
 
     QAction* Menu_Beenden = nullptr;
     QAction* Menu_DBverlauf1 = nullptr;

@@ -21,7 +21,9 @@ Script& script() {
     return s;
 }
 
-QVariant nextAnswer() { return script().answers.isEmpty() ? QVariant() : script().answers.takeFirst(); }
+QVariant nextAnswer() {
+    return script().answers.isEmpty() ? QVariant() : script().answers.takeFirst();
+}
 
 void record(const QString& kind, const QString& caption, const QString& text) {
     script().shown.append({kind, caption, text});
@@ -87,7 +89,8 @@ bool Prompts::text(QWidget* parent, const QString& caption, const QString& promp
     return true;
 }
 
-QString Prompts::openFile(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) {
+QString Prompts::openFile(QWidget* parent, const QString& caption, const QString& dir,
+                          const QString& filter) {
     if (script().active) {
         record(QStringLiteral("openFile"), caption, filter);
         return nextAnswer().toString();
@@ -95,7 +98,8 @@ QString Prompts::openFile(QWidget* parent, const QString& caption, const QString
     return QFileDialog::getOpenFileName(parent, caption, dir, filter);
 }
 
-QString Prompts::saveFile(QWidget* parent, const QString& caption, const QString& path, const QString& filter) {
+QString Prompts::saveFile(QWidget* parent, const QString& caption, const QString& path,
+                          const QString& filter) {
     if (script().active) {
         record(QStringLiteral("saveFile"), caption, path);
         return nextAnswer().toString();
@@ -103,7 +107,8 @@ QString Prompts::saveFile(QWidget* parent, const QString& caption, const QString
     return QFileDialog::getSaveFileName(parent, caption, path, filter);
 }
 
-bool Prompts::color(QWidget* parent, const QString& caption, QColor* color, const QList<QColor>& customColors) {
+bool Prompts::color(QWidget* parent, const QString& caption, QColor* color,
+                    const QList<QColor>& customColors) {
     if (script().active) {
         record(QStringLiteral("color"), caption, color->name());
         const QVariant answer = nextAnswer();
@@ -127,17 +132,25 @@ void Prompts::startScript(const QVariantList& answers) {
     script().shown.clear();
 }
 
-void Prompts::addAnswers(const QVariantList& answers) { script().answers += answers; }
+void Prompts::addAnswers(const QVariantList& answers) {
+    script().answers += answers;
+}
 
 void Prompts::stopScript() {
     script().active = false;
     script().answers.clear();
 }
 
-bool Prompts::scripted() { return script().active; }
+bool Prompts::scripted() {
+    return script().active;
+}
 
-const QList<Prompts::Shown>& Prompts::shown() { return script().shown; }
+const QList<Prompts::Shown>& Prompts::shown() {
+    return script().shown;
+}
 
-void Prompts::clearShown() { script().shown.clear(); }
+void Prompts::clearShown() {
+    script().shown.clear();
+}
 
 } // namespace ww

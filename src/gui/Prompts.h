@@ -32,10 +32,13 @@ public:
     // Text input; false when cancelled.
     static bool text(QWidget* parent, const QString& caption, const QString& prompt, QString* value);
     // File dialogs; empty when cancelled.
-    static QString openFile(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
-    static QString saveFile(QWidget* parent, const QString& caption, const QString& path, const QString& filter);
+    static QString openFile(QWidget* parent, const QString& caption, const QString& dir,
+                            const QString& filter);
+    static QString saveFile(QWidget* parent, const QString& caption, const QString& path,
+                            const QString& filter);
     // Colour dialog; false when cancelled. customColors may be shown as the dialog's own colours.
-    static bool color(QWidget* parent, const QString& caption, QColor* color, const QList<QColor>& customColors = {});
+    static bool color(QWidget* parent, const QString& caption, QColor* color,
+                      const QList<QColor>& customColors = {});
 
     // Test scripting. Answers: bool for ask, QString for text / file dialogs
     // (an invalid QVariant cancels), QColor for color.

@@ -63,13 +63,20 @@ void TestFormats::quantities_data() {
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("typ");
     QTest::addColumn<QString>("text");
-    QTest::newRow("krypto fraction") << 0.5 << "Krypto" << "0,50000000";
-    QTest::newRow("aktie whole") << 10.0 << "Aktie" << "10";
-    QTest::newRow("aktie fraction") << 10.5 << "Aktie" << "10,50000";
-    QTest::newRow("aktie thousands") << 1234.0 << "Aktie" << "1.234";
-    QTest::newRow("etf fraction thousands") << 1234.123456 << "ETF" << "1.234,12346";
-    QTest::newRow("krypto whole") << 3.0 << "Krypto" << "3";
-    QTest::newRow("negative whole") << -1234.0 << "Aktie" << "-1.234";
+    QTest::newRow("krypto fraction") << 0.5 << "Krypto"
+                                     << "0,50000000";
+    QTest::newRow("aktie whole") << 10.0 << "Aktie"
+                                 << "10";
+    QTest::newRow("aktie fraction") << 10.5 << "Aktie"
+                                    << "10,50000";
+    QTest::newRow("aktie thousands") << 1234.0 << "Aktie"
+                                     << "1.234";
+    QTest::newRow("etf fraction thousands") << 1234.123456 << "ETF"
+                                            << "1.234,12346";
+    QTest::newRow("krypto whole") << 3.0 << "Krypto"
+                                  << "3";
+    QTest::newRow("negative whole") << -1234.0 << "Aktie"
+                                    << "-1.234";
 }
 
 void TestFormats::quantities() {
@@ -123,9 +130,11 @@ void TestFormats::dates() {
     QCOMPARE(storedDate(dt.date()), QStringLiteral("2026-03-07"));
     QCOMPARE(storedDateTimeShort(dt), QStringLiteral("2026-03-07 09:05"));
     QCOMPARE(storedDateTimeLong(dt), QStringLiteral("2026-03-07 09:05:04.012"));
-    for (const QString& stored : {QStringLiteral("2026-03-07 09:05:04.012"), QStringLiteral("2026-03-07T09:05:04.012")})
+    for (const QString& stored :
+         {QStringLiteral("2026-03-07 09:05:04.012"), QStringLiteral("2026-03-07T09:05:04.012")})
         QCOMPARE(parseStoredDateTime(stored), dt);
-    QCOMPARE(parseStoredDateTime(QStringLiteral("2026-03-07 09:05")), QDateTime(QDate(2026, 3, 7), QTime(9, 5)));
+    QCOMPARE(parseStoredDateTime(QStringLiteral("2026-03-07 09:05")),
+             QDateTime(QDate(2026, 3, 7), QTime(9, 5)));
     QCOMPARE(parseStoredDate(QStringLiteral("2018-01-01")), QDate(2018, 1, 1));
     QVERIFY(!parseStoredDateTime(QString()).isValid());
     QVERIFY(!parseStoredDateTime(QStringLiteral("gestern")).isValid());

@@ -1,5 +1,5 @@
-#include "TestDb.h"
 #include "db/Schema.h"
+#include "TestDb.h"
 
 #include <QFile>
 #include <QTest>
@@ -21,20 +21,24 @@ private Q_SLOTS:
 void TestSchema::columns_data() {
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("expected"); // name:type:default, in order
-    QTest::newRow("broker") << "broker" << "id:INTEGER:|standard:BOOLEAN:0|name:VARCHAR (20):";
-    QTest::newRow("buchungsart") << "buchungsart" << "id:INTEGER:|name:VARCHAR (20):";
-    QTest::newRow("depot") << "depot"
-                           << "id:INTEGER:|isin:VARCHAR (12):|wertpapier:VARCHAR (60):|gewichtung:REAL:0|"
-                              "typ:VARCHAR (20):|stueck:REAL:0|kaufkurs:REAL:0|kaufpreis:REAL:0|"
-                              "aktuellerkurs:REAL:0|kursabfrage:BOOLEAN:1|marktwert:REAL:0|vortagp:REAL:0|"
-                              "gv:REAL:0|gvp:REAL:0|kurszeit:DATETIME:|broker:VARCHAR (20):|"
-                              "datum:DATETIME:'2018-01-01'|gebuehren:REAL:0|dividenden:REAL:0|gschwelle:REAL:0|"
-                              "tranchen:INTEGER:1|sl:REAL:0";
+    QTest::newRow("broker") << "broker"
+                            << "id:INTEGER:|standard:BOOLEAN:0|name:VARCHAR (20):";
+    QTest::newRow("buchungsart") << "buchungsart"
+                                 << "id:INTEGER:|name:VARCHAR (20):";
+    QTest::newRow("depot")
+        << "depot"
+        << "id:INTEGER:|isin:VARCHAR (12):|wertpapier:VARCHAR (60):|gewichtung:REAL:0|"
+           "typ:VARCHAR (20):|stueck:REAL:0|kaufkurs:REAL:0|kaufpreis:REAL:0|"
+           "aktuellerkurs:REAL:0|kursabfrage:BOOLEAN:1|marktwert:REAL:0|vortagp:REAL:0|"
+           "gv:REAL:0|gvp:REAL:0|kurszeit:DATETIME:|broker:VARCHAR (20):|"
+           "datum:DATETIME:'2018-01-01'|gebuehren:REAL:0|dividenden:REAL:0|gschwelle:REAL:0|"
+           "tranchen:INTEGER:1|sl:REAL:0";
     QTest::newRow("konto") << "konto"
                            << "id:INTEGER:|datum:DATETIME:|buchungsart:VARCHAR (20):|kontoname:VARCHAR (20):|"
                               "betrag:REAL:0|steuern:REAL:0|isin:VARCHAR (12):|wertpapier:VARCHAR (60):|"
                               "notiz:VARCHAR (50):";
-    QTest::newRow("performance") << "performance" << "id:INTEGER:|datum:DATETIME:|einlage:REAL:0|div:REAL:0|gvg:REAL:0";
+    QTest::newRow("performance") << "performance"
+                                 << "id:INTEGER:|datum:DATETIME:|einlage:REAL:0|div:REAL:0|gvg:REAL:0";
     QTest::newRow("orderbuch") << "orderbuch"
                                << "id:INTEGER:|datum:DATETIME:|art:VARCHAR (10):|isin:VARCHAR (12):|"
                                   "wertpapier:VARCHAR (60):|typ:VARCHAR (20):|stueck:REAL:0|kurs:REAL:0|"
@@ -44,7 +48,8 @@ void TestSchema::columns_data() {
                                  << "id:INTEGER:|name:VARCHAR (60):|isin:VARCHAR (12):|typ:VARCHAR (20):|"
                                     "notiz:VARCHAR (100):|watchlist:BOOLEAN:0|kurs:REAL:0|zielkurs:REAL:0|"
                                     "kurszeit:DATETIME:";
-    QTest::newRow("wp_typ") << "wp_typ" << "id:INTEGER:|typ:VARCHAR (20):|typ_farbe:VARCHAR (20):'$000000'";
+    QTest::newRow("wp_typ") << "wp_typ"
+                            << "id:INTEGER:|typ:VARCHAR (20):|typ_farbe:VARCHAR (20):'$000000'";
     QTest::newRow("version") << "version"
                              << "id:INTEGER:|tabellenversion:VARCHAR (10):|passwort:VARCHAR (128):|"
                                 "gschwelle_div:BOOLEAN:0|farbschema:VARCHAR (30):'Standard'|locked:BOOLEAN:0";
@@ -60,8 +65,9 @@ void TestSchema::columns() {
     QFETCH(QString, expected);
     test::TestDb t;
     QStringList actual;
-    for (const Row& r : t.db->rows(QStringLiteral("SELECT name, type, dflt_value, pk FROM pragma_table_info(:T);"),
-                                   {{":T", table}})) {
+    for (const Row& r :
+         t.db->rows(QStringLiteral("SELECT name, type, dflt_value, pk FROM pragma_table_info(:T);"),
+                    {{":T", table}})) {
         QString dflt = r[2].toString();
         dflt.remove(QLatin1Char('(')).remove(QLatin1Char(')'));
         actual << QStringList{r[0].toString(), r[1].toString(), dflt.trimmed()}.join(QLatin1Char(':'));
@@ -74,20 +80,28 @@ void TestSchema::columns() {
 void TestSchema::seedRows() {
     test::TestDb t;
     Database& db = *t.db;
-    QCOMPARE(db.value(QStringLiteral("SELECT group_concat(name, ',') FROM (SELECT name FROM buchungsart ORDER BY id);"))
+    QCOMPARE(db.value(QStringLiteral(
+                          "SELECT group_concat(name, ',') FROM (SELECT name FROM buchungsart ORDER BY id);"))
                  .toString(),
              QStringLiteral("Dividende,Einzahlung,Auszahlung,Gebühren,Gutschrift,Steuerausgleich,Zinsen"));
     QCOMPARE(db.value(QStringLiteral("SELECT max(id) FROM buchungsart;")).toInt(), 7);
-    QCOMPARE(db.value(QStringLiteral("SELECT group_concat(typ, ',') FROM (SELECT typ FROM wp_typ ORDER BY id);"))
-                 .toString(),
-             QStringLiteral("Aktie,Derivat,ETF,ETP,Fond,Krypto,Wikifolio"));
+    QCOMPARE(
+        db.value(QStringLiteral("SELECT group_concat(typ, ',') FROM (SELECT typ FROM wp_typ ORDER BY id);"))
+            .toString(),
+        QStringLiteral("Aktie,Derivat,ETF,ETP,Fond,Krypto,Wikifolio"));
     QCOMPARE(db.value(QStringLiteral("SELECT count(*) FROM wp_typ WHERE typ_farbe = '$000000';")).toInt(), 7);
     QCOMPARE(db.value(QStringLiteral("SELECT count(*) FROM performance;")).toInt(), 156);
-    QCOMPARE(db.value(QStringLiteral("SELECT datum FROM performance WHERE id = 1;")).toString(), QStringLiteral("2018-01-01"));
-    QCOMPARE(db.value(QStringLiteral("SELECT datum FROM performance WHERE id = 13;")).toString(), QStringLiteral("2019-01-01"));
-    QCOMPARE(db.value(QStringLiteral("SELECT datum FROM performance WHERE id = 156;")).toString(), QStringLiteral("2030-12-01"));
-    QCOMPARE(db.value(QStringLiteral("SELECT total(einlage) + total(div) + total(gvg) FROM performance;")).toDouble(), 0.0);
-    const QVector<Row> version = db.rows(QStringLiteral("SELECT id, tabellenversion, passwort, gschwelle_div, farbschema, locked FROM version;"));
+    QCOMPARE(db.value(QStringLiteral("SELECT datum FROM performance WHERE id = 1;")).toString(),
+             QStringLiteral("2018-01-01"));
+    QCOMPARE(db.value(QStringLiteral("SELECT datum FROM performance WHERE id = 13;")).toString(),
+             QStringLiteral("2019-01-01"));
+    QCOMPARE(db.value(QStringLiteral("SELECT datum FROM performance WHERE id = 156;")).toString(),
+             QStringLiteral("2030-12-01"));
+    QCOMPARE(db.value(QStringLiteral("SELECT total(einlage) + total(div) + total(gvg) FROM performance;"))
+                 .toDouble(),
+             0.0);
+    const QVector<Row> version = db.rows(QStringLiteral(
+        "SELECT id, tabellenversion, passwort, gschwelle_div, farbschema, locked FROM version;"));
     QCOMPARE(version.size(), 1);
     QCOMPARE(version[0][0].toInt(), 1);
     QCOMPARE(version[0][1].toString(), QStringLiteral("0.860"));
@@ -96,7 +110,8 @@ void TestSchema::seedRows() {
     QCOMPARE(version[0][4].toString(), QStringLiteral("Standard"));
     QCOMPARE(version[0][5].toInt(), 0);
     for (const char* table : {"broker", "depot", "konto", "orderbuch", "wertpapiere", "sparplan"})
-        QVERIFY2(db.value(QStringLiteral("SELECT count(*) FROM %1;").arg(QLatin1String(table))).toInt() == 0, table);
+        QVERIFY2(db.value(QStringLiteral("SELECT count(*) FROM %1;").arg(QLatin1String(table))).toInt() == 0,
+                 table);
 }
 
 void TestSchema::defaultsOfInsertedRows() {
@@ -126,10 +141,14 @@ void TestSchema::failedCreationLeavesNoFile() {
 void TestSchema::newFileName_data() {
     QTest::addColumn<QString>("entered");
     QTest::addColumn<QString>("file");
-    QTest::newRow("blanks around") << "  depot2  " << "depot2.db";
-    QTest::newRow("suffix kept") << "depot2.db" << "depot2.db.db";
-    QTest::newRow("only blanks") << "   " << "";
-    QTest::newRow("path honoured") << "/tmp/x/depot" << "/tmp/x/depot.db";
+    QTest::newRow("blanks around") << "  depot2  "
+                                   << "depot2.db";
+    QTest::newRow("suffix kept") << "depot2.db"
+                                 << "depot2.db.db";
+    QTest::newRow("only blanks") << "   "
+                                 << "";
+    QTest::newRow("path honoured") << "/tmp/x/depot"
+                                   << "/tmp/x/depot.db";
 }
 
 void TestSchema::newFileName() {

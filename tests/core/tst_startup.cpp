@@ -53,7 +53,8 @@ void TestStartup::firstStartCreatesIniOnly() {
     QCOMPARE(startSession(s), QStringLiteral("Konfigurationsdatei \"ww.ini\" nicht vorhanden!\r\n"
                                              "Eine neue Datei wurde erstellt.\r\n\r\n"
                                              "Das Programm wird beendet!\r\n"));
-    QCOMPARE(readAll(dir.filePath("ww.ini")), QByteArray("[Datenbank]\r\nDB_aktiv=\r\nDB_Verlauf1=\r\nDB_Verlauf2=\r\n\r\n"));
+    QCOMPARE(readAll(dir.filePath("ww.ini")),
+             QByteArray("[Datenbank]\r\nDB_aktiv=\r\nDB_Verlauf1=\r\nDB_Verlauf2=\r\n\r\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"ww.ini"});
     QVERIFY(!s.connected());
 }
@@ -70,8 +71,9 @@ void TestStartup::missingDatabase() {
     writeIni(dir.path(), active, "alt.db");
     const QByteArray before = readAll(dir.filePath("ww.ini"));
     Session s(dir.path());
-    QCOMPARE(startSession(s), "Datenbank: \"" + active +
-                                  "\" aus \"ww.ini\" nicht vorhanden oder ungültig!\r\n\r\nDas Programm wird beendet!\r\n");
+    QCOMPARE(startSession(s),
+             "Datenbank: \"" + active +
+                 "\" aus \"ww.ini\" nicht vorhanden oder ungültig!\r\n\r\nDas Programm wird beendet!\r\n");
     QCOMPARE(readAll(dir.filePath("ww.ini")), before);
     QVERIFY(!QFileInfo::exists(dir.filePath("BackupDB")));
 }
@@ -83,8 +85,8 @@ void TestStartup::notWritable() {
     writeIni(dir.path(), db);
     QVERIFY(QDir(dir.path()).mkdir("temp")); // "temp" cannot be created as a file
     Session s(dir.path());
-    QCOMPARE(startSession(s),
-             QStringLiteral("Keine Schreibberechtigung im Programmverzeichnis vorhanden!\r\n\r\nDas Programm wird beendet!\r\n"));
+    QCOMPARE(startSession(s), QStringLiteral("Keine Schreibberechtigung im Programmverzeichnis "
+                                             "vorhanden!\r\n\r\nDas Programm wird beendet!\r\n"));
     QVERIFY(!QFileInfo::exists(dir.filePath("BackupDB")));
     QVERIFY(!s.connected());
 }
@@ -103,9 +105,10 @@ void TestStartup::unusableDatabase() {
     writeFile(db, content);
     writeIni(dir.path(), db);
     Session s(dir.path());
-    QCOMPARE(startSession(s), QStringLiteral("Ein Fehler ist aufgetreten.\r\n"
-                                             "Es konnte keine Verbindung zur Datenbank hergestellt werden!\r\n\r\n"
-                                             "Das Programm wird beendet!\r\n"));
+    QCOMPARE(startSession(s),
+             QStringLiteral("Ein Fehler ist aufgetreten.\r\n"
+                            "Es konnte keine Verbindung zur Datenbank hergestellt werden!\r\n\r\n"
+                            "Das Programm wird beendet!\r\n"));
     QVERIFY(!s.connected());
     // The backup is made before the connection test.
     QCOMPARE(readAll(dir.filePath("BackupDB/kaputt.db.bak1")), content);
@@ -120,7 +123,8 @@ void TestStartup::sixStartsRotateFiveBackups() {
     for (int start = 1; start <= 6; ++start) {
         {
             Database d(db);
-            d.exec(QStringLiteral("INSERT INTO broker (name) VALUES (:N);"), {{":N", QStringLiteral("Start %1").arg(start)}});
+            d.exec(QStringLiteral("INSERT INTO broker (name) VALUES (:N);"),
+                   {{":N", QStringLiteral("Start %1").arg(start)}});
         }
         states.prepend(readAll(db));
         Session s(dir.path());
@@ -144,8 +148,9 @@ void TestStartup::historyFollowsActiveDatabase() {
     QCOMPARE(startSession(s), QString());
     QCOMPARE(s.history1, db);
     QCOMPARE(s.history2, QStringLiteral("/alt/zweites.db"));
-    QCOMPARE(readAll(dir.filePath("ww.ini")),
-             ("[Datenbank]\r\nDB_aktiv=" + db + "\r\nDB_Verlauf1=" + db + "\r\nDB_Verlauf2=/alt/zweites.db\r\n\r\n").toUtf8());
+    QCOMPARE(readAll(dir.filePath("ww.ini")), ("[Datenbank]\r\nDB_aktiv=" + db + "\r\nDB_Verlauf1=" + db +
+                                               "\r\nDB_Verlauf2=/alt/zweites.db\r\n\r\n")
+                                                  .toUtf8());
 }
 
 void TestStartup::iniValuesKeptVerbatim() {
@@ -156,7 +161,9 @@ void TestStartup::iniValuesKeptVerbatim() {
     QCOMPARE(f.value("Datenbank", "DB_aktiv"), QStringLiteral("C:\\Daten\\Depot, alt;2.db"));
     QVERIFY(f.setValue("Datenbank", "DB_Verlauf2", "zwei.db"));
     QVERIFY(f.setValue("Datenbank", "DB_aktiv", "neu.db"));
-    QCOMPARE(readAll(ini), QByteArray("[Andere]\r\nDB_aktiv=falsch\r\n[Datenbank]\r\nDB_aktiv=neu.db\r\nDB_Verlauf2=zwei.db\r\n"));
+    QCOMPARE(readAll(ini),
+             QByteArray(
+                 "[Andere]\r\nDB_aktiv=falsch\r\n[Datenbank]\r\nDB_aktiv=neu.db\r\nDB_Verlauf2=zwei.db\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestStartup)

@@ -1,8 +1,8 @@
+#include "db/Database.h"
+#include "db/Schema.h"
 #include "German.h"
 #include "MainWindow.h"
 #include "Prompts.h"
-#include "db/Database.h"
-#include "db/Schema.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,7 +25,9 @@ struct DataFolder {
         createDatabaseFile(dir.filePath("aktiv.db"));
         QFile ini(dir.filePath("ww.ini"));
         if (ini.open(QIODevice::WriteOnly))
-            ini.write(("[Datenbank]\r\nDB_aktiv=" + dir.filePath("aktiv.db") + "\r\nDB_Verlauf1=\r\nDB_Verlauf2=\r\n\r\n").toUtf8());
+            ini.write(("[Datenbank]\r\nDB_aktiv=" + dir.filePath("aktiv.db") +
+                       "\r\nDB_Verlauf1=\r\nDB_Verlauf2=\r\n\r\n")
+                          .toUtf8());
     }
     QTemporaryDir dir;
 };
@@ -91,14 +93,16 @@ void TestMainWindow::shell() {
         menus << a->text();
     QCOMPARE(menus, (QStringList{"Programm", "Datenbank", "Im- und Export", "Info"}));
     const QString active = data.dir.filePath("aktiv.db");
-    QCOMPARE(actionTexts(w.findChild<QMenu*>("MenuDatenbank")),
-             (QStringList{"1:  " + active, "2:  ", "—", "DB auswählen", "Neue DB erstellen", "Aktuelle DB sichern", "—",
-                          "Passwort für DB erstellen / ändern", "—", "DB komprimieren (Wartung)"}));
+    QCOMPARE(
+        actionTexts(w.findChild<QMenu*>("MenuDatenbank")),
+        (QStringList{"1:  " + active, "2:  ", "—", "DB auswählen", "Neue DB erstellen", "Aktuelle DB sichern",
+                     "—", "Passwort für DB erstellen / ändern", "—", "DB komprimieren (Wartung)"}));
     QCOMPARE(actionTexts(w.findChild<QMenu*>("MenuImport")),
              (QStringList{"Depot", "—", "Orders", "—", "Konten", "—", "Wertpapiere"}));
     QCOMPARE(actionTexts(w.findChild<QMenu*>("MenuImExport")),
              (QStringList{"Import  [CSV Datei]", "—", "Export  [CSV Datei]"}));
-    QCOMPARE(actionTexts(w.findChild<QMenu*>("MenuInfo")), (QStringList{"Auf neue Version prüfen", "—", "Über..."}));
+    QCOMPARE(actionTexts(w.findChild<QMenu*>("MenuInfo")),
+             (QStringList{"Auf neue Version prüfen", "—", "Über..."}));
     auto* beenden = w.findChild<QAction*>("Menu_Beenden");
     QCOMPARE(beenden->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
 
@@ -153,7 +157,8 @@ void TestMainWindow::newDatabase() {
     QCOMPARE(w.findChild<QLabel*>("StatusPanelDB")->text(), "Aktive DB:  " + data.dir.filePath("aktiv.db"));
     QFile ini(data.dir.filePath("ww.ini"));
     QVERIFY(ini.open(QIODevice::ReadOnly));
-    QCOMPARE(ini.readAll(), QByteArray(iniBefore).replace("DB_Verlauf1=", ("DB_Verlauf1=" + data.dir.filePath("aktiv.db")).toUtf8()));
+    QCOMPARE(ini.readAll(), QByteArray(iniBefore).replace(
+                                "DB_Verlauf1=", ("DB_Verlauf1=" + data.dir.filePath("aktiv.db")).toUtf8()));
 }
 
 void TestMainWindow::newDatabaseOverwrite() {

@@ -2,8 +2,8 @@
 
 #include "db/Database.h"
 
-#include <QTemporaryDir>
 #include <memory>
+#include <QTemporaryDir>
 
 namespace ww::test {
 

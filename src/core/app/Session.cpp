@@ -6,9 +6,13 @@ namespace ww {
 
 Session::Session(const QString& workDir) : m_workDir(workDir) {}
 
-QString Session::iniPath() const { return QDir(m_workDir).filePath(QStringLiteral("ww.ini")); }
+QString Session::iniPath() const {
+    return QDir(m_workDir).filePath(QStringLiteral("ww.ini"));
+}
 
-QString Session::backupDir() const { return QDir(m_workDir).filePath(QStringLiteral("BackupDB")); }
+QString Session::backupDir() const {
+    return QDir(m_workDir).filePath(QStringLiteral("BackupDB"));
+}
 
 Database& Session::db() {
     if (!m_db)

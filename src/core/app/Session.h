@@ -3,8 +3,8 @@
 #include "common/DisplayScale.h"
 #include "db/Database.h"
 
-#include <QString>
 #include <memory>
+#include <QString>
 
 namespace ww {
 
@@ -34,6 +34,9 @@ public:
     bool passwordPassed = false;
     QString standardBroker;
     DisplayScale scale;
+    // The toolkit already scales by this ratio; grids apply only the rest.
+    double devicePixelRatio = 1.0;
+    double gridFactor() const { return scale.factor / devicePixelRatio; }
     QString vkKontoFilter;
     QString vkJahrFilter;
     bool gschwelleDiv = false;

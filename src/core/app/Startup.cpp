@@ -16,13 +16,14 @@ const QString kSection = QStringLiteral("Datenbank");
 } // namespace
 
 QString messageIniMissing() {
-    return QStringLiteral("Konfigurationsdatei \"ww.ini\" nicht vorhanden!\r\nEine neue Datei wurde erstellt.\r\n\r\n") +
+    return QStringLiteral(
+               "Konfigurationsdatei \"ww.ini\" nicht vorhanden!\r\nEine neue Datei wurde erstellt.\r\n\r\n") +
            kEnd;
 }
 
 QString messageDatabaseMissing(const QString& path) {
-    return QStringLiteral("Datenbank: \"") + path + QStringLiteral("\" aus \"ww.ini\" nicht vorhanden oder ungültig!\r\n\r\n") +
-           kEnd;
+    return QStringLiteral("Datenbank: \"") + path +
+           QStringLiteral("\" aus \"ww.ini\" nicht vorhanden oder ungültig!\r\n\r\n") + kEnd;
 }
 
 QString messageNotWritable() {
@@ -30,8 +31,8 @@ QString messageNotWritable() {
 }
 
 QString messageConnectFailed() {
-    return QStringLiteral(
-               "Ein Fehler ist aufgetreten.\r\nEs konnte keine Verbindung zur Datenbank hergestellt werden!\r\n\r\n") +
+    return QStringLiteral("Ein Fehler ist aufgetreten.\r\nEs konnte keine Verbindung zur Datenbank "
+                          "hergestellt werden!\r\n\r\n") +
            kEnd;
 }
 

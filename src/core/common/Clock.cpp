@@ -9,8 +9,14 @@ QDateTime& fixedTime() {
 }
 } // namespace
 
-QDateTime Clock::now() { return fixedTime().isValid() ? fixedTime() : QDateTime::currentDateTime(); }
-QDate Clock::today() { return now().date(); }
-void Clock::set(const QDateTime& fixed) { fixedTime() = fixed; }
+QDateTime Clock::now() {
+    return fixedTime().isValid() ? fixedTime() : QDateTime::currentDateTime();
+}
+QDate Clock::today() {
+    return now().date();
+}
+void Clock::set(const QDateTime& fixed) {
+    fixedTime() = fixed;
+}
 
 } // namespace ww

@@ -79,12 +79,22 @@ QString formatNumber(double x, int decimals, bool grouped) {
     return negative ? QLatin1Char('-') + result : result;
 }
 
-QString formatEuro(double x) { return formatNumber(x, 2) + QStringLiteral(" €"); }
-QString formatRate(double x) { return formatNumber(x, 4) + QStringLiteral(" €"); }
-QString formatPercent(double x) { return formatNumber(x, 2, false) + QStringLiteral(" %"); }
-QString formatPercentGrouped(double x) { return formatNumber(x, 2) + QStringLiteral(" %"); }
+QString formatEuro(double x) {
+    return formatNumber(x, 2) + QStringLiteral(" €");
+}
+QString formatRate(double x) {
+    return formatNumber(x, 4) + QStringLiteral(" €");
+}
+QString formatPercent(double x) {
+    return formatNumber(x, 2, false) + QStringLiteral(" %");
+}
+QString formatPercentGrouped(double x) {
+    return formatNumber(x, 2) + QStringLiteral(" %");
+}
 
-int quantityDecimals(const QString& typ) { return typ == QLatin1String("Krypto") ? 8 : 5; }
+int quantityDecimals(const QString& typ) {
+    return typ == QLatin1String("Krypto") ? 8 : 5;
+}
 
 QString formatQuantity(double x, const QString& typ) {
     if (std::isfinite(x) && x == std::trunc(x))
@@ -105,13 +115,25 @@ double parseGermanNumber(const QString& text, bool* ok) {
     return good ? v : 0.0;
 }
 
-QString formatDate(const QDate& d) { return d.toString(QStringLiteral("dd.MM.yyyy")); }
-QString formatOrderDateTime(const QDateTime& dt) { return dt.toString(QStringLiteral("dd.MM.yyyy hh:mm")); }
-QString formatPriceTime(const QDateTime& dt) { return dt.toString(QStringLiteral("dd.MM.yyyy | hh:mm")); }
+QString formatDate(const QDate& d) {
+    return d.toString(QStringLiteral("dd.MM.yyyy"));
+}
+QString formatOrderDateTime(const QDateTime& dt) {
+    return dt.toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+}
+QString formatPriceTime(const QDateTime& dt) {
+    return dt.toString(QStringLiteral("dd.MM.yyyy | hh:mm"));
+}
 
-QString storedDate(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
-QString storedDateTimeShort(const QDateTime& dt) { return dt.toString(QStringLiteral("yyyy-MM-dd hh:mm")); }
-QString storedDateTimeLong(const QDateTime& dt) { return dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")); }
+QString storedDate(const QDate& d) {
+    return d.toString(QStringLiteral("yyyy-MM-dd"));
+}
+QString storedDateTimeShort(const QDateTime& dt) {
+    return dt.toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+}
+QString storedDateTimeLong(const QDateTime& dt) {
+    return dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+}
 
 QDateTime parseStoredDateTime(const QString& text) {
     QString t = text.trimmed();
@@ -126,6 +148,8 @@ QDateTime parseStoredDateTime(const QString& text) {
     return {};
 }
 
-QDate parseStoredDate(const QString& text) { return parseStoredDateTime(text).date(); }
+QDate parseStoredDate(const QString& text) {
+    return parseStoredDateTime(text).date();
+}
 
 } // namespace ww

@@ -15,9 +15,9 @@ QString fixedText(double x, int decimals);
 // German number: ',' decimal separator, '.' thousands separator when grouped.
 QString formatNumber(double x, int decimals, bool grouped = true);
 
-QString formatEuro(double x);          // "#,0.00 €"
-QString formatRate(double x);          // "#,0.0000 €"
-QString formatPercent(double x);       // "0.00 %" (grids)
+QString formatEuro(double x);           // "#,0.00 €"
+QString formatRate(double x);           // "#,0.0000 €"
+QString formatPercent(double x);        // "0.00 %" (grids)
 QString formatPercentGrouped(double x); // "#,0.00 %" (summaries)
 // "#,0" for whole quantities, else 8 decimals for "Krypto" and 5 for others.
 QString formatQuantity(double x, const QString& typ);
@@ -26,14 +26,14 @@ int quantityDecimals(const QString& typ);
 // Parses a German number text ("1.234,56", "-12,5", "12,5 €"); ok false when not a number.
 double parseGermanNumber(const QString& text, bool* ok = nullptr);
 
-QString formatDate(const QDate& d);                 // "dd.mm.yyyy"
-QString formatOrderDateTime(const QDateTime& dt);   // "dd.mm.yyyy hh:mm"
-QString formatPriceTime(const QDateTime& dt);       // "dd.mm.yyyy | hh:mm"
+QString formatDate(const QDate& d);               // "dd.mm.yyyy"
+QString formatOrderDateTime(const QDateTime& dt); // "dd.mm.yyyy hh:mm"
+QString formatPriceTime(const QDateTime& dt);     // "dd.mm.yyyy | hh:mm"
 
 // Stored date texts.
-QString storedDate(const QDate& d);                  // "yyyy-mm-dd"
-QString storedDateTimeShort(const QDateTime& dt);    // "yyyy-mm-dd hh:nn"
-QString storedDateTimeLong(const QDateTime& dt);     // "yyyy-mm-dd hh:nn:ss.zzz"
+QString storedDate(const QDate& d);               // "yyyy-mm-dd"
+QString storedDateTimeShort(const QDateTime& dt); // "yyyy-mm-dd hh:nn"
+QString storedDateTimeLong(const QDateTime& dt);  // "yyyy-mm-dd hh:nn:ss.zzz"
 // Reads any of the stored forms (also with 'T'); invalid when empty or unreadable.
 QDateTime parseStoredDateTime(const QString& text);
 QDate parseStoredDate(const QString& text);

@@ -29,7 +29,9 @@ bool keyOf(const QString& line, QString* key, QString* value) {
 
 IniFile::IniFile(const QString& path) : m_path(path) {}
 
-bool IniFile::exists() const { return QFile::exists(m_path); }
+bool IniFile::exists() const {
+    return QFile::exists(m_path);
+}
 
 QStringList IniFile::readLines() const {
     QFile f(m_path);
@@ -99,7 +101,9 @@ bool IniFile::setValue(const QString& section, const QString& key, const QString
     return f.commit();
 }
 
-QByteArray IniFile::initialContent() { return "[Datenbank]\r\nDB_aktiv=\r\nDB_Verlauf1=\r\nDB_Verlauf2=\r\n\r\n"; }
+QByteArray IniFile::initialContent() {
+    return "[Datenbank]\r\nDB_aktiv=\r\nDB_Verlauf1=\r\nDB_Verlauf2=\r\n\r\n";
+}
 
 bool IniFile::createInitial() const {
     QFile f(m_path);

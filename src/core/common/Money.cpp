@@ -13,6 +13,8 @@ double money4(double x) {
     return static_cast<double>(std::nearbyintl(scaled) / 10000.0L);
 }
 
-double roundDecimals(double x, int decimals) { return fixedText(x, decimals).toDouble(); }
+double roundDecimals(double x, int decimals) {
+    return fixedText(x, decimals).toDouble();
+}
 
 } // namespace ww

@@ -6,7 +6,9 @@ namespace ww {
 
 namespace {
 
-QString errorText(sqlite3* db) { return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory"); }
+QString errorText(sqlite3* db) {
+    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+}
 
 } // namespace
 
@@ -16,7 +18,9 @@ Statement::Statement(Database& db, const QString& sql) : m_db(db) {
         throw DbError(errorText(db.handle()));
 }
 
-Statement::~Statement() { sqlite3_finalize(m_stmt); }
+Statement::~Statement() {
+    sqlite3_finalize(m_stmt);
+}
 
 void Statement::bind(const QString& name, const QVariant& value) {
     const int index = sqlite3_bind_parameter_index(m_stmt, name.toUtf8().constData());
@@ -74,9 +78,13 @@ void Statement::reset() {
     sqlite3_clear_bindings(m_stmt);
 }
 
-int Statement::columnCount() const { return sqlite3_column_count(m_stmt); }
+int Statement::columnCount() const {
+    return sqlite3_column_count(m_stmt);
+}
 
-QString Statement::columnName(int i) const { return QString::fromUtf8(sqlite3_column_name(m_stmt, i)); }
+QString Statement::columnName(int i) const {
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, i));
+}
 
 int Statement::columnIndex(const QString& name) const {
     for (int i = 0; i < columnCount(); ++i)
@@ -111,11 +119,17 @@ QString Statement::text(int i) const {
     return p ? QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, i)) : QString();
 }
 
-double Statement::real(int i) const { return sqlite3_column_double(m_stmt, i); }
+double Statement::real(int i) const {
+    return sqlite3_column_double(m_stmt, i);
+}
 
-qint64 Statement::integer(int i) const { return sqlite3_column_int64(m_stmt, i); }
+qint64 Statement::integer(int i) const {
+    return sqlite3_column_int64(m_stmt, i);
+}
 
-bool Statement::isNull(int i) const { return sqlite3_column_type(m_stmt, i) == SQLITE_NULL; }
+bool Statement::isNull(int i) const {
+    return sqlite3_column_type(m_stmt, i) == SQLITE_NULL;
+}
 
 Database::Database(const QString& path, OpenMode mode) : m_path(path) {
     int flags = SQLITE_OPEN_READWRITE;
@@ -132,9 +146,13 @@ Database::Database(const QString& path, OpenMode mode) : m_path(path) {
     sqlite3_busy_timeout(m_db, 2000);
 }
 
-Database::~Database() { sqlite3_close_v2(m_db); }
+Database::~Database() {
+    sqlite3_close_v2(m_db);
+}
 
-QString Database::lastError() const { return errorText(m_db); }
+QString Database::lastError() const {
+    return errorText(m_db);
+}
 
 void Database::exec(const QString& sql, const Params& params) {
     if (params.empty()) {
@@ -172,11 +190,17 @@ QVariant Database::value(const QString& sql, const Params& params) {
     return st.step() && st.columnCount() > 0 ? st.value(0) : QVariant();
 }
 
-qint64 Database::lastInsertId() const { return sqlite3_last_insert_rowid(m_db); }
+qint64 Database::lastInsertId() const {
+    return sqlite3_last_insert_rowid(m_db);
+}
 
-int Database::changes() const { return sqlite3_changes(m_db); }
+int Database::changes() const {
+    return sqlite3_changes(m_db);
+}
 
-Transaction::Transaction(Database& db) : m_db(db) { m_db.exec(QStringLiteral("BEGIN IMMEDIATE;")); }
+Transaction::Transaction(Database& db) : m_db(db) {
+    m_db.exec(QStringLiteral("BEGIN IMMEDIATE;"));
+}
 
 Transaction::~Transaction() {
     if (!m_done)

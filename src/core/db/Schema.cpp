@@ -24,17 +24,21 @@ const char* const kCreateTables[] = {
     " wertpapier VARCHAR (60), notiz VARCHAR (50));",
     "CREATE TABLE performance (id INTEGER      PRIMARY KEY, datum DATETIME, einlage REAL DEFAULT (0),"
     " div REAL DEFAULT (0), gvg REAL DEFAULT (0));",
-    "CREATE TABLE orderbuch (id INTEGER      PRIMARY KEY, datum DATETIME, art VARCHAR (10), isin VARCHAR (12),"
+    "CREATE TABLE orderbuch (id INTEGER      PRIMARY KEY, datum DATETIME, art VARCHAR (10), isin VARCHAR "
+    "(12),"
     " wertpapier VARCHAR (60), typ VARCHAR (20), stueck REAL DEFAULT (0), kurs REAL DEFAULT (0),"
     " gebuehr REAL DEFAULT (0), steuern REAL DEFAULT (0), preis REAL DEFAULT (0), gv REAL DEFAULT (0),"
     " gvp REAL DEFAULT (0), broker VARCHAR (20));",
     "CREATE TABLE wertpapiere (id INTEGER      PRIMARY KEY, name VARCHAR (60), isin VARCHAR (12),"
     " typ VARCHAR (20), notiz VARCHAR (100), watchlist BOOLEAN DEFAULT (0), kurs REAL DEFAULT (0),"
     " zielkurs REAL DEFAULT (0), kurszeit DATETIME);",
-    "CREATE TABLE wp_typ (id INTEGER      PRIMARY KEY, typ VARCHAR (20), typ_farbe VARCHAR (20) DEFAULT '$000000');",
+    "CREATE TABLE wp_typ (id INTEGER      PRIMARY KEY, typ VARCHAR (20), typ_farbe VARCHAR (20) DEFAULT "
+    "'$000000');",
     "CREATE TABLE version (id INTEGER      PRIMARY KEY, tabellenversion VARCHAR (10), passwort VARCHAR (128),"
-    " gschwelle_div BOOLEAN DEFAULT (0), farbschema VARCHAR (30) DEFAULT 'Standard', locked BOOLEAN DEFAULT (0));",
-    "CREATE TABLE sparplan (id INTEGER      PRIMARY KEY, wp VARCHAR (60), typ VARCHAR (20), isin VARCHAR (12),"
+    " gschwelle_div BOOLEAN DEFAULT (0), farbschema VARCHAR (30) DEFAULT 'Standard', locked BOOLEAN DEFAULT "
+    "(0));",
+    "CREATE TABLE sparplan (id INTEGER      PRIMARY KEY, wp VARCHAR (60), typ VARCHAR (20), isin VARCHAR "
+    "(12),"
     " intervall VARCHAR (20), tag VARCHAR (4) DEFAULT ' 01.', betrag REAL DEFAULT (0), datum_neu DATETIME,"
     " datum_alt DATETIME, betrag_gesamt REAL DEFAULT (0), datum_erste DATETIME, status INTEGER DEFAULT (0),"
     " broker VARCHAR (20));",
@@ -51,9 +55,9 @@ const QStringList& bookingKinds() {
 }
 
 const QStringList& securityTypes() {
-    static const QStringList types = {QStringLiteral("Aktie"), QStringLiteral("Derivat"), QStringLiteral("ETF"),
-                                      QStringLiteral("ETP"),   QStringLiteral("Fond"),    QStringLiteral("Krypto"),
-                                      QStringLiteral("Wikifolio")};
+    static const QStringList types = {
+        QStringLiteral("Aktie"), QStringLiteral("Derivat"), QStringLiteral("ETF"),      QStringLiteral("ETP"),
+        QStringLiteral("Fond"),  QStringLiteral("Krypto"),  QStringLiteral("Wikifolio")};
     return types;
 }
 
@@ -65,15 +69,18 @@ void createSchema(Database& db) {
         db.exec(QStringLiteral("INSERT INTO buchungsart (name) VALUES (:Name);"), {{":Name", kind}});
     for (const QString& typ : securityTypes())
         db.exec(QStringLiteral("INSERT INTO wp_typ (typ) VALUES (:Typ);"), {{":Typ", typ}});
-    Statement month(db, QStringLiteral("INSERT INTO performance (datum, einlage, div, gvg) VALUES (:Datum, 0, 0, 0);"));
+    Statement month(
+        db, QStringLiteral("INSERT INTO performance (datum, einlage, div, gvg) VALUES (:Datum, 0, 0, 0);"));
     for (int year = 2018; year <= 2030; ++year) {
         for (int m = 1; m <= 12; ++m) {
             month.reset();
-            month.bind(QStringLiteral(":Datum"), QStringLiteral("%1-%2-01").arg(year).arg(m, 2, 10, QLatin1Char('0')));
+            month.bind(QStringLiteral(":Datum"),
+                       QStringLiteral("%1-%2-01").arg(year).arg(m, 2, 10, QLatin1Char('0')));
             month.step();
         }
     }
-    db.exec(QStringLiteral("INSERT INTO version (tabellenversion) VALUES (:Version);"), {{":Version", kSchemaVersion}});
+    db.exec(QStringLiteral("INSERT INTO version (tabellenversion) VALUES (:Version);"),
+            {{":Version", kSchemaVersion}});
     tx.commit();
 }
 

@@ -1,0 +1,53 @@
+#include "settings/Broker.h"
+
+#include "db/Database.h"
+
+#include <QStringList>
+
+namespace ww {
+
+QList<Broker> brokerListe(Database& db) {
+    QList<Broker> result;
+    for (const Row& r :
+         db.rows(QStringLiteral("SELECT id, standard, name FROM broker ORDER BY UPPER(name), id;")))
+        result.append({r[0].toLongLong(), r[1].toInt() == 1, r[2].toString()});
+    return result;
+}
+
+QStringList brokerNamen(Database& db) {
+    QStringList names;
+    for (const Broker& b : brokerListe(db))
+        names << b.name;
+    return names;
+}
+
+QString standardBroker(Database& db) {
+    return db.value(QStringLiteral("SELECT name FROM broker WHERE standard = 1;")).toString();
+}
+
+qint64 brokerAnlegen(Database& db, const QString& name, bool standard) {
+    Transaction tx(db);
+    if (db.value(QStringLiteral("SELECT count(*) FROM broker;")).toInt() == 0)
+        standard = true;
+    if (standard)
+        db.exec(QStringLiteral("UPDATE broker SET standard = :Standard;"), {{":Standard", 0}});
+    db.exec(QStringLiteral("INSERT INTO broker (standard, name) VALUES (:Standard, :Name);"),
+            {{":Standard", standard ? 1 : 0}, {":Name", name}});
+    const qint64 id = db.lastInsertId();
+    tx.commit();
+    return id;
+}
+
+void brokerStandardSetzen(Database& db, qint64 id, bool angehakt) {
+    Transaction tx(db);
+    if (angehakt)
+        db.exec(QStringLiteral("UPDATE broker SET standard = 0;"));
+    db.exec(QStringLiteral("UPDATE broker SET standard = 1 WHERE id = :ID;"), {{":ID", id}});
+    tx.commit();
+}
+
+void brokerLoeschen(Database& db, qint64 id) {
+    db.exec(QStringLiteral("DELETE FROM broker WHERE id = :ID;"), {{":ID", id}});
+}
+
+} // namespace ww

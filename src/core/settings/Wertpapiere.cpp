@@ -1,0 +1,45 @@
+#include "settings/Wertpapiere.h"
+
+#include "db/Database.h"
+
+namespace ww {
+
+QList<Wertpapier> wertpapierListe(Database& db) {
+    QList<Wertpapier> result;
+    Statement st(
+        db, QStringLiteral(
+                "SELECT id, name, isin, typ, notiz, watchlist FROM wertpapiere ORDER BY UPPER(name), id;"));
+    while (st.step())
+        result.append({st.integer(0), st.text(1), st.text(2), st.text(3), st.text(4), st.integer(5) == 1});
+    return result;
+}
+
+int wertpapierAnzahl(Database& db) {
+    return db.value(QStringLiteral("SELECT count(*) FROM wertpapiere;")).toInt();
+}
+
+qint64 wertpapierAnlegen(Database& db, const QString& name, const QString& isin, const QString& typ,
+                         const QString& notiz) {
+    db.exec(QStringLiteral(
+                "INSERT INTO wertpapiere (name, isin, typ, notiz) VALUES (:Name, :ISIN, :Typ, :Notiz);"),
+            {{":Name", name}, {":ISIN", isin}, {":Typ", typ}, {":Notiz", notiz}});
+    return db.lastInsertId();
+}
+
+void wertpapierAendern(Database& db, const Wertpapier& wp) {
+    db.exec(
+        QStringLiteral(
+            "UPDATE wertpapiere SET name = :Name, isin = :ISIN, typ = :Typ, notiz = :Notiz WHERE id = :ID;"),
+        {{":Name", wp.name}, {":ISIN", wp.isin}, {":Typ", wp.typ}, {":Notiz", wp.notiz}, {":ID", wp.id}});
+}
+
+void watchlistSetzen(Database& db, qint64 id, bool aufWatchlist) {
+    db.exec(QStringLiteral("UPDATE wertpapiere SET watchlist = :WL WHERE id = :ID;"),
+            {{":WL", aufWatchlist ? 1 : 0}, {":ID", id}});
+}
+
+void wertpapierLoeschen(Database& db, qint64 id) {
+    db.exec(QStringLiteral("DELETE FROM wertpapiere WHERE id = :ID;"), {{":ID", id}});
+}
+
+} // namespace ww

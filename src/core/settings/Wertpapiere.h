@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace ww {
+
+class Database;
+
+struct Wertpapier {
+    qint64 id = 0;
+    QString name;
+    QString isin;
+    QString typ;
+    QString notiz;
+    bool watchlist = false;
+};
+
+// All securities ordered by name, case ignored.
+QList<Wertpapier> wertpapierListe(Database& db);
+int wertpapierAnzahl(Database& db);
+qint64 wertpapierAnlegen(Database& db, const QString& name, const QString& isin, const QString& typ,
+                         const QString& notiz);
+// Stores name, ISIN, type and note of one security as they stand.
+void wertpapierAendern(Database& db, const Wertpapier& wp);
+void watchlistSetzen(Database& db, qint64 id, bool aufWatchlist);
+void wertpapierLoeschen(Database& db, qint64 id);
+
+} // namespace ww

@@ -1,0 +1,51 @@
+#include "dialogs/DialogFrame.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace ww {
+
+DialogFrame::DialogFrame(const QString& objectName, const QString& panelTitle, QWidget* parent)
+    : QDialog(parent) {
+    setObjectName(objectName);
+    setWindowTitle(QStringLiteral("Wertwacht"));
+    setModal(true);
+    auto* outer = new QVBoxLayout(this);
+    m_panel = new QGroupBox(panelTitle, this);
+    m_form = new QFormLayout(m_panel);
+    outer->addWidget(m_panel);
+    m_buttons = new QWidget(this);
+    auto* row = new QHBoxLayout(m_buttons);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch();
+    outer->addWidget(m_buttons);
+}
+
+void DialogFrame::addRow(const QString& label, QWidget* field) {
+    auto* caption = new QLabel(label, m_panel);
+    caption->setBuddy(field);
+    m_form->addRow(caption, field);
+}
+
+QPushButton* DialogFrame::saveButton(const QString& objectName) {
+    auto* b = new QPushButton(QStringLiteral("Speichern"), m_buttons);
+    b->setObjectName(objectName);
+    b->setAutoDefault(false);
+    m_buttons->layout()->addWidget(b);
+    return b;
+}
+
+QPushButton* DialogFrame::closeButton(const QString& objectName) {
+    auto* b = new QPushButton(QStringLiteral("Schließen"), m_buttons);
+    b->setObjectName(objectName);
+    b->setDefault(true);
+    m_buttons->layout()->addWidget(b);
+    connect(b, &QPushButton::clicked, this, &QDialog::reject);
+    return b;
+}
+
+} // namespace ww

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDialog>
+
+class QFormLayout;
+class QGroupBox;
+class QPushButton;
+
+namespace ww {
+
+// The common shape of the data dialogs: caption "Wertwacht", a framed panel
+// with the fields, and the buttons "Speichern" and "Schließen", where
+// "Schließen" is the default so that Enter closes without saving.
+class DialogFrame : public QDialog {
+    Q_OBJECT
+public:
+    DialogFrame(const QString& objectName, const QString& panelTitle, QWidget* parent);
+
+protected:
+    // Adds a labelled row; the label is tied to the field for assistive technology.
+    void addRow(const QString& label, QWidget* field);
+    QFormLayout* form() const { return m_form; }
+    QPushButton* saveButton(const QString& objectName);
+    QPushButton* closeButton(const QString& objectName);
+
+private:
+    QGroupBox* m_panel;
+    QFormLayout* m_form;
+    QWidget* m_buttons;
+};
+
+} // namespace ww

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QWidget>
+
+class QMenu;
+class QPushButton;
+
+namespace ww {
+
+class Grid;
+class Session;
+
+// The broker half of the settings page: grid with the "Standard" tick,
+// "Löschen" and "Neu".
+class BrokerPanel final : public QWidget {
+    Q_OBJECT
+public:
+    BrokerPanel(Session& session, QWidget* parent);
+
+    Grid* grid() const { return StringGridBroker; }
+    // Refills the grid and reads the standard broker.
+    void fill();
+
+public Q_SLOTS:
+    void BitBtnBrokerNeuClick();
+    void BitBtnBrokerLoeschenClick();
+    void StringGridBrokerCheckboxToggled(int row, int col, bool checked);
+
+private:
+    Session& m_session;
+    Grid* StringGridBroker;
+    QPushButton* BitBtnBrokerLoeschen;
+    QPushButton* BitBtnBrokerNeu;
+    QMenu* PopupMenuBroker;
+};
+
+} // namespace ww

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QWidget>
+
+namespace ww {
+
+class BrokerPanel;
+class FarbenPanel;
+class Session;
+class WertpapierePanel;
+
+// The "Einstellungen" page: securities on the left, brokers and colours on the right.
+class EinstellungenPage final : public QWidget {
+    Q_OBJECT
+public:
+    EinstellungenPage(Session& session, QWidget* parent);
+
+    WertpapierePanel* wertpapiere() const { return m_wertpapiere; }
+    BrokerPanel* broker() const { return m_broker; }
+    FarbenPanel* farben() const { return m_farben; }
+
+    // Entering the page: both grids refilled, the standard broker read.
+    void enter();
+
+private:
+    WertpapierePanel* m_wertpapiere;
+    BrokerPanel* m_broker;
+    FarbenPanel* m_farben;
+};
+
+} // namespace ww

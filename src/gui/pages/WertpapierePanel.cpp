@@ -1,0 +1,233 @@
+#include "pages/WertpapierePanel.h"
+
+#include "app/Session.h"
+#include "db/Schema.h"
+#include "dialogs/TForm_WPneu.h"
+#include "Guard.h"
+#include "Prompts.h"
+#include "settings/Wertpapiere.h"
+#include "widgets/Appearance.h"
+#include "widgets/Grid.h"
+
+#include <QComboBox>
+#include <QCompleter>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace ww {
+
+namespace {
+enum Col { Name, Isin, Typ, WL, Notiz };
+const int kMaxHeight = 721;
+} // namespace
+
+WertpapierePanel::WertpapierePanel(Session& session, QWidget* parent) : QWidget(parent), m_session(session) {
+    auto* layout = new QVBoxLayout(this);
+    auto* caption = new QLabel(QStringLiteral("Wertpapiere"), this);
+    caption->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(caption);
+    buttons->addStretch();
+    BitBtnWPloeschen = new QPushButton(QStringLiteral("Löschen"), this);
+    BitBtnWPloeschen->setObjectName(QStringLiteral("BitBtnWPloeschen"));
+    BitBtnWPneu = new QPushButton(QStringLiteral("Neu"), this);
+    BitBtnWPneu->setObjectName(QStringLiteral("BitBtnWPneu"));
+    buttons->addWidget(BitBtnWPloeschen);
+    buttons->addWidget(BitBtnWPneu);
+    layout->addLayout(buttons);
+
+    StringGridWP =
+        new Grid(QStringLiteral("StringGridWP"),
+                 {{QStringLiteral("Wertpapier"), Qt::AlignLeft, GridColumn::Text, true},
+                  {QStringLiteral("ISIN"), Qt::AlignCenter, GridColumn::Text, true},
+                  {QStringLiteral("Typ"), Qt::AlignCenter, GridColumn::PickList, true, securityTypes()},
+                  {QStringLiteral("WL"), Qt::AlignCenter, GridColumn::Check, true},
+                  {QStringLiteral("Notiz"), Qt::AlignLeft, GridColumn::Text, true}},
+                 kMaxHeight, this);
+    StringGridWP->setColumnWidth(Name, 220);
+    StringGridWP->setColumnWidth(Isin, 110);
+    StringGridWP->setColumnWidth(Typ, 80);
+    StringGridWP->setColumnWidth(WL, 36);
+    StringGridWP->horizontalHeader()->setStretchLastSection(false);
+    StringGridWP->setColumnWidth(Notiz, 200);
+    StringGridWP->gridModel()->foreground = [this](int row, int col) {
+        if (col > Typ)
+            return QColor(Qt::black);
+        const QColor c = Appearance::instance().typeColour(StringGridWP->gridModel()->text(row, Typ));
+        return c.isValid() ? c : QColor(Qt::black);
+    };
+    layout->addWidget(StringGridWP);
+
+    auto* search = new QHBoxLayout;
+    DBLookupComboBoxWPsuchen = new QComboBox(this);
+    DBLookupComboBoxWPsuchen->setObjectName(QStringLiteral("DBLookupComboBoxWPsuchen"));
+    DBLookupComboBoxWPsuchen->setEditable(true);
+    DBLookupComboBoxWPsuchen->setInsertPolicy(QComboBox::NoInsert);
+    DBLookupComboBoxWPsuchen->completer()->setCompletionMode(QCompleter::InlineCompletion);
+    DBLookupComboBoxWPsuchen->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    DBLookupComboBoxWPsuchen->setMinimumWidth(260);
+    auto* searchLabel = new QLabel(QStringLiteral("Wertpapier:"), this);
+    searchLabel->setBuddy(DBLookupComboBoxWPsuchen);
+    BitBtnWPsuchen = new QPushButton(QStringLiteral("Suchen"), this);
+    BitBtnWPsuchen->setObjectName(QStringLiteral("BitBtnWPsuchen"));
+    search->addWidget(searchLabel);
+    search->addWidget(DBLookupComboBoxWPsuchen);
+    search->addWidget(BitBtnWPsuchen);
+    search->addStretch();
+    layout->addLayout(search);
+    layout->addStretch();
+
+    PopupMenuWP = new QMenu(this);
+    PopupMenuWP->setObjectName(QStringLiteral("PopupMenuWP"));
+    QAction* kopieren = PopupMenuWP->addAction(QStringLiteral("Kopieren"));
+    kopieren->setObjectName(QStringLiteral("MenuItemWPkopieren"));
+    kopieren->setShortcut(QKeySequence::Copy);
+    QAction* einfuegen = PopupMenuWP->addAction(QStringLiteral("Einfügen"));
+    einfuegen->setObjectName(QStringLiteral("MenuItemWPeinfuegen"));
+    einfuegen->setShortcut(QKeySequence::Paste);
+    PopupMenuWP->addSeparator();
+    QAction* neu = PopupMenuWP->addAction(QStringLiteral("Neu"));
+    PopupMenuWP->addSeparator();
+    QAction* loeschen = PopupMenuWP->addAction(QStringLiteral("Löschen"));
+    for (QAction* a : {kopieren, einfuegen}) {
+        a->setShortcutContext(Qt::WidgetShortcut);
+        StringGridWP->addAction(a);
+    }
+    StringGridWP->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(StringGridWP, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { PopupMenuWP->popup(StringGridWP->viewport()->mapToGlobal(pos)); });
+
+    connect(kopieren, &QAction::triggered, this, &WertpapierePanel::MenuItemWPkopierenClick);
+    connect(einfuegen, &QAction::triggered, this, &WertpapierePanel::MenuItemWPeinfuegenClick);
+    connect(neu, &QAction::triggered, this, &WertpapierePanel::BitBtnWPneuClick);
+    connect(loeschen, &QAction::triggered, this, &WertpapierePanel::BitBtnWPloeschenClick);
+    connect(BitBtnWPneu, &QPushButton::clicked, this, &WertpapierePanel::BitBtnWPneuClick);
+    connect(BitBtnWPloeschen, &QPushButton::clicked, this, &WertpapierePanel::BitBtnWPloeschenClick);
+    connect(BitBtnWPsuchen, &QPushButton::clicked, this, &WertpapierePanel::BitBtnWPsuchenClick);
+    connect(StringGridWP->gridModel(), &GridModel::cellEdited, this,
+            &WertpapierePanel::StringGridWPEditingDone);
+    connect(StringGridWP->gridModel(), &GridModel::checkToggled, this,
+            &WertpapierePanel::StringGridWPCheckboxToggled);
+    connect(StringGridWP, &Grid::headerClicked, this, &WertpapierePanel::StringGridWPHeaderClick);
+}
+
+void WertpapierePanel::fill(const QString& selectName) {
+    guarded(this, [&] {
+        const QList<Wertpapier> list = wertpapierListe(m_session.db());
+        QVector<QStringList> rows;
+        rows.reserve(list.size());
+        int select = -1;
+        for (const Wertpapier& wp : list) {
+            if (!selectName.isEmpty() && wp.name == selectName)
+                select = int(rows.size());
+            rows.append({wp.name, wp.isin, wp.typ, wp.watchlist ? QStringLiteral("1") : QStringLiteral("0"),
+                         wp.notiz, QString::number(wp.id)});
+        }
+        StringGridWP->gridModel()->setRows(rows);
+        StringGridWP->applyHeight(m_session.gridFactor());
+        StringGridWP->selectGridRow(select >= 0 ? select : 0);
+        if (select >= 0)
+            StringGridWP->scrollSelectedToTop();
+        refreshSearchList();
+    });
+}
+
+void WertpapierePanel::refreshSearchList() {
+    QStringList names;
+    for (const Wertpapier& wp : wertpapierListe(m_session.db()))
+        names << wp.name;
+    DBLookupComboBoxWPsuchen->clear();
+    DBLookupComboBoxWPsuchen->addItems(names);
+    DBLookupComboBoxWPsuchen->setCurrentIndex(-1);
+    DBLookupComboBoxWPsuchen->clearEditText();
+}
+
+void WertpapierePanel::BitBtnWPneuClick() {
+    QString name;
+    {
+        TForm_WPneu dialog(m_session.db(), window());
+        dialog.exec();
+        name = dialog.enteredName();
+    }
+    if (!name.isEmpty())
+        fill(name);
+    StringGridWP->setFocus();
+}
+
+void WertpapierePanel::BitBtnWPloeschenClick() {
+    guarded(this, [this] {
+        if (wertpapierAnzahl(m_session.db()) == 0) {
+            Prompts::info(this, QStringLiteral("Wertwacht"),
+                          QStringLiteral("Kein Datensatz zum löschen/bearbeiten vorhanden!"));
+            return;
+        }
+        const int row = StringGridWP->selectedRow();
+        const qint64 id = StringGridWP->selectedId();
+        if (row >= 0 &&
+            Prompts::ask(this, QStringLiteral("Wertwacht"),
+                         QStringLiteral("Möchten Sie den gewählten Datensatz wirklich löschen?"))) {
+            StringGridWP->gridModel()->removeGridRow(row);
+            wertpapierLoeschen(m_session.db(), id);
+            refreshSearchList();
+            StringGridWP->applyHeight(m_session.gridFactor());
+            StringGridWP->selectGridRow(qMin(row, StringGridWP->gridModel()->rowCount() - 1));
+            StringGridWP->scrollSelectedToTop();
+        }
+        StringGridWP->setFocus();
+    });
+}
+
+void WertpapierePanel::BitBtnWPsuchenClick() {
+    const QString text = DBLookupComboBoxWPsuchen->currentText();
+    const GridModel* model = StringGridWP->gridModel();
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (model->text(row, Name) == text)
+            StringGridWP->selectGridRow(row);
+    StringGridWP->scrollSelectedToTop();
+    DBLookupComboBoxWPsuchen->setCurrentIndex(-1);
+    DBLookupComboBoxWPsuchen->clearEditText();
+    StringGridWP->setFocus();
+}
+
+void WertpapierePanel::StringGridWPEditingDone(int row, int) {
+    const GridModel* m = StringGridWP->gridModel();
+    Wertpapier wp;
+    wp.id = m->text(row, m->idColumn()).toLongLong();
+    wp.name = m->text(row, Name);
+    wp.isin = m->text(row, Isin);
+    wp.typ = m->text(row, Typ);
+    wp.notiz = m->text(row, Notiz);
+    guarded(this, [&] {
+        wertpapierAendern(m_session.db(), wp);
+        refreshSearchList();
+    });
+}
+
+void WertpapierePanel::StringGridWPCheckboxToggled(int row, int col, bool checked) {
+    if (col != WL)
+        return;
+    const qint64 id =
+        StringGridWP->gridModel()->text(row, StringGridWP->gridModel()->idColumn()).toLongLong();
+    guarded(this, [&] { watchlistSetzen(m_session.db(), id, checked); });
+}
+
+void WertpapierePanel::StringGridWPHeaderClick(int col) {
+    if (col < Name || col > Notiz)
+        return;
+    StringGridWP->sortInGrid(col);
+    StringGridWP->selectGridRow(qMax(0, StringGridWP->rowAt(0)));
+}
+
+void WertpapierePanel::MenuItemWPkopierenClick() {
+    StringGridWP->copyCurrentCell();
+}
+
+void WertpapierePanel::MenuItemWPeinfuegenClick() {
+    StringGridWP->pasteIntoCurrentCell();
+}
+
+} // namespace ww

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QWidget>
+
+class QComboBox;
+class QMenu;
+class QPushButton;
+
+namespace ww {
+
+class Grid;
+class Session;
+
+// The securities half of the settings page: grid, "Löschen", "Neu", search.
+class WertpapierePanel final : public QWidget {
+    Q_OBJECT
+public:
+    WertpapierePanel(Session& session, QWidget* parent);
+
+    Grid* grid() const { return StringGridWP; }
+    // Refills the grid from the database; selects the last row named selectName.
+    void fill(const QString& selectName = {});
+
+public Q_SLOTS:
+    void BitBtnWPneuClick();
+    void BitBtnWPloeschenClick();
+    void BitBtnWPsuchenClick();
+    void StringGridWPEditingDone(int row, int col);
+    void StringGridWPCheckboxToggled(int row, int col, bool checked);
+    void StringGridWPHeaderClick(int col);
+    void MenuItemWPkopierenClick();
+    void MenuItemWPeinfuegenClick();
+
+private:
+    void refreshSearchList();
+
+    Session& m_session;
+    Grid* StringGridWP;
+    QPushButton* BitBtnWPloeschen;
+    QPushButton* BitBtnWPneu;
+    QComboBox* DBLookupComboBoxWPsuchen;
+    QPushButton* BitBtnWPsuchen;
+    QMenu* PopupMenuWP;
+};
+
+} // namespace ww

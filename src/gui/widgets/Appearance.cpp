@@ -1,0 +1,36 @@
+#include "widgets/Appearance.h"
+
+#include "db/Schema.h"
+
+namespace ww {
+
+Appearance& Appearance::instance() {
+    static Appearance a;
+    return a;
+}
+
+Appearance::Appearance() {
+    // Until a stored scheme is applied the grids use the standard one, so a
+    // database naming an unknown scheme still gets readable grids.
+    m_scheme = farbschemata().first();
+    for (const QString& typ : securityTypes())
+        m_typeColours.insert(typ, QColor(Qt::black));
+}
+
+void Appearance::setScheme(const Farbschema& scheme) {
+    m_scheme = scheme;
+    Q_EMIT schemeChanged();
+}
+
+void Appearance::setTypeColour(const QString& typ, const QColor& colour) {
+    if (!hasSwatch(typ))
+        return;
+    m_typeColours.insert(typ, colour);
+    Q_EMIT typeColoursChanged();
+}
+
+bool Appearance::hasSwatch(const QString& typ) {
+    return securityTypes().contains(typ);
+}
+
+} // namespace ww

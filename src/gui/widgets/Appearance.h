@@ -1,0 +1,44 @@
+#pragma once
+
+#include "settings/Farben.h"
+
+#include <QColor>
+#include <QHash>
+#include <QObject>
+
+namespace ww {
+
+inline QColor toQColor(Farbwert bgr) {
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+inline Farbwert toFarbwert(const QColor& c) {
+    return Farbwert(c.red()) | Farbwert(c.green()) << 8 | Farbwert(c.blue()) << 16;
+}
+
+// The colours every grid paints with: the current colour scheme and the
+// colour of each security type. One instance for the run of the program.
+class Appearance final : public QObject {
+    Q_OBJECT
+public:
+    static Appearance& instance();
+
+    const Farbschema& scheme() const { return m_scheme; }
+    void setScheme(const Farbschema& scheme);
+
+    // The colour of a type; invalid when the type has no swatch.
+    QColor typeColour(const QString& typ) const { return m_typeColours.value(typ); }
+    void setTypeColour(const QString& typ, const QColor& colour);
+    // The seven types that have a swatch.
+    static bool hasSwatch(const QString& typ);
+
+Q_SIGNALS:
+    void schemeChanged();
+    void typeColoursChanged();
+
+private:
+    Appearance();
+    Farbschema m_scheme;
+    QHash<QString, QColor> m_typeColours;
+};
+
+} // namespace ww
