@@ -1,0 +1,70 @@
+#include "accounts/Buchung.h"
+
+#include "common/Formats.h"
+
+#include <QTime>
+
+namespace ww {
+
+QDate Buchung::datumAlsDatum() const {
+    return parseStoredDate(datum);
+}
+
+void Buchung::setzeDatum(const QDate& d) {
+    datum = storedDate(d);
+}
+
+double betragNachBuchungsart(const QString& art, double eingabe) {
+    double b = eingabe;
+    if (art == kAuszahlung || art == kGebuehren) {
+        if (b > 0)
+            b = -b;
+    } else if (art != kZinsen) {
+        if (b < 0)
+            b = -b;
+    }
+    return b == 0.0 ? 0.0 : b; // no "-0" in the table
+}
+
+double steuernBetrag(double eingabe) {
+    return eingabe < 0 ? -eingabe : (eingabe == 0.0 ? 0.0 : eingabe);
+}
+
+QString datumAnzeige(const QString& gespeichert) {
+    const QDateTime dt = parseStoredDateTime(gespeichert);
+    if (!dt.isValid())
+        return gespeichert;
+    QString text = formatDate(dt.date());
+    if (dt.time() != QTime(0, 0))
+        text += QLatin1Char(' ') + dt.time().toString(QStringLiteral("hh:mm:ss"));
+    return text;
+}
+
+BuchungsFehler pruefeBuchung(const Buchung& b, BuchungsDialog dialog) {
+    if (dialog == BuchungsDialog::Neu && b.buchungsart.isEmpty())
+        return BuchungsFehler::KeineBuchungsart;
+    // A name of blanks only would leave the dividend without a security as well.
+    if (b.buchungsart == kDividende && b.wertpapier.trimmed().isEmpty())
+        return BuchungsFehler::KeinWertpapier;
+    return BuchungsFehler::Keiner;
+}
+
+QString buchungsFehlerText(BuchungsFehler fehler) {
+    switch (fehler) {
+    case BuchungsFehler::KeineBuchungsart:
+        return QStringLiteral("Bitte wählen Sie eine Buchungsart aus!");
+    case BuchungsFehler::KeinWertpapier:
+        return QStringLiteral("Bitte wählen Sie ein Wertpapier aus, damit die Dividendenberechnungen korrekt "
+                              "durchgeführt werden können!");
+    case BuchungsFehler::Keiner:
+        break;
+    }
+    return {};
+}
+
+QString buchungsDialogTitel(BuchungsDialog dialog) {
+    return dialog == BuchungsDialog::Neu ? QStringLiteral("Neue Buchung erstellen")
+                                         : QStringLiteral("Buchung bearbeiten");
+}
+
+} // namespace ww

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "accounts/Buchungsliste.h"
+#include "db/Database.h"
+
+namespace ww::detail {
+
+// Shared by the reading and the writing statements on `konto`.
+
+// The condition for the page's filters (empty without filter) and its bound
+// values; the grid and the totals use the same one so both select the same
+// bookings.
+struct FilterSql {
+    QString bedingung;
+    Params params;
+};
+
+FilterSql kontoFilterSql(const KontoFilter& filter);
+
+// The columns read into a Buchung, in the order buchungAusZeile expects.
+inline const QString kBuchungSpalten =
+    QStringLiteral("id, datum, buchungsart, kontoname, betrag, steuern, isin, wertpapier, notiz");
+Buchung buchungAusZeile(const Row& r);
+
+} // namespace ww::detail
