@@ -1,0 +1,180 @@
+#include "depot/Kauf.h"
+
+#include "common/Formats.h"
+#include "common/Money.h"
+#include "db/Database.h"
+
+namespace ww {
+
+namespace {
+
+const QString kStueckNichtPositiv = QStringLiteral("Bitte geben Sie eine Stückzahl > 0 ein!");
+
+// Binds an empty text as '' rather than NULL, so it matches like the stored text.
+QString text(const QString& s) {
+    return s.isNull() ? QStringLiteral("") : s;
+}
+
+bool ohneIsin(const QString& isin) {
+    return isin.trimmed().isEmpty();
+}
+
+// Quantities are summed from values with at most 8 decimals; rounding there
+// only removes binary noise, so a position of 0,1 + 0,2 units holds 0,3.
+double mengeSumme(double a, double b) {
+    return roundDecimals(a + b, 8);
+}
+
+} // namespace
+
+double stueckFeld(double stueck, const QString& typ) {
+    return roundDecimals(stueck, quantityDecimals(typ));
+}
+double kursFeld(double kurs) {
+    return roundDecimals(kurs, 4);
+}
+double betragFeld(double betrag) {
+    return roundDecimals(betrag, 2);
+}
+double kursNachEingabe(double kurs) {
+    return kursFeld(kurs < 0 ? -kurs : kurs);
+}
+
+double kaufPreis(double stueck, double kurs, const QString& typ) {
+    return betragFeld(stueckFeld(stueck, typ) * kursFeld(kurs));
+}
+
+QString kaufMeldungstitel(KaufDialog dialog) {
+    switch (dialog) {
+    case KaufDialog::Zukauf:
+        return QStringLiteral("Wertpapier Zukauf");
+    case KaufDialog::KaufOpt:
+        return QStringLiteral("Wertpapier Kauf (opt.)");
+    case KaufDialog::Kauf:
+        break;
+    }
+    return QStringLiteral("Wertpapier Kauf");
+}
+
+QString kaufPruefen(KaufDialog dialog, const QString& broker, const QString& wertpapier, const QString& typ,
+                    double stueck) {
+    switch (dialog) {
+    case KaufDialog::Kauf:
+        if (wertpapier.isEmpty())
+            return QStringLiteral("Bitte wählen Sie ein Wertpapier aus!");
+        break;
+    case KaufDialog::Zukauf:
+        if (broker.isEmpty() || wertpapier.isEmpty())
+            return QStringLiteral("Bitte wählen Sie ein Wertpapier aus!");
+        break;
+    case KaufDialog::KaufOpt:
+        if (wertpapier.isEmpty())
+            return QStringLiteral("Bitte geben Sie eine Bezeichnung für das Wertpapier ein!");
+        if (typ.isEmpty())
+            return QStringLiteral("Bitte wählen Sie einen Wertpapiertyp aus!");
+        break;
+    }
+    if (stueckFeld(stueck, typ) <= 0)
+        return kStueckNichtPositiv;
+    return {};
+}
+
+KaufErgebnis DepotPositionZubuchen(Database& db, const Kauf& k) {
+    // Guards the average rate against a division by zero when a caller skipped the check.
+    if (!(k.stueck > 0))
+        throw DbError(kStueckNichtPositiv);
+
+    // A position is its ISIN at its broker. Without an ISIN the name must match
+    // too, or two unlisted securities at one broker would become one position.
+    const QVector<Row> found =
+        db.rows(QStringLiteral("SELECT id, stueck, kaufpreis, gebuehren, tranchen FROM depot "
+                               "WHERE IFNULL(isin, '') = :ISIN AND IFNULL(broker, '') = :Broker "
+                               "AND (:OhneISIN = 0 OR IFNULL(wertpapier, '') = :Wertpapier) "
+                               "ORDER BY UPPER(wertpapier), id LIMIT 1;"),
+                {{":ISIN", text(k.isin)},
+                 {":Broker", text(k.broker)},
+                 {":OhneISIN", ohneIsin(k.isin) ? 1 : 0},
+                 {":Wertpapier", text(k.wertpapier)}});
+
+    KaufErgebnis result;
+    if (!found.isEmpty()) {
+        const Row& r = found.first();
+        const qint64 id = r[0].toLongLong();
+        const double stueck = mengeSumme(r[1].toDouble(), k.stueck);
+        const double kaufpreis = r[2].toDouble() + k.preis;
+        // Fees stay out of the average rate; they are kept in their own sum.
+        db.exec(
+            QStringLiteral("UPDATE depot SET stueck = :Stueck, kaufkurs = :Kaufkurs, kaufpreis = :Kaufpreis, "
+                           "gebuehren = :Gebuehr, tranchen = :Tranchen WHERE id = :ID;"),
+            {{":Stueck", stueck},
+             {":Kaufkurs", kaufpreis / stueck},
+             {":Kaufpreis", kaufpreis},
+             {":Gebuehr", r[3].toDouble() + k.gebuehr},
+             {":Tranchen", r[4].toLongLong() + 1},
+             {":ID", id}});
+        result.positionId = id;
+        return result;
+    }
+
+    // Securities typed in freely have no price source yet, so they start unqueried.
+    const int kursabfrage = k.dialog == KaufDialog::KaufOpt ? 0 : 1;
+    db.exec(
+        QStringLiteral("INSERT INTO depot (isin, wertpapier, typ, stueck, kaufkurs, kaufpreis, kursabfrage, "
+                       "broker, datum, gebuehren, tranchen) VALUES (:ISIN, :Wertpapier, :Typ, :Stueck, "
+                       ":Kaufkurs, :Kaufpreis, :Kursabfrage, :Broker, :Datum, :Gebuehr, :Tranchen);"),
+        {{":ISIN", text(k.isin)},
+         {":Wertpapier", text(k.wertpapier)},
+         {":Typ", text(k.typ)},
+         {":Stueck", k.stueck},
+         {":Kaufkurs", k.kurs},
+         {":Kaufpreis", k.preis},
+         {":Kursabfrage", kursabfrage},
+         {":Broker", text(k.broker)},
+         {":Datum", storedDate(k.datum.date())},
+         {":Gebuehr", k.gebuehr},
+         {":Tranchen", 1}});
+    result.positionId = db.lastInsertId();
+    result.neuePosition = true;
+    return result;
+}
+
+qint64 KaufOrderAnfuegen(Database& db, const Kauf& k, const QString& datumText) {
+    db.exec(QStringLiteral(
+                "INSERT INTO orderbuch (datum, art, isin, wertpapier, typ, stueck, kurs, gebuehr, preis, "
+                "broker) VALUES (:Datum, :Art, :ISIN, :Wertpapier, :Typ, :Stueck, :Kurs, :Gebuehr, "
+                ":Preis, :Broker);"),
+            {{":Datum", text(datumText)},
+             {":Art", QStringLiteral("Kauf")},
+             {":ISIN", text(k.isin)},
+             {":Wertpapier", text(k.wertpapier)},
+             {":Typ", text(k.typ)},
+             {":Stueck", k.stueck},
+             {":Kurs", k.kurs},
+             {":Gebuehr", k.gebuehr},
+             {":Preis", k.preis},
+             {":Broker", text(k.broker)}});
+    return db.lastInsertId();
+}
+
+KaufErgebnis DepotKaufBuchen(Database& db, const Kauf& k) {
+    Transaction tx(db);
+    KaufErgebnis result = DepotPositionZubuchen(db, k);
+    result.orderId = KaufOrderAnfuegen(db, k, storedDateTimeShort(k.datum));
+    // No duplicate test here: the master data may hold a name twice.
+    if (k.dialog == KaufDialog::KaufOpt && k.inWertpapierListe)
+        db.exec(QStringLiteral("INSERT INTO wertpapiere (name, isin, typ) VALUES (:Name, :ISIN, :Typ);"),
+                {{":Name", text(k.wertpapier)}, {":ISIN", text(k.isin)}, {":Typ", text(k.typ)}});
+    tx.commit();
+    return result;
+}
+
+std::optional<WertpapierStamm> wertpapierNachName(Database& db, const QString& name) {
+    const QVector<Row> found = db.rows(QStringLiteral("SELECT isin, typ FROM wertpapiere WHERE name = :Name "
+                                                      "ORDER BY UPPER(name), id LIMIT 1;"),
+                                       {{":Name", text(name)}});
+    if (found.isEmpty())
+        return std::nullopt;
+    return WertpapierStamm{found.first()[0].toString(), found.first()[1].toString()};
+}
+
+} // namespace ww

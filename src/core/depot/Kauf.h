@@ -1,0 +1,74 @@
+#pragma once
+
+#include <optional>
+#include <QDateTime>
+#include <QString>
+
+namespace ww {
+
+class Database;
+
+// The three buy dialogs; they differ in their checks, captions and the price
+// query flag of a new position.
+enum class KaufDialog { Kauf, Zukauf, KaufOpt };
+
+// What a buy dialog delivers, every number as its field displays it.
+struct Kauf {
+    QDateTime datum; // order date and time; a new position takes the date
+    QString broker;
+    QString wertpapier;
+    QString isin; // may be empty from "Kauf (opt.)"
+    QString typ;
+    double stueck = 0;  // S
+    double kurs = 0;    // K
+    double preis = 0;   // P, as the price field shows it
+    double gebuehr = 0; // G
+    KaufDialog dialog = KaufDialog::Kauf;
+    bool inWertpapierListe = false; // "In Wertpapier Liste übernehmen?" ("Kauf (opt.)" only)
+};
+
+struct KaufErgebnis {
+    qint64 positionId = 0;
+    qint64 orderId = 0; // 0 when the caller appends the order row itself
+    bool neuePosition = false;
+};
+
+// Books a buy in one transaction: extends the position of the same ISIN and
+// broker or inserts a new one, appends the "Kauf" order and, for "Kauf (opt.)"
+// with the box ticked, adds the security to the master data.
+// Throws DbError on a database failure (nothing is written then) and when the
+// quantity is not above 0.
+KaufErgebnis DepotKaufBuchen(Database& db, const Kauf& k);
+
+// The position rule alone, for a caller that books a purchase inside its own
+// transaction (the savings-plan execution). Does not open a transaction.
+KaufErgebnis DepotPositionZubuchen(Database& db, const Kauf& k);
+// Appends the "Kauf" order row of k with the given stored date text.
+qint64 KaufOrderAnfuegen(Database& db, const Kauf& k, const QString& datumText);
+
+// Decimal fields hold what they display: quantities 5 decimals (8 for
+// "Krypto"), rates 4, amounts 2.
+double stueckFeld(double stueck, const QString& typ);
+double kursFeld(double kurs);
+double betragFeld(double betrag);
+// Leaving the rate field drops a minus sign.
+double kursNachEingabe(double kurs);
+// P = S × K as the price field shows it; the fee is never part of it.
+double kaufPreis(double stueck, double kurs, const QString& typ);
+
+// The caption of a buy dialog's messages ("Wertpapier Kauf", ...).
+QString kaufMeldungstitel(KaufDialog dialog);
+// The message of the first failing check on "Speichern", empty when the input
+// may be booked. After the quantity message the dialog sets Stück to 0.
+QString kaufPruefen(KaufDialog dialog, const QString& broker, const QString& wertpapier, const QString& typ,
+                    double stueck);
+
+// The master-data entry the "Kauf" dialog fills ISIN and type from: the first
+// security of that exact name in name order.
+struct WertpapierStamm {
+    QString isin;
+    QString typ;
+};
+std::optional<WertpapierStamm> wertpapierNachName(Database& db, const QString& name);
+
+} // namespace ww

@@ -1,0 +1,139 @@
+#include "orders/Orderbuch.h"
+
+#include "common/Formats.h"
+#include "common/Money.h"
+#include "db/Database.h"
+
+namespace ww {
+
+namespace {
+
+const QString kSpalten = QStringLiteral(
+    "SELECT id, datum, art, isin, wertpapier, typ, stueck, kurs, gebuehr, steuern, preis, gv, gvp, broker "
+    "FROM orderbuch ");
+
+QString text(const QString& s) {
+    return s.isNull() ? QStringLiteral("") : s;
+}
+
+Order fromRow(const Row& r) {
+    Order o;
+    o.id = r[0].toLongLong();
+    o.datum = r[1].toString();
+    o.art = r[2].toString();
+    o.isin = r[3].toString();
+    o.wertpapier = r[4].toString();
+    o.typ = r[5].toString();
+    o.stueck = r[6].toDouble();
+    o.kurs = r[7].toDouble();
+    o.gebuehr = r[8].toDouble();
+    o.steuern = r[9].toDouble();
+    o.preis = r[10].toDouble();
+    o.gv = r[11].toDouble();
+    o.gvp = r[12].toDouble();
+    o.broker = r[13].toString();
+    return o;
+}
+
+QVector<Order> lesen(Database& db, const QString& sql, const Params& params = {}) {
+    QVector<Order> result;
+    for (const Row& r : db.rows(sql, params))
+        result.append(fromRow(r));
+    return result;
+}
+
+} // namespace
+
+QDateTime Order::datumZeit() const {
+    return parseStoredDateTime(datum);
+}
+
+bool orderZeigtGewinn(const QString& art) {
+    return art != QLatin1String("Kauf") && art != QLatin1String("Einbuchung");
+}
+
+QVector<Order> orderbuchZeilen(Database& db) {
+    return orderbuchSortiert(db, OrderSortierung::Datum, Sortierfolge::Absteigend);
+}
+
+QVector<Order> orderbuchSortiert(Database& db, OrderSortierung spalte, Sortierfolge folge) {
+    // Only these fixed column names and directions ever reach the statement text.
+    QString column;
+    switch (spalte) {
+    case OrderSortierung::Datum:
+        column = QStringLiteral("datum");
+        break;
+    case OrderSortierung::Gewinn:
+        column = QStringLiteral("gv");
+        break;
+    case OrderSortierung::Prozent:
+        column = QStringLiteral("gvp");
+        break;
+    }
+    const QString dir = folge == Sortierfolge::Absteigend ? QStringLiteral("DESC") : QStringLiteral("ASC");
+    // The id keeps rows of equal value in a stable order.
+    return lesen(db, kSpalten + QStringLiteral("ORDER BY %1 %2, id %2;").arg(column, dir));
+}
+
+qint64 orderAnzahl(Database& db) {
+    return db.value(QStringLiteral("SELECT COUNT(*) FROM orderbuch;")).toLongLong();
+}
+
+std::optional<Order> orderLesen(Database& db, qint64 id) {
+    const QVector<Order> found = lesen(db, kSpalten + QStringLiteral("WHERE id = :ID;"), {{":ID", id}});
+    if (found.isEmpty())
+        return std::nullopt;
+    return found.first();
+}
+
+bool orderAendern(Database& db, const Order& o) {
+    db.exec(QStringLiteral(
+                "UPDATE orderbuch SET datum = :Datum, art = :Art, wertpapier = :Wertpapier, isin = :ISIN, "
+                "typ = :Typ, stueck = :Stueck, kurs = :Kurs, gebuehr = :Gebuehr, steuern = :Steuern, "
+                "preis = :Preis, gv = :GV, gvp = :GVP, broker = :Broker WHERE id = :ID;"),
+            {{":Datum", text(o.datum)},
+             {":Art", text(o.art)},
+             {":Wertpapier", text(o.wertpapier)},
+             {":ISIN", text(o.isin)},
+             {":Typ", text(o.typ)},
+             {":Stueck", o.stueck},
+             {":Kurs", o.kurs},
+             {":Gebuehr", o.gebuehr},
+             {":Steuern", o.steuern},
+             {":Preis", o.preis},
+             {":GV", o.gv},
+             {":GVP", o.gvp},
+             {":Broker", text(o.broker)},
+             {":ID", o.id}});
+    return db.changes() == 1;
+}
+
+bool orderLoeschen(Database& db, qint64 id) {
+    db.exec(QStringLiteral("DELETE FROM orderbuch WHERE id = :ID;"), {{":ID", id}});
+    return db.changes() == 1;
+}
+
+OrderEditZahlen orderNeuRechnen(const QString& art, double stueck, double kurs, double steuern,
+                                const QString& typ, const OrderEditStart& start) {
+    OrderEditZahlen z;
+    z.preis = roundDecimals(roundDecimals(stueck, quantityDecimals(typ)) * roundDecimals(kurs, 4), 2);
+    if (art != QLatin1String("Verkauf"))
+        return z;
+    // What the sold units cost, taken from the order as it was opened.
+    const double einsatz = start.preis - start.gv - start.steuern;
+    z.gewinnNeu = true;
+    z.gv = roundDecimals(z.preis - einsatz - roundDecimals(steuern, 2), 2);
+    if (roundDecimals(einsatz, 2) != 0)
+        z.gvp = roundDecimals(z.gv / einsatz * 100.0, 2);
+    return z;
+}
+
+QString orderPruefen(const QString& wertpapier, double stueck, const QString& typ) {
+    if (wertpapier.isEmpty())
+        return QStringLiteral("Bitte wählen Sie ein Wertpapier aus!");
+    if (roundDecimals(stueck, quantityDecimals(typ)) <= 0)
+        return QStringLiteral("Bitte geben Sie eine Stückzahl > 0 ein!");
+    return {};
+}
+
+} // namespace ww

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <optional>
+#include <QDateTime>
+#include <QString>
+#include <QVector>
+
+namespace ww {
+
+class Database;
+
+// One row of `orderbuch`.
+struct Order {
+    qint64 id = 0;
+    QString datum; // stored text: "yyyy-mm-dd hh:nn" or the long date-time form
+    QString art;   // "Kauf", "Verkauf", "Einbuchung", "Ausbuchung"
+    QString isin;
+    QString wertpapier;
+    QString typ;
+    double stueck = 0;
+    double kurs = 0;
+    double gebuehr = 0;
+    double steuern = 0;
+    double preis = 0;
+    double gv = 0;
+    double gvp = 0; // already a percentage
+    QString broker;
+
+    QDateTime datumZeit() const;
+};
+
+// Kinds that realise nothing show no gain/loss, whatever is stored.
+bool orderZeigtGewinn(const QString& art);
+
+// The page's rows: by date, newest first.
+QVector<Order> orderbuchZeilen(Database& db);
+
+// The sorts the database performs; anything else is sorted in the grid.
+enum class OrderSortierung { Datum, Gewinn, Prozent };
+enum class Sortierfolge { Aufsteigend, Absteigend };
+QVector<Order> orderbuchSortiert(Database& db, OrderSortierung spalte, Sortierfolge folge);
+
+// "Orderanzahl".
+qint64 orderAnzahl(Database& db);
+
+std::optional<Order> orderLesen(Database& db, qint64 id);
+
+// Writes every column of the order with o.id; the depot is not touched.
+// o.datum is stored as given (the dialog writes "yyyy-mm-dd hh:nn").
+// Returns false when no order has that id.
+bool orderAendern(Database& db, const Order& o);
+// Deletes one order; the depot is not touched. False when no order has that id.
+bool orderLoeschen(Database& db, qint64 id);
+
+// The values the edit dialog was opened with; the gain of a "Verkauf" is
+// recomputed from them.
+struct OrderEditStart {
+    double preis = 0;   // P0
+    double gv = 0;      // G0
+    double steuern = 0; // T0
+};
+struct OrderEditZahlen {
+    double preis = 0;          // Stück × Kurs as displayed
+    bool gewinnNeu = false;    // only "Verkauf" recomputes; other kinds keep their gain fields
+    double gv = 0;             // P1 − C − Steuern, C = P0 − G0 − T0
+    std::optional<double> gvp; // gv / C × 100; empty when C is 0
+};
+// Inputs are taken as their fields display them (a negative rate made positive
+// by leaving the rate field is the caller's kursNachEingabe).
+OrderEditZahlen orderNeuRechnen(const QString& art, double stueck, double kurs, double steuern,
+                                const QString& typ, const OrderEditStart& start);
+
+// The message of the first failing check on "Speichern", empty when the order may be saved.
+QString orderPruefen(const QString& wertpapier, double stueck, const QString& typ);
+inline QString orderMeldungstitel() {
+    return QStringLiteral("Order bearbeiten");
+}
+
+} // namespace ww
