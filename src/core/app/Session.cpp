@@ -1,5 +1,7 @@
 #include "app/Session.h"
 
+#include "db/Indexes.h"
+
 #include <QDir>
 
 namespace ww {
@@ -26,6 +28,7 @@ void Session::connect(const QString& path) {
     // The connection test: a file that is no database of ours fails here.
     Statement test(*db, QStringLiteral("SELECT * FROM buchungsart;"));
     test.step();
+    ensureIndexes(*db);
     m_db = std::move(db);
 }
 

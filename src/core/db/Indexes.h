@@ -1,0 +1,13 @@
+#pragma once
+
+namespace ww {
+
+class Database;
+
+// Creates, when missing, the indexes that keep the depot valuation fast
+// (the dividend sum of every position). Safe on every database of the
+// schema and on every run; a file whose `konto` table lacks the indexed
+// columns is left alone. Indexes change no stored value. Throws DbError.
+void ensureIndexes(Database& db);
+
+} // namespace ww

@@ -1,0 +1,233 @@
+#include "depot/Valuation.h"
+
+#include "common/Formats.h"
+#include "common/Money.h"
+#include "db/Database.h"
+
+#include <limits>
+#include <optional>
+#include <QLocale>
+#include <sqlite3.h>
+#include <vector>
+
+namespace ww {
+
+namespace {
+
+// A stored text value bound "as text": NULL becomes the empty text.
+QString alsText(const Statement& st, int column) {
+    QString t = st.text(column);
+    return t.isNull() ? QStringLiteral("") : t;
+}
+
+// The stored value of a numeric column, NaN when it holds no number; NaN
+// never equals a computed value, so such a column is always written.
+double gespeichert(const Statement& st, int column) {
+    const QVariant v = st.value(column);
+    return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong
+               ? v.toDouble()
+               : std::numeric_limits<double>::quiet_NaN();
+}
+
+// First column of an aggregate query.
+double summe(Database& db, const QString& sql) {
+    Statement st(db, sql);
+    return st.step() ? st.real(0) : 0.0;
+}
+
+struct Position {
+    qint64 id = 0;
+    QString datum;
+    QString isin;
+    double gebuehren = 0;
+    double kaufpreis = 0;
+    qint64 tranchen = 1;
+    QString broker;
+    double stueck = 0;
+    double kurs = 0;
+    // The derived columns as stored before this run.
+    double marktwert = 0, gv = 0, gvp = 0, dividenden = 0, gschwelle = 0, gewichtung = 0;
+};
+
+std::vector<Position> positionenLesen(Database& db) {
+    Statement st(db, QStringLiteral("SELECT id, datum, isin, gebuehren, kaufpreis, tranchen, broker, stueck, "
+                                    "aktuellerkurs, marktwert, gv, gvp, dividenden, gschwelle, gewichtung "
+                                    "FROM depot ORDER BY UPPER(wertpapier);"));
+    std::vector<Position> result;
+    while (st.step()) {
+        Position p;
+        p.id = st.integer(0);
+        p.datum = alsText(st, 1);
+        p.isin = alsText(st, 2);
+        p.gebuehren = st.real(3);
+        p.kaufpreis = st.real(4);
+        p.tranchen = st.integer(5);
+        p.broker = alsText(st, 6);
+        p.stueck = st.real(7);
+        p.kurs = st.real(8);
+        p.marktwert = gespeichert(st, 9);
+        p.gv = gespeichert(st, 10);
+        p.gvp = gespeichert(st, 11);
+        p.dividenden = gespeichert(st, 12);
+        p.gschwelle = gespeichert(st, 13);
+        p.gewichtung = gespeichert(st, 14);
+        result.push_back(std::move(p));
+    }
+    return result;
+}
+
+// Step 2: marktwert, gv, gvp, dividenden and gschwelle of every position.
+void positionenBewerten(Database& db, const std::vector<Position>& positionen, bool gschwelleMitDividenden) {
+    // Served by the covering index konto_dividende (db/Indexes): only the
+    // dividend rows of one ISIN and account are read, in row order.
+    Statement div(db, QStringLiteral("SELECT total(betrag) FROM konto WHERE (buchungsart = 'Dividende') AND "
+                                     "(isin = :ISIN) AND (kontoname = :Broker) AND (datum >= :DatumDiv);"));
+    Statement upd(db, QStringLiteral("UPDATE depot SET marktwert = :Marktwert, gv = :GV, gvp = :GVP, "
+                                     "dividenden = :Dividenden, gschwelle = :GSchwelle WHERE id = :ID;"));
+    for (const Position& p : positionen) {
+        const double marktwert = p.kurs * p.stueck;
+        double gv = marktwert - p.kaufpreis;
+        if (p.kurs == 0)
+            gv = 0;
+        double gvp = 0;
+        if (p.kaufpreis != 0)
+            gvp = gv / p.kaufpreis * 100;
+
+        div.reset();
+        div.bind(QStringLiteral(":ISIN"), p.isin);
+        div.bind(QStringLiteral(":Broker"), p.broker);
+        div.bind(QStringLiteral(":DatumDiv"), p.datum);
+        const double dividenden = div.step() ? div.real(0) : 0.0;
+
+        // No dialog stores tranchen below 1; a damaged row counts as one tranche.
+        const double vkGebuehr = p.gebuehren / double(p.tranchen >= 1 ? p.tranchen : 1);
+        double gschwelle = p.kaufpreis + p.gebuehren + vkGebuehr;
+        if (gschwelleMitDividenden)
+            gschwelle = p.kaufpreis + p.gebuehren + vkGebuehr - dividenden;
+
+        // A row that already holds exactly these values is not rewritten: the
+        // stored result is the same, and a reload without changes writes nothing.
+        const double mw4 = money4(marktwert), gv4 = money4(gv), gvp4 = money4(gvp), div4 = money4(dividenden);
+        if (mw4 == p.marktwert && gv4 == p.gv && gvp4 == p.gvp && div4 == p.dividenden &&
+            gschwelle == p.gschwelle)
+            continue;
+        upd.reset();
+        upd.bind(QStringLiteral(":Marktwert"), mw4);
+        upd.bind(QStringLiteral(":GV"), gv4);
+        upd.bind(QStringLiteral(":GVP"), gvp4);
+        upd.bind(QStringLiteral(":Dividenden"), div4);
+        upd.bind(QStringLiteral(":GSchwelle"), gschwelle);
+        upd.bind(QStringLiteral(":ID"), p.id);
+        upd.step();
+    }
+}
+
+// Step 4: the weights, from price × quantity (unchanged since step 2).
+void gewichteSchreiben(Database& db, const std::vector<Position>& positionen, double depotUndKonten) {
+    Statement gew(db, QStringLiteral("UPDATE depot SET gewichtung = :Gewichtung WHERE id = :ID;"));
+    for (const Position& p : positionen) {
+        const double gewichtung = depotUndKonten == 0 ? 0.0 : p.kurs * p.stueck / depotUndKonten * 100;
+        if (gewichtung == p.gewichtung)
+            continue;
+        gew.reset();
+        gew.bind(QStringLiteral(":Gewichtung"), gewichtung);
+        gew.bind(QStringLiteral(":ID"), p.id);
+        gew.step();
+    }
+}
+
+} // namespace
+
+QString datumZeile(const QDate& heute) {
+    return QLocale(QLocale::German).toString(heute, QStringLiteral("dddd, dd. MMMM yyyy"));
+}
+
+QString betragText(double betrag) {
+    return formatEuro(money4(betrag));
+}
+
+DepotUebersicht depotBewerten(Database& db, bool gschwelleMitDividenden, const QDate& heute) {
+    DepotUebersicht u;
+    u.datumZeile = datumZeile(heute); // step 1
+
+    // One transaction for all writes; inside a caller's transaction we join it.
+    std::optional<Transaction> tx;
+    if (sqlite3_get_autocommit(db.handle()))
+        tx.emplace(db);
+
+    // Step 2. The rows are read first so that no update runs under an open
+    // cursor on the same table.
+    const std::vector<Position> positionen = positionenLesen(db);
+    positionenBewerten(db, positionen, gschwelleMitDividenden);
+
+    // Step 3, the thirteen totals, each read as a four-decimal value. The
+    // per-kind sums of `konto` are the per-kind queries (the index
+    // konto_dividende covers them; the rounding to four decimals absorbs its
+    // different order of addition); sums over a whole table share one scan.
+    const double E =
+        money4(summe(db, QStringLiteral("SELECT total(betrag) FROM konto WHERE "
+                                        "buchungsart = 'Einzahlung' OR buchungsart = 'Auszahlung';")));
+    const double S = money4(
+        summe(db, QStringLiteral("SELECT total(betrag) FROM konto WHERE buchungsart = 'Steuerausgleich';")));
+    const double Fk =
+        money4(summe(db, QStringLiteral("SELECT total(betrag) FROM konto WHERE buchungsart = 'Gebühren';")));
+    const double Z =
+        money4(summe(db, QStringLiteral("SELECT total(betrag) FROM konto WHERE buchungsart = 'Zinsen';")));
+    const double D =
+        money4(summe(db, QStringLiteral("SELECT total(betrag) FROM konto WHERE buchungsart = 'Dividende';")));
+    double K = 0, Tk = 0;
+    {
+        Statement st(db, QStringLiteral("SELECT total(betrag), total(steuern) FROM konto;"));
+        st.step();
+        K = money4(st.real(0));
+        Tk = money4(st.real(1));
+    }
+    double To = 0, A = 0, V = 0;
+    {
+        Statement st(db, QStringLiteral("SELECT total(steuern), total(gebuehr), total(gv) FROM orderbuch;"));
+        st.step();
+        To = money4(st.real(0));
+        A = money4(st.real(1));
+        V = money4(st.real(2));
+    }
+    double P = 0, M = 0, U = 0; // M after step 2
+    {
+        Statement st(db, QStringLiteral("SELECT total(kaufpreis), total(marktwert), total(gv) FROM depot;"));
+        st.step();
+        P = money4(st.real(0));
+        M = money4(st.real(1));
+        U = money4(st.real(2));
+    }
+
+    const double F = A - Fk;
+    const double G = V + S + D - F + Z;
+    const double renditeBasis = K - D - S - Z;
+    const double C = K - P + V - A;
+
+    u.kapitaleinlage = E;
+    u.steuern = Tk + To - S;
+    u.gebuehren = F;
+    u.zinsen = Z;
+    u.investiert = P;
+    u.gewinnVerlust = V + S;
+    u.dividenden = D;
+    u.gvGesamt = G;
+    u.rendite = renditeBasis == 0 ? 0.0 : G / renditeBasis * 100;
+    u.kontenstand = C;
+
+    u.investiertAktiv = P;
+    u.marktwert = M;
+    u.cashquote = (M + C) == 0 ? 0.0 : C / (M + C) * 100;
+    u.depotUndKonten = M + C;
+    u.gvAktiv = U;
+    u.gvpAktiv = P == 0 ? 0.0 : U / P * 100;
+
+    gewichteSchreiben(db, positionen, M + C); // step 4
+    u.positionen = int(positionen.size());    // step 5
+
+    if (tx)
+        tx->commit();
+    return u;
+}
+
+} // namespace ww
