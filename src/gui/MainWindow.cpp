@@ -3,6 +3,7 @@
 #include "app/Startup.h"
 #include "db/Schema.h"
 #include "Guard.h"
+#include "pages/DepotPage.h"
 #include "pages/EinstellungenPage.h"
 #include "pages/FarbenPanel.h"
 #include "pages/WertpapierePanel.h"
@@ -51,7 +52,8 @@ void TForm_main::buildTabs() {
         PageControlMain->addTab(w, caption);
         return w;
     };
-    TabSheetDepot = page("TabSheetDepot", QStringLiteral("Depot"));
+    m_depot = new DepotPage(m_session, PageControlMain);
+    TabSheetDepot = page("TabSheetDepot", QStringLiteral("Depot"), m_depot);
     TabSheetOB = page("TabSheetOB", QStringLiteral("Orderbuch"));
     TabSheetWL = page("TabSheetWL", QStringLiteral("Watchlist"));
     TabSheetGV = page("TabSheetGV", QStringLiteral("Gewinn/Verlust"));
@@ -165,6 +167,7 @@ void TForm_main::FormCreate() {
     m_session.vkJahrFilter.clear();
     m_einstellungen->farben()->loadTypeColours();
     // The grids start as if their first title had been clicked once.
+    m_depot->StringGridDepotHeaderClick(0);
     m_einstellungen->wertpapiere()->StringGridWPHeaderClick(0);
 }
 
@@ -205,6 +208,7 @@ void TForm_main::TabSheetDepotEnter() {
         return;
     m_session.passwordPassed = true;
     setWindowOpacity(1.0);
+    m_depot->enter();
 }
 
 void TForm_main::TabSheetOBEnter() {}

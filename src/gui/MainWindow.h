@@ -11,6 +11,7 @@ class QTabWidget;
 
 namespace ww {
 
+class DepotPage;
 class EinstellungenPage;
 
 // The main window: seven tab pages, the main menu and the status bar. Its
@@ -25,6 +26,7 @@ public:
     bool startFailed() const { return m_startFailed; }
     Session& session() { return m_session; }
     EinstellungenPage* einstellungen() const { return m_einstellungen; }
+    DepotPage* depot() const { return m_depot; }
 
 public Q_SLOTS:
     void TabSheetDepotEnter();
@@ -65,6 +67,7 @@ private:
     QWidget* TabSheetVK = nullptr;
     QWidget* TabSheetEinstellungen = nullptr;
     EinstellungenPage* m_einstellungen = nullptr;
+    DepotPage* m_depot = nullptr;
 
     QAction* Menu_Beenden = nullptr;
     QAction* Menu_DBverlauf1 = nullptr;

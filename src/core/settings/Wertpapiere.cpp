@@ -42,4 +42,13 @@ void wertpapierLoeschen(Database& db, qint64 id) {
     db.exec(QStringLiteral("DELETE FROM wertpapiere WHERE id = :ID;"), {{":ID", id}});
 }
 
+QHash<QString, QString> notizenNachIsin(Database& db) {
+    QHash<QString, QString> result;
+    Statement st(db, QStringLiteral("SELECT isin, notiz FROM wertpapiere ORDER BY id;"));
+    while (st.step())
+        if (!result.contains(st.text(0)))
+            result.insert(st.text(0), st.text(1));
+    return result;
+}
+
 } // namespace ww

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -25,5 +26,7 @@ qint64 wertpapierAnlegen(Database& db, const QString& name, const QString& isin,
 void wertpapierAendern(Database& db, const Wertpapier& wp);
 void watchlistSetzen(Database& db, qint64 id, bool aufWatchlist);
 void wertpapierLoeschen(Database& db, qint64 id);
+// The note of the first security (in table order) of each ISIN, for cell hints.
+QHash<QString, QString> notizenNachIsin(Database& db);
 
 } // namespace ww

@@ -27,6 +27,7 @@ const int kMaxHeight = 721;
 
 WertpapierePanel::WertpapierePanel(Session& session, QWidget* parent) : QWidget(parent), m_session(session) {
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
     auto* caption = new QLabel(QStringLiteral("Wertpapiere"), this);
     caption->setStyleSheet(QStringLiteral("font-weight: bold;"));
     auto* buttons = new QHBoxLayout;
@@ -52,8 +53,8 @@ WertpapierePanel::WertpapierePanel(Session& session, QWidget* parent) : QWidget(
     StringGridWP->setColumnWidth(Isin, 110);
     StringGridWP->setColumnWidth(Typ, 80);
     StringGridWP->setColumnWidth(WL, 36);
-    StringGridWP->horizontalHeader()->setStretchLastSection(false);
     StringGridWP->setColumnWidth(Notiz, 200);
+    StringGridWP->horizontalHeader()->setSectionResizeMode(Notiz, QHeaderView::Stretch);
     StringGridWP->gridModel()->foreground = [this](int row, int col) {
         if (col > Typ)
             return QColor(Qt::black);

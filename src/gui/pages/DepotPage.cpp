@@ -1,0 +1,336 @@
+#include "pages/DepotPage.h"
+
+#include "app/Session.h"
+#include "common/Clock.h"
+#include "depot/DepotAnzeige.h"
+#include "depot/Valuation.h"
+#include "dialogs/TForm_DepotWertEingabe.h"
+#include "Guard.h"
+#include "pages/DepotSummary.h"
+#include "settings/Wertpapiere.h"
+#include "widgets/Appearance.h"
+#include "widgets/DecimalEdit.h"
+#include "widgets/Grid.h"
+#include "widgets/GridDelegate.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace ww {
+
+namespace {
+
+const int kMaxHeight = 520;
+
+QList<GridColumn> depotColumns() {
+    const auto c = Qt::AlignCenter;
+    const auto r = Qt::AlignRight;
+    return {
+        {QStringLiteral("Wertpapier"), Qt::AlignLeft},
+        {QStringLiteral("Typ"), c},
+        {QStringLiteral("ISIN"), c},
+        {QStringLiteral("Depot %"), r},
+        {QStringLiteral("Stück"), r},
+        {QStringLiteral("Kaufkurs"), r},
+        {QStringLiteral("Kaufpreis"), r},
+        {QStringLiteral("SL"), r, GridColumn::Button},
+        {QStringLiteral("Aktueller Kurs"), r, GridColumn::Button},
+        {QStringLiteral("Abfrage"), c, GridColumn::Check, true},
+        {QStringLiteral("Marktwert"), r},
+        {QStringLiteral("Vortag %"), r},
+        {QStringLiteral("Gewinn/Verlust"), r},
+        {QStringLiteral("GV %"), r},
+        {QStringLiteral("Kurszeit"), c},
+        {QStringLiteral("Broker/Konto"), c},
+    };
+}
+
+// Font colours of the data cells.
+QColor cellColour(const GridModel* model, int row, int col) {
+    switch (col) {
+    case DS_Wertpapier:
+    case DS_Typ: {
+        const QColor c = Appearance::instance().typeColour(model->text(row, DS_Typ));
+        return c.isValid() ? c : QColor(Qt::black);
+    }
+    case DS_ISIN:
+    case DS_Kurszeit:
+        return QColor(0x80, 0x80, 0x80);
+    case DS_SL:
+        return QColor(0x80, 0x00, 0x00);
+    case DS_Kurs:
+    case DS_Marktwert:
+        return QColor(0x00, 0x00, 0xFF);
+    case DS_VortagProzent:
+    case DS_GV:
+    case DS_GVProzent:
+        return model->text(row, col).startsWith(QLatin1Char('-')) ? QColor(0xFF, 0x00, 0x00)
+                                                                  : QColor(0x00, 0x80, 0x00);
+    default:
+        return QColor(Qt::black);
+    }
+}
+
+} // namespace
+
+DepotPage::DepotPage(Session& session, QWidget* parent) : QWidget(parent), m_session(session) {
+    auto* layout = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout;
+    buildButtons(left);
+    StringGridDepot = new Grid(QStringLiteral("StringGridDepot"), depotColumns(), kMaxHeight, this);
+    StringGridDepot->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGridDepot->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    StringGridDepot->setEditIconColumns({DS_SL, DS_Kurs});
+    const int widths[] = {200, 60, 105, 65, 85, 90, 95, 90, 105, 55, 95, 70, 105, 65, 125, 100};
+    for (int c = 0; c < DS_ID; ++c)
+        StringGridDepot->setColumnWidth(c, widths[c]);
+    StringGridDepot->horizontalHeader()->setSectionResizeMode(DS_Wertpapier, QHeaderView::Stretch);
+    GridModel* model = StringGridDepot->gridModel();
+    model->foreground = [model](int row, int col) { return cellColour(model, row, col); };
+    model->hint = [this](int row, int col) {
+        return col == DS_Wertpapier ? m_notes.value(StringGridDepot->gridModel()->text(row, DS_ISIN))
+                                    : QString();
+    };
+    model->icon = [this](int row, int col) {
+        const DepotPosition* p = positionInRow(row);
+        if (!p)
+            return QIcon();
+        if (col == DS_SL && stopLossErreicht(p->sl, p->aktuellerkurs))
+            return QIcon(QStringLiteral(":/resources/stoploss.svg"));
+        if (col == DS_Marktwert) {
+            switch (gewinnschwelle(*p)) {
+            case Gewinnschwelle::Erreicht:
+                return QIcon(QStringLiteral(":/resources/gschwelle_erreicht.svg"));
+            case Gewinnschwelle::NichtErreicht:
+                return QIcon(QStringLiteral(":/resources/gschwelle_nicht_erreicht.svg"));
+            case Gewinnschwelle::Keine:
+                break;
+            }
+        }
+        return QIcon();
+    };
+    left->addWidget(StringGridDepot);
+    buildLegend(left);
+    left->addStretch();
+    layout->addLayout(left, 1);
+
+    auto* right = new QVBoxLayout;
+    m_summary = new DepotSummary(this);
+    right->addWidget(m_summary);
+    right->addStretch();
+    layout->addLayout(right);
+
+    buildMenu();
+    connect(model, &GridModel::checkToggled, this, &DepotPage::StringGridDepotCheckboxToggled);
+    connect(StringGridDepot->delegate(), &GridDelegate::buttonClicked, this,
+            &DepotPage::StringGridDepotButtonClick);
+    connect(StringGridDepot, &Grid::headerClicked, this, &DepotPage::StringGridDepotHeaderClick);
+    connect(CheckBoxGSchwelle, &QCheckBox::clicked, this, &DepotPage::CheckBoxGSchwelleChange);
+}
+
+void DepotPage::buildButtons(QBoxLayout* layout) {
+    auto* row = new QHBoxLayout;
+    const auto button = [this, row](const QString& text, const char* name) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setEnabled(false); // enabled by the booking dialogs once they exist
+        row->addWidget(b);
+        return b;
+    };
+    BitBtnDepotKauf = button(QStringLiteral("&Kauf"), "BitBtnDepotKauf");
+    BitBtnDepotKaufOpt = button(QStringLiteral("Kauf (opt.)"), "BitBtnDepotKaufOpt");
+    BitBtnDepotVerkauf = button(QStringLiteral("&Verkauf"), "BitBtnDepotVerkauf");
+    row->addSpacing(16);
+    BitBtnKurseAbfragen = button(QStringLiteral("Kurse abfragen"), "BitBtnKurseAbfragen");
+    LabelKurseAktualisieren = new QLabel(QStringLiteral("Kurse werden aktualisiert..."), this);
+    LabelKurseAktualisieren->setObjectName(QStringLiteral("LabelKurseAktualisieren"));
+    LabelKurseAktualisieren->setStyleSheet(QStringLiteral("color: #ff0000; font-weight: bold;"));
+    LabelKurseAktualisieren->hide();
+    row->addWidget(LabelKurseAktualisieren);
+    CheckBoxAriva = new QCheckBox(QStringLiteral("Ariva"), this);
+    CheckBoxAriva->setObjectName(QStringLiteral("CheckBoxAriva"));
+    CheckBoxAriva->setChecked(true);
+    CheckBoxAriva->hide();
+    row->addStretch();
+    LabelSparplaene = new QLabel(QStringLiteral("Sie haben auszuführende Sparpläne!"), this);
+    LabelSparplaene->setObjectName(QStringLiteral("LabelSparplaene"));
+    LabelSparplaene->setStyleSheet(
+        QStringLiteral("color: #ff0000; background-color: #ffff97; padding: 2px 6px;"));
+    LabelSparplaene->hide();
+    row->addWidget(LabelSparplaene);
+    layout->addLayout(row);
+}
+
+void DepotPage::buildLegend(QBoxLayout* layout) {
+    auto* row = new QHBoxLayout;
+    CheckBoxGSchwelle = new QCheckBox(QStringLiteral("Gewinnschwelle inkl. Dividenden"), this);
+    CheckBoxGSchwelle->setObjectName(QStringLiteral("CheckBoxGSchwelle"));
+    row->addWidget(CheckBoxGSchwelle);
+    row->addStretch();
+    auto* legend = new QWidget(this);
+    legend->setObjectName(QStringLiteral("PanelLegende"));
+    legend->setToolTip(
+        QStringLiteral("Die Gewinnschwelle setzt sich folgendermaßen zusammen:\r\n"
+                       "= Kaufpreis + Kaufgebühren(alle Tranchen) + VK Gebühr - Dividenden\r\n\r\n"
+                       "VK Gebühr = Kaufgebühren(alle Tranchen) / Tranchen"));
+    auto* items = new QHBoxLayout(legend);
+    const struct {
+        const char* icon;
+        const char* text;
+    } entries[] = {{":/resources/gschwelle_erreicht.svg", "Gewinnschwelle erreicht"},
+                   {":/resources/gschwelle_nicht_erreicht.svg", "Gewinnschwelle nicht erreicht"},
+                   {":/resources/stoploss.svg", "Stop Loss erreicht"}};
+    for (const auto& e : entries) {
+        auto* icon = new QLabel(legend);
+        icon->setPixmap(QIcon(QString::fromLatin1(e.icon)).pixmap(16, 16));
+        items->addWidget(icon);
+        items->addWidget(new QLabel(QString::fromUtf8(e.text), legend));
+        items->addSpacing(10);
+    }
+    row->addWidget(legend);
+    layout->addLayout(row);
+}
+
+void DepotPage::buildMenu() {
+    PopupMenuDepot = new QMenu(this);
+    PopupMenuDepot->setObjectName(QStringLiteral("PopupMenuDepot"));
+    const auto item = [this](const QString& text, const char* name, bool enabled) {
+        QAction* a = PopupMenuDepot->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setEnabled(enabled);
+        return a;
+    };
+    QAction* kopieren = item(QStringLiteral("Kopieren"), "MenuItemDepotKopieren", true);
+    kopieren->setShortcut(QKeySequence::Copy);
+    kopieren->setShortcutContext(Qt::WidgetShortcut);
+    StringGridDepot->addAction(kopieren);
+    connect(kopieren, &QAction::triggered, this, &DepotPage::MenuItemDepotKopierenClick);
+    PopupMenuDepot->addSeparator();
+    item(QStringLiteral("Zukauf"), "MenuItemDepotZukauf", false);
+    item(QStringLiteral("Verkauf"), "MenuItemDepotVerkauf", false);
+    PopupMenuDepot->addSeparator();
+    item(QStringLiteral("Kurs einzeln abfragen"), "MenuItemDepotKursEinzeln", false);
+    PopupMenuDepot->addSeparator();
+    item(QStringLiteral("Dividende buchen"), "MenuItemDepotDiv", false);
+    PopupMenuDepot->addSeparator();
+    item(QStringLiteral("Aktien (Reverse) Split"), "MenuItemDepotSplit", false);
+    PopupMenuDepot->addSeparator();
+    item(QStringLiteral("Bearbeiten  [!]"), "MenuItemDepotBearbeiten", false);
+    item(QStringLiteral("Löschen  [!]"), "MenuItemDepotLoeschen", false);
+    StringGridDepot->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(StringGridDepot, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        PopupMenuDepot->popup(StringGridDepot->viewport()->mapToGlobal(pos));
+    });
+}
+
+void DepotPage::enter() {
+    guarded(this, [this] {
+        m_session.gschwelleDiv =
+            m_session.db().value(QStringLiteral("SELECT gschwelle_div FROM version WHERE id = 1;")).toInt() ==
+            1;
+        CheckBoxGSchwelle->setChecked(m_session.gschwelleDiv);
+        reload();
+        LabelSparplaene->setVisible(faelligeSparplaene(m_session.db(), Clock::today()));
+    });
+}
+
+void DepotPage::reload() {
+    guarded(this, [this] {
+        m_summary->show(depotBewerten(m_session.db(), m_session.gschwelleDiv, Clock::today()));
+        m_notes = notizenNachIsin(m_session.db());
+        fillRows(depotPositionen(m_session.db()));
+        StringGridDepot->applyHeight(m_session.gridFactor());
+        StringGridDepot->setFocus();
+    });
+}
+
+void DepotPage::fillRows(const QVector<DepotPosition>& positions) {
+    const int selected = StringGridDepot->selectedRow();
+    m_positions.clear();
+    QVector<QStringList> rows;
+    rows.reserve(positions.size());
+    for (const DepotPosition& p : positions) {
+        m_positions.insert(p.id, p);
+        rows.append(depotZellen(p));
+    }
+    StringGridDepot->gridModel()->setRows(std::move(rows));
+    StringGridDepot->selectGridRow(qMin(qMax(0, selected), int(positions.size()) - 1));
+}
+
+const DepotPosition* DepotPage::positionInRow(int row) const {
+    const GridModel* model = StringGridDepot->gridModel();
+    const auto it = m_positions.constFind(model->text(row, model->idColumn()).toLongLong());
+    return it == m_positions.constEnd() ? nullptr : &it.value();
+}
+
+void DepotPage::CheckBoxGSchwelleChange() {
+    const int row = StringGridDepot->selectedRow();
+    m_session.gschwelleDiv = CheckBoxGSchwelle->isChecked();
+    guarded(this, [this] {
+        m_session.db().exec(QStringLiteral("UPDATE version SET gschwelle_div = :GSchwelle_div WHERE id = 1;"),
+                            {{":GSchwelle_div", m_session.gschwelleDiv ? 1 : 0}});
+    });
+    reload();
+    StringGridDepot->selectGridRow(row);
+}
+
+void DepotPage::StringGridDepotCheckboxToggled(int row, int col, bool checked) {
+    if (col != DS_Abfrage)
+        return;
+    const qint64 id = StringGridDepot->gridModel()->text(row, DS_ID).toLongLong();
+    guarded(this, [&] { setKursabfrage(m_session.db(), id, checked); });
+    if (auto it = m_positions.find(id); it != m_positions.end())
+        it->kursabfrage = checked;
+}
+
+void DepotPage::StringGridDepotButtonClick(int row, int col) {
+    if (col != DS_SL && col != DS_Kurs)
+        return;
+    const qint64 id = StringGridDepot->gridModel()->text(row, DS_ID).toLongLong();
+    {
+        std::unique_ptr<DepotWertEingabe> dialog;
+        if (col == DS_SL)
+            dialog = std::make_unique<TForm_DepotSLeingabe>(m_session.db(), window());
+        else
+            dialog = std::make_unique<TForm_DepotKurseingabe>(m_session.db(), window());
+        dialog->field()->setValue(0);
+        dialog->setId(id);
+        dialog->exec();
+    }
+    reload();
+}
+
+void DepotPage::StringGridDepotHeaderClick(int col) {
+    static const QHash<int, DepotSortSpalte> dbColumns = {{DS_DepotProzent, DepotSortSpalte::Gewichtung},
+                                                          {DS_Marktwert, DepotSortSpalte::Marktwert},
+                                                          {DS_VortagProzent, DepotSortSpalte::VortagP},
+                                                          {DS_GV, DepotSortSpalte::GV},
+                                                          {DS_GVProzent, DepotSortSpalte::GVP}};
+    if (col == DS_Wertpapier || col == DS_Typ || col == DS_ISIN || col == DS_Abfrage || col == DS_Broker) {
+        StringGridDepot->sortInGrid(col);
+    } else if (dbColumns.contains(col)) {
+        StringGridDepot->flipSortDirection();
+        const bool ascending = StringGridDepot->sortAscending();
+        guarded(this, [&] {
+            fillRows(depotPositionenSortiert(m_session.db(), dbColumns.value(col),
+                                             ascending ? Sortierrichtung::Aufsteigend
+                                                       : Sortierrichtung::Absteigend));
+        });
+        StringGridDepot->showSortArrow(col, ascending);
+    } else {
+        StringGridDepot->setEditIconColumns({DS_SL, DS_Kurs});
+        return;
+    }
+    StringGridDepot->selectGridRow(0);
+}
+
+void DepotPage::MenuItemDepotKopierenClick() {
+    StringGridDepot->copyCurrentCell();
+}
+
+} // namespace ww

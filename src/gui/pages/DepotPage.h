@@ -1,0 +1,63 @@
+#pragma once
+
+#include "depot/DepotRows.h"
+
+#include <QHash>
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+class QMenu;
+class QBoxLayout;
+class QPushButton;
+
+namespace ww {
+
+class DepotSummary;
+class Grid;
+class Session;
+
+// The "Depot" page: positions, the two summary panels, the legend and the
+// actions on a position.
+class DepotPage final : public QWidget {
+    Q_OBJECT
+public:
+    DepotPage(Session& session, QWidget* parent);
+
+    Grid* grid() const { return StringGridDepot; }
+    // The page entry after the password gate: break-even flag, reload, due plans.
+    void enter();
+    // Re-values the depot and refills the grid; the selected row stays.
+    void reload();
+
+public Q_SLOTS:
+    void CheckBoxGSchwelleChange();
+    void StringGridDepotCheckboxToggled(int row, int col, bool checked);
+    void StringGridDepotButtonClick(int row, int col);
+    void StringGridDepotHeaderClick(int col);
+    void MenuItemDepotKopierenClick();
+
+private:
+    void buildButtons(QBoxLayout* layout);
+    void buildLegend(QBoxLayout* layout);
+    void buildMenu();
+    void fillRows(const QVector<DepotPosition>& positions);
+    const DepotPosition* positionInRow(int row) const;
+
+    Session& m_session;
+    Grid* StringGridDepot;
+    DepotSummary* m_summary;
+    QCheckBox* CheckBoxGSchwelle;
+    QCheckBox* CheckBoxAriva;
+    QLabel* LabelSparplaene;
+    QLabel* LabelKurseAktualisieren;
+    QPushButton* BitBtnDepotKauf;
+    QPushButton* BitBtnDepotKaufOpt;
+    QPushButton* BitBtnDepotVerkauf;
+    QPushButton* BitBtnKurseAbfragen;
+    QMenu* PopupMenuDepot;
+    QHash<qint64, DepotPosition> m_positions;
+    QHash<QString, QString> m_notes;
+};
+
+} // namespace ww
