@@ -84,12 +84,7 @@ DepotPage::DepotPage(Session& session, QWidget* parent) : QWidget(parent), m_ses
     buildButtons(left);
     StringGridDepot = new Grid(QStringLiteral("StringGridDepot"), depotColumns(), kMaxHeight, this);
     StringGridDepot->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StringGridDepot->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StringGridDepot->setEditIconColumns({DS_SL, DS_Kurs});
-    const int widths[] = {200, 60, 105, 65, 85, 90, 95, 90, 105, 55, 95, 70, 105, 65, 125, 100};
-    for (int c = 0; c < DS_ID; ++c)
-        StringGridDepot->setColumnWidth(c, widths[c]);
-    StringGridDepot->horizontalHeader()->setSectionResizeMode(DS_Wertpapier, QHeaderView::Stretch);
     GridModel* model = StringGridDepot->gridModel();
     model->foreground = [model](int row, int col) { return cellColour(model, row, col); };
     model->hint = [this](int row, int col) {
@@ -259,6 +254,7 @@ void DepotPage::fillRows(const QVector<DepotPosition>& positions) {
         rows.append(depotZellen(p));
     }
     StringGridDepot->gridModel()->setRows(std::move(rows));
+    StringGridDepot->fitColumns();
     StringGridDepot->selectGridRow(qMin(qMax(0, selected), int(positions.size()) - 1));
 }
 

@@ -20,7 +20,8 @@ void colourBySign(QLabel* label, double value) {
 } // namespace
 
 QLabel* DepotSummary::value(const char* name, const QString& caption, QGridLayout* grid, int row) {
-    auto* label = new QLabel(caption, this);
+    // A label with a buddy reads "&" as a mnemonic mark.
+    auto* label = new QLabel(QString(caption).replace(QLatin1Char('&'), QStringLiteral("&&")), this);
     auto* v = new QLabel(this);
     v->setObjectName(QString::fromLatin1(name));
     v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

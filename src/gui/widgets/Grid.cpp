@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QScrollBar>
 
 namespace ww {
 
@@ -45,7 +46,33 @@ Grid::Grid(const QString& objectName, QList<GridColumn> columns, int maxHeight, 
 
 void Grid::applyHeight(double factor) {
     m_ruleHeight = gridHeight(m_model->rowCount() + 1, m_maxHeight, factor);
-    setFixedHeight(m_ruleHeight + 2 * frameWidth());
+    updateFixedHeight();
+}
+
+void Grid::updateFixedHeight() {
+    int columnsWidth = 0;
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        if (!isColumnHidden(c))
+            columnsWidth += columnWidth(c);
+    const bool scrollBar = horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff &&
+                           columnsWidth > width() - 2 * frameWidth() - verticalScrollBar()->sizeHint().width();
+    const int height = m_ruleHeight + 2 * frameWidth() + (scrollBar ? horizontalScrollBar()->sizeHint().height() : 0);
+    if (height != this->height() || minimumHeight() != height)
+        setFixedHeight(height);
+}
+
+void Grid::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    updateFixedHeight();
+}
+
+void Grid::fitColumns() {
+    // A sample of rows keeps this quick on large books.
+    horizontalHeader()->setResizeContentsPrecision(200);
+    resizeColumnsToContents();
+    for (int c = 0; c < m_model->idColumn(); ++c)
+        setColumnWidth(c, columnWidth(c) + 8);
+    updateFixedHeight();
 }
 
 void Grid::sortInGrid(int col) {

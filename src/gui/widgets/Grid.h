@@ -22,6 +22,8 @@ public:
 
     // Row count (title included) × 20 × factor, at most maxHeight × factor.
     void applyHeight(double factor);
+    // Every column as wide as its widest text (title included).
+    void fitColumns();
     int ruleHeight() const { return m_ruleHeight; }
     void setMaxHeight(int maxHeight) { m_maxHeight = maxHeight; }
 
@@ -55,7 +57,13 @@ public:
 Q_SIGNALS:
     void headerClicked(int col);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // The rule height plus the frame and, when the columns are wider than
+    // the view, the horizontal scroll bar, so the rows themselves keep their room.
+    void updateFixedHeight();
     void restoreEditIcons();
 
     GridModel* m_model;

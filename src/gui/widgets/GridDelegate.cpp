@@ -39,15 +39,6 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     const GridColumn* col = columnOf(index);
     if (!col || col->kind != GridColumn::Check) {
         QStyledItemDelegate::paint(painter, option, index);
-        if (col && col->kind == GridColumn::Button && (option.state & QStyle::State_Selected)) {
-            // A small button at the right edge marks the cell as clickable.
-            const QRect r(option.rect.right() - 15, option.rect.top() + 3, 12, option.rect.height() - 6);
-            QStyleOptionButton button;
-            button.rect = r;
-            button.state = QStyle::State_Enabled | QStyle::State_Raised;
-            button.text = QStringLiteral("…");
-            QApplication::style()->drawControl(QStyle::CE_PushButton, &button, painter);
-        }
         return;
     }
     QStyleOptionViewItem opt = option;
