@@ -1,0 +1,143 @@
+#include "dialogs/DialogFelder.h"
+
+#include "widgets/DecimalEdit.h"
+
+#include <QComboBox>
+#include <QCompleter>
+#include <QDateTimeEdit>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+
+namespace ww {
+
+namespace {
+
+bool echterWechsel(Qt::FocusReason reason) {
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+// Remembers why a field lost the focus last.
+class Verlassen final : public QObject {
+public:
+    explicit Verlassen(QObject* parent) : QObject(parent) {}
+    Qt::FocusReason grund = Qt::OtherFocusReason;
+    std::function<void()> sofort; // run from the filter itself (combo boxes)
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusOut) {
+            grund = static_cast<QFocusEvent*>(event)->reason();
+            if (sofort && echterWechsel(grund)) {
+                auto* w = qobject_cast<QWidget*>(watched);
+                if (w && w->window()->isVisible() && !w->hasFocus())
+                    sofort();
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void beimVerlassen(DecimalEdit* field, QObject* context, std::function<void()> handler) {
+    auto* filter = new Verlassen(field);
+    field->installEventFilter(filter);
+    QObject::connect(field, &DecimalEdit::left, context, [field, filter, handler = std::move(handler)] {
+        if (echterWechsel(filter->grund) && field->window()->isVisible())
+            handler();
+    });
+}
+
+void beimVerlassen(QComboBox* combo, QObject* context, std::function<void()> handler) {
+    auto* filter = new Verlassen(combo);
+    QPointer<QObject> guard(context);
+    filter->sofort = [guard, handler = std::move(handler)] {
+        if (guard)
+            handler();
+    };
+    combo->installEventFilter(filter);
+}
+
+void nurLesen(DecimalEdit* field) {
+    field->setReadOnly(true);
+    field->setFocusPolicy(Qt::NoFocus);
+    QPalette p = field->palette();
+    p.setColor(QPalette::Base, p.color(QPalette::ToolTipBase));
+    field->setPalette(p);
+}
+
+void nurLesen(QLineEdit* field) {
+    field->setReadOnly(true);
+    field->setFocusPolicy(Qt::NoFocus);
+    QPalette p = field->palette();
+    p.setColor(QPalette::Base, p.color(QPalette::ToolTipBase));
+    field->setPalette(p);
+}
+
+void setzeTextfarbe(QWidget* field, const QColor& colour) {
+    QPalette p = field->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        p.setColor(group, QPalette::Text, colour);
+    field->setPalette(p);
+}
+
+QColor textfarbe(const QWidget* field) {
+    return field->palette().color(QPalette::Active, QPalette::Text);
+}
+
+QColor vorzeichenfarbe(double value) {
+    return value < 0 ? QColor(0xFF, 0x00, 0x00) : QColor(0x00, 0x80, 0x00);
+}
+
+QWidget* mitEinheit(QWidget* field, const QString& unit) {
+    auto* box = new QWidget(field->parentWidget());
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    field->setParent(box);
+    row->addWidget(field);
+    row->addWidget(new QLabel(unit, box));
+    row->addStretch();
+    return box;
+}
+
+QDateTimeEdit* datumZeitFeld(QWidget* parent, int letztesJahr) {
+    auto* picker = new QDateTimeEdit(parent);
+    picker->setObjectName(QStringLiteral("DateTimePicker"));
+    picker->setCalendarPopup(true);
+    picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy HH:mm"));
+    picker->setMinimumDateTime(QDateTime(QDate(1980, 1, 1), QTime(0, 0)));
+    picker->setMaximumDateTime(QDateTime(QDate(letztesJahr, 12, 31), QTime(23, 59, 59)));
+    return picker;
+}
+
+void setzeDatumZeit(QDateTimeEdit* picker, const QDateTime& value) {
+    if (!value.isValid() || value < picker->minimumDateTime())
+        picker->setDateTime(picker->minimumDateTime());
+    else
+        picker->setDateTime(value);
+}
+
+void waehleEintrag(QComboBox* combo, const QString& text) {
+    if (text.isEmpty()) {
+        combo->setCurrentIndex(-1);
+        return;
+    }
+    int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0) {
+        combo->addItem(text);
+        index = combo->count() - 1;
+    }
+    combo->setCurrentIndex(index);
+}
+
+void mitVervollstaendigung(QComboBox* combo) {
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->completer()->setCompletionMode(QCompleter::InlineCompletion);
+    combo->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+}
+
+} // namespace ww

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <functional>
+#include <QColor>
+#include <QString>
+
+class QComboBox;
+class QDateTime;
+class QDateTimeEdit;
+class QLineEdit;
+class QObject;
+class QWidget;
+
+namespace ww {
+
+class DecimalEdit;
+
+// Pieces the booking dialogs (buy, sale, order edit) share.
+
+// Runs handler when the user leaves the field (Tab, click, shortcut) after the
+// field has normalised its text. A field that loses the focus only because its
+// window is deactivated (a message box opens, another program is chosen), a
+// pop-up opens or the dialog closes is not left, as in the original's Exit events.
+void beimVerlassen(DecimalEdit* field, QObject* context, std::function<void()> handler);
+void beimVerlassen(QComboBox* combo, QObject* context, std::function<void()> handler);
+
+// A read-only decimal field: no tab stop, the info-background colour.
+void nurLesen(DecimalEdit* field);
+// A read-only text field with the info-background colour, no tab stop.
+void nurLesen(QLineEdit* field);
+
+// The text colour of a field.
+void setzeTextfarbe(QWidget* field, const QColor& colour);
+QColor textfarbe(const QWidget* field);
+// Green (0, 128, 0) when the value is zero or positive, red otherwise.
+QColor vorzeichenfarbe(double value);
+
+// A row field with a unit sign behind it ("€", "%"); the field stays the
+// label's buddy, the container goes into the form.
+QWidget* mitEinheit(QWidget* field, const QString& unit);
+
+// The date and time picker "dd.mm.yyyy hh:mm", 24 hours, drop-down calendar,
+// from 1980-01-01 to the given last day; an earlier or invalid value becomes 1980-01-01.
+QDateTimeEdit* datumZeitFeld(QWidget* parent, int letztesJahr);
+void setzeDatumZeit(QDateTimeEdit* picker, const QDateTime& value);
+
+// A pick-from-list combo box showing text: the item of that text, or no item
+// for an empty text. A name that is not in the list (a broker deleted since)
+// is added, so the row keeps what it holds.
+void waehleEintrag(QComboBox* combo, const QString& text);
+
+// An editable combo box with type-ahead completion of its items.
+void mitVervollstaendigung(QComboBox* combo);
+
+} // namespace ww

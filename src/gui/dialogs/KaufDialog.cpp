@@ -1,0 +1,126 @@
+#include "dialogs/KaufDialog.h"
+
+#include "app/Session.h"
+#include "common/Clock.h"
+#include "common/Formats.h"
+#include "dialogs/DialogFelder.h"
+#include "Guard.h"
+#include "Prompts.h"
+#include "settings/Broker.h"
+#include "widgets/DecimalEdit.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+
+namespace ww {
+
+namespace {
+const QString kStueckMeldung = QStringLiteral("Bitte geben Sie eine Stückzahl > 0 ein!");
+} // namespace
+
+KaufDialogBasis::KaufDialogBasis(Session& session, KaufDialog art, const QString& teil, const QString& titel,
+                                 QWidget* parent)
+    : DialogFrame(QStringLiteral("Form_") + teil, titel, parent), m_session(session), m_art(art),
+      m_teil(teil) {
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    m_datum = datumZeitFeld(this, 2099);
+    setzeDatumZeit(m_datum, Clock::now());
+    addRow(QStringLiteral("Datum:"), m_datum);
+
+    m_broker = new QComboBox(this);
+    m_broker->setObjectName(name(QStringLiteral("DBLookupComboBox%1Broker")));
+    m_broker->setMinimumWidth(300);
+    guarded(this, [this] { m_broker->addItems(brokerNamen(m_session.db())); });
+    m_broker->setCurrentIndex(-1);
+    addRow(QStringLiteral("Broker:"), m_broker);
+}
+
+QString KaufDialogBasis::name(const QString& rolle) const {
+    return rolle.arg(m_teil);
+}
+
+void KaufDialogBasis::baueBetraege() {
+    m_stueck = new DecimalEdit(name(QStringLiteral("FloatSpinEditEx%1Stueck")), 5, this);
+    auto* stueckLabel = new QLabel(QStringLiteral("Stück:"), this);
+    stueckLabel->setBuddy(m_stueck);
+    form()->addRow(stueckLabel, mitEinheit(m_stueck, QString()));
+
+    m_kurs = new DecimalEdit(name(QStringLiteral("FloatSpinEditEx%1Kurs")), 4, this);
+    auto* kursLabel = new QLabel(QStringLiteral("Kurs:"), this);
+    kursLabel->setBuddy(m_kurs);
+    form()->addRow(kursLabel, mitEinheit(m_kurs, QStringLiteral("€")));
+
+    m_preis = new DecimalEdit(name(QStringLiteral("FloatSpinEditEx%1Preis")), 2, this);
+    nurLesen(m_preis);
+    auto* preisLabel = new QLabel(QStringLiteral("Preis:"), this);
+    preisLabel->setBuddy(m_preis);
+    form()->addRow(preisLabel, mitEinheit(m_preis, QStringLiteral("€")));
+
+    m_gebuehr = new DecimalEdit(name(QStringLiteral("FloatSpinEditEx%1Gebuehr")), 2, this);
+    auto* gebuehrLabel = new QLabel(QStringLiteral("Gebühr:"), this);
+    gebuehrLabel->setBuddy(m_gebuehr);
+    form()->addRow(gebuehrLabel, mitEinheit(m_gebuehr, QStringLiteral("€")));
+
+    for (DecimalEdit* f : {m_stueck, m_kurs, m_preis, m_gebuehr}) {
+        f->setValue(0);
+        f->setMinimumWidth(150);
+    }
+
+    m_speichern = saveButton(name(QStringLiteral("BitBtn%1Speichern")));
+    m_schliessen = closeButton(name(QStringLiteral("BitBtn%1Abbrechen")));
+    connect(m_speichern, &QPushButton::clicked, this, [this] { speichern(); });
+    beimVerlassen(m_kurs, this, [this] { kursVerlassen(); });
+    beimVerlassen(m_stueck, this, [this] { stueckVerlassen(); });
+}
+
+void KaufDialogBasis::stueckStellenNachTyp() {
+    m_stueck->setDecimals(quantityDecimals(typText()));
+}
+
+void KaufDialogBasis::kursVerlassen() {
+    m_kurs->setValue(kursNachEingabe(m_kurs->value()));
+    m_preis->setValue(kaufPreis(m_stueck->value(), m_kurs->value(), typText()));
+}
+
+void KaufDialogBasis::stueckVerlassen() {
+    m_preis->setValue(kaufPreis(m_stueck->value(), m_kurs->value(), typText()));
+}
+
+void KaufDialogBasis::speichern() {
+    const QString meldung =
+        kaufPruefen(m_art, m_broker->currentText(), wertpapierText(), typText(), m_stueck->value());
+    if (!meldung.isEmpty()) {
+        Prompts::info(this, kaufMeldungstitel(m_art), meldung);
+        if (meldung == kStueckMeldung) {
+            m_stueck->setValue(0);
+            m_stueck->setFocus();
+        } else if (QWidget* feld = wertpapierFeld()) {
+            feld->setFocus();
+        }
+        return;
+    }
+    Kauf k;
+    k.datum = m_datum->dateTime();
+    k.broker = m_broker->currentText();
+    k.wertpapier = wertpapierText();
+    k.isin = isinText();
+    k.typ = typText();
+    k.stueck = m_stueck->value();
+    k.kurs = m_kurs->value();
+    // Stored as the price field shows it; saving does not recompute it.
+    k.preis = m_preis->value();
+    k.gebuehr = m_gebuehr->value();
+    k.dialog = m_art;
+    k.inWertpapierListe = inWertpapierListe();
+    if (guarded(this, [&] { DepotKaufBuchen(m_session.db(), k); }))
+        accept();
+}
+
+} // namespace ww

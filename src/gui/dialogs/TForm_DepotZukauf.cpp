@@ -1,0 +1,49 @@
+#include "dialogs/TForm_DepotZukauf.h"
+
+#include "dialogs/DialogFelder.h"
+#include "widgets/DecimalEdit.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace ww {
+
+TForm_DepotZukauf::TForm_DepotZukauf(Session& session, const DepotPosition& position, QWidget* parent)
+    : KaufDialogBasis(session, KaufDialog::Zukauf, QStringLiteral("DepotZukauf"),
+                      QStringLiteral("Wertpapier Zukauf"), parent) {
+    const auto feld = [this](const char* objectName, const QString& label, const QString& text) {
+        auto* edit = new QLineEdit(text, this);
+        edit->setObjectName(QString::fromLatin1(objectName));
+        nurLesen(edit);
+        addRow(label, edit);
+        return edit;
+    };
+    EditDepotZukaufWertpapier =
+        feld("EditDepotZukaufWertpapier", QStringLiteral("Wertpapier:"), position.wertpapier);
+    EditDepotZukaufISIN = feld("EditDepotZukaufISIN", QStringLiteral("ISIN:"), position.isin);
+    EditDepotZukaufTyp = feld("EditDepotZukaufTyp", QStringLiteral("Typ:"), position.typ);
+    LabelID = new QLabel(QString::number(position.id), this);
+    LabelID->setObjectName(QStringLiteral("LabelID"));
+    LabelID->hide();
+
+    baueBetraege();
+    waehleEintrag(m_broker, position.broker);
+    stueckStellenNachTyp();
+    m_stueck->setFocus();
+}
+
+QString TForm_DepotZukauf::wertpapierText() const {
+    return EditDepotZukaufWertpapier->text();
+}
+QString TForm_DepotZukauf::isinText() const {
+    return EditDepotZukaufISIN->text();
+}
+QString TForm_DepotZukauf::typText() const {
+    return EditDepotZukaufTyp->text();
+}
+QWidget* TForm_DepotZukauf::wertpapierFeld() const {
+    return m_broker;
+}
+
+} // namespace ww

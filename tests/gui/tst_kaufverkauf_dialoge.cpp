@@ -1,0 +1,580 @@
+// The buy dialogs ("Kauf", "Zukauf", "Kauf (opt.)") and the sale dialog,
+// driven through their widgets on a real database.
+#include "app/Session.h"
+#include "common/Clock.h"
+#include "depot/DepotRows.h"
+#include "dialogs/DialogFelder.h"
+#include "dialogs/TForm_DepotKauf.h"
+#include "dialogs/TForm_DepotKaufOpt.h"
+#include "dialogs/TForm_DepotVerkauf.h"
+#include "dialogs/TForm_DepotZukauf.h"
+#include "German.h"
+#include "GuiHelpers.h"
+#include "Prompts.h"
+#include "settings/Broker.h"
+#include "settings/Wertpapiere.h"
+#include "widgets/DecimalEdit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+using namespace ww;
+
+namespace {
+
+const QColor kGruen(0, 0x80, 0);
+const QColor kRot(0xFF, 0, 0);
+const QString kStueckMeldung = QStringLiteral("Bitte geben Sie eine Stückzahl > 0 ein!");
+
+// A database with two brokers (the first the standard) and two securities,
+// and a session connected to it as the main window's would be.
+struct Umgebung {
+    Umgebung() : session(data.dir.path()) {
+        session.connect(data.dbPath());
+        Database& d = session.db();
+        brokerAnlegen(d, "Comdirect", true);
+        brokerAnlegen(d, "Trade Republic", false);
+        wertpapierAnlegen(d, "BASF SE", "DE000BASF111", "Aktie", "");
+        wertpapierAnlegen(d, "Bitcoin", "XF000BTC0017", "Krypto", "");
+        session.refreshStandardBroker();
+    }
+    Database& db() { return session.db(); }
+    int orders() { return db().value("SELECT COUNT(*) FROM orderbuch;").toInt(); }
+    int positionen() { return db().value("SELECT COUNT(*) FROM depot;").toInt(); }
+    test::DataFolder data;
+    Session session;
+};
+
+DepotPosition position(qint64 id, const QString& wp, const QString& isin, const QString& typ, double stueck,
+                       double kaufkurs, const QString& broker) {
+    DepotPosition p;
+    p.id = id;
+    p.wertpapier = wp;
+    p.isin = isin;
+    p.typ = typ;
+    p.stueck = stueck;
+    p.kaufkurs = kaufkurs;
+    p.kaufpreis = stueck * kaufkurs;
+    p.broker = broker;
+    return p;
+}
+
+qint64 positionAnlegen(Database& db, const QString& wp, const QString& isin, const QString& typ,
+                       double stueck, double kaufpreis, double gebuehren, const QString& broker) {
+    db.exec(
+        "INSERT INTO depot (isin, wertpapier, typ, stueck, kaufkurs, kaufpreis, broker, datum, gebuehren, "
+        "tranchen, kursabfrage) VALUES (:I, :W, :T, :S, :K, :P, :B, '2023-05-02', :G, 1, 1);",
+        {{":I", isin},
+         {":W", wp},
+         {":T", typ},
+         {":S", stueck},
+         {":K", kaufpreis / stueck},
+         {":P", kaufpreis},
+         {":B", broker},
+         {":G", gebuehren}});
+    return db.lastInsertId();
+}
+
+template <class T = DecimalEdit> T* feld(QWidget* d, const QString& name) {
+    T* w = d->findChild<T*>(name);
+    if (!w)
+        qFatal("no control %s", qPrintable(name));
+    return w;
+}
+
+void zeigen(QDialog* d) {
+    d->show();
+    QVERIFY(QTest::qWaitForWindowActive(d));
+}
+
+// Types into a field and leaves it with Tab, as the user does.
+void eingeben(QWidget* field, const QString& text) {
+    field->setFocus(Qt::MouseFocusReason);
+    QVERIFY(field->hasFocus());
+    if (auto* edit = qobject_cast<QLineEdit*>(field))
+        edit->selectAll();
+    if (auto* combo = qobject_cast<QComboBox*>(field); combo && combo->isEditable())
+        combo->lineEdit()->selectAll();
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Tab);
+    QVERIFY(!field->hasFocus());
+}
+
+Prompts::Shown letzteMeldung() {
+    return Prompts::shown().isEmpty() ? Prompts::Shown{} : Prompts::shown().last();
+}
+
+// The three buy dialogs by their part of the control names.
+std::unique_ptr<QDialog> kaufDialog(Umgebung& u, const QString& teil) {
+    if (teil == "DepotKauf")
+        return std::make_unique<TForm_DepotKauf>(u.session, nullptr);
+    if (teil == "DepotKaufOpt")
+        return std::make_unique<TForm_DepotKaufOpt>(u.session, nullptr);
+    return std::make_unique<TForm_DepotZukauf>(
+        u.session, position(1, "BASF SE", "DE000BASF111", "Aktie", 10, 15, "Comdirect"), nullptr);
+}
+
+} // namespace
+
+class TestKaufVerkaufDialoge : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() {
+        Prompts::startScript();
+        Clock::set(QDateTime(QDate(2024, 3, 15), QTime(9, 5, 30)));
+    }
+    void cleanup() {
+        Prompts::stopScript();
+        Clock::set({});
+    }
+    void kaufVorgabenSucheUndBuchung();
+    void kaufPruefungen_data();
+    void kaufPruefungen();
+    void enterSchliesstOhneSpeichern_data();
+    void enterSchliesstOhneSpeichern();
+    void zukaufErweitertPosition();
+    void kryptoStellen();
+    void kaufOptNeuePositionOhneKursabfrage();
+    void verkaufRechnetFaerbtUndBucht();
+    void verkaufStueckPruefung();
+    void verkaufVerlustRotUndKaufkursNull();
+    void verkaufAlleUndKrypto();
+    void verkaufPruefungUndEnter();
+};
+
+void TestKaufVerkaufDialoge::kaufVorgabenSucheUndBuchung() {
+    Umgebung u;
+    TForm_DepotKauf d(u.session, nullptr);
+    QCOMPARE(d.windowTitle(), QStringLiteral("Wertwacht"));
+    auto* datum = feld<QDateTimeEdit>(&d, "DateTimePicker");
+    QCOMPARE(datum->text(), QStringLiteral("15.03.2024 09:05"));
+    auto* broker = feld<QComboBox>(&d, "DBLookupComboBoxDepotKaufBroker");
+    QCOMPARE(broker->currentText(), QStringLiteral("Comdirect")); // the standard broker
+    QCOMPARE(broker->count(), 2);
+    auto* wp = feld<QComboBox>(&d, "DBLookupComboBoxDepotKaufWertpapier");
+    QCOMPARE(wp->currentText(), QString());
+    auto* stueck = feld(&d, "FloatSpinEditExDepotKaufStueck");
+    auto* kurs = feld(&d, "FloatSpinEditExDepotKaufKurs");
+    auto* preis = feld(&d, "FloatSpinEditExDepotKaufPreis");
+    QCOMPARE(stueck->text(), QStringLiteral("0,00000"));
+    QCOMPARE(kurs->text(), QStringLiteral("0,0000"));
+    QCOMPARE(preis->text(), QStringLiteral("0,00"));
+    QVERIFY(preis->isReadOnly());
+    QCOMPARE(preis->focusPolicy(), Qt::NoFocus);
+
+    zeigen(&d);
+    eingeben(wp, "BASF SE");
+    QCOMPARE(feld<QLineEdit>(&d, "EditDepotKaufISIN")->text(), QStringLiteral("DE000BASF111"));
+    QCOMPARE(feld<QLineEdit>(&d, "EditDepotKaufTyp")->text(), QStringLiteral("Aktie"));
+    QCOMPARE(wp->currentText(), QStringLiteral("BASF SE"));
+    eingeben(stueck, "3");
+    QCOMPARE(preis->text(), QStringLiteral("0,00"));
+    // Leaving the rate field drops the minus sign; the price follows.
+    eingeben(kurs, "-12,5");
+    QCOMPARE(kurs->text(), QStringLiteral("12,5000"));
+    QCOMPARE(preis->text(), QStringLiteral("37,50"));
+    eingeben(feld(&d, "FloatSpinEditExDepotKaufGebuehr"), "1,5");
+    QCOMPARE(preis->text(), QStringLiteral("37,50")); // the fee is never part of the price
+
+    QTest::mouseClick(feld<QPushButton>(&d, "BitBtnDepotKaufSpeichern"), Qt::LeftButton);
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QVERIFY(Prompts::shown().isEmpty());
+    const QVector<Row> order = u.db().rows(
+        "SELECT datum, art, isin, wertpapier, typ, stueck, kurs, gebuehr, preis, broker FROM orderbuch;");
+    QCOMPARE(order.size(), 1);
+    QCOMPARE(order[0][0].toString(), QStringLiteral("2024-03-15 09:05"));
+    QCOMPARE(order[0][1].toString(), QStringLiteral("Kauf"));
+    QCOMPARE(order[0][2].toString(), QStringLiteral("DE000BASF111"));
+    QCOMPARE(order[0][5].toDouble(), 3.0);
+    QCOMPARE(order[0][6].toDouble(), 12.5);
+    QCOMPARE(order[0][7].toDouble(), 1.5);
+    QCOMPARE(order[0][8].toDouble(), 37.5);
+    QCOMPARE(order[0][9].toString(), QStringLiteral("Comdirect"));
+    QCOMPARE(u.db().value("SELECT datum FROM depot;").toString(), QStringLiteral("2024-03-15"));
+    QCOMPARE(u.db().value("SELECT kursabfrage FROM depot;").toInt(), 1);
+}
+
+void TestKaufVerkaufDialoge::kaufPruefungen_data() {
+    QTest::addColumn<QString>("teil");
+    QTest::addColumn<QString>("wertpapier"); // "" leaves it empty
+    QTest::addColumn<QString>("stueck");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("meldung");
+    const QString kauf = "Wertpapier Kauf";
+    const QString zukauf = "Wertpapier Zukauf";
+    const QString opt = "Wertpapier Kauf (opt.)";
+    const QString waehlen = "Bitte wählen Sie ein Wertpapier aus!";
+    QTest::newRow("Kauf ohne Wertpapier") << "DepotKauf"
+                                          << ""
+                                          << "1" << kauf << waehlen;
+    QTest::newRow("Kauf ohne Stück") << "DepotKauf"
+                                     << "BASF SE"
+                                     << "0" << kauf << kStueckMeldung;
+    QTest::newRow("Kauf negativ") << "DepotKauf"
+                                  << "BASF SE"
+                                  << "-2" << kauf << kStueckMeldung;
+    QTest::newRow("Zukauf ohne Broker") << "DepotZukauf"
+                                        << "-"
+                                        << "1" << zukauf << waehlen;
+    QTest::newRow("Zukauf ohne Stück") << "DepotZukauf"
+                                       << "BASF SE"
+                                       << "0" << zukauf << kStueckMeldung;
+    QTest::newRow("Kauf opt. ohne Bezeichnung")
+        << "DepotKaufOpt"
+        << ""
+        << "1" << opt << "Bitte geben Sie eine Bezeichnung für das Wertpapier ein!";
+    QTest::newRow("Kauf opt. ohne Typ") << "DepotKaufOpt"
+                                        << "Meins"
+                                        << "1" << opt << "Bitte wählen Sie einen Wertpapiertyp aus!";
+    QTest::newRow("Kauf opt. ohne Stück") << "DepotKaufOpt"
+                                          << "Meins+"
+                                          << "0,000001" << opt << kStueckMeldung;
+}
+
+void TestKaufVerkaufDialoge::kaufPruefungen() {
+    QFETCH(QString, teil);
+    QFETCH(QString, wertpapier);
+    QFETCH(QString, stueck);
+    QFETCH(QString, caption);
+    QFETCH(QString, meldung);
+    Umgebung u;
+    std::unique_ptr<QDialog> d;
+    if (teil == "DepotZukauf") {
+        // "-": a position without broker, so the broker box stays empty.
+        d = std::make_unique<TForm_DepotZukauf>(
+            u.session,
+            position(1, "BASF SE", "DE000BASF111", "Aktie", 10, 15, wertpapier == "-" ? "" : "Comdirect"),
+            nullptr);
+    } else {
+        d = kaufDialog(u, teil);
+    }
+    if (teil == "DepotKauf") {
+        feld<QComboBox>(d.get(), "DBLookupComboBoxDepotKaufWertpapier")->setEditText(wertpapier);
+    } else if (teil == "DepotKaufOpt") {
+        feld<QLineEdit>(d.get(), "EditDepotKaufOptWertpapier")->setText(wertpapier.remove('+'));
+        // "Meins+" has a type chosen, "Meins" not.
+        if (QTest::currentDataTag() == QByteArray("Kauf opt. ohne Stück"))
+            feld<QComboBox>(d.get(), "DBLookupComboBoxDepotKaufOptTyp")->setCurrentText("ETF");
+    }
+    auto* s = feld(d.get(), "FloatSpinEditEx" + teil + "Stueck");
+    s->setText(stueck);
+    feld<QPushButton>(d.get(), "BitBtn" + teil + "Speichern")->click();
+
+    QCOMPARE(Prompts::shown().size(), 1);
+    QCOMPARE(letzteMeldung().kind, QStringLiteral("info"));
+    QCOMPARE(letzteMeldung().caption, caption);
+    QCOMPARE(letzteMeldung().text, meldung);
+    QVERIFY(d->result() != QDialog::Accepted);
+    if (meldung == kStueckMeldung)
+        QCOMPARE(s->value(), 0.0);
+    else
+        QCOMPARE(s->text(), stueck);
+    QCOMPARE(u.orders(), 0);
+    QCOMPARE(u.positionen(), 0);
+}
+
+void TestKaufVerkaufDialoge::enterSchliesstOhneSpeichern_data() {
+    QTest::addColumn<QString>("teil");
+    QTest::newRow("Kauf") << "DepotKauf";
+    QTest::newRow("Zukauf") << "DepotZukauf";
+    QTest::newRow("Kauf (opt.)") << "DepotKaufOpt";
+}
+
+void TestKaufVerkaufDialoge::enterSchliesstOhneSpeichern() {
+    QFETCH(QString, teil);
+    Umgebung u;
+    std::unique_ptr<QDialog> d = kaufDialog(u, teil);
+    if (teil == "DepotKauf")
+        feld<QComboBox>(d.get(), "DBLookupComboBoxDepotKaufWertpapier")->setEditText("BASF SE");
+    if (teil == "DepotKaufOpt") {
+        feld<QLineEdit>(d.get(), "EditDepotKaufOptWertpapier")->setText("Meins");
+        feld<QComboBox>(d.get(), "DBLookupComboBoxDepotKaufOptTyp")->setCurrentText("ETF");
+    }
+    auto* schliessen = feld<QPushButton>(d.get(), "BitBtn" + teil + "Abbrechen");
+    QCOMPARE(schliessen->text(), QStringLiteral("Schließen"));
+    QVERIFY(schliessen->isDefault());
+    zeigen(d.get());
+    auto* s = feld(d.get(), "FloatSpinEditEx" + teil + "Stueck");
+    s->setFocus();
+    s->selectAll();
+    QTest::keyClicks(s, "5");
+    QTest::keyClick(s, Qt::Key_Return);
+    QVERIFY(!d->isVisible());
+    QCOMPARE(d->result(), int(QDialog::Rejected));
+    QCOMPARE(u.orders(), 0);
+    QVERIFY(Prompts::shown().isEmpty());
+}
+
+void TestKaufVerkaufDialoge::zukaufErweitertPosition() {
+    Umgebung u;
+    const qint64 id = positionAnlegen(u.db(), "BASF SE", "DE000BASF111", "Aktie", 10, 150, 2, "Comdirect");
+    TForm_DepotZukauf d(u.session, position(id, "BASF SE", "DE000BASF111", "Aktie", 10, 15, "Comdirect"),
+                        nullptr);
+    QCOMPARE(feld<QLineEdit>(&d, "EditDepotZukaufWertpapier")->text(), QStringLiteral("BASF SE"));
+    QCOMPARE(feld<QLineEdit>(&d, "EditDepotZukaufISIN")->text(), QStringLiteral("DE000BASF111"));
+    QCOMPARE(feld<QLineEdit>(&d, "EditDepotZukaufTyp")->text(), QStringLiteral("Aktie"));
+    QCOMPARE(feld<QComboBox>(&d, "DBLookupComboBoxDepotZukaufBroker")->currentText(),
+             QStringLiteral("Comdirect"));
+    zeigen(&d);
+    eingeben(feld(&d, "FloatSpinEditExDepotZukaufStueck"), "10");
+    eingeben(feld(&d, "FloatSpinEditExDepotZukaufKurs"), "20");
+    QCOMPARE(feld(&d, "FloatSpinEditExDepotZukaufPreis")->text(), QStringLiteral("200,00"));
+    eingeben(feld(&d, "FloatSpinEditExDepotZukaufGebuehr"), "1");
+    QTest::mouseClick(feld<QPushButton>(&d, "BitBtnDepotZukaufSpeichern"), Qt::LeftButton);
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+
+    const Row p =
+        u.db().rows("SELECT stueck, kaufpreis, kaufkurs, gebuehren, tranchen, datum FROM depot;").first();
+    QCOMPARE(p[0].toDouble(), 20.0);
+    QCOMPARE(p[1].toDouble(), 350.0);
+    QCOMPARE(p[2].toDouble(), 17.5);
+    QCOMPARE(p[3].toDouble(), 3.0);
+    QCOMPARE(p[4].toInt(), 2);
+    QCOMPARE(p[5].toString(), QStringLiteral("2023-05-02")); // the first purchase keeps its date
+    const Row o = u.db().rows("SELECT stueck, kurs, preis, gebuehr FROM orderbuch;").first();
+    QCOMPARE(o[0].toDouble(), 10.0);
+    QCOMPARE(o[1].toDouble(), 20.0);
+    QCOMPARE(o[2].toDouble(), 200.0);
+    QCOMPARE(o[3].toDouble(), 1.0);
+}
+
+void TestKaufVerkaufDialoge::kryptoStellen() {
+    Umgebung u;
+    {
+        TForm_DepotKauf d(u.session, nullptr);
+        zeigen(&d);
+        eingeben(feld<QComboBox>(&d, "DBLookupComboBoxDepotKaufWertpapier"), "Bitcoin");
+        auto* s = feld(&d, "FloatSpinEditExDepotKaufStueck");
+        QCOMPARE(s->decimals(), 8);
+        QCOMPARE(s->text(), QStringLiteral("0,00000000"));
+        eingeben(s, "0,12345678");
+        eingeben(feld(&d, "FloatSpinEditExDepotKaufKurs"), "40000");
+        QCOMPARE(feld(&d, "FloatSpinEditExDepotKaufPreis")->text(), QStringLiteral("4938,27"));
+        QTest::mouseClick(feld<QPushButton>(&d, "BitBtnDepotKaufSpeichern"), Qt::LeftButton);
+        QCOMPARE(u.db().value("SELECT stueck FROM orderbuch;").toDouble(), 0.12345678);
+        // Back to a security of another type: five decimals again.
+        TForm_DepotKauf d2(u.session, nullptr);
+        zeigen(&d2);
+        eingeben(feld<QComboBox>(&d2, "DBLookupComboBoxDepotKaufWertpapier"), "Bitcoin");
+        eingeben(feld<QComboBox>(&d2, "DBLookupComboBoxDepotKaufWertpapier"), "BASF SE");
+        QCOMPARE(feld(&d2, "FloatSpinEditExDepotKaufStueck")->decimals(), 5);
+    }
+    {
+        TForm_DepotZukauf d(u.session, position(1, "Bitcoin", "XF000BTC0017", "Krypto", 1, 1, "Comdirect"),
+                            nullptr);
+        QCOMPARE(feld(&d, "FloatSpinEditExDepotZukaufStueck")->text(), QStringLiteral("0,00000000"));
+    }
+    {
+        TForm_DepotKaufOpt d(u.session, nullptr);
+        auto* typ = feld<QComboBox>(&d, "DBLookupComboBoxDepotKaufOptTyp");
+        QVERIFY(typ->findText("Krypto") >= 0);
+        auto* s = feld(&d, "FloatSpinEditExDepotKaufOptStueck");
+        QCOMPARE(s->decimals(), 5);
+        typ->setCurrentText("Krypto");
+        d.DBLookupComboBoxDepotKaufOptTypExit();
+        QCOMPARE(s->text(), QStringLiteral("0,00000000"));
+        typ->setCurrentText("ETF");
+        d.DBLookupComboBoxDepotKaufOptTypExit();
+        QCOMPARE(s->decimals(), 5);
+    }
+}
+
+void TestKaufVerkaufDialoge::kaufOptNeuePositionOhneKursabfrage() {
+    Umgebung u;
+    TForm_DepotKaufOpt d(u.session, nullptr);
+    QCOMPARE(feld<QComboBox>(&d, "DBLookupComboBoxDepotKaufOptBroker")->currentText(),
+             QStringLiteral("Comdirect"));
+    QVERIFY(!feld<QCheckBox>(&d, "CheckBox")->isChecked());
+    zeigen(&d);
+    eingeben(feld<QLineEdit>(&d, "EditDepotKaufOptWertpapier"), "Unlisted AG");
+    auto* typ = feld<QComboBox>(&d, "DBLookupComboBoxDepotKaufOptTyp");
+    typ->setCurrentText("Aktie");
+    feld<QCheckBox>(&d, "CheckBox")->setChecked(true);
+    eingeben(feld(&d, "FloatSpinEditExDepotKaufOptStueck"), "7");
+    eingeben(feld(&d, "FloatSpinEditExDepotKaufOptKurs"), "3");
+    QTest::mouseClick(feld<QPushButton>(&d, "BitBtnDepotKaufOptSpeichern"), Qt::LeftButton);
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    const Row p = u.db().rows("SELECT wertpapier, isin, typ, kursabfrage, kaufpreis FROM depot;").first();
+    QCOMPARE(p[0].toString(), QStringLiteral("Unlisted AG"));
+    QCOMPARE(p[1].toString(), QString());
+    QCOMPARE(p[2].toString(), QStringLiteral("Aktie"));
+    QCOMPARE(p[3].toInt(), 0);
+    QCOMPARE(p[4].toDouble(), 21.0);
+    QCOMPARE(u.db()
+                 .value("SELECT COUNT(*) FROM wertpapiere WHERE name = 'Unlisted AG' AND typ = 'Aktie';")
+                 .toInt(),
+             1);
+}
+
+void TestKaufVerkaufDialoge::verkaufRechnetFaerbtUndBucht() {
+    Umgebung u;
+    const qint64 id = positionAnlegen(u.db(), "BASF SE", "DE000BASF111", "Aktie", 10, 175, 3, "Comdirect");
+    TForm_DepotVerkauf d(u.session, position(id, "BASF SE", "DE000BASF111", "Aktie", 10, 17.5, "Comdirect"),
+                         nullptr);
+    QCOMPARE(d.windowTitle(), QStringLiteral("Wertwacht"));
+    QCOMPARE(feld<QLineEdit>(&d, "EditDepotVerkaufBroker")->text(), QStringLiteral("Comdirect"));
+    QCOMPARE(feld<QLineEdit>(&d, "EditDepotVerkaufWertpapier")->text(), QStringLiteral("BASF SE"));
+    QCOMPARE(feld(&d, "FloatSpinEditExDepotVerkaufStueckVerfuegbar")->text(), QStringLiteral("10,00000"));
+    QCOMPARE(feld(&d, "FloatSpinEditExDepotVerkaufKaufkurs")->text(), QStringLiteral("17,5000"));
+    auto* gv = feld(&d, "FloatSpinEditExDepotVerkaufGV");
+    auto* gvp = feld(&d, "FloatSpinEditExDepotVerkaufGVP");
+    QCOMPARE(textfarbe(gv), kGruen);
+    QCOMPARE(textfarbe(gvp), kGruen);
+
+    zeigen(&d);
+    eingeben(feld(&d, "FloatSpinEditExDepotVerkaufStueck"), "4");
+    eingeben(feld(&d, "FloatSpinEditExDepotVerkaufKurs"), "-20");
+    QCOMPARE(feld(&d, "FloatSpinEditExDepotVerkaufKurs")->text(), QStringLiteral("20,0000"));
+    eingeben(feld(&d, "FloatSpinEditExDepotVerkaufGebuehr"), "1");
+    eingeben(feld(&d, "FloatSpinEditExDepotVerkaufSteuern"), "2,5");
+    QCOMPARE(feld(&d, "FloatSpinEditExDepotVerkaufPreis")->text(), QStringLiteral("80,00"));
+    QCOMPARE(gv->text(), QStringLiteral("7,50"));
+    QCOMPARE(gvp->text(), QStringLiteral("10,71"));
+    QCOMPARE(textfarbe(gv), kGruen);
+    QCOMPARE(textfarbe(gvp), kGruen);
+
+    QTest::mouseClick(feld<QPushButton>(&d, "BitBtnDepotVerkaufSpeichern"), Qt::LeftButton);
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    const Row p = u.db().rows("SELECT stueck, kaufpreis, kaufkurs, gebuehren, tranchen FROM depot;").first();
+    QCOMPARE(p[0].toDouble(), 6.0);
+    QCOMPARE(p[1].toDouble(), 105.0);
+    QCOMPARE(p[2].toDouble(), 17.5);
+    QCOMPARE(p[3].toDouble(), 3.0);
+    QCOMPARE(p[4].toInt(), 1);
+    const Row o =
+        u.db()
+            .rows("SELECT art, stueck, kurs, gebuehr, steuern, preis, gv, gvp, datum FROM orderbuch;")
+            .first();
+    QCOMPARE(o[0].toString(), QStringLiteral("Verkauf"));
+    QCOMPARE(o[1].toDouble(), 4.0);
+    QCOMPARE(o[2].toDouble(), 20.0);
+    QCOMPARE(o[3].toDouble(), 1.0);
+    QCOMPARE(o[4].toDouble(), 2.5);
+    QCOMPARE(o[5].toDouble(), 80.0);
+    QCOMPARE(o[6].toDouble(), 7.5);
+    QCOMPARE(o[7].toDouble(), 10.71);
+    QCOMPARE(o[8].toString(), QStringLiteral("2024-03-15 09:05"));
+}
+
+void TestKaufVerkaufDialoge::verkaufStueckPruefung() {
+    Umgebung u;
+    const qint64 id = positionAnlegen(u.db(), "BASF SE", "DE000BASF111", "Aktie", 10, 175, 0, "Comdirect");
+    TForm_DepotVerkauf d(u.session, position(id, "BASF SE", "DE000BASF111", "Aktie", 10, 17.5, "Comdirect"),
+                         nullptr);
+    zeigen(&d);
+    auto* s = feld(&d, "FloatSpinEditExDepotVerkaufStueck");
+    eingeben(feld(&d, "FloatSpinEditExDepotVerkaufKurs"), "20");
+    eingeben(s, "10,5");
+    QCOMPARE(Prompts::shown().size(), 1);
+    QCOMPARE(letzteMeldung().caption, QStringLiteral("Wertpapier Verkauf"));
+    QCOMPARE(letzteMeldung().text, QStringLiteral("Eingegebene Stückzahl > als die verfügbare Stückzahl!"));
+    QCOMPARE(s->text(), QStringLiteral("0,00000"));
+    QTRY_VERIFY(s->hasFocus()); // back on Stück
+    // No recomputation after the refusal.
+    QCOMPARE(feld(&d, "FloatSpinEditExDepotVerkaufPreis")->text(), QStringLiteral("0,00"));
+    // The available quantity itself passes.
+    eingeben(s, "10");
+    QCOMPARE(Prompts::shown().size(), 1);
+    QCOMPARE(feld(&d, "FloatSpinEditExDepotVerkaufPreis")->text(), QStringLiteral("200,00"));
+    // Typing the whole quantity by hand sells everything, as "Alle" does.
+    QTest::mouseClick(feld<QPushButton>(&d, "BitBtnDepotVerkaufSpeichern"), Qt::LeftButton);
+    QCOMPARE(u.positionen(), 0);
+    QCOMPARE(u.orders(), 1);
+}
+
+void TestKaufVerkaufDialoge::verkaufVerlustRotUndKaufkursNull() {
+    Umgebung u;
+    {
+        TForm_DepotVerkauf d(u.session,
+                             position(1, "BASF SE", "DE000BASF111", "Aktie", 10, 17.5, "Comdirect"), nullptr);
+        zeigen(&d);
+        eingeben(feld(&d, "FloatSpinEditExDepotVerkaufStueck"), "2");
+        eingeben(feld(&d, "FloatSpinEditExDepotVerkaufKurs"), "15");
+        auto* gv = feld(&d, "FloatSpinEditExDepotVerkaufGV");
+        auto* gvp = feld(&d, "FloatSpinEditExDepotVerkaufGVP");
+        QCOMPARE(gv->text(), QStringLiteral("-5,00"));
+        QCOMPARE(gvp->text(), QStringLiteral("-14,29"));
+        QCOMPARE(textfarbe(gv), kRot);
+        QCOMPARE(textfarbe(gvp), kRot);
+        // A tax refund can lift it above zero: both green again.
+        eingeben(feld(&d, "FloatSpinEditExDepotVerkaufSteuern"), "-6");
+        QCOMPARE(gv->text(), QStringLiteral("1,00"));
+        QCOMPARE(textfarbe(gv), kGruen);
+        QCOMPARE(textfarbe(gvp), kGruen);
+    }
+    {
+        const qint64 id = positionAnlegen(u.db(), "Geschenkt", "DE0000000001", "Aktie", 5, 0, 0, "Comdirect");
+        TForm_DepotVerkauf d(u.session, position(id, "Geschenkt", "DE0000000001", "Aktie", 5, 0, "Comdirect"),
+                             nullptr);
+        zeigen(&d);
+        eingeben(feld(&d, "FloatSpinEditExDepotVerkaufStueck"), "5");
+        eingeben(feld(&d, "FloatSpinEditExDepotVerkaufKurs"), "3");
+        auto* gvp = feld(&d, "FloatSpinEditExDepotVerkaufGVP");
+        QCOMPARE(gvp->text(), QString()); // no purchase cost, no per cent
+        QCOMPARE(textfarbe(gvp), kGruen);
+        QCOMPARE(feld(&d, "FloatSpinEditExDepotVerkaufGV")->text(), QStringLiteral("15,00"));
+        QTest::mouseClick(feld<QPushButton>(&d, "BitBtnDepotVerkaufSpeichern"), Qt::LeftButton);
+        QCOMPARE(u.db().value("SELECT gvp FROM orderbuch;").toDouble(), 0.0);
+        QCOMPARE(u.db().value("SELECT gv FROM orderbuch;").toDouble(), 15.0);
+    }
+}
+
+void TestKaufVerkaufDialoge::verkaufAlleUndKrypto() {
+    Umgebung u;
+    const qint64 id =
+        positionAnlegen(u.db(), "Bitcoin", "XF000BTC0017", "Krypto", 0.5, 10000, 0, "Comdirect");
+    TForm_DepotVerkauf d(u.session,
+                         position(id, "Bitcoin", "XF000BTC0017", "Krypto", 0.5, 20000, "Comdirect"), nullptr);
+    auto* s = feld(&d, "FloatSpinEditExDepotVerkaufStueck");
+    QCOMPARE(s->text(), QStringLiteral("0,00000000"));
+    QCOMPARE(feld(&d, "FloatSpinEditExDepotVerkaufStueckVerfuegbar")->text(), QStringLiteral("0,50000000"));
+    zeigen(&d);
+    eingeben(feld(&d, "FloatSpinEditExDepotVerkaufKurs"), "30000");
+    QTest::mouseClick(feld<QPushButton>(&d, "ButtonDepotVerkaufAlle"), Qt::LeftButton);
+    QCOMPARE(s->text(), QStringLiteral("0,50000000"));
+    QCOMPARE(feld(&d, "FloatSpinEditExDepotVerkaufPreis")->text(), QStringLiteral("15000,00"));
+    QCOMPARE(feld(&d, "FloatSpinEditExDepotVerkaufGV")->text(), QStringLiteral("5000,00"));
+    QCOMPARE(feld(&d, "FloatSpinEditExDepotVerkaufGVP")->text(), QStringLiteral("50,00"));
+    QTest::mouseClick(feld<QPushButton>(&d, "BitBtnDepotVerkaufSpeichern"), Qt::LeftButton);
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QCOMPARE(u.positionen(), 0);
+    QCOMPARE(u.db().value("SELECT stueck FROM orderbuch WHERE art = 'Verkauf';").toDouble(), 0.5);
+}
+
+void TestKaufVerkaufDialoge::verkaufPruefungUndEnter() {
+    Umgebung u;
+    const qint64 id = positionAnlegen(u.db(), "BASF SE", "DE000BASF111", "Aktie", 10, 175, 0, "Comdirect");
+    TForm_DepotVerkauf d(u.session, position(id, "BASF SE", "DE000BASF111", "Aktie", 10, 17.5, "Comdirect"),
+                         nullptr);
+    feld<QPushButton>(&d, "BitBtnDepotVerkaufSpeichern")->click();
+    QCOMPARE(letzteMeldung().caption, QStringLiteral("Wertpapier Verkauf"));
+    QCOMPARE(letzteMeldung().text, kStueckMeldung);
+    QVERIFY(d.result() != QDialog::Accepted);
+    QCOMPARE(u.orders(), 0);
+
+    auto* schliessen = feld<QPushButton>(&d, "BitBtnDepotVerkaufAbbrechen");
+    QCOMPARE(schliessen->text(), QStringLiteral("Schließen"));
+    zeigen(&d);
+    auto* s = feld(&d, "FloatSpinEditExDepotVerkaufStueck");
+    eingeben(s, "4");
+    s->setFocus();
+    QTest::keyClick(s, Qt::Key_Return);
+    QVERIFY(!d.isVisible());
+    QCOMPARE(d.result(), int(QDialog::Rejected));
+    QCOMPARE(u.orders(), 0);
+    QCOMPARE(u.db().value("SELECT stueck FROM depot;").toDouble(), 10.0);
+}
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    installGerman(app);
+    TestKaufVerkaufDialoge t;
+    return QTest::qExec(&t, argc, argv);
+}
+#include "tst_kaufverkauf_dialoge.moc"
