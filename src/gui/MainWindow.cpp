@@ -6,6 +6,8 @@
 #include "pages/DepotPage.h"
 #include "pages/EinstellungenPage.h"
 #include "pages/FarbenPanel.h"
+#include "pages/OrderbuchPage.h"
+#include "pages/VKPage.h"
 #include "pages/WertpapierePanel.h"
 #include "Prompts.h"
 
@@ -40,7 +42,10 @@ TForm_main::TForm_main(QWidget* parent) : QMainWindow(parent), m_session(QDir::c
     FormCreate();
 }
 
-TForm_main::~TForm_main() = default;
+TForm_main::~TForm_main() {
+    // The pages use the session; they go before it does.
+    delete PageControlMain;
+}
 
 void TForm_main::buildTabs() {
     PageControlMain = new QTabWidget(this);
@@ -54,11 +59,13 @@ void TForm_main::buildTabs() {
     };
     m_depot = new DepotPage(m_session, PageControlMain);
     TabSheetDepot = page("TabSheetDepot", QStringLiteral("Depot"), m_depot);
-    TabSheetOB = page("TabSheetOB", QStringLiteral("Orderbuch"));
+    m_orderbuch = new OrderbuchPage(m_session, PageControlMain);
+    TabSheetOB = page("TabSheetOB", QStringLiteral("Orderbuch"), m_orderbuch);
     TabSheetWL = page("TabSheetWL", QStringLiteral("Watchlist"));
     TabSheetGV = page("TabSheetGV", QStringLiteral("Gewinn/Verlust"));
     TabSheetSpar = page("TabSheetSpar", QStringLiteral("Sparpläne"));
-    TabSheetVK = page("TabSheetVK", QStringLiteral("Verrechnungskonten"));
+    m_vk = new VKPage(m_session, PageControlMain);
+    TabSheetVK = page("TabSheetVK", QStringLiteral("Verrechnungskonten"), m_vk);
     m_einstellungen = new EinstellungenPage(m_session, PageControlMain);
     TabSheetEinstellungen = page("TabSheetEinstellungen", QStringLiteral("Einstellungen"), m_einstellungen);
     setCentralWidget(PageControlMain);
@@ -168,6 +175,7 @@ void TForm_main::FormCreate() {
     m_einstellungen->farben()->loadTypeColours();
     // The grids start as if their first title had been clicked once.
     m_depot->StringGridDepotHeaderClick(0);
+    m_orderbuch->StringGridOBStartupClick();
     m_einstellungen->wertpapiere()->StringGridWPHeaderClick(0);
 }
 
@@ -211,11 +219,15 @@ void TForm_main::TabSheetDepotEnter() {
     m_depot->enter();
 }
 
-void TForm_main::TabSheetOBEnter() {}
+void TForm_main::TabSheetOBEnter() {
+    m_orderbuch->enter();
+}
 void TForm_main::TabSheetWLEnter() {}
 void TForm_main::TabSheetGVEnter() {}
 void TForm_main::TabSheetSparEnter() {}
-void TForm_main::TabSheetVKEnter() {}
+void TForm_main::TabSheetVKEnter() {
+    m_vk->enter();
+}
 void TForm_main::TabSheetEinstellungenEnter() {
     m_einstellungen->enter();
 }

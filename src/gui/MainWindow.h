@@ -13,6 +13,8 @@ namespace ww {
 
 class DepotPage;
 class EinstellungenPage;
+class OrderbuchPage;
+class VKPage;
 
 // The main window: seven tab pages, the main menu and the status bar. Its
 // constructor runs the whole start-up; when that ends the program,
@@ -27,6 +29,8 @@ public:
     Session& session() { return m_session; }
     EinstellungenPage* einstellungen() const { return m_einstellungen; }
     DepotPage* depot() const { return m_depot; }
+    VKPage* vk() const { return m_vk; }
+    OrderbuchPage* orderbuch() const { return m_orderbuch; }
 
 public Q_SLOTS:
     void TabSheetDepotEnter();
@@ -68,6 +72,8 @@ private:
     QWidget* TabSheetEinstellungen = nullptr;
     EinstellungenPage* m_einstellungen = nullptr;
     DepotPage* m_depot = nullptr;
+    VKPage* m_vk = nullptr;
+    OrderbuchPage* m_orderbuch = nullptr;
 
     QAction* Menu_Beenden = nullptr;
     QAction* Menu_DBverlauf1 = nullptr;

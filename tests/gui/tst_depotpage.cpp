@@ -3,13 +3,17 @@
 #include "GuiHelpers.h"
 #include "MainWindow.h"
 #include "pages/DepotPage.h"
+#include "pages/OrderbuchPage.h"
+#include "pages/VKPage.h"
 #include "Prompts.h"
 #include "widgets/DecimalEdit.h"
 #include "widgets/Grid.h"
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -74,6 +78,7 @@ private Q_SLOTS:
     void queryFlagStoredWithoutReload();
     void priceAndStopLossDialogs();
     void breakEvenCheckBoxAndDuePlans();
+    void buySellAndDividendFromThePage();
 };
 
 void TestDepotPage::formatsIconsAndColours() {
@@ -273,6 +278,76 @@ void TestDepotPage::breakEvenCheckBoxAndDuePlans() {
     QVERIFY(w.depot()->findChild<QLabel*>("LabelSparplaene")->isHidden());
     QVERIFY(box->isChecked()); // read back from the database on entry
     Clock::set({});
+}
+
+namespace {
+
+// Fills a field of the open dialog and leaves it, as a user does.
+void typeInto(QDialog* d, const char* name, const QString& text) {
+    QWidget* field = d->findChild<QWidget*>(name);
+    QVERIFY2(field, name);
+    if (auto* combo = qobject_cast<QComboBox*>(field)) {
+        combo->setCurrentIndex(combo->findText(text));
+        Q_EMIT combo->textActivated(combo->currentText());
+    } else if (auto* edit = qobject_cast<DecimalEdit*>(field)) {
+        edit->setText(text);
+        Q_EMIT edit->left();
+    }
+}
+
+} // namespace
+
+void TestDepotPage::buySellAndDividendFromThePage() {
+    test::DataFolder data;
+    {
+        Database db(data.dbPath());
+        db.exec("INSERT INTO broker (standard, name) VALUES (1, 'Bank');");
+        db.exec("INSERT INTO wertpapiere (name, isin, typ) VALUES ('Muster AG', 'DE0001', 'Aktie');");
+    }
+    TForm_main w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::qWait(20); // showing the window enters the depot page
+    Database& db = w.session().db();
+    Grid* grid = w.depot()->grid();
+
+    test::onNextDialog([](QDialog* d) {
+        typeInto(d, "DBLookupComboBoxDepotKaufWertpapier", "Muster AG");
+        typeInto(d, "FloatSpinEditExDepotKaufStueck", "20");
+        typeInto(d, "FloatSpinEditExDepotKaufKurs", "17,5");
+        d->findChild<QPushButton*>("BitBtnDepotKaufSpeichern")->click();
+    });
+    w.depot()->findChild<QPushButton*>("BitBtnDepotKauf")->click();
+    QCOMPARE(grid->gridModel()->rowCount(), 1); // the page reloaded after the dialog
+    QCOMPARE(grid->gridModel()->text(0, 6), QStringLiteral("350,00 €"));
+    QCOMPARE(grid->gridModel()->text(0, 15), QStringLiteral("Bank"));
+
+    grid->selectGridRow(0);
+    test::onNextDialog([](QDialog* d) {
+        typeInto(d, "FloatSpinEditExDepotDivBetrag", "12,34");
+        d->findChild<QPushButton*>("BitBtnDepotDivSpeichern")->click();
+    });
+    w.depot()->MenuItemDepotDivClick();
+    QCOMPARE(db.value("SELECT betrag FROM konto WHERE buchungsart = 'Dividende' AND kontoname = 'Bank' "
+                      "AND isin = 'DE0001';")
+                 .toDouble(),
+             12.34);
+
+    grid->selectGridRow(0);
+    test::onNextDialog([](QDialog* d) {
+        d->findChild<QPushButton*>("ButtonDepotVerkaufAlle")->click();
+        typeInto(d, "FloatSpinEditExDepotVerkaufKurs", "20");
+        d->findChild<QPushButton*>("BitBtnDepotVerkaufSpeichern")->click();
+    });
+    w.depot()->BitBtnDepotVerkaufClick();
+    QCOMPARE(grid->gridModel()->rowCount(), 0);
+    QCOMPARE(db.value("SELECT gv FROM orderbuch WHERE art = 'Verkauf';").toDouble(), 50.0);
+
+    // The other pages show what was booked.
+    w.TabSheetOBEnter();
+    QCOMPARE(w.orderbuch()->findChild<Grid*>("StringGridOB")->gridModel()->rowCount(), 2);
+    w.TabSheetVKEnter();
+    QCOMPARE(w.vk()->grid()->gridModel()->rowCount(), 1);
 }
 
 int main(int argc, char** argv) {

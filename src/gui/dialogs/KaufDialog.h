@@ -12,7 +12,7 @@ namespace ww {
 class DecimalEdit;
 class Session;
 
-// What the three buy dialogs share ("Kauf", "Zukauf", "Kauf (opt.)", Part 3.3):
+// What the three buy dialogs share ("Kauf", "Zukauf", "Kauf (opt.)"):
 // date and time, broker, Stück, Kurs, Preis and Gebühr, the price rule on
 // leaving Kurs or Stück, the checks on "Speichern" with the dialog's caption,
 // and the booking through DepotKaufBuchen. Control names carry the dialog's

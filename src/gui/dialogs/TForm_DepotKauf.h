@@ -7,7 +7,7 @@ class QLineEdit;
 
 namespace ww {
 
-// "Wertpapier Kauf": a security of the master data at a broker (Part 3.3).
+// "Wertpapier Kauf": a security of the master data at a broker.
 // Opened by the depot page's "Kauf"; the depot page reloads after it closes.
 class TForm_DepotKauf final : public KaufDialogBasis {
     Q_OBJECT

@@ -9,7 +9,7 @@ class QLineEdit;
 namespace ww {
 
 // "Wertpapier Kauf (opt.)": a security typed in freely, with or without ISIN,
-// optionally added to the master data (Part 3.3). A new position starts
+// optionally added to the master data. A new position starts
 // without web price query. Opened by the depot page's "Kauf (opt.)"; the
 // depot page reloads after it closes.
 class TForm_DepotKaufOpt final : public KaufDialogBasis {

@@ -14,7 +14,7 @@ class DecimalEdit;
 class Session;
 
 // "Wertpapier Verkauf": all or part of the position selected in the depot
-// grid (Part 3.4). Shows price, gain/loss and per cent while the user types
+// grid. Shows price, gain/loss and per cent while the user types
 // and books through DepotVerkaufBuchen. Opened by the depot page's "Verkauf"
 // button and grid item; the depot page reloads after it closes.
 class TForm_DepotVerkauf final : public DialogFrame {

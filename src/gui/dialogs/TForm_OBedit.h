@@ -15,7 +15,7 @@ namespace ww {
 class DecimalEdit;
 class Session;
 
-// "Order bearbeiten" (Part 4.1): corrects one row of the order book. The gain
+// "Order bearbeiten": corrects one row of the order book. The gain
 // of a "Verkauf" is recomputed from the values the dialog was opened with.
 // Saving writes the order only; the depot is never touched.
 class TForm_OBedit final : public DialogFrame {

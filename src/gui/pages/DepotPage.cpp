@@ -4,7 +4,12 @@
 #include "common/Clock.h"
 #include "depot/DepotAnzeige.h"
 #include "depot/Valuation.h"
+#include "dialogs/TForm_DepotDividende.h"
+#include "dialogs/TForm_DepotKauf.h"
+#include "dialogs/TForm_DepotKaufOpt.h"
+#include "dialogs/TForm_DepotVerkauf.h"
 #include "dialogs/TForm_DepotWertEingabe.h"
+#include "dialogs/TForm_DepotZukauf.h"
 #include "Guard.h"
 #include "pages/DepotSummary.h"
 #include "settings/Wertpapiere.h"
@@ -133,7 +138,6 @@ void DepotPage::buildButtons(QBoxLayout* layout) {
     const auto button = [this, row](const QString& text, const char* name) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(QString::fromLatin1(name));
-        b->setEnabled(false); // enabled by the booking dialogs once they exist
         row->addWidget(b);
         return b;
     };
@@ -142,6 +146,10 @@ void DepotPage::buildButtons(QBoxLayout* layout) {
     BitBtnDepotVerkauf = button(QStringLiteral("&Verkauf"), "BitBtnDepotVerkauf");
     row->addSpacing(16);
     BitBtnKurseAbfragen = button(QStringLiteral("Kurse abfragen"), "BitBtnKurseAbfragen");
+    BitBtnKurseAbfragen->setEnabled(false); // the price retrieval comes with its own page
+    connect(BitBtnDepotKauf, &QPushButton::clicked, this, &DepotPage::BitBtnDepotKaufClick);
+    connect(BitBtnDepotKaufOpt, &QPushButton::clicked, this, &DepotPage::BitBtnDepotKaufOptClick);
+    connect(BitBtnDepotVerkauf, &QPushButton::clicked, this, &DepotPage::BitBtnDepotVerkaufClick);
     LabelKurseAktualisieren = new QLabel(QStringLiteral("Kurse werden aktualisiert..."), this);
     LabelKurseAktualisieren->setObjectName(QStringLiteral("LabelKurseAktualisieren"));
     LabelKurseAktualisieren->setStyleSheet(QStringLiteral("color: #ff0000; font-weight: bold;"));
@@ -206,12 +214,15 @@ void DepotPage::buildMenu() {
     StringGridDepot->addAction(kopieren);
     connect(kopieren, &QAction::triggered, this, &DepotPage::MenuItemDepotKopierenClick);
     PopupMenuDepot->addSeparator();
-    item(QStringLiteral("Zukauf"), "MenuItemDepotZukauf", false);
-    item(QStringLiteral("Verkauf"), "MenuItemDepotVerkauf", false);
+    connect(item(QStringLiteral("Zukauf"), "MenuItemDepotZukauf", true), &QAction::triggered, this,
+            &DepotPage::MenuItemDepotZukaufClick);
+    connect(item(QStringLiteral("Verkauf"), "MenuItemDepotVerkauf", true), &QAction::triggered, this,
+            &DepotPage::BitBtnDepotVerkaufClick);
     PopupMenuDepot->addSeparator();
     item(QStringLiteral("Kurs einzeln abfragen"), "MenuItemDepotKursEinzeln", false);
     PopupMenuDepot->addSeparator();
-    item(QStringLiteral("Dividende buchen"), "MenuItemDepotDiv", false);
+    QAction* dividende = item(QStringLiteral("Dividende buchen"), "MenuItemDepotDiv", true);
+    connect(dividende, &QAction::triggered, this, &DepotPage::MenuItemDepotDivClick);
     PopupMenuDepot->addSeparator();
     item(QStringLiteral("Aktien (Reverse) Split"), "MenuItemDepotSplit", false);
     PopupMenuDepot->addSeparator();
@@ -327,6 +338,54 @@ void DepotPage::StringGridDepotHeaderClick(int col) {
 
 void DepotPage::MenuItemDepotKopierenClick() {
     StringGridDepot->copyCurrentCell();
+}
+
+void DepotPage::BitBtnDepotKaufClick() {
+    {
+        TForm_DepotKauf dialog(m_session, window());
+        dialog.exec();
+    }
+    reload();
+}
+
+void DepotPage::BitBtnDepotKaufOptClick() {
+    {
+        TForm_DepotKaufOpt dialog(m_session, window());
+        dialog.exec();
+    }
+    reload();
+}
+
+void DepotPage::MenuItemDepotZukaufClick() {
+    const DepotPosition* p = positionInRow(StringGridDepot->selectedRow());
+    if (!p)
+        return;
+    {
+        TForm_DepotZukauf dialog(m_session, *p, window());
+        dialog.exec();
+    }
+    reload();
+}
+
+void DepotPage::BitBtnDepotVerkaufClick() {
+    const DepotPosition* p = positionInRow(StringGridDepot->selectedRow());
+    if (!p)
+        return;
+    {
+        TForm_DepotVerkauf dialog(m_session, *p, window());
+        dialog.exec();
+    }
+    reload();
+}
+
+void DepotPage::MenuItemDepotDivClick() {
+    const int row = StringGridDepot->selectedRow();
+    if (row < 0)
+        return;
+    const GridModel* m = StringGridDepot->gridModel();
+    TForm_DepotDividende dialog(m_session.db(), m->text(row, DS_Wertpapier), m->text(row, DS_ISIN),
+                                m->text(row, DS_Broker), window());
+    dialog.exec();
 }
 
 } // namespace ww

@@ -36,6 +36,11 @@ public Q_SLOTS:
     void StringGridDepotButtonClick(int row, int col);
     void StringGridDepotHeaderClick(int col);
     void MenuItemDepotKopierenClick();
+    void MenuItemDepotDivClick();
+    void BitBtnDepotKaufClick();
+    void BitBtnDepotKaufOptClick();
+    void BitBtnDepotVerkaufClick();
+    void MenuItemDepotZukaufClick();
 
 private:
     void buildButtons(QBoxLayout* layout);

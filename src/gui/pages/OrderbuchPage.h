@@ -37,7 +37,7 @@ enum OrderSpalte {
 // gain and per cent empty for "Kauf" and "Einbuchung".
 QStringList orderZellen(const Order& o);
 
-// The page "Orderbuch" (Part 4.1): every executed order, sortable by its
+// The page "Orderbuch": every executed order, sortable by its
 // headers, with copy, edit and delete of single orders. Edits and deletions
 // never touch the depot.
 class OrderbuchPage final : public QWidget {
@@ -55,7 +55,7 @@ public Q_SLOTS:
     // in the database, "Art", "ISIN", "Wertpapier", "Wertpapiertyp" and
     // "Broker/Konto" in the grid; one direction flag serves all columns.
     void StringGridOBHeaderClick(int col);
-    // The start-up call (Part 1.1): as if "Datum" had been clicked once, so
+    // The start-up call: as if "Datum" had been clicked once, so
     // the grid starts by date, newest first, with the descending arrow;
     // it also sets the grid height.
     void StringGridOBStartupClick();

@@ -1,0 +1,395 @@
+#include "pages/VKPage.h"
+
+#include "accounts/Buchungen.h"
+#include "accounts/Kontenuebersicht.h"
+#include "app/Session.h"
+#include "common/Formats.h"
+#include "dialogs/TForm_VKedit.h"
+#include "dialogs/TForm_VKneu.h"
+#include "Guard.h"
+#include "Prompts.h"
+#include "widgets/Grid.h"
+
+#include <optional>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <tuple>
+
+namespace ww {
+
+namespace {
+
+// Height caps of the grid: a refill, and a re-sort by date.
+const int kMaxHeight = 626;
+const int kMaxHeightSortiert = 641;
+
+const QString kCaption = QStringLiteral("Wertwacht");
+
+QList<GridColumn> vkColumns() {
+    const auto l = Qt::AlignLeft;
+    const auto c = Qt::AlignCenter;
+    const auto r = Qt::AlignRight;
+    return {
+        {QStringLiteral("Datum"), c},      {QStringLiteral("Buchungsart"), l},
+        {QStringLiteral("Konto"), l},      {QStringLiteral("Betrag"), r},
+        {QStringLiteral("Steuern"), r},    {QStringLiteral("ISIN"), c},
+        {QStringLiteral("Wertpapier"), l}, {QStringLiteral("Notiz"), l, GridColumn::Text, true},
+    };
+}
+
+QStringList zellen(const Buchung& b) {
+    return {datumAnzeige(b.datum),
+            b.buchungsart,
+            b.kontoname,
+            formatEuro(b.betrag),
+            b.steuern == 0.0 ? QString() : formatEuro(b.steuern),
+            b.isin,
+            b.wertpapier,
+            b.notiz,
+            QString::number(b.id)};
+}
+
+void setBold(QWidget* w) {
+    QFont f = w->font();
+    f.setBold(true);
+    w->setFont(f);
+}
+
+void setTextColour(QWidget* w, const QColor& colour) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, colour);
+    w->setPalette(p);
+}
+
+} // namespace
+
+VKPage::VKPage(Session& session, QWidget* parent) : QWidget(parent), m_session(session) {
+    setObjectName(QStringLiteral("VKPage"));
+    auto* layout = new QVBoxLayout(this);
+    buildFilters(layout);
+
+    auto* body = new QHBoxLayout;
+    StringGridVK = new Grid(QStringLiteral("StringGridVK"), vkColumns(), kMaxHeight, this);
+    const int widths[] = {105, 165, 255, 150, 135, 180, 480, 495};
+    for (int c = Datum; c < ID; ++c)
+        StringGridVK->setColumnWidth(c, widths[c]);
+    StringGridVK->horizontalHeader()->setStretchLastSection(false);
+    // Bold titles; the header paints on its viewport, which keeps its own font.
+    setBold(StringGridVK->horizontalHeader());
+    setBold(StringGridVK->horizontalHeader()->viewport());
+    StringGridVK->setEditIconColumns({Notiz});
+    GridModel* model = StringGridVK->gridModel();
+    model->foreground = [model](int row, int col) {
+        if (col != Betrag)
+            return QColor(Qt::black);
+        return model->text(row, col).startsWith(QLatin1Char('-')) ? QColor(0xFF, 0x00, 0x00)
+                                                                  : QColor(0x00, 0x80, 0x00);
+    };
+    body->addWidget(StringGridVK, 1, Qt::AlignTop);
+    body->addWidget(buildTotals(), 0, Qt::AlignTop);
+    layout->addLayout(body);
+    layout->addStretch();
+
+    buildMenu();
+    connect(StringGridVK, &Grid::headerClicked, this, &VKPage::StringGridVKHeaderClick);
+    connect(model, &GridModel::cellEdited, this, &VKPage::StringGridVKEditingDone);
+    connect(DBLookupComboBoxVKkonten, &QComboBox::activated, this, &VKPage::DBLookupComboBoxVKkontenSelect);
+    connect(ComboBoxVKjahre, &QComboBox::activated, this, &VKPage::ComboBoxVKjahreSelect);
+    connect(BitBtnVKalleKonten, &QPushButton::clicked, this, &VKPage::BitBtnVKalleKontenClick);
+    connect(BitBtnVKalleJahre, &QPushButton::clicked, this, &VKPage::BitBtnVKalleJahreClick);
+    connect(BitBtnVKloeschen, &QPushButton::clicked, this, &VKPage::MenuItemVKloeschenClick);
+    connect(BitBtnVKbearbeiten, &QPushButton::clicked, this, &VKPage::MenuItemVKbearbeitenClick);
+    connect(BitBtnVKneu, &QPushButton::clicked, this, &VKPage::MenuItemVKneuClick);
+}
+
+VKPage::~VKPage() {
+    // A note editor still open is committed while the grid goes down, after
+    // this page (and possibly the session) is gone: its edit must not arrive here.
+    StringGridVK->gridModel()->disconnect(this);
+}
+
+void VKPage::buildFilters(QBoxLayout* layout) {
+    auto* row = new QHBoxLayout;
+    const auto button = [this, row](const QString& text, const char* name, bool tabStop) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QString::fromLatin1(name));
+        if (!tabStop)
+            b->setFocusPolicy(Qt::ClickFocus);
+        row->addWidget(b);
+        return b;
+    };
+    const auto combo = [this, row](const QString& label, const char* name) {
+        auto* box = new QComboBox(this);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setFocusPolicy(Qt::ClickFocus);
+        auto* caption = new QLabel(label, this);
+        caption->setBuddy(box);
+        row->addWidget(caption);
+        row->addWidget(box);
+        return box;
+    };
+    DBLookupComboBoxVKkonten = combo(QStringLiteral("Nach Konto anzeigen:"), "DBLookupComboBoxVKkonten");
+    DBLookupComboBoxVKkonten->setMinimumWidth(200);
+    BitBtnVKalleKonten = button(QStringLiteral("Alle Konten"), "BitBtnVKalleKonten", true);
+    row->addSpacing(24);
+    ComboBoxVKjahre = combo(QStringLiteral("Nach Jahr anzeigen:"), "ComboBoxVKjahre");
+    ComboBoxVKjahre->addItems(jahreFilterListe());
+    ComboBoxVKjahre->setCurrentIndex(-1);
+    ComboBoxVKjahre->setMinimumWidth(90);
+    BitBtnVKalleJahre = button(QStringLiteral("Alle Jahre"), "BitBtnVKalleJahre", true);
+    row->addStretch();
+    BitBtnVKloeschen = button(QStringLiteral("Löschen"), "BitBtnVKloeschen", false);
+    BitBtnVKbearbeiten = button(QStringLiteral("Bearbeiten"), "BitBtnVKbearbeiten", false);
+    BitBtnVKneu = button(QStringLiteral("Neu"), "BitBtnVKneu", false);
+    layout->addLayout(row);
+}
+
+QWidget* VKPage::buildTotals() {
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("PanelKontenuebersicht"));
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setMinimumWidth(300);
+    auto* layout = new QVBoxLayout(panel);
+    auto* caption = new QLabel(QStringLiteral("Kontenübersicht"), panel);
+    setBold(caption);
+    setTextColour(caption, QColor(0x80, 0x00, 0x00));
+    layout->addWidget(caption);
+    auto* grid = new QGridLayout;
+    const auto line = [panel, grid](const QString& text, const char* captionName, const char* name) {
+        auto* label = new QLabel(text, panel);
+        if (captionName)
+            label->setObjectName(QString::fromLatin1(captionName));
+        auto* value = new QLabel(panel);
+        value->setObjectName(QString::fromLatin1(name));
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        label->setBuddy(value);
+        const int row = grid->rowCount();
+        grid->addWidget(label, row, 0);
+        grid->addWidget(value, row, 1);
+        return std::pair{label, value};
+    };
+    LabelEinAus = line(QStringLiteral("Ein-/Auszahlungen:"), nullptr, "LabelEinAus").second;
+    LabelDiv = line(QStringLiteral("Dividenden:"), nullptr, "LabelDiv").second;
+    LabelZinsen = line(QStringLiteral("Zinsen:"), nullptr, "LabelZinsen").second;
+    std::tie(LabelInvKapital, LabelInvKapital2) =
+        line(QStringLiteral("Investiertes Kapital:"), "LabelInvKapital", "LabelInvKapital2");
+    std::tie(LabelKontenstand, LabelKontenstand2) =
+        line(QStringLiteral("Kontenstand:"), "LabelKontenstand", "LabelKontenstand2");
+    setBold(LabelKontenstand);
+    setBold(LabelKontenstand2);
+    layout->addLayout(grid);
+    return panel;
+}
+
+void VKPage::buildMenu() {
+    PopupMenuVK = new QMenu(this);
+    PopupMenuVK->setObjectName(QStringLiteral("PopupMenuVK"));
+    const auto item = [this](const QString& text, const char* name) {
+        QAction* a = PopupMenuVK->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        return a;
+    };
+    QAction* kopieren = item(QStringLiteral("Kopieren"), "MenuItemVKkopieren");
+    kopieren->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
+    QAction* einfuegen = item(QStringLiteral("Einfuegen"), "MenuItemVKeinfuegen");
+    einfuegen->setShortcut(QKeySequence(QStringLiteral("Ctrl+V")));
+    for (QAction* a : {kopieren, einfuegen}) {
+        a->setShortcutContext(Qt::WidgetShortcut);
+        StringGridVK->addAction(a);
+    }
+    PopupMenuVK->addSeparator();
+    QAction* bearbeiten = item(QStringLiteral("Bearbeiten"), "MenuItemVKbearbeiten");
+    QAction* neu = item(QStringLiteral("Neu"), "MenuItemVKneu");
+    PopupMenuVK->addSeparator();
+    QAction* loeschen = item(QStringLiteral("Löschen"), "MenuItemVKloeschen");
+    StringGridVK->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(StringGridVK, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { PopupMenuVK->popup(StringGridVK->viewport()->mapToGlobal(pos)); });
+    connect(kopieren, &QAction::triggered, this, &VKPage::MenuItemVKkopierenClick);
+    connect(einfuegen, &QAction::triggered, this, &VKPage::MenuItemVKeinfuegenClick);
+    connect(bearbeiten, &QAction::triggered, this, &VKPage::MenuItemVKbearbeitenClick);
+    connect(neu, &QAction::triggered, this, &VKPage::MenuItemVKneuClick);
+    connect(loeschen, &QAction::triggered, this, &VKPage::MenuItemVKloeschenClick);
+}
+
+KontoFilter VKPage::filter() const {
+    return {m_session.vkKontoFilter, m_session.vkJahrFilter};
+}
+
+void VKPage::databaseOpened() {
+    m_session.vkKontoFilter.clear();
+    DBLookupComboBoxVKkonten->setCurrentIndex(-1);
+    DBLookupComboBoxVKkonten->setPlaceholderText(QString());
+}
+
+void VKPage::TabSheetVKEnter() {
+    if (!m_session.connected())
+        return;
+    guarded(this, [this] {
+        // Every refill shows the newest bookings first.
+        m_folge = Datumsfolge::NeuesteZuerst;
+        fillRows(m_folge, kMaxHeight);
+        showFilterChoices();
+        VKKontenuebersicht();
+    });
+    StringGridVK->setFocus();
+}
+
+void VKPage::fillRows(Datumsfolge folge, int maxHeight) {
+    const int selected = StringGridVK->selectedRow();
+    QVector<QStringList> rows;
+    for (const Buchung& b : buchungen(m_session.db(), filter(), folge))
+        rows.append(zellen(b));
+    const int count = int(rows.size());
+    StringGridVK->gridModel()->setRows(std::move(rows));
+    StringGridVK->showSortArrow(Datum, folge == Datumsfolge::AeltesteZuerst);
+    StringGridVK->setMaxHeight(maxHeight);
+    StringGridVK->applyHeight(m_session.gridFactor());
+    StringGridVK->selectGridRow(qMin(qMax(0, selected), count - 1));
+}
+
+void VKPage::showFilterChoices() {
+    DBLookupComboBoxVKkonten->clear();
+    DBLookupComboBoxVKkonten->addItems(kontenFilterListe(m_session.db()));
+    const int konto = DBLookupComboBoxVKkonten->findText(m_session.vkKontoFilter);
+    DBLookupComboBoxVKkonten->setCurrentIndex(konto);
+    // A filter whose broker is gone still filters; the box names it all the same.
+    DBLookupComboBoxVKkonten->setPlaceholderText(konto < 0 ? m_session.vkKontoFilter : QString());
+    ComboBoxVKjahre->setCurrentIndex(
+        m_session.vkJahrFilter.isEmpty() ? -1 : ComboBoxVKjahre->findText(m_session.vkJahrFilter));
+}
+
+void VKPage::VKKontenuebersicht() {
+    const Kontenuebersicht k = kontenuebersicht(m_session.db(), filter());
+    LabelEinAus->setText(formatEuro(k.einAuszahlungen));
+    LabelDiv->setText(formatEuro(k.dividenden));
+    LabelZinsen->setText(formatEuro(k.zinsen));
+    LabelInvKapital->setVisible(k.investiertesKapital.has_value());
+    LabelInvKapital2->setVisible(k.investiertesKapital.has_value());
+    LabelInvKapital2->setText(formatEuro(k.investiertesKapital.value_or(0.0)));
+    LabelKontenstand->setVisible(k.kontenstand.has_value());
+    LabelKontenstand2->setVisible(k.kontenstand.has_value());
+    LabelKontenstand2->setText(formatEuro(k.kontenstand.value_or(0.0)));
+}
+
+void VKPage::DBLookupComboBoxVKkontenSelect() {
+    m_session.vkKontoFilter = DBLookupComboBoxVKkonten->currentText();
+    TabSheetVKEnter();
+}
+
+void VKPage::ComboBoxVKjahreSelect() {
+    m_session.vkJahrFilter = ComboBoxVKjahre->currentText();
+    TabSheetVKEnter();
+}
+
+void VKPage::BitBtnVKalleKontenClick() {
+    databaseOpened();
+    TabSheetVKEnter();
+}
+
+void VKPage::BitBtnVKalleJahreClick() {
+    ComboBoxVKjahre->setCurrentIndex(-1);
+    m_session.vkJahrFilter.clear();
+    TabSheetVKEnter();
+}
+
+void VKPage::StringGridVKHeaderClick(int col) {
+    if (col != Datum)
+        return;
+    m_folge =
+        m_folge == Datumsfolge::NeuesteZuerst ? Datumsfolge::AeltesteZuerst : Datumsfolge::NeuesteZuerst;
+    // The set of bookings is the same, so the totals stay as they are.
+    guarded(this, [this] { fillRows(m_folge, kMaxHeightSortiert); });
+    StringGridVK->setFocus();
+}
+
+void VKPage::StringGridVKEditingDone(int row, int col) {
+    if (col != Notiz)
+        return;
+    const GridModel* model = StringGridVK->gridModel();
+    const qint64 id = model->text(row, ID).toLongLong();
+    const QString notiz = model->text(row, Notiz);
+    guarded(this, [&] { notizAendern(m_session.db(), id, notiz); });
+}
+
+void VKPage::MenuItemVKkopierenClick() {
+    StringGridVK->copyCurrentCell();
+}
+
+void VKPage::MenuItemVKeinfuegenClick() {
+    // On screen only; nothing is stored.
+    StringGridVK->pasteIntoCurrentCell();
+}
+
+void VKPage::MenuItemVKneuClick() {
+    {
+        TForm_VKneu dialog(m_session, window());
+        dialog.exec();
+    }
+    TabSheetVKEnter();
+}
+
+qint64 VKPage::selectedBooking() const {
+    const int row = StringGridVK->selectedRow();
+    return row < 0 ? 0 : StringGridVK->gridModel()->text(row, ID).toLongLong();
+}
+
+void VKPage::keinDatensatz() {
+    Prompts::info(this, kCaption, QStringLiteral("Kein Datensatz zum löschen/bearbeiten vorhanden!"));
+}
+
+void VKPage::MenuItemVKbearbeitenClick() {
+    std::optional<Buchung> buchung;
+    // Also when a filter leaves the grid without a row: there is no booking
+    // to open then, whatever the table holds.
+    if (!guarded(this, [&] {
+            if (hatBuchungen(m_session.db()) && selectedBooking() > 0)
+                buchung = buchungLaden(m_session.db(), selectedBooking());
+        }))
+        return;
+    if (!buchung) {
+        keinDatensatz();
+        StringGridVK->setFocus();
+        return;
+    }
+    {
+        TForm_VKedit dialog(m_session, *buchung, window());
+        dialog.exec();
+    }
+    TabSheetVKEnter();
+    // The edited booking may have moved with its new date.
+    const GridModel* model = StringGridVK->gridModel();
+    const QString id = QString::number(buchung->id);
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (model->text(row, ID) == id) {
+            StringGridVK->selectGridRow(row);
+            StringGridVK->scrollTo(model->index(row, Datum));
+            break;
+        }
+}
+
+void VKPage::MenuItemVKloeschenClick() {
+    guarded(this, [this] {
+        const qint64 id = hatBuchungen(m_session.db()) ? selectedBooking() : 0;
+        if (id <= 0) {
+            keinDatensatz();
+            return;
+        }
+        if (Prompts::ask(this, kCaption,
+                         QStringLiteral("Möchten Sie den gewählten Datensatz wirklich löschen?"))) {
+            buchungLoeschen(m_session.db(), id);
+            TabSheetVKEnter();
+        }
+    });
+    StringGridVK->setFocus();
+}
+
+} // namespace ww

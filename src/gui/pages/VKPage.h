@@ -1,0 +1,83 @@
+#pragma once
+
+#include "accounts/Buchungsliste.h"
+
+#include <QWidget>
+
+class QBoxLayout;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+
+namespace ww {
+
+class Grid;
+class Session;
+
+// The "Verrechnungskonten" page: the bookings of the settlement accounts with
+// their filters by account and year, the totals and the booking actions.
+class VKPage final : public QWidget {
+    Q_OBJECT
+public:
+    // Grid columns.
+    enum Spalte { Datum, Buchungsart, Konto, Betrag, Steuern, ISIN, Wertpapier, Notiz, ID };
+
+    VKPage(Session& session, QWidget* parent);
+    ~VKPage() override;
+
+    Grid* grid() const { return StringGridVK; }
+    // The page entry: refills grid, filter lists and totals, newest first.
+    void enter() { TabSheetVKEnter(); }
+    // Another database was opened: its brokers are others, so the account
+    // filter goes; the year filter stays.
+    void databaseOpened();
+
+public Q_SLOTS:
+    void TabSheetVKEnter();
+    void DBLookupComboBoxVKkontenSelect();
+    void ComboBoxVKjahreSelect();
+    void BitBtnVKalleKontenClick();
+    void BitBtnVKalleJahreClick();
+    void StringGridVKHeaderClick(int col);
+    void StringGridVKEditingDone(int row, int col);
+    void MenuItemVKkopierenClick();
+    void MenuItemVKeinfuegenClick();
+    void MenuItemVKneuClick();
+    void MenuItemVKbearbeitenClick();
+    void MenuItemVKloeschenClick();
+
+private:
+    void buildFilters(QBoxLayout* layout);
+    QWidget* buildTotals();
+    void buildMenu();
+    KontoFilter filter() const;
+    // Fills the rows in the given date order; the selected row number stays.
+    void fillRows(Datumsfolge folge, int maxHeight);
+    void VKKontenuebersicht();
+    void showFilterChoices();
+    // The booking of the selected row; 0 when the grid shows none.
+    qint64 selectedBooking() const;
+    void keinDatensatz();
+
+    Session& m_session;
+    Datumsfolge m_folge = Datumsfolge::NeuesteZuerst;
+    Grid* StringGridVK;
+    QComboBox* DBLookupComboBoxVKkonten;
+    QComboBox* ComboBoxVKjahre;
+    QPushButton* BitBtnVKalleKonten;
+    QPushButton* BitBtnVKalleJahre;
+    QPushButton* BitBtnVKloeschen;
+    QPushButton* BitBtnVKbearbeiten;
+    QPushButton* BitBtnVKneu;
+    QLabel* LabelEinAus;
+    QLabel* LabelDiv;
+    QLabel* LabelZinsen;
+    QLabel* LabelInvKapital;
+    QLabel* LabelInvKapital2;
+    QLabel* LabelKontenstand;
+    QLabel* LabelKontenstand2;
+    QMenu* PopupMenuVK;
+};
+
+} // namespace ww
