@@ -5,6 +5,8 @@
 #include "common/Clock.h"
 #include "db/Database.h"
 #include "db/Schema.h"
+#include "depot/DepotRows.h"
+#include "depot/Valuation.h"
 #include "pages/DepotPage.h"
 
 #include <algorithm>
@@ -91,5 +93,20 @@ int main(int argc, char** argv) {
     out << "first reload: " << times.first() / 1000.0 << " ms" << Qt::endl;
     std::sort(times.begin() + 1, times.end());
     out << "median of the next nine: " << times[5] / 1000.0 << " ms" << Qt::endl;
+
+    // The two halves on their own: valuation, and reading the rows.
+    QList<qint64> valuation, rows;
+    for (int run = 0; run < 9; ++run) {
+        timer.restart();
+        depotBewerten(session.db(), false, QDate(2026, 12, 15));
+        valuation << timer.nsecsElapsed() / 1000;
+        timer.restart();
+        depotPositionen(session.db());
+        rows << timer.nsecsElapsed() / 1000;
+    }
+    std::sort(valuation.begin(), valuation.end());
+    std::sort(rows.begin(), rows.end());
+    out << "median valuation: " << valuation[4] / 1000.0 << " ms, median row read: " << rows[4] / 1000.0
+        << " ms" << Qt::endl;
     return 0;
 }

@@ -138,6 +138,10 @@ void TestFormats::dates() {
     QCOMPARE(parseStoredDate(QStringLiteral("2018-01-01")), QDate(2018, 1, 1));
     QVERIFY(!parseStoredDateTime(QString()).isValid());
     QVERIFY(!parseStoredDateTime(QStringLiteral("gestern")).isValid());
+    QCOMPARE(parseStoredDateTime(QStringLiteral(" 2026-03-07 09:05:04 ")),
+             QDateTime(QDate(2026, 3, 7), QTime(9, 5, 4)));
+    for (const char* bad : {"2026-02-30", "2026-03-07 25:00", "2026-03-07 09:05:04.1", "2026-3-7"})
+        QVERIFY2(!parseStoredDateTime(QString::fromLatin1(bad)).isValid(), bad);
 }
 
 void TestFormats::displayScale_data() {

@@ -1,7 +1,7 @@
 #include "common/Formats.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace ww {
 
@@ -10,8 +10,9 @@ QString fixedText(double x, int decimals) {
         return QStringLiteral("0");
     // Decimal digits of the value as a person would write it (15 significant).
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(x));
-    const QByteArray sci(buf);
+    const auto end =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, 14).ptr;
+    const QByteArray sci(buf, int(end - buf));
     const int ePos = sci.indexOf('e');
     QByteArray digits = sci.left(ePos);
     digits.remove(1, 1); // the '.'
@@ -135,8 +136,56 @@ QString storedDateTimeLong(const QDateTime& dt) {
     return dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
 }
 
+namespace {
+
+// Digits at [pos, pos + n) as a number; -1 when any is not a digit.
+int digitsAt(QStringView t, int pos, int n) {
+    if (pos + n > t.size())
+        return -1;
+    int value = 0;
+    for (int i = pos; i < pos + n; ++i) {
+        const char16_t c = t[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+// The stored forms read by position: this runs for every row of a grid.
+QDateTime parseFixedForms(QStringView t) {
+    const int y = digitsAt(t, 0, 4), mo = digitsAt(t, 5, 2), d = digitsAt(t, 8, 2);
+    if (y < 0 || mo < 0 || d < 0 || t[4] != u'-' || t[7] != u'-')
+        return {};
+    const QDate date(y, mo, d);
+    if (t.size() == 10)
+        return date.isValid() ? QDateTime(date, QTime(0, 0)) : QDateTime();
+    if (t.size() < 16 || (t[10] != u' ' && t[10] != u'T') || t[13] != u':')
+        return {};
+    const int h = digitsAt(t, 11, 2), mi = digitsAt(t, 14, 2);
+    int sec = 0, ms = 0;
+    if (t.size() == 16) {
+    } else if (t.size() >= 19 && t[16] == u':' && (sec = digitsAt(t, 17, 2)) >= 0) {
+        if (t.size() == 23 && t[19] == u'.')
+            ms = digitsAt(t, 20, 3);
+        else if (t.size() != 19)
+            return {};
+    } else {
+        return {};
+    }
+    if (h < 0 || mi < 0 || ms < 0)
+        return {};
+    const QTime time(h, mi, sec, ms);
+    return date.isValid() && time.isValid() ? QDateTime(date, time) : QDateTime();
+}
+
+} // namespace
+
 QDateTime parseStoredDateTime(const QString& text) {
-    QString t = text.trimmed();
+    const QStringView trimmed = QStringView(text).trimmed();
+    if (const QDateTime fast = parseFixedForms(trimmed); fast.isValid())
+        return fast;
+    QString t = trimmed.toString();
     t.replace(QLatin1Char('T'), QLatin1Char(' '));
     static const char* const forms[] = {"yyyy-MM-dd hh:mm:ss.zzz", "yyyy-MM-dd hh:mm:ss", "yyyy-MM-dd hh:mm",
                                         "yyyy-MM-dd"};

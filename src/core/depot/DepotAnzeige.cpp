@@ -38,7 +38,8 @@ bool stopLossErreicht(double sl, double kurs) {
 Gewinnschwelle gewinnschwelle(const DepotPosition& p) {
     if (roundDecimals(p.marktwert, 2) == 0)
         return Gewinnschwelle::Keine;
-    if (parseStoredDate(p.datum) == QDate(2018, 1, 1))
+    // Asked for every painted cell, so the stored text is compared directly.
+    if (QStringView(p.datum).left(10) == u"2018-01-01")
         return Gewinnschwelle::Keine;
     return p.marktwert < p.gschwelle ? Gewinnschwelle::NichtErreicht : Gewinnschwelle::Erreicht;
 }

@@ -68,7 +68,7 @@ void Grid::resizeEvent(QResizeEvent* event) {
 
 void Grid::fitColumns() {
     // A sample of rows keeps this quick on large books.
-    horizontalHeader()->setResizeContentsPrecision(200);
+    horizontalHeader()->setResizeContentsPrecision(100);
     resizeColumnsToContents();
     for (int c = 0; c < m_model->idColumn(); ++c)
         setColumnWidth(c, columnWidth(c) + 8);
