@@ -1,6 +1,7 @@
 #include "db/Database.h"
 #include "db/Schema.h"
 #include "German.h"
+#include "GuiHelpers.h"
 #include "MainWindow.h"
 #include "Prompts.h"
 
@@ -18,19 +19,7 @@ using namespace ww;
 
 namespace {
 
-// A data folder with a database named by ww.ini, made current for the window.
-struct DataFolder {
-    DataFolder() {
-        QDir::setCurrent(dir.path());
-        createDatabaseFile(dir.filePath("aktiv.db"));
-        QFile ini(dir.filePath("ww.ini"));
-        if (ini.open(QIODevice::WriteOnly))
-            ini.write(("[Datenbank]\r\nDB_aktiv=" + dir.filePath("aktiv.db") +
-                       "\r\nDB_Verlauf1=\r\nDB_Verlauf2=\r\n\r\n")
-                          .toUtf8());
-    }
-    QTemporaryDir dir;
-};
+using test::DataFolder;
 
 QStringList actionTexts(QMenu* menu) {
     QStringList texts;

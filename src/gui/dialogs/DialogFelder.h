@@ -2,9 +2,14 @@
 
 #include <functional>
 #include <QColor>
+#include <QList>
 #include <QString>
 
 class QComboBox;
+class QDate;
+class QDateEdit;
+class QFormLayout;
+class QLabel;
 class QDateTime;
 class QDateTimeEdit;
 class QLineEdit;
@@ -15,7 +20,7 @@ namespace ww {
 
 class DecimalEdit;
 
-// Pieces the booking dialogs (buy, sale, order edit) share.
+// Pieces the data dialogs share.
 
 // Runs handler when the user leaves the field (Tab, click, shortcut) after the
 // field has normalised its text. A field that loses the focus only because its
@@ -51,5 +56,17 @@ void waehleEintrag(QComboBox* combo, const QString& text);
 
 // An editable combo box with type-ahead completion of its items.
 void mitVervollstaendigung(QComboBox* combo);
+
+// A date field with a calendar button (headings and day names), German day
+// and month names, dd.mm.yyyy, range 1980-01-01 to 2099-12-31.
+QDateEdit* datumsFeld(const QString& objectName, QWidget* parent);
+// An invalid date stands for "no date": the field shows 1980-01-01 then.
+void setzeDatum(QDateEdit* field, const QDate& date);
+
+// A green hint beside a field, "(optional)" or "(netto)".
+QLabel* hinweis(const QString& text, QWidget* parent);
+// A labelled row whose field is followed by a unit or hint; the label is
+// tied to the field itself for assistive technology.
+void feldZeile(QFormLayout* form, const QString& label, QWidget* field, const QList<QWidget*>& danach);
 
 } // namespace ww

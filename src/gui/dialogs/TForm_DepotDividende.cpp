@@ -2,7 +2,7 @@
 
 #include "accounts/Buchungen.h"
 #include "common/Clock.h"
-#include "dialogs/BuchungsFelder.h"
+#include "dialogs/DialogFelder.h"
 #include "Guard.h"
 #include "widgets/DecimalEdit.h"
 

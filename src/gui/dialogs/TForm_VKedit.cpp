@@ -1,7 +1,7 @@
 #include "dialogs/TForm_VKedit.h"
 
 #include "accounts/Buchungen.h"
-#include "dialogs/BuchungsFelder.h"
+#include "dialogs/DialogFelder.h"
 #include "widgets/DecimalEdit.h"
 
 #include <QComboBox>

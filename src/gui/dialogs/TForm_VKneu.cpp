@@ -3,7 +3,7 @@
 #include "accounts/Buchungen.h"
 #include "app/Session.h"
 #include "common/Clock.h"
-#include "dialogs/BuchungsFelder.h"
+#include "dialogs/DialogFelder.h"
 #include "widgets/DecimalEdit.h"
 
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include "app/Session.h"
 #include "db/Schema.h"
-#include "dialogs/BuchungsFelder.h"
+#include "dialogs/DialogFelder.h"
 #include "Guard.h"
 #include "Prompts.h"
 #include "settings/Broker.h"
@@ -70,7 +70,7 @@ VKDialog::VKDialog(Session& session, BuchungsDialog art, const QString& objectNa
 
     m_isin = new QLineEdit(this);
     m_isin->setObjectName(namen.isin);
-    nurAnzeige(m_isin);
+    nurLesen(m_isin);
     feldZeile(form(), QStringLiteral("ISIN:"), m_isin, {});
 
     m_notiz = new QLineEdit(this);
