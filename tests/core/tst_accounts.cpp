@@ -2,6 +2,7 @@
 #include "accounts/Buchungen.h"
 #include "accounts/Buchungsliste.h"
 #include "accounts/Kontenuebersicht.h"
+#include "settings/Broker.h"
 #include "TestDb.h"
 
 #include <cmath>
@@ -394,10 +395,10 @@ void TestAccounts::filterValuesAreData() {
 void TestAccounts::filterLists() {
     test::TestDb t;
     Database& db = *t.db;
-    QVERIFY(kontenFilterListe(db).isEmpty());
+    QVERIFY(brokerNamen(db).isEmpty());
     QVERIFY(!hatBuchungen(db));
     db.exec("INSERT INTO broker (name) VALUES ('comdirect'), ('Zeta'), ('Alpha');");
-    QCOMPARE(kontenFilterListe(db), (QStringList{"Alpha", "comdirect", "Zeta"}));
+    QCOMPARE(brokerNamen(db), (QStringList{"Alpha", "comdirect", "Zeta"}));
 
     const QStringList jahre = jahreFilterListe();
     QCOMPARE(jahre.size(), 13);

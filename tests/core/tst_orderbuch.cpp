@@ -78,7 +78,7 @@ void TestOrderbuch::sortierung_data() {
     QTest::addColumn<int>("spalte");
     QTest::addColumn<int>("folge");
     QTest::addColumn<QString>("expected");
-    const int auf = int(Sortierfolge::Aufsteigend), ab = int(Sortierfolge::Absteigend);
+    const int auf = int(Sortierrichtung::Aufsteigend), ab = int(Sortierrichtung::Absteigend);
     QTest::newRow("Datum ascending") << int(OrderSortierung::Datum) << auf << "3,5,1,2,4";
     QTest::newRow("Datum descending") << int(OrderSortierung::Datum) << ab << "4,2,1,5,3";
     // Equal values keep the order of their ids in the same direction.
@@ -93,7 +93,7 @@ void TestOrderbuch::sortierung() {
     QFETCH(int, folge);
     QFETCH(QString, expected);
     OrderFixture f;
-    QCOMPARE(ids(orderbuchSortiert(f.db, OrderSortierung(spalte), Sortierfolge(folge))), expected);
+    QCOMPARE(ids(orderbuchSortiert(f.db, OrderSortierung(spalte), Sortierrichtung(folge))), expected);
 }
 
 void TestOrderbuch::zeileMitAllenSpalten() {

@@ -21,13 +21,6 @@ QList<Buchung> buchungen(Database& db, const KontoFilter& filter, Datumsfolge fo
     return result;
 }
 
-QStringList kontenFilterListe(Database& db) {
-    QStringList namen;
-    for (const Row& r : db.rows(QStringLiteral("SELECT name FROM broker ORDER BY UPPER(name);")))
-        namen << r[0].toString();
-    return namen;
-}
-
 QStringList jahreFilterListe() {
     QStringList jahre;
     for (int j = 2018; j <= 2030; ++j)

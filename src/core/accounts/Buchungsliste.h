@@ -21,8 +21,6 @@ enum class Datumsfolge { NeuesteZuerst, AeltesteZuerst };
 QList<Buchung> buchungen(Database& db, const KontoFilter& filter,
                          Datumsfolge folge = Datumsfolge::NeuesteZuerst);
 
-// The account filter's entries: the brokers, ordered by name, case ignored.
-QStringList kontenFilterListe(Database& db);
 // The year filter's entries: "2018" to "2030".
 QStringList jahreFilterListe();
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Sortierrichtung.h"
+
 #include <QString>
 #include <QVector>
 
@@ -41,8 +43,6 @@ enum class DepotSortSpalte {
     GV,         // "Gewinn/Verlust"
     GVP,        // "GV %"
 };
-
-enum class Sortierrichtung { Aufsteigend, Absteigend };
 
 // All positions, "SELECT * FROM depot ORDER BY UPPER(wertpapier);".
 QVector<DepotPosition> depotPositionen(Database& db);

@@ -168,13 +168,4 @@ KaufErgebnis DepotKaufBuchen(Database& db, const Kauf& k) {
     return result;
 }
 
-std::optional<WertpapierStamm> wertpapierNachName(Database& db, const QString& name) {
-    const QVector<Row> found = db.rows(QStringLiteral("SELECT isin, typ FROM wertpapiere WHERE name = :Name "
-                                                      "ORDER BY UPPER(name), id LIMIT 1;"),
-                                       {{":Name", text(name)}});
-    if (found.isEmpty())
-        return std::nullopt;
-    return WertpapierStamm{found.first()[0].toString(), found.first()[1].toString()};
-}
-
 } // namespace ww

@@ -63,12 +63,4 @@ QString kaufMeldungstitel(KaufDialog dialog);
 QString kaufPruefen(KaufDialog dialog, const QString& broker, const QString& wertpapier, const QString& typ,
                     double stueck);
 
-// The master-data entry the "Kauf" dialog fills ISIN and type from: the first
-// security of that exact name in name order.
-struct WertpapierStamm {
-    QString isin;
-    QString typ;
-};
-std::optional<WertpapierStamm> wertpapierNachName(Database& db, const QString& name);
-
 } // namespace ww

@@ -53,10 +53,10 @@ bool orderZeigtGewinn(const QString& art) {
 }
 
 QVector<Order> orderbuchZeilen(Database& db) {
-    return orderbuchSortiert(db, OrderSortierung::Datum, Sortierfolge::Absteigend);
+    return orderbuchSortiert(db, OrderSortierung::Datum, Sortierrichtung::Absteigend);
 }
 
-QVector<Order> orderbuchSortiert(Database& db, OrderSortierung spalte, Sortierfolge folge) {
+QVector<Order> orderbuchSortiert(Database& db, OrderSortierung spalte, Sortierrichtung folge) {
     // Only these fixed column names and directions ever reach the statement text.
     QString column;
     switch (spalte) {
@@ -70,7 +70,7 @@ QVector<Order> orderbuchSortiert(Database& db, OrderSortierung spalte, Sortierfo
         column = QStringLiteral("gvp");
         break;
     }
-    const QString dir = folge == Sortierfolge::Absteigend ? QStringLiteral("DESC") : QStringLiteral("ASC");
+    const QString dir = folge == Sortierrichtung::Absteigend ? QStringLiteral("DESC") : QStringLiteral("ASC");
     // The id keeps rows of equal value in a stable order.
     return lesen(db, kSpalten + QStringLiteral("ORDER BY %1 %2, id %2;").arg(column, dir));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Sortierrichtung.h"
+
 #include <optional>
 #include <QDateTime>
 #include <QString>
@@ -37,8 +39,7 @@ QVector<Order> orderbuchZeilen(Database& db);
 
 // The sorts the database performs; anything else is sorted in the grid.
 enum class OrderSortierung { Datum, Gewinn, Prozent };
-enum class Sortierfolge { Aufsteigend, Absteigend };
-QVector<Order> orderbuchSortiert(Database& db, OrderSortierung spalte, Sortierfolge folge);
+QVector<Order> orderbuchSortiert(Database& db, OrderSortierung spalte, Sortierrichtung folge);
 
 // "Orderanzahl".
 qint64 orderAnzahl(Database& db);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -28,5 +29,13 @@ void watchlistSetzen(Database& db, qint64 id, bool aufWatchlist);
 void wertpapierLoeschen(Database& db, qint64 id);
 // The note of the first security (in table order) of each ISIN, for cell hints.
 QHash<QString, QString> notizenNachIsin(Database& db);
+
+// The master-data entry the "Kauf" dialog fills ISIN and type from: the first
+// security of that exact name in name order.
+struct WertpapierStamm {
+    QString isin;
+    QString typ;
+};
+std::optional<WertpapierStamm> wertpapierNachName(Database& db, const QString& name);
 
 } // namespace ww

@@ -341,41 +341,21 @@ void DepotPage::MenuItemDepotKopierenClick() {
 }
 
 void DepotPage::BitBtnDepotKaufClick() {
-    {
-        TForm_DepotKauf dialog(m_session, window());
-        dialog.exec();
-    }
-    reload();
+    openThenReload<TForm_DepotKauf>();
 }
 
 void DepotPage::BitBtnDepotKaufOptClick() {
-    {
-        TForm_DepotKaufOpt dialog(m_session, window());
-        dialog.exec();
-    }
-    reload();
+    openThenReload<TForm_DepotKaufOpt>();
 }
 
 void DepotPage::MenuItemDepotZukaufClick() {
-    const DepotPosition* p = positionInRow(StringGridDepot->selectedRow());
-    if (!p)
-        return;
-    {
-        TForm_DepotZukauf dialog(m_session, *p, window());
-        dialog.exec();
-    }
-    reload();
+    if (const DepotPosition* p = positionInRow(StringGridDepot->selectedRow()))
+        openThenReload<TForm_DepotZukauf>(*p);
 }
 
 void DepotPage::BitBtnDepotVerkaufClick() {
-    const DepotPosition* p = positionInRow(StringGridDepot->selectedRow());
-    if (!p)
-        return;
-    {
-        TForm_DepotVerkauf dialog(m_session, *p, window());
-        dialog.exec();
-    }
-    reload();
+    if (const DepotPosition* p = positionInRow(StringGridDepot->selectedRow()))
+        openThenReload<TForm_DepotVerkauf>(*p);
 }
 
 void DepotPage::MenuItemDepotDivClick() {

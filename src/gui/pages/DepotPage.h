@@ -48,6 +48,14 @@ private:
     void buildMenu();
     void fillRows(const QVector<DepotPosition>& positions);
     const DepotPosition* positionInRow(int row) const;
+    // A booking dialog is shown modally; the page reloads however it closed.
+    template <class Dialog, class... Args> void openThenReload(const Args&... args) {
+        {
+            Dialog dialog(m_session, args..., window());
+            dialog.exec();
+        }
+        reload();
+    }
 
     Session& m_session;
     Grid* StringGridDepot;

@@ -278,7 +278,7 @@ void OrderbuchPage::headerClick(int col, bool startup) {
                                                        : OrderSortierung::Prozent;
         guarded(this, [&] {
             fill(orderbuchSortiert(m_session.db(), spalte,
-                                   ascending ? Sortierfolge::Aufsteigend : Sortierfolge::Absteigend));
+                                   ascending ? Sortierrichtung::Aufsteigend : Sortierrichtung::Absteigend));
         });
         if (startup)
             StringGridOB->applyHeight(m_session.gridFactor());

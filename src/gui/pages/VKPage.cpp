@@ -8,6 +8,7 @@
 #include "dialogs/TForm_VKneu.h"
 #include "Guard.h"
 #include "Prompts.h"
+#include "settings/Broker.h"
 #include "widgets/Grid.h"
 
 #include <optional>
@@ -258,7 +259,7 @@ void VKPage::fillRows(Datumsfolge folge, int maxHeight) {
 
 void VKPage::showFilterChoices() {
     DBLookupComboBoxVKkonten->clear();
-    DBLookupComboBoxVKkonten->addItems(kontenFilterListe(m_session.db()));
+    DBLookupComboBoxVKkonten->addItems(brokerNamen(m_session.db()));
     const int konto = DBLookupComboBoxVKkonten->findText(m_session.vkKontoFilter);
     DBLookupComboBoxVKkonten->setCurrentIndex(konto);
     // A filter whose broker is gone still filters; the box names it all the same.
