@@ -14,6 +14,7 @@ struct Script {
     bool active = false;
     QVariantList answers;
     QList<Prompts::Shown> shown;
+    QList<Prompts::Shown> unanswered;
 };
 
 Script& script() {
@@ -21,8 +22,14 @@ Script& script() {
     return s;
 }
 
+// A question without a prepared answer is recorded, so a test notices a
+// question it did not expect instead of silently taking "Nein".
 QVariant nextAnswer() {
-    return script().answers.isEmpty() ? QVariant() : script().answers.takeFirst();
+    if (script().answers.isEmpty()) {
+        script().unanswered.append(script().shown.last());
+        return QVariant();
+    }
+    return script().answers.takeFirst();
 }
 
 void record(const QString& kind, const QString& caption, const QString& text) {
@@ -107,22 +114,22 @@ QString Prompts::saveFile(QWidget* parent, const QString& caption, const QString
     return QFileDialog::getSaveFileName(parent, caption, path, filter);
 }
 
-bool Prompts::color(QWidget* parent, const QString& caption, QColor* color,
-                    const QList<QColor>& customColors) {
+bool Prompts::colour(QWidget* parent, const QString& caption, QColor* colour,
+                     const QList<QColor>& customColours) {
     if (script().active) {
-        record(QStringLiteral("color"), caption, color->name());
+        record(QStringLiteral("colour"), caption, colour->name());
         const QVariant answer = nextAnswer();
         if (!answer.isValid())
             return false;
-        *color = answer.value<QColor>();
+        *colour = answer.value<QColor>();
         return true;
     }
-    for (int i = 0; i < customColors.size() && i < QColorDialog::customCount(); ++i)
-        QColorDialog::setCustomColor(i, customColors[i]);
-    const QColor chosen = QColorDialog::getColor(*color, parent, caption);
+    for (int i = 0; i < customColours.size() && i < QColorDialog::customCount(); ++i)
+        QColorDialog::setCustomColor(i, customColours[i]);
+    const QColor chosen = QColorDialog::getColor(*colour, parent, caption);
     if (!chosen.isValid())
         return false;
-    *color = chosen;
+    *colour = chosen;
     return true;
 }
 
@@ -130,6 +137,7 @@ void Prompts::startScript(const QVariantList& answers) {
     script().active = true;
     script().answers = answers;
     script().shown.clear();
+    script().unanswered.clear();
 }
 
 void Prompts::addAnswers(const QVariantList& answers) {
@@ -151,6 +159,14 @@ const QList<Prompts::Shown>& Prompts::shown() {
 
 void Prompts::clearShown() {
     script().shown.clear();
+}
+
+const QList<Prompts::Shown>& Prompts::unanswered() {
+    return script().unanswered;
+}
+
+int Prompts::answersLeft() {
+    return int(script().answers.size());
 }
 
 } // namespace ww

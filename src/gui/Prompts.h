@@ -16,7 +16,7 @@ namespace ww {
 class Prompts final {
 public:
     struct Shown {
-        QString kind; // "info", "error", "warning", "ask", "text", "openFile", "saveFile", "color"
+        QString kind; // "info", "error", "warning", "ask", "text", "openFile", "saveFile", "colour"
         QString caption;
         QString text;
     };
@@ -36,18 +36,22 @@ public:
                             const QString& filter);
     static QString saveFile(QWidget* parent, const QString& caption, const QString& path,
                             const QString& filter);
-    // Colour dialog; false when cancelled. customColors may be shown as the dialog's own colours.
-    static bool color(QWidget* parent, const QString& caption, QColor* color,
-                      const QList<QColor>& customColors = {});
+    // Colour dialog; false when cancelled. customColours may be shown as the dialog's own colours.
+    static bool colour(QWidget* parent, const QString& caption, QColor* colour,
+                       const QList<QColor>& customColours = {});
 
     // Test scripting. Answers: bool for ask, QString for text / file dialogs
-    // (an invalid QVariant cancels), QColor for color.
+    // (an invalid QVariant cancels), QColor for colour.
     static void startScript(const QVariantList& answers = {});
     static void addAnswers(const QVariantList& answers);
     static void stopScript();
     static bool scripted();
     static const QList<Shown>& shown();
     static void clearShown();
+    // Questions asked while the script had no answer left (they were answered
+    // "Nein" / cancelled), and prepared answers nobody asked for.
+    static const QList<Shown>& unanswered();
+    static int answersLeft();
 };
 
 } // namespace ww

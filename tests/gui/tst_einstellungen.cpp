@@ -253,7 +253,7 @@ void TestEinstellungen::schemeAndTypeColours() {
         TForm_main w;
         w.TabSheetEinstellungenEnter();
         FarbenPanel* farben = w.einstellungen()->farben();
-        for (const QString& typ : {"Aktie", "Wikifolio"})
+        for (const char* typ : {"Aktie", "Wikifolio"})
             QCOMPARE(farben->swatch(typ)->colour(), QColor(Qt::black)); // a new database: all black
 
         auto* combo = farben->findChild<QComboBox*>("ComboBoxFarbschema");

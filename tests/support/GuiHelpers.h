@@ -3,12 +3,14 @@
 #include "db/Schema.h"
 
 #include <functional>
-#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
+
+class QWidget;
 
 namespace ww::test {
 
@@ -27,13 +29,43 @@ struct DataFolder {
     QTemporaryDir dir;
 };
 
-// Runs act on the next modal dialog once it is open; the act must close it.
-inline void onNextDialog(std::function<void(QDialog*)> act) {
-    QTimer::singleShot(0, [act] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (dialog)
-            act(dialog);
-    });
-}
+// Drives the next modal dialog without ever hanging a test: create it before
+// the click that opens the dialog. Once the dialog is open, act runs on it;
+// afterwards the dialog is rejected if act left it open, also when a check
+// inside act failed. A dialog still open after the time limit is rejected and
+// reported. seen() tells whether a dialog came at all.
+//
+//     test::ModalDialog dialog([&](QDialog* d) { ... });
+//     button->click();
+//     QVERIFY(dialog.seen());
+class ModalDialog final {
+public:
+    explicit ModalDialog(std::function<void(QDialog*)> act, int timeLimitMs = 10000);
+    ~ModalDialog();
+    ModalDialog(const ModalDialog&) = delete;
+    ModalDialog& operator=(const ModalDialog&) = delete;
+    bool seen() const { return m_seen; }
+
+private:
+    void poll();
+    std::function<void(QDialog*)> m_act;
+    QTimer m_poll;
+    QTimer m_limit;
+    QPointer<QDialog> m_dialog;
+    bool m_seen = false;
+};
+
+// Types text into a field as keys, replacing what it held, and leaves it
+// with Tab, as a user does. Fails the test when the field cannot take focus.
+void typeKeys(QWidget* field, const QString& text);
+
+// The shared init() and cleanup() of GUI tests: init starts the Prompts
+// script; cleanup fails the test on a question that had no prepared answer or
+// an answer nobody asked for, and returns the clock to real time.
+void startGuiTest();
+void endGuiTest();
+
+// Old form, kept until every test uses ModalDialog.
+void onNextDialog(std::function<void(QDialog*)> act);
 
 } // namespace ww::test

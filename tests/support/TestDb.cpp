@@ -1,12 +1,65 @@
 #include "TestDb.h"
 
 #include "db/Schema.h"
+#include "settings/Broker.h"
+#include "settings/Wertpapiere.h"
+
+#include <QStringList>
 
 namespace ww::test {
 
 TestDb::TestDb() : path(dir.filePath(QStringLiteral("test.db"))) {
     createDatabaseFile(path);
     db = std::make_unique<Database>(path);
+}
+
+qint64 positionAnlegen(Database& db, const PositionZeile& p) {
+    db.exec(QStringLiteral(
+                "INSERT INTO depot (isin, wertpapier, typ, stueck, kaufkurs, kaufpreis, aktuellerkurs, "
+                "kursabfrage, broker, datum, gebuehren, tranchen, sl) VALUES (:ISIN, :Wertpapier, :Typ, "
+                ":Stueck, :Kaufkurs, :Kaufpreis, :Kurs, :Kursabfrage, :Broker, :Datum, :Gebuehr, "
+                ":Tranchen, :SL);"),
+            {{":ISIN", p.isin},
+             {":Wertpapier", p.wertpapier},
+             {":Typ", p.typ},
+             {":Stueck", p.stueck},
+             {":Kaufkurs", p.stueck != 0 ? p.kaufpreis / p.stueck : 0.0},
+             {":Kaufpreis", p.kaufpreis},
+             {":Kurs", p.aktuellerkurs},
+             {":Kursabfrage", p.kursabfrage ? 1 : 0},
+             {":Broker", p.broker},
+             {":Datum", p.datum},
+             {":Gebuehr", p.gebuehren},
+             {":Tranchen", p.tranchen},
+             {":SL", p.sl}});
+    return db.lastInsertId();
+}
+
+void buchAnlegen(Database& db) {
+    brokerAnlegen(db, QStringLiteral("Comdirect"), true);
+    brokerAnlegen(db, QStringLiteral("Trade Republic"), false);
+    wertpapierAnlegen(db, QStringLiteral("BASF SE"), QStringLiteral("DE000BASF111"), QStringLiteral("Aktie"),
+                      {});
+    wertpapierAnlegen(db, QStringLiteral("Bitcoin"), QStringLiteral("XF000BTC0017"), QStringLiteral("Krypto"),
+                      {});
+}
+
+QString rowText(Database& db, const QString& sql, const Params& params) {
+    Statement st(db, sql);
+    st.bindAll(params);
+    if (!st.step())
+        return QStringLiteral("<keine Zeile>");
+    QStringList cells;
+    for (int i = 0; i < st.columnCount(); ++i) {
+        const QVariant v = st.value(i);
+        if (!v.isValid())
+            cells << QStringLiteral("NULL");
+        else if (v.typeId() == QMetaType::Double)
+            cells << QString::number(v.toDouble(), 'g', 15);
+        else
+            cells << v.toString();
+    }
+    return cells.join(QLatin1Char('|'));
 }
 
 } // namespace ww::test

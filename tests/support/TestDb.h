@@ -15,4 +15,31 @@ struct TestDb {
     std::unique_ptr<Database> db;
 };
 
+// A depot row written directly, with the values a test usually does not care about preset.
+struct PositionZeile {
+    QString isin;
+    QString wertpapier;
+    QString typ = QStringLiteral("Aktie");
+    QString broker = QStringLiteral("Comdirect");
+    double stueck = 0;
+    double kaufpreis = 0; // the average rate is kaufpreis / stueck
+    double gebuehren = 0;
+    double aktuellerkurs = 0;
+    double sl = 0;
+    int tranchen = 1;
+    bool kursabfrage = true;
+    QString datum = QStringLiteral("2023-01-10");
+};
+qint64 positionAnlegen(Database& db, const PositionZeile& p);
+
+// The small book most tests start from: the brokers "Comdirect" (standard)
+// and "Trade Republic", and the securities "BASF SE" (Aktie, DE000BASF111)
+// and "Bitcoin" (Krypto, XF000BTC0017).
+void buchAnlegen(Database& db);
+
+// The first row of a query as one text, "a|b|c": real numbers with up to 15
+// significant digits (what a double holds exactly), NULL as "NULL", no row
+// as "<keine Zeile>". Compares a stored row in one line.
+QString rowText(Database& db, const QString& sql, const Params& params = {});
+
 } // namespace ww::test

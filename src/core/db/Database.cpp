@@ -14,8 +14,18 @@ QString errorText(sqlite3* db) {
 
 Statement::Statement(Database& db, const QString& sql) : m_db(db) {
     const QByteArray utf8 = sql.toUtf8();
-    if (sqlite3_prepare_v2(db.handle(), utf8.constData(), int(utf8.size()), &m_stmt, nullptr) != SQLITE_OK)
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(db.handle(), utf8.constData(), int(utf8.size()), &m_stmt, &tail) != SQLITE_OK)
         throw DbError(errorText(db.handle()));
+    if (!m_stmt)
+        throw DbError(QStringLiteral("Leere SQL-Anweisung."));
+    const QByteArray rest = QByteArray(tail).trimmed();
+    if (!rest.isEmpty()) {
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+        throw DbError(QStringLiteral("Mehr als eine SQL-Anweisung: ") + QString::fromUtf8(rest));
+    }
+    m_bound.assign(std::size_t(sqlite3_bind_parameter_count(m_stmt)), false);
 }
 
 Statement::~Statement() {
@@ -25,9 +35,10 @@ Statement::~Statement() {
 void Statement::bind(const QString& name, const QVariant& value) {
     const int index = sqlite3_bind_parameter_index(m_stmt, name.toUtf8().constData());
     if (index == 0)
-        return; // a parameter the statement does not use
+        throw DbError(QStringLiteral("Unbekannter Parameter %1 in: %2")
+                          .arg(name, QString::fromUtf8(sqlite3_sql(m_stmt))));
     int rc = SQLITE_OK;
-    if (!value.isValid() || value.isNull()) {
+    if (!value.isValid() || (value.isNull() && value.typeId() != QMetaType::QString)) {
         rc = sqlite3_bind_null(m_stmt, index);
     } else {
         switch (value.typeId()) {
@@ -50,13 +61,16 @@ void Statement::bind(const QString& name, const QVariant& value) {
         }
         default: {
             const QByteArray utf8 = value.toString().toUtf8();
-            rc = sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+            // A null QString gives a null byte array; bind a real '' for it, never NULL.
+            rc = sqlite3_bind_text(m_stmt, index, utf8.isEmpty() ? "" : utf8.constData(), int(utf8.size()),
+                                   SQLITE_TRANSIENT);
             break;
         }
         }
     }
     if (rc != SQLITE_OK)
         throw DbError(errorText(m_db.handle()));
+    m_bound[std::size_t(index - 1)] = true;
 }
 
 void Statement::bindAll(const Params& params) {
@@ -65,6 +79,14 @@ void Statement::bindAll(const Params& params) {
 }
 
 bool Statement::step() {
+    if (!m_started) {
+        for (std::size_t i = 0; i < m_bound.size(); ++i)
+            if (!m_bound[i])
+                throw DbError(QStringLiteral("Parameter %1 nicht gebunden in: %2")
+                                  .arg(QString::fromUtf8(sqlite3_bind_parameter_name(m_stmt, int(i + 1))),
+                                       QString::fromUtf8(sqlite3_sql(m_stmt))));
+        m_started = true;
+    }
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
@@ -76,6 +98,8 @@ bool Statement::step() {
 void Statement::reset() {
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
+    m_bound.assign(m_bound.size(), false);
+    m_started = false;
 }
 
 int Statement::columnCount() const {
@@ -155,18 +179,18 @@ QString Database::lastError() const {
 }
 
 void Database::exec(const QString& sql, const Params& params) {
-    if (params.empty()) {
-        char* message = nullptr;
-        if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
-            const QString text = message ? QString::fromUtf8(message) : errorText(m_db);
-            sqlite3_free(message);
-            throw DbError(text);
-        }
-        return;
-    }
     Statement st(*this, sql);
     st.bindAll(params);
     while (st.step()) {
+    }
+}
+
+void Database::execScript(const QString& sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
+        const QString text = message ? QString::fromUtf8(message) : errorText(m_db);
+        sqlite3_free(message);
+        throw DbError(text);
     }
 }
 
@@ -199,16 +223,28 @@ int Database::changes() const {
 }
 
 Transaction::Transaction(Database& db) : m_db(db) {
-    m_db.exec(QStringLiteral("BEGIN IMMEDIATE;"));
+    if (sqlite3_get_autocommit(m_db.handle())) {
+        m_db.exec(QStringLiteral("BEGIN IMMEDIATE;"));
+    } else {
+        m_savepoint = QStringLiteral("ww_%1").arg(++m_db.m_savepoints);
+        m_db.exec(QStringLiteral("SAVEPOINT ") + m_savepoint + QLatin1Char(';'));
+    }
 }
 
 Transaction::~Transaction() {
-    if (!m_done)
+    if (m_done)
+        return;
+    if (m_savepoint.isEmpty()) {
         sqlite3_exec(m_db.handle(), "ROLLBACK;", nullptr, nullptr, nullptr);
+    } else {
+        const QByteArray undo = ("ROLLBACK TO " + m_savepoint + "; RELEASE " + m_savepoint + ";").toUtf8();
+        sqlite3_exec(m_db.handle(), undo.constData(), nullptr, nullptr, nullptr);
+    }
 }
 
 void Transaction::commit() {
-    m_db.exec(QStringLiteral("COMMIT;"));
+    m_db.exec(m_savepoint.isEmpty() ? QStringLiteral("COMMIT;")
+                                    : QStringLiteral("RELEASE ") + m_savepoint + QLatin1Char(';'));
     m_done = true;
 }
 

@@ -14,12 +14,23 @@ struct sqlite3_stmt;
 namespace ww {
 
 // Named parameters as written in the statement text, e.g. {":ID", 5}.
+//
+// Binding rules, the same everywhere:
+// - a name the statement does not contain is a programming error and throws
+//   DbError, as does running a statement with a parameter left unbound;
+// - an invalid QVariant binds NULL;
+// - a QString binds as text, and a null QString as '' (stored files hold ''
+//   where a text was left empty, and lookups compare against it);
+// - integers and bool bind as INTEGER, float and double as REAL, QByteArray
+//   as BLOB.
 using Params = std::vector<std::pair<QString, QVariant>>;
 using Row = QVector<QVariant>;
 
 class Database;
 
-// One prepared statement; finalised when it goes out of scope.
+// One prepared statement; finalised when it goes out of scope. The text must
+// hold exactly one statement: anything after it throws, so that a second
+// statement can never be silently skipped.
 class Statement final {
 public:
     Statement(Database& db, const QString& sql);
@@ -29,8 +40,10 @@ public:
 
     void bind(const QString& name, const QVariant& value);
     void bindAll(const Params& params);
-    // Advances to the next row; false when done. Throws DbError on failure.
+    // Advances to the next row; false when done. Throws DbError on failure
+    // and, before the first row, when a parameter is still unbound.
     bool step();
+    // Back to the start with every binding cleared, ready for the next values.
     void reset();
 
     int columnCount() const;
@@ -46,6 +59,8 @@ public:
 private:
     Database& m_db;
     sqlite3_stmt* m_stmt = nullptr;
+    std::vector<bool> m_bound;
+    bool m_started = false;
 };
 
 class Database final {
@@ -62,8 +77,10 @@ public:
     sqlite3* handle() const { return m_db; }
     QString lastError() const;
 
-    // Runs one statement (or several without parameters when params is empty).
+    // Runs exactly one statement.
     void exec(const QString& sql, const Params& params = {});
+    // Runs a script of several statements without parameters (schema creation).
+    void execScript(const QString& sql);
     QVector<Row> rows(const QString& sql, const Params& params = {});
     // First column of the first row; invalid QVariant when there is no row.
     QVariant value(const QString& sql, const Params& params = {});
@@ -71,12 +88,17 @@ public:
     int changes() const;
 
 private:
+    friend class Transaction;
     QString m_path;
     sqlite3* m_db = nullptr;
+    int m_savepoints = 0; // names the nested units of work uniquely
 };
 
 // Runs a group of statements whole or not at all: commit() makes them
-// permanent, leaving the scope without commit() rolls them back.
+// permanent, leaving the scope without commit() rolls them back. Inside
+// another transaction it becomes a savepoint: commit() releases it, failure
+// rolls back to it and leaves the outer work intact, so an operation can be
+// used alone or as part of a larger one.
 class Transaction final {
 public:
     explicit Transaction(Database& db);
@@ -87,6 +109,7 @@ public:
 
 private:
     Database& m_db;
+    QString m_savepoint; // empty for the outermost transaction
     bool m_done = false;
 };
 

@@ -5,8 +5,6 @@
 #include "common/Money.h"
 #include "db/Database.h"
 
-#include <optional>
-#include <sqlite3.h>
 
 namespace ww {
 
@@ -97,9 +95,7 @@ void setStopLoss(Database& db, qint64 id, double sl) {
 void setAktuellerKurs(Database& db, qint64 id, double kurs) {
     if (kurs < 0)
         kurs = kurs * -1;
-    std::optional<Transaction> tx;
-    if (sqlite3_get_autocommit(db.handle()))
-        tx.emplace(db);
+    Transaction tx(db);
 
     double stueck = 0, kaufpreis = 0;
     {
@@ -122,8 +118,7 @@ void setAktuellerKurs(Database& db, qint64 id, double kurs) {
          {QStringLiteral(":GVP"), money4(gvp)},
          {QStringLiteral(":Kurszeit"), storedDateTimeLong(Clock::now())},
          {QStringLiteral(":ID"), id}});
-    if (tx)
-        tx->commit();
+    tx.commit();
 }
 
 } // namespace ww

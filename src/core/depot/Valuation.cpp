@@ -5,9 +5,7 @@
 #include "db/Database.h"
 
 #include <limits>
-#include <optional>
 #include <QLocale>
-#include <sqlite3.h>
 #include <vector>
 
 namespace ww {
@@ -150,10 +148,8 @@ DepotUebersicht depotBewerten(Database& db, bool gschwelleMitDividenden, const Q
     DepotUebersicht u;
     u.datumZeile = datumZeile(heute); // step 1
 
-    // One transaction for all writes; inside a caller's transaction we join it.
-    std::optional<Transaction> tx;
-    if (sqlite3_get_autocommit(db.handle()))
-        tx.emplace(db);
+    // One unit of work for all writes (a savepoint inside a caller's transaction).
+    Transaction tx(db);
 
     // Step 2. The rows are read first so that no update runs under an open
     // cursor on the same table.
@@ -225,8 +221,7 @@ DepotUebersicht depotBewerten(Database& db, bool gschwelleMitDividenden, const Q
     gewichteSchreiben(db, positionen, M + C); // step 4
     u.positionen = int(positionen.size());    // step 5
 
-    if (tx)
-        tx->commit();
+    tx.commit();
     return u;
 }
 

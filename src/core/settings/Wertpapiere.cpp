@@ -54,7 +54,7 @@ QHash<QString, QString> notizenNachIsin(Database& db) {
 std::optional<WertpapierStamm> wertpapierNachName(Database& db, const QString& name) {
     const QVector<Row> found = db.rows(QStringLiteral("SELECT isin, typ FROM wertpapiere WHERE name = :Name "
                                                       "ORDER BY UPPER(name), id LIMIT 1;"),
-                                       {{":Name", name.isNull() ? QStringLiteral("") : name}});
+                                       {{":Name", name}});
     if (found.isEmpty())
         return std::nullopt;
     return WertpapierStamm{found.first()[0].toString(), found.first()[1].toString()};

@@ -108,7 +108,7 @@ void FarbenPanel::chooseTypeColour(const QString& typ) {
     QList<QColor> custom;
     for (const StandardFarbe& f : standardFarben())
         custom << toQColor(f.wert);
-    if (!Prompts::color(window(), QStringLiteral("Farbe auswählen "), &chosen, custom))
+    if (!Prompts::colour(window(), QStringLiteral("Farbe auswählen "), &chosen, custom))
         return;
     m_lastChosen = chosen;
     guarded(this, [&] { typFarbeSpeichern(m_session.db(), typ, toFarbwert(chosen)); });

@@ -1,0 +1,190 @@
+#include "db/Database.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ww;
+
+Q_DECLARE_METATYPE(ww::Params)
+
+// The wrapper on a bare file of one small table (its column without a type,
+// so that the stored type is the bound one), so that every check below
+// is about the wrapper and nothing else.
+class TestDatabase : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void refusedStatements_data();
+    void refusedStatements();
+    void refusedStatementWritesNothing();
+    void textRule_data();
+    void textRule();
+    void resetNeedsFreshBindings();
+    void scriptRunsEveryStatement();
+    void nestedUnitsOfWork_data();
+    void nestedUnitsOfWork();
+    void failureInsideSavepointKeepsOuterWork();
+
+private:
+    QStringList names();
+    QTemporaryDir m_dir;
+    std::unique_ptr<Database> m_db;
+};
+
+void TestDatabase::init() {
+    m_db = std::make_unique<Database>(m_dir.filePath(QStringLiteral("w.db")),
+                                      Database::OpenMode::CreateIfMissing);
+    m_db->execScript(
+        QStringLiteral("DROP TABLE IF EXISTS t; CREATE TABLE t (id INTEGER PRIMARY KEY, name);"));
+}
+
+void TestDatabase::cleanup() {
+    m_db.reset();
+}
+
+QStringList TestDatabase::names() {
+    QStringList result;
+    Statement st(*m_db, QStringLiteral("SELECT IFNULL(name, '<NULL>') FROM t ORDER BY id;"));
+    while (st.step())
+        result << st.text(0);
+    return result;
+}
+
+void TestDatabase::refusedStatements_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<Params>("params");
+    QTest::newRow("misspelt name") << "INSERT INTO t (name) VALUES (:Name);"
+                                   << Params{{":NAME", QStringLiteral("x")}, {":Name", QStringLiteral("y")}};
+    QTest::newRow("name left unbound")
+        << "INSERT INTO t (id, name) VALUES (:ID, :Name);" << Params{{":ID", 7}};
+    QTest::newRow("no parameters bound") << "INSERT INTO t (name) VALUES (:Name);" << Params{};
+    QTest::newRow("trailing statement with params")
+        << "INSERT INTO t (name) VALUES (:Name); INSERT INTO t (name) VALUES ('zwei');"
+        << Params{{":Name", QStringLiteral("eins")}};
+    QTest::newRow("trailing statement without params")
+        << "INSERT INTO t (name) VALUES ('eins'); INSERT INTO t (name) VALUES ('zwei');" << Params{};
+}
+
+void TestDatabase::refusedStatements() {
+    QFETCH(QString, sql);
+    QFETCH(Params, params);
+    QVERIFY_THROWS_EXCEPTION(DbError, m_db->exec(sql, params));
+}
+
+void TestDatabase::refusedStatementWritesNothing() {
+    // The refusal comes before the statement runs: no half-bound row is stored.
+    QVERIFY_THROWS_EXCEPTION(
+        DbError, m_db->exec(QStringLiteral("INSERT INTO t (id, name) VALUES (:ID, :Name);"), {{":ID", 1}}));
+    QVERIFY_THROWS_EXCEPTION(
+        DbError,
+        m_db->exec(QStringLiteral("INSERT INTO t (name) VALUES ('a'); INSERT INTO t (name) VALUES ('b');")));
+    QCOMPARE(names(), QStringList());
+    // Trailing blanks and semicolons are no second statement.
+    m_db->exec(QStringLiteral("INSERT INTO t (name) VALUES ('a');  \n"));
+    QCOMPARE(names(), QStringList{"a"});
+}
+
+void TestDatabase::textRule_data() {
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("storedType");
+    QTest::newRow("null QString") << QVariant(QString()) << ""
+                                  << "text";
+    QTest::newRow("empty QString") << QVariant(QStringLiteral("")) << ""
+                                   << "text";
+    QTest::newRow("umlauts") << QVariant(QStringLiteral("Müller & Söhne")) << "Müller & Söhne"
+                             << "text";
+    QTest::newRow("invalid variant") << QVariant() << "<NULL>"
+                                     << "null";
+    QTest::newRow("integer") << QVariant(qint64(42)) << "42"
+                             << "integer";
+    QTest::newRow("double") << QVariant(1.25) << "1.25"
+                            << "real";
+    QTest::newRow("bool") << QVariant(true) << "1"
+                          << "integer";
+}
+
+void TestDatabase::textRule() {
+    QFETCH(QVariant, value);
+    QFETCH(QString, stored);
+    QFETCH(QString, storedType);
+    m_db->exec(QStringLiteral("INSERT INTO t (name) VALUES (:Name);"), {{":Name", value}});
+    QCOMPARE(names(), QStringList{stored});
+    QCOMPARE(m_db->value(QStringLiteral("SELECT typeof(name) FROM t;")).toString(), storedType);
+}
+
+void TestDatabase::resetNeedsFreshBindings() {
+    // A reused bulk statement must not quietly repeat the previous line's values.
+    Statement st(*m_db, QStringLiteral("INSERT INTO t (name) VALUES (:Name);"));
+    st.bind(QStringLiteral(":Name"), QStringLiteral("a"));
+    st.step();
+    st.reset();
+    QVERIFY_THROWS_EXCEPTION(DbError, st.step());
+    st.reset();
+    st.bind(QStringLiteral(":Name"), QStringLiteral("b"));
+    st.step();
+    QCOMPARE(names(), (QStringList{"a", "b"}));
+}
+
+void TestDatabase::scriptRunsEveryStatement() {
+    m_db->execScript(QStringLiteral("INSERT INTO t (name) VALUES ('a'); INSERT INTO t (name) VALUES ('b');"));
+    QCOMPARE(names(), (QStringList{"a", "b"}));
+}
+
+void TestDatabase::nestedUnitsOfWork_data() {
+    QTest::addColumn<bool>("innerCommits");
+    QTest::addColumn<bool>("outerCommits");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("both commit") << true << true << QStringList{"outer", "inner", "after"};
+    QTest::newRow("inner rolls back") << false << true << QStringList{"outer", "after"};
+    QTest::newRow("outer rolls back") << true << false << QStringList{};
+    QTest::newRow("neither commits") << false << false << QStringList{};
+}
+
+void TestDatabase::nestedUnitsOfWork() {
+    QFETCH(bool, innerCommits);
+    QFETCH(bool, outerCommits);
+    QFETCH(QStringList, expected);
+    const auto insert = [this](const char* name) {
+        m_db->exec(QStringLiteral("INSERT INTO t (name) VALUES (:Name);"),
+                   {{":Name", QString::fromUtf8(name)}});
+    };
+    {
+        Transaction outer(*m_db);
+        insert("outer");
+        {
+            Transaction inner(*m_db);
+            insert("inner");
+            if (innerCommits)
+                inner.commit();
+        }
+        insert("after");
+        if (outerCommits)
+            outer.commit();
+    }
+    QCOMPARE(names(), expected);
+    // The connection is back in autocommit mode: a new transaction starts cleanly.
+    Transaction again(*m_db);
+    insert("neu");
+    again.commit();
+    QCOMPARE(names().last(), QStringLiteral("neu"));
+}
+
+void TestDatabase::failureInsideSavepointKeepsOuterWork() {
+    Transaction outer(*m_db);
+    m_db->exec(QStringLiteral("INSERT INTO t (id, name) VALUES (1, 'eins');"));
+    try {
+        Transaction inner(*m_db);
+        m_db->exec(QStringLiteral("INSERT INTO t (id, name) VALUES (2, 'zwei');"));
+        m_db->exec(QStringLiteral("INSERT INTO t (id, name) VALUES (1, 'doppelt');")); // primary key clash
+        inner.commit();
+        QFAIL("the clash must throw");
+    } catch (const DbError&) {
+    }
+    outer.commit();
+    QCOMPARE(names(), QStringList{"eins"});
+}
+
+QTEST_GUILESS_MAIN(TestDatabase)
+#include "tst_database.moc"

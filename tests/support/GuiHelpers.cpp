@@ -1,0 +1,85 @@
+#include "GuiHelpers.h"
+
+#include "common/Clock.h"
+#include "Prompts.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+namespace ww::test {
+
+ModalDialog::ModalDialog(std::function<void(QDialog*)> act, int timeLimitMs) : m_act(std::move(act)) {
+    m_poll.setInterval(5);
+    QObject::connect(&m_poll, &QTimer::timeout, [this] { poll(); });
+    m_poll.start();
+    m_limit.setSingleShot(true);
+    QObject::connect(&m_limit, &QTimer::timeout, [this] {
+        m_poll.stop();
+        if (auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            QTest::qFail("a modal dialog was still open at the time limit; closed it", __FILE__, __LINE__);
+            open->reject();
+        }
+    });
+    m_limit.start(timeLimitMs);
+}
+
+ModalDialog::~ModalDialog() {
+    // A dialog the test left open would block whatever comes next.
+    if (m_dialog && m_dialog->isVisible())
+        m_dialog->reject();
+}
+
+void ModalDialog::poll() {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog || !dialog->isVisible())
+        return;
+    m_poll.stop();
+    m_dialog = dialog;
+    m_seen = true;
+    m_act(dialog);
+    if (m_dialog && m_dialog->isVisible())
+        m_dialog->reject();
+    m_limit.stop();
+}
+
+void typeKeys(QWidget* field, const QString& text) {
+    QVERIFY(field);
+    field->setFocus(Qt::MouseFocusReason);
+    QVERIFY2(field->hasFocus(), qPrintable(field->objectName()));
+    if (auto* edit = qobject_cast<QLineEdit*>(field))
+        edit->selectAll();
+    if (auto* combo = qobject_cast<QComboBox*>(field); combo && combo->isEditable())
+        combo->lineEdit()->selectAll();
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Tab);
+}
+
+void startGuiTest() {
+    Prompts::startScript();
+}
+
+void endGuiTest() {
+    const QList<Prompts::Shown> unanswered = Prompts::unanswered();
+    const int left = Prompts::answersLeft();
+    Prompts::stopScript();
+    Clock::set({});
+    for (const Prompts::Shown& q : unanswered)
+        QTest::qFail(qPrintable(QStringLiteral("question without a prepared answer: %1 \"%2\": %3")
+                                    .arg(q.kind, q.caption, q.text)),
+                     __FILE__, __LINE__);
+    if (left != 0)
+        QTest::qFail(qPrintable(QStringLiteral("%1 prepared answer(s) never asked for").arg(left)), __FILE__,
+                     __LINE__);
+}
+
+void onNextDialog(std::function<void(QDialog*)> act) {
+    QTimer::singleShot(0, [act] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog)
+            act(dialog);
+    });
+}
+
+} // namespace ww::test
