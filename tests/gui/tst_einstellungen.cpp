@@ -29,16 +29,17 @@ QStringList column(const Grid* grid, int col) {
 }
 
 void newBroker(BrokerPanel* panel, const QString& name, bool standard) {
-    test::onNextDialog([name, standard](QDialog* d) {
+    test::ModalDialog dialog([name, standard](QDialog* d) {
         d->findChild<QLineEdit*>("EditBrokerNeu")->setText(name);
         d->findChild<QCheckBox*>("CheckBoxBroker")->setChecked(standard);
         d->findChild<QPushButton*>("BitBtnBrokerNeuSpeichern")->click();
     });
     panel->BitBtnBrokerNeuClick();
+    QVERIFY(dialog.seen());
 }
 
 void newSecurity(WertpapierePanel* panel, const QString& name, const QString& typ, bool save = true) {
-    test::onNextDialog([=](QDialog* d) {
+    test::ModalDialog dialog([=](QDialog* d) {
         d->findChild<QLineEdit*>("EditWPname")->setText(name);
         d->findChild<QLineEdit*>("EditWPisin")->setText("DE" + name.left(4));
         d->findChild<QComboBox*>("DBLookupComboBoxWPtyp")->setCurrentText(typ);
@@ -48,6 +49,7 @@ void newSecurity(WertpapierePanel* panel, const QString& name, const QString& ty
             d->findChild<QPushButton*>("BitBtnWPNeuAbbrechen")->click();
     });
     panel->BitBtnWPneuClick();
+    QVERIFY(dialog.seen());
 }
 
 void toggle(Grid* grid, int row, int col) {
@@ -61,8 +63,8 @@ void toggle(Grid* grid, int row, int col) {
 class TestEinstellungen : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { Prompts::startScript(); }
-    void cleanup() { Prompts::stopScript(); }
+    void init() { test::startGuiTest(); }
+    void cleanup() { test::endGuiTest(); }
     void brokerInvariantThroughDialogsAndGrid();
     void brokerDialogValidation();
     void securitiesEditSortAndSearch();
@@ -119,13 +121,13 @@ void TestEinstellungen::brokerDialogValidation() {
     test::DataFolder data;
     TForm_main w;
     w.TabSheetEinstellungenEnter();
-    test::onNextDialog([](QDialog* d) {
+    test::ModalDialog dialog([](QDialog* d) {
         d->findChild<QPushButton*>("BitBtnBrokerNeuSpeichern")->click();
         QVERIFY(d->isVisible()); // the message leaves the dialog open
         QVERIFY(d->findChild<QPushButton*>("BitBtnBrokerNeuAbbrechen")->isDefault());
-        d->reject();
     });
     w.einstellungen()->broker()->BitBtnBrokerNeuClick();
+    QVERIFY(dialog.seen());
     QCOMPARE(Prompts::shown().size(), 1);
     QCOMPARE(Prompts::shown()[0].caption, QStringLiteral("Neuen Broker anlegen"));
     QCOMPARE(Prompts::shown()[0].text,
@@ -209,15 +211,15 @@ void TestEinstellungen::newSecuritySelectsLastOfEqualNames() {
     QCOMPARE(panel->grid()->selectedRow(), 2);
 
     // Validation messages keep the dialog open and store nothing.
-    test::onNextDialog([](QDialog* d) {
+    test::ModalDialog dialog([](QDialog* d) {
         auto* save = d->findChild<QPushButton*>("BitBtnWPNeuSpeichern");
         save->click();
         d->findChild<QLineEdit*>("EditWPname")->setText("Ohne Typ");
         save->click();
         QVERIFY(d->isVisible());
-        d->reject();
     });
     panel->BitBtnWPneuClick();
+    QVERIFY(dialog.seen());
     const QList<Prompts::Shown> shown = Prompts::shown();
     QCOMPARE(shown.size(), 2);
     QCOMPARE(shown[0].caption, QStringLiteral("Wertpapier anlegen"));

@@ -33,8 +33,8 @@ QStringList actionTexts(QMenu* menu) {
 class TestMainWindow : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { Prompts::startScript(); }
-    void cleanup() { Prompts::stopScript(); }
+    void init() { test::startGuiTest(); }
+    void cleanup() { test::endGuiTest(); }
     void startFailureEndsWithMessage();
     void shell();
     void newDatabase_data();

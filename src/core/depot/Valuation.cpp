@@ -74,7 +74,7 @@ std::vector<Position> positionenLesen(Database& db) {
     return result;
 }
 
-// Step 2: marktwert, gv, gvp, dividenden and gschwelle of every position.
+// marktwert, gv, gvp, dividenden and gschwelle of every position.
 void positionenBewerten(Database& db, const std::vector<Position>& positionen, bool gschwelleMitDividenden) {
     // Served by the covering index konto_dividende (db/Indexes): only the
     // dividend rows of one ISIN and account are read, in row order.
@@ -120,7 +120,8 @@ void positionenBewerten(Database& db, const std::vector<Position>& positionen, b
     }
 }
 
-// Step 4: the weights, from price × quantity (unchanged since step 2).
+// The weights, from price × quantity (what positionenBewerten valued) over
+// the depot and the accounts together; they need the totals first.
 void gewichteSchreiben(Database& db, const std::vector<Position>& positionen, double depotUndKonten) {
     Statement gew(db, QStringLiteral("UPDATE depot SET gewichtung = :Gewichtung WHERE id = :ID;"));
     for (const Position& p : positionen) {
@@ -146,17 +147,18 @@ QString betragText(double betrag) {
 
 DepotUebersicht depotBewerten(Database& db, bool gschwelleMitDividenden, const QDate& heute) {
     DepotUebersicht u;
-    u.datumZeile = datumZeile(heute); // step 1
+    u.datumZeile = datumZeile(heute);
 
     // One unit of work for all writes (a savepoint inside a caller's transaction).
     Transaction tx(db);
 
-    // Step 2. The rows are read first so that no update runs under an open
-    // cursor on the same table.
+    // The positions first: the totals below read their new market values. The
+    // rows are read before any update so that none runs under an open cursor
+    // on the same table.
     const std::vector<Position> positionen = positionenLesen(db);
     positionenBewerten(db, positionen, gschwelleMitDividenden);
 
-    // Step 3, the thirteen totals, each read as a four-decimal value. The
+    // The thirteen totals, each read as a four-decimal value. The
     // per-kind sums of `konto` are the per-kind queries (the index
     // konto_dividende covers them; the rounding to four decimals absorbs its
     // different order of addition); sums over a whole table share one scan.
@@ -186,7 +188,7 @@ DepotUebersicht depotBewerten(Database& db, bool gschwelleMitDividenden, const Q
         A = money4(st.real(1));
         V = money4(st.real(2));
     }
-    double P = 0, M = 0, U = 0; // M after step 2
+    double P = 0, M = 0, U = 0; // M from the market values just written
     {
         Statement st(db, QStringLiteral("SELECT total(kaufpreis), total(marktwert), total(gv) FROM depot;"));
         st.step();
@@ -218,8 +220,8 @@ DepotUebersicht depotBewerten(Database& db, bool gschwelleMitDividenden, const Q
     u.gvAktiv = U;
     u.gvpAktiv = P == 0 ? 0.0 : U / P * 100;
 
-    gewichteSchreiben(db, positionen, M + C); // step 4
-    u.positionen = int(positionen.size());    // step 5
+    gewichteSchreiben(db, positionen, M + C);
+    u.positionen = int(positionen.size());
 
     tx.commit();
     return u;
