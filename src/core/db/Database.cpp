@@ -10,12 +10,16 @@ QString errorText(sqlite3* db) {
     return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
 }
 
+int errorCode(sqlite3* db) {
+    return db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
+}
+
 } // namespace
 
 Statement::Statement(Database& db, const QString& sql) : m_db(db) {
     const QByteArray utf8 = sql.toUtf8();
     if (sqlite3_prepare_v2(db.handle(), utf8.constData(), int(utf8.size()), &m_stmt, nullptr) != SQLITE_OK)
-        throw DbError(errorText(db.handle()));
+        throw DbError(errorText(db.handle()), errorCode(db.handle()));
 }
 
 Statement::~Statement() {
@@ -56,7 +60,7 @@ void Statement::bind(const QString& name, const QVariant& value) {
         }
     }
     if (rc != SQLITE_OK)
-        throw DbError(errorText(m_db.handle()));
+        throw DbError(errorText(m_db.handle()), errorCode(m_db.handle()));
 }
 
 void Statement::bindAll(const Params& params) {
@@ -70,7 +74,7 @@ bool Statement::step() {
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    throw DbError(errorText(m_db.handle()));
+    throw DbError(errorText(m_db.handle()), errorCode(m_db.handle()));
 }
 
 void Statement::reset() {
@@ -138,9 +142,10 @@ Database::Database(const QString& path, OpenMode mode) : m_path(path) {
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = errorText(m_db);
+        const int code = m_db ? sqlite3_extended_errcode(m_db) : rc;
         sqlite3_close(m_db);
         m_db = nullptr;
-        throw DbError(message);
+        throw DbError(message, code);
     }
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, 2000);
@@ -160,7 +165,7 @@ void Database::exec(const QString& sql, const Params& params) {
         if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
             const QString text = message ? QString::fromUtf8(message) : errorText(m_db);
             sqlite3_free(message);
-            throw DbError(text);
+            throw DbError(text, errorCode(m_db));
         }
         return;
     }
