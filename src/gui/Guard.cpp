@@ -5,16 +5,24 @@
 #include "Prompts.h"
 
 #include <QApplication>
-#include <QTimer>
+#include <QElapsedTimer>
 
 namespace ww {
 
 namespace {
 
-// The error text shown during the current pass of the event loop.
-QString& zuletztGezeigt() {
-    static QString text;
-    return text;
+// A repeat of the same text this soon after its box was closed belongs to
+// the same burst of failures (one action, or a page reload that follows it).
+constexpr qint64 kWiederholungMs = 1000;
+
+struct Zuletzt {
+    QString text;
+    QElapsedTimer geschlossen;
+};
+
+Zuletzt& zuletzt() {
+    static Zuletzt z;
+    return z;
 }
 
 void zeigeEinmal(QWidget* parent, const QString& text) {
@@ -22,12 +30,12 @@ void zeigeEinmal(QWidget* parent, const QString& text) {
         QApplication::restoreOverrideCursor();
     // One user action often runs several guarded steps that fail for the same
     // reason (a locked or read-only book): the user is told once.
-    if (!text.isEmpty() && zuletztGezeigt() == text)
+    Zuletzt& z = zuletzt();
+    if (z.text == text && z.geschlossen.isValid() && z.geschlossen.elapsed() < kWiederholungMs)
         return;
-    zuletztGezeigt() = text;
     Prompts::error(parent, QStringLiteral("Wertwacht"), text);
-    // Cleared once control is back in the event loop, when the action is over.
-    QTimer::singleShot(0, qApp, [] { zuletztGezeigt().clear(); });
+    z.text = text;
+    z.geschlossen.start();
 }
 
 } // namespace

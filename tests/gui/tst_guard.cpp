@@ -37,8 +37,8 @@ void TestGuard::lockedBookSaysInUseOnce() {
         Prompts::shown().first().text,
         QStringLiteral("Die Datenbank wird gerade von einem anderen Programm verwendet. Bitte versuchen Sie "
                        "es in einem Moment erneut.\r\n\r\nMeldung der Datenbank: database is locked"));
-    // The next action reports again.
-    QCoreApplication::processEvents();
+    // A later action reports again.
+    QTest::qWait(1100);
     QVERIFY(!guarded(nullptr, write));
     QCOMPARE(Prompts::shown().size(), 2);
     owner.exec("COMMIT;");
