@@ -24,8 +24,8 @@ QString dbFehlerSatz(const DbError& e) {
         return QStringLiteral("Die Datei ist keine Datenbank dieses Programms oder stammt aus einer Version, "
                               "die nicht gelesen werden kann.");
     case SQLITE_CORRUPT:
-        return QStringLiteral(
-            "Die Datenbank ist beschädigt. Sicherungskopien liegen im Ordner \"BackupDB\".");
+        // Where the backups lie is said by the start-up message, which names the newest.
+        return QStringLiteral("Die Datenbank ist beschädigt und kann nicht verwendet werden.");
     case SQLITE_FULL:
         return QStringLiteral("Der Datenträger ist voll, die Änderung wurde nicht gespeichert.");
     case SQLITE_IOERR:
