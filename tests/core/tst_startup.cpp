@@ -255,7 +255,7 @@ void TestStartup::damagedBookKeepsBackups() {
                              newest + "\"\r\n\r\nDas Programm wird beendet!\r\n"),
             qPrintable(message));
         if (opens)
-            QVERIFY(message.contains("Die Datenbank ist beschädigt."));
+            QVERIFY(message.contains("Die Datenbank ist beschädigt und kann nicht verwendet werden.\r\n"));
     }
     for (int gen = 1; gen <= 5; ++gen)
         QVERIFY2(readAll(dir.filePath(QStringLiteral("BackupDB/depot.db.bak%1").arg(gen))) ==
