@@ -1,8 +1,10 @@
 // wertwacht-cli: tasks without a window. "init NAME" creates a new database.
 #include "common/IniFile.h"
 #include "db/DbError.h"
+#include "db/DbMeldung.h"
 #include "db/Schema.h"
 
+#include <algorithm>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -34,24 +36,25 @@ int init(const QStringList& args, QTextStream& out, QTextStream& err) {
     }
     if (name.isEmpty())
         return usage(err);
+    // A line break or other control character would end up in ww.ini as a bare line.
+    if (std::any_of(name.cbegin(), name.cend(),
+                    [](QChar c) { return c.category() == QChar::Other_Control; })) {
+        err << "Fehler: Der Name darf keine Steuerzeichen (z. B. Zeilenumbrüche) enthalten." << Qt::endl;
+        return 1;
+    }
     if (!name.endsWith(QLatin1String(".db")))
         name += QStringLiteral(".db");
 
-    if (QFile::exists(name)) {
-        if (!force) {
-            err << "Fehler: Datenbank \"" << name << "\" bereits vorhanden (--force zum Überschreiben)."
-                << Qt::endl;
-            return 1;
-        }
-        if (!QFile::remove(name)) {
-            err << "Fehler: Die DB \"" << name << "\" konnte nicht gelöscht werden." << Qt::endl;
-            return 1;
-        }
+    if (QFile::exists(name) && !force) {
+        err << "Fehler: Datenbank \"" << name << "\" bereits vorhanden (--force zum Überschreiben)."
+            << Qt::endl;
+        return 1;
     }
     try {
-        ww::createDatabaseFile(name);
+        // With --force the old file is replaced only by a complete new one.
+        ww::createDatabaseFile(name, force ? ww::Vorhandene::Ersetzen : ww::Vorhandene::Behalten);
     } catch (const ww::DbError& e) {
-        err << "Fehler: " << e.message() << Qt::endl;
+        err << "Fehler: " << ww::dbFehlerMeldung(e) << Qt::endl;
         return 1;
     }
     if (writeIni) {

@@ -1,24 +1,53 @@
 #include "Guard.h"
 
 #include "db/DbError.h"
+#include "db/DbMeldung.h"
 #include "Prompts.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 
 namespace ww {
+
+namespace {
+
+// A repeat of the same text this soon after its box was closed belongs to
+// the same burst of failures (one action, or a page reload that follows it).
+constexpr qint64 kWiederholungMs = 1000;
+
+struct Zuletzt {
+    QString text;
+    QElapsedTimer geschlossen;
+};
+
+Zuletzt& zuletzt() {
+    static Zuletzt z;
+    return z;
+}
+
+void zeigeEinmal(QWidget* parent, const QString& text) {
+    if (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    // One user action often runs several guarded steps that fail for the same
+    // reason (a locked or read-only book): the user is told once.
+    Zuletzt& z = zuletzt();
+    if (z.text == text && z.geschlossen.isValid() && z.geschlossen.elapsed() < kWiederholungMs)
+        return;
+    Prompts::error(parent, QStringLiteral("Wertwacht"), text);
+    z.text = text;
+    z.geschlossen.start();
+}
+
+} // namespace
 
 bool guarded(QWidget* parent, const std::function<void()>& work) {
     try {
         work();
         return true;
     } catch (const DbError& e) {
-        if (QApplication::overrideCursor())
-            QApplication::restoreOverrideCursor();
-        Prompts::error(parent, QStringLiteral("Wertwacht"), e.message());
+        zeigeEinmal(parent, dbFehlerMeldung(e));
     } catch (const std::exception& e) {
-        if (QApplication::overrideCursor())
-            QApplication::restoreOverrideCursor();
-        Prompts::error(parent, QStringLiteral("Wertwacht"), QString::fromUtf8(e.what()));
+        zeigeEinmal(parent, QString::fromUtf8(e.what()));
     }
     return false;
 }

@@ -6,9 +6,11 @@ class QWidget;
 
 namespace ww {
 
-// The program's general error handler: runs work and shows the text of a
-// database error (or any other exception) instead of letting it cross the
-// event loop. Returns false when work failed.
+// The program's general error handler: runs work and shows a database error
+// as a German sentence with SQLite's text as detail (or the text of any other
+// exception) instead of letting it cross the event loop. The same text is
+// not shown again within a second of its box being closed: one failing action
+// is reported once. Returns false when work failed.
 bool guarded(QWidget* parent, const std::function<void()>& work);
 
 } // namespace ww

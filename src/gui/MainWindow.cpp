@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "app/Startup.h"
+#include "db/DbError.h"
 #include "db/Schema.h"
 #include "Guard.h"
 #include "pages/DepotPage.h"
@@ -242,27 +243,42 @@ void TForm_main::Menu_DBerstellenClick() {
     const QString name = newDatabaseFileName(entered);
     if (name.isEmpty())
         return;
+    const auto refused = [this, &name] {
+        Prompts::error(this, kCaption,
+                       QStringLiteral("Die DB \"") + name +
+                           QStringLiteral("\" konnte nicht gelöscht und neu erstellt werden!\r\n"
+                                          "Bitte überprüfen Sie, ob ein Schreibschutz besteht."),
+                       QStringLiteral("Ok"));
+    };
+    Vorhandene vorhandene = Vorhandene::Behalten;
     if (QFile::exists(name)) {
         if (!Prompts::ask(this, kCaption,
                           QStringLiteral("Datenbank \"") + name +
                               QStringLiteral("\" bereits vorhanden. Möchten Sie diese überschreiben?")))
             return;
-        // The open database is never deleted under the running program.
-        const bool isActive =
-            QFileInfo(name).canonicalFilePath() == QFileInfo(m_session.activePath).canonicalFilePath();
-        if (isActive || !QFile::remove(name)) {
-            Prompts::error(this, kCaption,
-                           QStringLiteral("Die DB \"") + name +
-                               QStringLiteral("\" konnte nicht gelöscht und neu erstellt werden!\r\n"
-                                              "Bitte überprüfen Sie, ob ein Schreibschutz besteht."),
-                           QStringLiteral("Ok"));
+        // The open database is never replaced under the running program.
+        if (QFileInfo(name).canonicalFilePath() == QFileInfo(m_session.activePath).canonicalFilePath()) {
+            refused();
             return;
         }
+        vorhandene = Vorhandene::Ersetzen;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     PageControlMain->setCurrentWidget(TabSheetDepot);
-    // The active database stays connected; the new file is made beside it.
-    const bool created = guarded(this, [&name] { createDatabaseFile(name); });
+    // The active database stays connected; the new file is made beside it. An
+    // old file of that name is replaced only by a complete new one.
+    bool created = false;
+    if (vorhandene == Vorhandene::Ersetzen) {
+        try {
+            createDatabaseFile(name, vorhandene);
+            created = true;
+        } catch (const DbError&) {
+            QApplication::restoreOverrideCursor();
+            refused();
+        }
+    } else {
+        created = guarded(this, [&name] { createDatabaseFile(name); });
+    }
     if (created) {
         QApplication::restoreOverrideCursor();
         Prompts::info(this, kCaption,

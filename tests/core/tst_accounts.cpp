@@ -6,6 +6,7 @@
 #include "TestDb.h"
 
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <QTest>
 
@@ -95,6 +96,8 @@ private Q_SLOTS:
     void insertRoundTrip();
     void updateRoundTrip();
     void updateOfMissingBookingChangesNothing();
+    void amountsBeyondRangeRefused_data();
+    void amountsBeyondRangeRefused();
     void deleteBooking();
     void noteOnly();
     void dividendBooking();
@@ -504,6 +507,41 @@ void TestAccounts::updateOfMissingBookingChangesNothing() {
     QVERIFY(!notizAendern(db, id + 1, "x"));
     QCOMPARE(buchungLaden(db, id)->betrag, 100.0);
     QCOMPARE(db.value("SELECT count(*) FROM konto;").toInt(), 1);
+}
+
+void TestAccounts::amountsBeyondRangeRefused_data() {
+    QTest::addColumn<double>("betrag");
+    QTest::addColumn<double>("steuern");
+    QTest::addColumn<int>("fehler");
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::newRow("amount 1e200") << 1e200 << 0.0 << int(BuchungsFehler::BetragAusserhalb);
+    QTest::newRow("amount -inf") << -inf << 0.0 << int(BuchungsFehler::BetragAusserhalb);
+    QTest::newRow("amount NaN") << std::nan("") << 0.0 << int(BuchungsFehler::BetragAusserhalb);
+    QTest::newRow("taxes above 10^13") << 5.0 << 1.1e13 << int(BuchungsFehler::SteuernAusserhalb);
+    QTest::newRow("amount at 10^13") << -1e13 << 0.0 << int(BuchungsFehler::Keiner);
+}
+
+void TestAccounts::amountsBeyondRangeRefused() {
+    QFETCH(double, betrag);
+    QFETCH(double, steuern);
+    QFETCH(int, fehler);
+    test::TestDb t;
+    Database& db = *t.db;
+    const qint64 id = buchen(db, "2024-03-15", "Einzahlung", "Alpha", 100);
+    Buchung b = *buchungLaden(db, id);
+    b.betrag = betrag;
+    b.steuern = steuern;
+    QCOMPARE(pruefeBuchung(b, BuchungsDialog::Bearbeiten), BuchungsFehler(fehler));
+    const bool refused = BuchungsFehler(fehler) != BuchungsFehler::Keiner;
+    if (refused)
+        QVERIFY(
+            buchungsFehlerText(BuchungsFehler(fehler)).endsWith("liegt außerhalb des zulässigen Bereichs!"));
+    // The writes refuse them whatever the caller checked.
+    QCOMPARE(buchungAendern(db, b), !refused);
+    QCOMPARE(buchungEinfuegen(db, b) == 0, refused);
+    QCOMPARE(db.value("SELECT count(*) FROM konto;").toInt(), refused ? 1 : 2);
+    if (refused)
+        QCOMPARE(buchungLaden(db, id)->betrag, 100.0);
 }
 
 void TestAccounts::deleteBooking() {

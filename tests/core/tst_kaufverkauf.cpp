@@ -2,6 +2,8 @@
 #include "depot/Verkauf.h"
 #include "TestDb.h"
 
+#include <cmath>
+#include <limits>
 #include <QTest>
 
 using namespace ww;
@@ -111,6 +113,10 @@ private Q_SLOTS:
     void verkaufStueckPruefung();
     void unzulaessigerVerkaufSchreibtNichts_data();
     void unzulaessigerVerkaufSchreibtNichts();
+    void zweiFensterVerkauf();
+    void zweiFensterZukauf();
+    void unmoeglicheWerte_data();
+    void unmoeglicheWerte();
 };
 
 void TestKaufVerkauf::zukaufErweitertPosition() {
@@ -441,7 +447,7 @@ void TestKaufVerkauf::kaufPruefung() {
     QFETCH(QString, typ);
     QFETCH(double, stueck);
     QFETCH(QString, message);
-    QCOMPARE(kaufPruefen(KaufDialog(dialog), broker, name, typ, stueck), message);
+    QCOMPARE(eingabefehlerText(kaufPruefen(KaufDialog(dialog), broker, name, typ, stueck)), message);
 }
 
 void TestKaufVerkauf::teilverkauf() {
@@ -572,27 +578,32 @@ void TestKaufVerkauf::verkaufStueckPruefung() {
     QFETCH(double, verfuegbar);
     QFETCH(QString, typ);
     QFETCH(bool, tooMany);
-    QCOMPARE(verkaufStueckPruefen(stueck, verfuegbar, typ),
+    QCOMPARE(eingabefehlerText(verkaufStueckPruefen(stueck, verfuegbar, typ)),
              tooMany ? QStringLiteral("Eingegebene Stückzahl > als die verfügbare Stückzahl!") : QString());
-    QCOMPARE(verkaufPruefen(0.0, typ), QStringLiteral("Bitte geben Sie eine Stückzahl > 0 ein!"));
-    QCOMPARE(verkaufPruefen(stueck, typ), QString());
+    QCOMPARE(eingabefehlerText(verkaufPruefen(0.0, typ)),
+             QStringLiteral("Bitte geben Sie eine Stückzahl > 0 ein!"));
+    QCOMPARE(verkaufPruefen(stueck, typ), Eingabefehler::Keiner);
 }
 
 void TestKaufVerkauf::unzulaessigerVerkaufSchreibtNichts_data() {
     QTest::addColumn<double>("sold");
     QTest::addColumn<bool>("dropOrders");
     QTest::addColumn<bool>("positionGone");
-    QTest::newRow("more than held") << 11.0 << false << false;
-    QTest::newRow("nothing sold") << 0.0 << false << false;
-    QTest::newRow("position no longer there") << 4.0 << false << true;
-    QTest::newRow("order insert fails, partial") << 4.0 << true << false;
-    QTest::newRow("order insert fails, full") << 10.0 << true << false;
+    QTest::addColumn<int>("fehler"); // -1: a database failure (DbError)
+    QTest::newRow("more than held") << 11.0 << false << false << int(Eingabefehler::StueckUeberBestand);
+    QTest::newRow("nothing sold") << 0.0 << false << false << int(Eingabefehler::StueckNichtPositiv);
+    QTest::newRow("position no longer there") << 4.0 << false << true << int(Eingabefehler::PositionFehlt);
+    QTest::newRow("infinite quantity")
+        << std::numeric_limits<double>::infinity() << false << false << int(Eingabefehler::StueckAusserhalb);
+    QTest::newRow("order insert fails, partial") << 4.0 << true << false << -1;
+    QTest::newRow("order insert fails, full") << 10.0 << true << false << -1;
 }
 
 void TestKaufVerkauf::unzulaessigerVerkaufSchreibtNichts() {
     QFETCH(double, sold);
     QFETCH(bool, dropOrders);
     QFETCH(bool, positionGone);
+    QFETCH(int, fehler);
     test::TestDb t;
     Database& db = *t.db;
     const qint64 id = position(db, "DE0007164600", "SAP SE", "Comdirect", 10, 175.0);
@@ -602,9 +613,122 @@ void TestKaufVerkauf::unzulaessigerVerkaufSchreibtNichts() {
     const QString depot = zustand(db, "depot");
     if (dropOrders)
         db.exec("ALTER TABLE orderbuch RENAME TO weg;");
-    QVERIFY_THROWS_EXCEPTION(DbError, DepotVerkaufBuchen(db, v));
+    if (fehler < 0)
+        QVERIFY_THROWS_EXCEPTION(DbError, DepotVerkaufBuchen(db, v));
+    else
+        QCOMPARE(DepotVerkaufBuchen(db, v).fehler, Eingabefehler(fehler));
     if (dropOrders)
         db.exec("ALTER TABLE weg RENAME TO orderbuch;");
+    QCOMPARE(zustand(db, "depot"), depot);
+    QCOMPARE(db.value("SELECT count(*) FROM orderbuch;").toInt(), 0);
+}
+
+void TestKaufVerkauf::zweiFensterVerkauf() {
+    test::TestDb t;
+    const qint64 id = position(*t.db, "DE0007164600", "SAP SE", "Comdirect", 10, 175.0);
+    // Two windows on one book: two connections, each dialog opened on 10 units.
+    Database fensterA(t.path);
+    Database fensterB(t.path);
+    const Verkauf dialogA = verkauf(fensterA, id, 3, 20.0);
+    Verkauf dialogB = verkauf(fensterB, id, 4, 20.0);
+    QCOMPARE(DepotVerkaufBuchen(fensterA, dialogA).fehler, Eingabefehler::Keiner);
+
+    // The second dialog still shows 10: it must not write 10 − 4.
+    VerkaufErgebnis r = DepotVerkaufBuchen(fensterB, dialogB);
+    QCOMPARE(r.fehler, Eingabefehler::BestandGeaendert);
+    QCOMPARE(r.verfuegbar, 7.0);
+    QCOMPARE(t.db->value("SELECT stueck FROM depot WHERE id = :ID;", {{":ID", id}}).toDouble(), 7.0);
+    Verkauf alle = dialogB;
+    alle.stueck = 10; // "Alle" as the stale dialog saw it
+    QCOMPARE(DepotVerkaufBuchen(fensterB, alle).fehler, Eingabefehler::StueckUeberBestand);
+    QCOMPARE(t.db->value("SELECT count(*) FROM orderbuch;").toInt(), 1);
+
+    // Once the dialog shows what the position holds now, the sale goes through.
+    dialogB.verfuegbar = r.verfuegbar;
+    QCOMPARE(DepotVerkaufBuchen(fensterB, dialogB).fehler, Eingabefehler::Keiner);
+    QCOMPARE(t.db->value("SELECT stueck FROM depot WHERE id = :ID;", {{":ID", id}}).toDouble(), 3.0);
+    QCOMPARE(t.db->value("SELECT total(stueck) FROM orderbuch WHERE art = 'Verkauf';").toDouble(), 7.0);
+
+    // The other window sells the rest; a new position takes over the freed id.
+    QCOMPARE(DepotVerkaufBuchen(fensterA, verkauf(fensterA, id, 3, 20.0)).fehler, Eingabefehler::Keiner);
+    const Verkauf veraltet = verkauf(fensterB, id, 1, 20.0);
+    QCOMPARE(DepotVerkaufBuchen(fensterB, dialogB).fehler, Eingabefehler::PositionFehlt);
+    QCOMPARE(position(fensterA, "US0378331005", "Apple", "Comdirect", 10, 1500.0), id);
+    QCOMPARE(DepotVerkaufBuchen(fensterB, veraltet).fehler, Eingabefehler::PositionFehlt);
+    QCOMPARE(t.db->value("SELECT stueck FROM depot WHERE id = :ID;", {{":ID", id}}).toDouble(), 10.0);
+    QCOMPARE(t.db->value("SELECT count(*) FROM orderbuch;").toInt(), 3);
+}
+
+void TestKaufVerkauf::zweiFensterZukauf() {
+    test::TestDb t;
+    const qint64 id = position(*t.db, "DE0007164600", "SAP SE", "Comdirect", 10, 150.0, 2.0);
+    Database fensterA(t.path);
+    Database fensterB(t.path);
+    Kauf zukauf = kauf("DE0007164600", "SAP SE", "Comdirect", 5, 20.0, 1.0, KaufDialog::Zukauf);
+    zukauf.positionId = id;
+    // Both windows add to the position as it is when each booking runs.
+    QCOMPARE(DepotKaufBuchen(fensterA, zukauf).fehler, Eingabefehler::Keiner);
+    QCOMPARE(DepotKaufBuchen(fensterB, zukauf).fehler, Eingabefehler::Keiner);
+    const Row p = t.db->rows("SELECT stueck, kaufpreis, gebuehren, tranchen FROM depot;").first();
+    QCOMPARE(p[0].toDouble(), 20.0);
+    QCOMPARE(p[1].toDouble(), 350.0);
+    QCOMPARE(p[2].toDouble(), 4.0);
+    QCOMPARE(p[3].toInt(), 3);
+
+    // Sold meanwhile in the other window: the add-buy does not make a new position.
+    QCOMPARE(DepotVerkaufBuchen(fensterA, verkauf(fensterA, id, 20, 20.0)).fehler, Eingabefehler::Keiner);
+    const QString depot = zustand(*t.db, "depot");
+    QCOMPARE(DepotKaufBuchen(fensterB, zukauf).fehler, Eingabefehler::PositionFehlt);
+    QCOMPARE(zustand(*t.db, "depot"), depot);
+    QCOMPARE(t.db->value("SELECT count(*) FROM orderbuch WHERE art = 'Kauf';").toInt(), 2);
+    // Bought at another broker, it is a buy of its own.
+    zukauf.positionId = 0;
+    zukauf.broker = QStringLiteral("Consors");
+    QCOMPARE(DepotKaufBuchen(fensterB, zukauf).fehler, Eingabefehler::Keiner);
+}
+
+void TestKaufVerkauf::unmoeglicheWerte_data() {
+    QTest::addColumn<QString>("feld");
+    QTest::addColumn<double>("wert");
+    QTest::addColumn<int>("fehler");
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::newRow("quantity 1e200") << "stueck" << 1e200 << int(Eingabefehler::StueckAusserhalb);
+    QTest::newRow("quantity NaN") << "stueck" << std::nan("") << int(Eingabefehler::StueckAusserhalb);
+    QTest::newRow("rate infinite") << "kurs" << inf << int(Eingabefehler::KursAusserhalb);
+    QTest::newRow("rate above 10^12") << "kurs" << 1.5e12 << int(Eingabefehler::KursAusserhalb);
+    QTest::newRow("price above 10^13") << "preis" << 1.5e13 << int(Eingabefehler::PreisAusserhalb);
+    QTest::newRow("fee -inf") << "gebuehr" << -inf << int(Eingabefehler::GebuehrAusserhalb);
+    QTest::newRow("taxes NaN") << "steuern" << std::nan("") << int(Eingabefehler::SteuernAusserhalb);
+    QTest::newRow("gain infinite") << "gv" << inf << int(Eingabefehler::GewinnAusserhalb);
+}
+
+void TestKaufVerkauf::unmoeglicheWerte() {
+    QFETCH(QString, feld);
+    QFETCH(double, wert);
+    QFETCH(int, fehler);
+    test::TestDb t;
+    Database& db = *t.db;
+    const qint64 id = position(db, "DE0007164600", "SAP SE", "Comdirect", 10, 175.0);
+    const QString depot = zustand(db, "depot");
+    Kauf k = kauf("DE0007164600", "SAP SE", "Comdirect", 2, 20.0);
+    Verkauf v = verkauf(db, id, 2, 20.0);
+    double* kaufFeld = feld == "stueck"    ? &k.stueck
+                       : feld == "kurs"    ? &k.kurs
+                       : feld == "preis"   ? &k.preis
+                       : feld == "gebuehr" ? &k.gebuehr
+                                           : nullptr; // a buy has no taxes and no gain
+    double* verkaufFeld = feld == "stueck"    ? &v.stueck
+                          : feld == "kurs"    ? &v.kurs
+                          : feld == "preis"   ? &v.preis
+                          : feld == "gebuehr" ? &v.gebuehr
+                          : feld == "steuern" ? &v.steuern
+                                              : &v.gv;
+    *verkaufFeld = wert;
+    if (kaufFeld) {
+        *kaufFeld = wert;
+        QCOMPARE(DepotKaufBuchen(db, k).fehler, Eingabefehler(fehler));
+    }
+    QCOMPARE(DepotVerkaufBuchen(db, v).fehler, Eingabefehler(fehler));
     QCOMPARE(zustand(db, "depot"), depot);
     QCOMPARE(db.value("SELECT count(*) FROM orderbuch;").toInt(), 0);
 }

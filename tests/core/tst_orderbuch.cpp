@@ -1,6 +1,8 @@
 #include "orders/Orderbuch.h"
 #include "TestDb.h"
 
+#include <cmath>
+#include <limits>
 #include <QTest>
 
 using namespace ww;
@@ -58,6 +60,8 @@ private Q_SLOTS:
     void neuRechnen();
     void pruefen_data();
     void pruefen();
+    void unmoeglicheWerteNichtGespeichert_data();
+    void unmoeglicheWerteNichtGespeichert();
 };
 
 void TestOrderbuch::leeresOrderbuch() {
@@ -143,7 +147,7 @@ void TestOrderbuch::bearbeiten() {
     o.gv = -1.25;
     o.gvp = -2.5;
     o.broker = QStringLiteral("Consors");
-    QVERIFY(orderAendern(f.db, o));
+    QCOMPARE(orderAendern(f.db, o), Eingabefehler::Keiner);
 
     const Order back = *orderLesen(f.db, 2);
     QCOMPARE(back.datum, o.datum);
@@ -165,8 +169,49 @@ void TestOrderbuch::bearbeiten() {
     QCOMPARE(orderAnzahl(f.db), 5);
 
     o.id = 99;
-    QVERIFY(!orderAendern(f.db, o));
+    QCOMPARE(orderAendern(f.db, o), Eingabefehler::OrderFehlt);
     QCOMPARE(orderAnzahl(f.db), 5);
+}
+
+void TestOrderbuch::unmoeglicheWerteNichtGespeichert_data() {
+    QTest::addColumn<QString>("feld");
+    QTest::addColumn<double>("wert");
+    QTest::addColumn<int>("fehler");
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::newRow("rate 1e200") << "kurs" << 1e200 << int(Eingabefehler::KursAusserhalb);
+    QTest::newRow("rate above 10^12") << "kurs" << 1.000001e12 << int(Eingabefehler::KursAusserhalb);
+    QTest::newRow("quantity NaN") << "stueck" << std::nan("") << int(Eingabefehler::StueckAusserhalb);
+    QTest::newRow("fee -inf") << "gebuehr" << -inf << int(Eingabefehler::GebuehrAusserhalb);
+    QTest::newRow("price above 10^13") << "preis" << 2e13 << int(Eingabefehler::PreisAusserhalb);
+    QTest::newRow("gain infinite") << "gv" << inf << int(Eingabefehler::GewinnAusserhalb);
+    QTest::newRow("rate at 10^12 is fine") << "kurs" << 1e12 << int(Eingabefehler::Keiner);
+}
+
+void TestOrderbuch::unmoeglicheWerteNichtGespeichert() {
+    QFETCH(QString, feld);
+    QFETCH(double, wert);
+    QFETCH(int, fehler);
+    OrderFixture f;
+    Order o = *orderLesen(f.db, 2);
+    const Order vorher = o;
+    if (feld == "kurs")
+        o.kurs = wert;
+    else if (feld == "stueck")
+        o.stueck = wert;
+    else if (feld == "gebuehr")
+        o.gebuehr = wert;
+    else if (feld == "preis")
+        o.preis = wert;
+    else
+        o.gv = wert;
+    QCOMPARE(orderAendern(f.db, o), Eingabefehler(fehler));
+    const Order danach = *orderLesen(f.db, 2);
+    const Order& erwartet = Eingabefehler(fehler) == Eingabefehler::Keiner ? o : vorher;
+    QCOMPARE(danach.kurs, erwartet.kurs);
+    QCOMPARE(danach.stueck, erwartet.stueck);
+    QCOMPARE(danach.gebuehr, erwartet.gebuehr);
+    QCOMPARE(danach.preis, erwartet.preis);
+    QCOMPARE(danach.gv, erwartet.gv);
 }
 
 void TestOrderbuch::loeschen() {
@@ -248,13 +293,16 @@ void TestOrderbuch::pruefen_data() {
     QTest::newRow("quantity below display")
         << "SAP SE" << 0.000001 << "Bitte geben Sie eine Stückzahl > 0 ein!";
     QTest::newRow("negative quantity") << "SAP SE" << -3.0 << "Bitte geben Sie eine Stückzahl > 0 ein!";
+    QTest::newRow("infinite quantity")
+        << "SAP SE" << std::numeric_limits<double>::infinity()
+        << "Der Wert im Feld \"Stück\" liegt außerhalb des zulässigen Bereichs!";
 }
 
 void TestOrderbuch::pruefen() {
     QFETCH(QString, name);
     QFETCH(double, stueck);
     QFETCH(QString, message);
-    QCOMPARE(orderPruefen(name, stueck, "Aktie"), message);
+    QCOMPARE(eingabefehlerText(orderPruefen(name, stueck, "Aktie")), message);
 }
 
 QTEST_GUILESS_MAIN(TestOrderbuch)

@@ -1,8 +1,11 @@
 #include "db/Schema.h"
 #include "TestDb.h"
 
+#include <csignal>
+#include <QDir>
 #include <QFile>
 #include <QTest>
+#include <sys/resource.h>
 
 using namespace ww;
 
@@ -14,6 +17,7 @@ private Q_SLOTS:
     void seedRows();
     void defaultsOfInsertedRows();
     void failedCreationLeavesNoFile();
+    void overwriteReplacesOnlyWhenComplete();
     void newFileName_data();
     void newFileName();
 };
@@ -136,6 +140,66 @@ void TestSchema::failedCreationLeavesNoFile() {
     const QString bad = t.dir.filePath(QStringLiteral("fehlt/neu.db"));
     QVERIFY_THROWS_EXCEPTION(DbError, createDatabaseFile(bad));
     QVERIFY(!QFile::exists(bad));
+}
+
+namespace {
+
+// Files may grow no further than limit bytes while it lives: a full disk.
+class DiskFull final {
+public:
+    explicit DiskFull(rlim_t limit) {
+        std::signal(SIGXFSZ, SIG_IGN); // a failed write instead of the end of the process
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit small = m_old;
+        small.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~DiskFull() { setrlimit(RLIMIT_FSIZE, &m_old); }
+    DiskFull(const DiskFull&) = delete;
+    DiskFull& operator=(const DiskFull&) = delete;
+
+private:
+    rlimit m_old{};
+};
+
+QStringList entries(const QString& dir) {
+    return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
+
+void TestSchema::overwriteReplacesOnlyWhenComplete() {
+    test::TestDb t;
+    t.db->exec("INSERT INTO broker (name) VALUES ('Alt');");
+    t.db.reset();
+    const QByteArray old = [&] {
+        QFile f(t.path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    const QStringList before = entries(t.dir.path());
+
+    // The disk fills up while the new book is made: the old one stays as it was.
+    {
+        DiskFull full(8192);
+        QVERIFY_THROWS_EXCEPTION(DbError, createDatabaseFile(t.path, Vorhandene::Ersetzen));
+    }
+    QFile f(t.path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), old);
+    f.close();
+    QCOMPARE(entries(t.dir.path()), before); // no half-made file left behind
+
+    // A journal of the old book must not be rolled into the new one.
+    QFile journal(t.path + "-journal");
+    QVERIFY(journal.open(QIODevice::WriteOnly));
+    journal.write(QByteArray(4096, '\x01'));
+    journal.close();
+    createDatabaseFile(t.path, Vorhandene::Ersetzen);
+    QCOMPARE(entries(t.dir.path()), before);
+    Database neu(t.path);
+    QCOMPARE(neu.value("SELECT count(*) FROM broker;").toInt(), 0);
+    QCOMPARE(neu.value("SELECT count(*) FROM performance;").toInt(), 156);
+    QCOMPARE(neu.value("PRAGMA integrity_check;").toString(), QStringLiteral("ok"));
 }
 
 void TestSchema::newFileName_data() {

@@ -2,13 +2,16 @@
 #include "app/Startup.h"
 #include "common/IniFile.h"
 #include "db/BackupRotation.h"
+#include "db/DbMeldung.h"
 #include "db/Schema.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <unistd.h>
 
 using namespace ww;
 
@@ -31,6 +34,53 @@ void writeIni(const QString& dir, const QString& active, const QString& v1 = {},
                                                 .toUtf8());
 }
 
+// Makes a file or folder impossible to write for as long as it lives. The
+// tests may run as root, which ignores permission bits; the immutable flag
+// holds for root as well.
+class Schreibschutz final {
+public:
+    explicit Schreibschutz(const QString& path) : m_path(path) {
+        if (geteuid() == 0) {
+            m_ok = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) == 0;
+        } else {
+            m_perms = QFile::permissions(path);
+            m_ok = QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        }
+    }
+    ~Schreibschutz() {
+        if (geteuid() == 0)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), m_path});
+        else
+            QFile::setPermissions(m_path, m_perms);
+    }
+    Schreibschutz(const Schreibschutz&) = delete;
+    Schreibschutz& operator=(const Schreibschutz&) = delete;
+    bool ok() const { return m_ok; }
+
+private:
+    QString m_path;
+    QFileDevice::Permissions m_perms;
+    bool m_ok = false;
+};
+
+// The rows that tell the states of the tests apart.
+QString brokerNamen(const QString& path) {
+    Database db(path);
+    return db
+        .value(QStringLiteral("SELECT group_concat(name, ',') FROM (SELECT name FROM broker ORDER BY id);"))
+        .toString();
+}
+
+QString connectFailed(const QString& reason, const QString& backup = {}) {
+    QString text =
+        "Ein Fehler ist aufgetreten.\r\nEs konnte keine Verbindung zur Datenbank hergestellt werden!\r\n" +
+        reason;
+    if (!backup.isEmpty())
+        text += "\r\nSicherungskopien der Datenbank liegen im Ordner \"BackupDB\", die neueste ist:\r\n\"" +
+                backup + "\"\r\n";
+    return text + "\r\nDas Programm wird beendet!\r\n";
+}
+
 } // namespace
 
 class TestStartup : public QObject {
@@ -40,8 +90,14 @@ private Q_SLOTS:
     void missingDatabase_data();
     void missingDatabase();
     void notWritable();
+    void writeTestLeavesUserFiles();
     void unusableDatabase_data();
     void unusableDatabase();
+    void damagedBookKeepsBackups_data();
+    void damagedBookKeepsBackups();
+    void backupWithHotJournal();
+    void readOnlyBookOpensForReading();
+    void lockedBookSaysInUse();
     void sixStartsRotateFiveBackups();
     void historyFollowsActiveDatabase();
     void iniValuesKeptVerbatim();
@@ -83,7 +139,9 @@ void TestStartup::notWritable() {
     const QString db = dir.filePath("depot.db");
     createDatabaseFile(db);
     writeIni(dir.path(), db);
-    QVERIFY(QDir(dir.path()).mkdir("temp")); // "temp" cannot be created as a file
+    Schreibschutz schutz(dir.path());
+    if (!schutz.ok())
+        QSKIP("the folder cannot be made read-only here");
     Session s(dir.path());
     QCOMPARE(startSession(s), QStringLiteral("Keine Schreibberechtigung im Programmverzeichnis "
                                              "vorhanden!\r\n\r\nDas Programm wird beendet!\r\n"));
@@ -91,27 +149,198 @@ void TestStartup::notWritable() {
     QVERIFY(!s.connected());
 }
 
+void TestStartup::writeTestLeavesUserFiles() {
+    QTemporaryDir dir;
+    const QString db = dir.filePath("depot.db");
+    createDatabaseFile(db);
+    writeIni(dir.path(), db);
+    // The user's own "temp" survives, and a folder of that name is no sign of a
+    // missing permission.
+    writeFile(dir.filePath("temp"), "Notizen des Anwenders");
+    QVERIFY(QDir(dir.path()).mkdir("Temp"));
+    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    Session s(dir.path());
+    QCOMPARE(startSession(s), QString());
+    QCOMPARE(readAll(dir.filePath("temp")), QByteArray("Notizen des Anwenders"));
+    // Nothing of the write test is left behind.
+    QStringList after = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    QStringList expected = before + QStringList{"BackupDB"};
+    after.sort();
+    expected.sort();
+    QCOMPARE(after, expected);
+
+    QTemporaryDir other;
+    writeIni(other.path(), db);
+    QVERIFY(QDir(other.path()).mkdir("temp"));
+    Session t(other.path());
+    QCOMPARE(startSession(t), QString());
+}
+
 void TestStartup::unusableDatabase_data() {
     QTest::addColumn<QByteArray>("content");
-    QTest::newRow("text file") << QByteArray("Das ist keine Datenbank, nur Text.\n");
-    QTest::newRow("damaged header") << QByteArray("SQLite format 3\0", 16) + QByteArray(4000, '\x7f');
-    QTest::newRow("empty file") << QByteArray();
+    QTest::addColumn<QString>("reason");
+    const QString notOurs =
+        QStringLiteral("Die Datei ist keine Datenbank dieses Programms oder stammt aus einer "
+                       "Version, die nicht gelesen werden kann.\r\n");
+    QTest::newRow("text file") << QByteArray("Das ist keine Datenbank, nur Text.\n")
+                               << notOurs + "Meldung der Datenbank: file is not a database\r\n";
+    QTest::newRow("damaged header") << QByteArray("SQLite format 3\0", 16) + QByteArray(4000, '\x7f')
+                                    << notOurs + "Meldung der Datenbank: file is not a database\r\n";
+    QTest::newRow("empty file") << QByteArray()
+                                << notOurs + "Meldung der Datenbank: no such table: buchungsart\r\n";
 }
 
 void TestStartup::unusableDatabase() {
     QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
     const QString db = dir.filePath("kaputt.db");
     writeFile(db, content);
     writeIni(dir.path(), db);
     Session s(dir.path());
-    QCOMPARE(startSession(s),
-             QStringLiteral("Ein Fehler ist aufgetreten.\r\n"
-                            "Es konnte keine Verbindung zur Datenbank hergestellt werden!\r\n\r\n"
-                            "Das Programm wird beendet!\r\n"));
+    QCOMPARE(startSession(s), connectFailed(reason));
     QVERIFY(!s.connected());
-    // The backup is made before the connection test.
-    QCOMPARE(readAll(dir.filePath("BackupDB/kaputt.db.bak1")), content);
+    // A book that cannot be opened is not rotated into the backups.
+    QVERIFY(!QFileInfo::exists(dir.filePath("BackupDB")));
+    QCOMPARE(readAll(db), content);
+}
+
+void TestStartup::damagedBookKeepsBackups_data() {
+    QTest::addColumn<bool>("opens"); // the connection test passes, the check does not
+    QTest::newRow("table page overwritten") << true;
+    QTest::newRow("header overwritten") << false;
+}
+
+void TestStartup::damagedBookKeepsBackups() {
+    QFETCH(bool, opens);
+    QTemporaryDir dir;
+    const QString db = dir.filePath("depot.db");
+    createDatabaseFile(db);
+    writeIni(dir.path(), db);
+    for (int start = 1; start <= 5; ++start) {
+        Database(db).exec("INSERT INTO broker (name) VALUES (:N);",
+                          {{":N", QStringLiteral("B%1").arg(start)}});
+        Session s(dir.path());
+        QCOMPARE(startSession(s), QString());
+    }
+    QList<QByteArray> backups;
+    for (int gen = 1; gen <= 5; ++gen)
+        backups << readAll(dir.filePath(QStringLiteral("BackupDB/depot.db.bak%1").arg(gen)));
+
+    // Damage the book.
+    qint64 page = 1;
+    int pageSize = 4096;
+    {
+        Database d(db);
+        page = d.value("SELECT rootpage FROM sqlite_schema WHERE name = 'performance';").toLongLong();
+        pageSize = d.value("PRAGMA page_size;").toInt();
+    }
+    QFile f(db);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.seek(opens ? (page - 1) * pageSize : 0));
+    f.write(QByteArray(opens ? pageSize : 100, '\x5a'));
+    f.close();
+
+    const QString newest = QDir::toNativeSeparators(dir.filePath("BackupDB/depot.db.bak1"));
+    for (int start = 1; start <= 5; ++start) {
+        Session s(dir.path());
+        const QString message = startSession(s);
+        QVERIFY(!s.connected());
+        QVERIFY2(
+            message.startsWith(QLatin1String("Ein Fehler ist aufgetreten.\r\nEs konnte keine Verbindung")),
+            qPrintable(message));
+        QVERIFY2(
+            message.endsWith("\r\nSicherungskopien der Datenbank liegen im Ordner \"BackupDB\", die neueste "
+                             "ist:\r\n\"" +
+                             newest + "\"\r\n\r\nDas Programm wird beendet!\r\n"),
+            qPrintable(message));
+        if (opens)
+            QVERIFY(message.contains("Die Datenbank ist beschädigt und kann nicht verwendet werden.\r\n"));
+    }
+    for (int gen = 1; gen <= 5; ++gen)
+        QVERIFY2(readAll(dir.filePath(QStringLiteral("BackupDB/depot.db.bak%1").arg(gen))) ==
+                     backups[gen - 1],
+                 qPrintable(QStringLiteral("generation %1").arg(gen)));
+    QCOMPARE(brokerNamen(dir.filePath("BackupDB/depot.db.bak1")), QStringLiteral("B1,B2,B3,B4,B5"));
+}
+
+void TestStartup::backupWithHotJournal() {
+    QTemporaryDir dir;
+    QTemporaryDir crashed;
+    const QString db = dir.filePath("depot.db");
+    createDatabaseFile(db);
+    Database(db).exec("INSERT INTO broker (name) VALUES ('Vorher');");
+    {
+        // A booking in progress whose changed pages have already reached the
+        // file; copying book and journal now gives the state after a crash.
+        Database w(db);
+        w.exec("PRAGMA cache_size = 2;");
+        w.exec("BEGIN;");
+        w.exec("INSERT INTO broker (name) VALUES ('Halb');");
+        for (int i = 0; i < 2000; ++i)
+            w.exec("INSERT INTO konto (notiz, buchungsart) VALUES (:N, 'Einzahlung');",
+                   {{":N", QString(40, QLatin1Char('x')) + QString::number(i)}});
+        QVERIFY(QFileInfo::exists(db + "-journal"));
+        QVERIFY(QFile::copy(db, crashed.filePath("depot.db")));
+        QVERIFY(QFile::copy(db + "-journal", crashed.filePath("depot.db-journal")));
+        w.exec("ROLLBACK;");
+    }
+    writeIni(crashed.path(), crashed.filePath("depot.db"));
+    Session s(crashed.path());
+    QCOMPARE(startSession(s), QString());
+    const QString bak = crashed.filePath("BackupDB/depot.db.bak1");
+    QVERIFY(!QFileInfo::exists(bak + "-journal"));
+    Database copy(bak);
+    QCOMPARE(copy.value("PRAGMA integrity_check;").toString(), QStringLiteral("ok"));
+    QCOMPARE(copy.value("SELECT count(*) FROM konto;").toInt(), 0);
+    QCOMPARE(brokerNamen(bak), QStringLiteral("Vorher"));
+}
+
+void TestStartup::readOnlyBookOpensForReading() {
+    QTemporaryDir dir;
+    const QString db = dir.filePath("depot.db");
+    createDatabaseFile(db);
+    Database(db).exec("INSERT INTO broker (name, standard) VALUES ('Comdirect', 1);");
+    writeIni(dir.path(), db);
+    Schreibschutz schutz(db);
+    if (!schutz.ok())
+        QSKIP("the book cannot be made read-only here");
+    Session s(dir.path());
+    QCOMPARE(startSession(s), QString());
+    QVERIFY(s.connected());
+    QVERIFY(!Session::writable(s.db()));
+    s.refreshStandardBroker();
+    QCOMPARE(s.standardBroker, QStringLiteral("Comdirect"));
+    // The index is left out, and a change is refused with a sentence that says why.
+    QCOMPARE(s.db().value("SELECT count(*) FROM sqlite_schema WHERE type = 'index';").toInt(), 0);
+    try {
+        s.db().exec("DELETE FROM broker;");
+        QFAIL("a read-only book was written");
+    } catch (const DbError& e) {
+        QCOMPARE(
+            dbFehlerMeldung(e),
+            QStringLiteral("Die Datenbank ist schreibgeschützt, Änderungen können nicht gespeichert werden. "
+                           "Bitte prüfen Sie die Schreibrechte der Datei und ihres Ordners.\r\n\r\n"
+                           "Meldung der Datenbank: attempt to write a readonly database"));
+    }
+    QCOMPARE(readAll(dir.filePath("BackupDB/depot.db.bak1")).isEmpty(), false);
+}
+
+void TestStartup::lockedBookSaysInUse() {
+    QTemporaryDir dir;
+    const QString db = dir.filePath("depot.db");
+    createDatabaseFile(db);
+    writeIni(dir.path(), db);
+    Database other(db);
+    other.exec("BEGIN EXCLUSIVE;");
+    Session s(dir.path());
+    QCOMPARE(startSession(s),
+             connectFailed(
+                 "Die Datenbank wird gerade von einem anderen Programm verwendet. Bitte versuchen Sie es "
+                 "in einem Moment erneut.\r\nMeldung der Datenbank: database is locked\r\n"));
+    QVERIFY(!QFileInfo::exists(dir.filePath("BackupDB")));
+    other.exec("COMMIT;");
+    QCOMPARE(startSession(s), QString());
 }
 
 void TestStartup::sixStartsRotateFiveBackups() {
@@ -126,14 +355,14 @@ void TestStartup::sixStartsRotateFiveBackups() {
             d.exec(QStringLiteral("INSERT INTO broker (name) VALUES (:N);"),
                    {{":N", QStringLiteral("Start %1").arg(start)}});
         }
-        states.prepend(readAll(db));
+        states.prepend(brokerNamen(db).toUtf8());
         Session s(dir.path());
         QCOMPARE(startSession(s), QString());
         QVERIFY(s.connected());
     }
     for (int gen = 1; gen <= 5; ++gen)
-        QVERIFY2(readAll(dir.filePath(QStringLiteral("BackupDB/depot.db.bak%1").arg(gen))) == states[gen - 1],
-                 qPrintable(QStringLiteral("generation %1").arg(gen)));
+        QCOMPARE(brokerNamen(dir.filePath(QStringLiteral("BackupDB/depot.db.bak%1").arg(gen))).toUtf8(),
+                 states[gen - 1]);
     QVERIFY(!QFileInfo::exists(dir.filePath("BackupDB/depot.db.bak6")));
     QCOMPARE(QFileInfo(dir.filePath("BackupDB/depot.db.bak1")).lastModified().toSecsSinceEpoch(),
              QFileInfo(db).lastModified().toSecsSinceEpoch());

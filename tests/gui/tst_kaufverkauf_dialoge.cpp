@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace ww;
@@ -146,6 +147,13 @@ private Q_SLOTS:
     void verkaufVerlustRotUndKaufkursNull();
     void verkaufAlleUndKrypto();
     void verkaufPruefungUndEnter();
+    void verkaufVeralteterDialog();
+    void stueckNachAblehnungMarkiert_data();
+    void stueckNachAblehnungMarkiert();
+    void zahlenfelderGrenzen_data();
+    void zahlenfelderGrenzen();
+    void unmoeglichesDatumAbgelehnt_data();
+    void unmoeglichesDatumAbgelehnt();
 };
 
 void TestKaufVerkaufDialoge::kaufVorgabenSucheUndBuchung() {
@@ -569,6 +577,175 @@ void TestKaufVerkaufDialoge::verkaufPruefungUndEnter() {
     QCOMPARE(d.result(), int(QDialog::Rejected));
     QCOMPARE(u.orders(), 0);
     QCOMPARE(u.db().value("SELECT stueck FROM depot;").toDouble(), 10.0);
+}
+
+void TestKaufVerkaufDialoge::verkaufVeralteterDialog() {
+    Umgebung u;
+    const qint64 id = positionAnlegen(u.db(), "BASF SE", "DE000BASF111", "Aktie", 10, 175, 0, "Comdirect");
+    TForm_DepotVerkauf d(u.session, position(id, "BASF SE", "DE000BASF111", "Aktie", 10, 17.5, "Comdirect"),
+                         nullptr);
+    zeigen(&d);
+    auto* s = feld(&d, "FloatSpinEditExDepotVerkaufStueck");
+    auto* verfuegbar = feld(&d, "FloatSpinEditExDepotVerkaufStueckVerfuegbar");
+    auto* speichern = feld<QPushButton>(&d, "BitBtnDepotVerkaufSpeichern");
+    eingeben(feld(&d, "FloatSpinEditExDepotVerkaufKurs"), "20");
+    eingeben(s, "4");
+    // Another window on the same book sells 3 meanwhile.
+    Database(u.data.dbPath()).exec("UPDATE depot SET stueck = 7, kaufpreis = 122.5;");
+
+    speichern->click();
+    QCOMPARE(Prompts::shown().size(), 1);
+    QCOMPARE(letzteMeldung().kind, QStringLiteral("info")); // a refusal, not a database error
+    QCOMPARE(letzteMeldung().caption, QStringLiteral("Wertpapier Verkauf"));
+    QVERIFY(
+        letzteMeldung().text.startsWith("Die Position wurde inzwischen geändert; es wurde nichts gebucht."));
+    QVERIFY(d.isVisible());
+    QCOMPARE(verfuegbar->text(), QStringLiteral("7,00000"));
+    QCOMPARE(u.orders(), 0);
+    QCOMPARE(u.db().value("SELECT stueck FROM depot;").toDouble(), 7.0);
+    // Saved again, the sale is booked on what the position holds now.
+    speichern->click();
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QCOMPARE(u.db().value("SELECT stueck FROM depot;").toDouble(), 3.0);
+
+    // "Alle" in a dialog that still shows 3 after the rest was sold elsewhere.
+    TForm_DepotVerkauf alle(u.session, position(id, "BASF SE", "DE000BASF111", "Aktie", 3, 17.5, "Comdirect"),
+                            nullptr);
+    zeigen(&alle);
+    QTest::mouseClick(feld<QPushButton>(&alle, "ButtonDepotVerkaufAlle"), Qt::LeftButton);
+    Database(u.data.dbPath()).exec("UPDATE depot SET stueck = 1, kaufpreis = 17.5;");
+    feld<QPushButton>(&alle, "BitBtnDepotVerkaufSpeichern")->click();
+    QCOMPARE(letzteMeldung().kind, QStringLiteral("info"));
+    QCOMPARE(letzteMeldung().text, QStringLiteral("Eingegebene Stückzahl > als die verfügbare Stückzahl!"));
+    QCOMPARE(feld(&alle, "FloatSpinEditExDepotVerkaufStueckVerfuegbar")->text(), QStringLiteral("1,00000"));
+    QCOMPARE(feld(&alle, "FloatSpinEditExDepotVerkaufStueck")->text(), QStringLiteral("0,00000"));
+    // Gone altogether: nothing can be saved from this dialog any more.
+    Database(u.data.dbPath()).exec("DELETE FROM depot;");
+    eingeben(feld(&alle, "FloatSpinEditExDepotVerkaufStueck"), "1");
+    feld<QPushButton>(&alle, "BitBtnDepotVerkaufSpeichern")->click();
+    QCOMPARE(letzteMeldung().kind, QStringLiteral("info"));
+    QVERIFY(letzteMeldung().text.startsWith("Die Position ist nicht mehr im Depot vorhanden!"));
+    QVERIFY(!feld<QPushButton>(&alle, "BitBtnDepotVerkaufSpeichern")->isEnabled());
+    QCOMPARE(u.orders(), 1);
+    QVERIFY(std::none_of(Prompts::shown().cbegin(), Prompts::shown().cend(),
+                         [](const Prompts::Shown& m) { return m.kind == QLatin1String("error"); }));
+}
+
+void TestKaufVerkaufDialoge::stueckNachAblehnungMarkiert_data() {
+    QTest::addColumn<QString>("teil");
+    QTest::newRow("Kauf") << "DepotKauf";
+    QTest::newRow("Zukauf") << "DepotZukauf";
+    QTest::newRow("Verkauf") << "DepotVerkauf";
+}
+
+void TestKaufVerkaufDialoge::stueckNachAblehnungMarkiert() {
+    QFETCH(QString, teil);
+    Umgebung u;
+    std::unique_ptr<QDialog> d;
+    if (teil == "DepotVerkauf")
+        d = std::make_unique<TForm_DepotVerkauf>(
+            u.session, position(1, "BASF SE", "DE000BASF111", "Aktie", 10, 17.5, "Comdirect"), nullptr);
+    else
+        d = kaufDialog(u, teil);
+    zeigen(d.get());
+    if (teil == "DepotKauf")
+        eingeben(feld<QComboBox>(d.get(), "DBLookupComboBoxDepotKaufWertpapier"), "BASF SE");
+    auto* s = feld(d.get(), "FloatSpinEditEx" + teil + "Stueck");
+    eingeben(s, "-3");
+    feld<QPushButton>(d.get(), "BitBtn" + teil + "Speichern")->click();
+    QCOMPARE(letzteMeldung().text, kStueckMeldung);
+    QVERIFY(s->hasFocus());
+    QCOMPARE(s->selectedText(), s->text());
+    // Typing replaces the 0 instead of being appended to it.
+    QTest::keyClicks(s, "7");
+    QCOMPARE(s->text(), QStringLiteral("7"));
+}
+
+void TestKaufVerkaufDialoge::zahlenfelderGrenzen_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("eingabe");
+    QTest::addColumn<QString>("bleibt");
+    QTest::newRow("rate up to 10^12") << "FloatSpinEditExDepotKaufKurs"
+                                      << "10000000000000"
+                                      << "1000000000000";
+    QTest::newRow("quantity up to 10^12") << "FloatSpinEditExDepotKaufStueck"
+                                          << "9999999999999"
+                                          << "999999999999";
+    QTest::newRow("fee up to 10^13") << "FloatSpinEditExDepotKaufGebuehr"
+                                     << "-100000000000000"
+                                     << "-10000000000000";
+    QTest::newRow("no exponent") << "FloatSpinEditExDepotKaufKurs"
+                                 << "1e200"
+                                 << "1200";
+    QTest::newRow("decimals are no digits of the bound") << "FloatSpinEditExDepotKaufKurs"
+                                                         << "1000000000000,5"
+                                                         << "1000000000000,";
+}
+
+void TestKaufVerkaufDialoge::zahlenfelderGrenzen() {
+    QFETCH(QString, name);
+    QFETCH(QString, eingabe);
+    QFETCH(QString, bleibt);
+    Umgebung u;
+    TForm_DepotKauf d(u.session, nullptr);
+    zeigen(&d);
+    auto* f = feld(&d, name);
+    f->setFocus();
+    f->selectAll();
+    QTest::keyClicks(f, eingabe);
+    QCOMPARE(f->text(), bleibt);
+    // Pasted text beyond the bound is refused whole.
+    f->selectAll();
+    f->insert(QStringLiteral("99999999999999999"));
+    QCOMPARE(f->text(), bleibt);
+}
+
+void TestKaufVerkaufDialoge::unmoeglichesDatumAbgelehnt_data() {
+    QTest::addColumn<QString>("teil");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("Kauf") << "DepotKauf"
+                          << "Wertpapier Kauf";
+    QTest::newRow("Verkauf") << "DepotVerkauf"
+                             << "Wertpapier Verkauf";
+}
+
+void TestKaufVerkaufDialoge::unmoeglichesDatumAbgelehnt() {
+    QFETCH(QString, teil);
+    QFETCH(QString, caption);
+    Umgebung u;
+    Clock::set(QDateTime(QDate(2024, 1, 31), QTime(9, 5)));
+    const qint64 id = positionAnlegen(u.db(), "BASF SE", "DE000BASF111", "Aktie", 10, 175, 0, "Comdirect");
+    std::unique_ptr<QDialog> d;
+    if (teil == "DepotVerkauf")
+        d = std::make_unique<TForm_DepotVerkauf>(
+            u.session, position(id, "BASF SE", "DE000BASF111", "Aktie", 10, 17.5, "Comdirect"), nullptr);
+    else
+        d = kaufDialog(u, teil);
+    zeigen(d.get());
+    if (teil == "DepotKauf")
+        eingeben(feld<QComboBox>(d.get(), "DBLookupComboBoxDepotKaufWertpapier"), "BASF SE");
+    eingeben(feld(d.get(), "FloatSpinEditEx" + teil + "Stueck"), "1");
+    // The user changes the month of 31.01.2024 to 02.
+    auto* datum = feld<QDateTimeEdit>(d.get(), "DateTimePicker");
+    datum->setFocus();
+    auto* text = datum->findChild<QLineEdit*>();
+    text->setSelection(3, 2);
+    QTest::keyClicks(text, "02");
+    QCOMPARE(datum->text(), QStringLiteral("31.02.2024 09:05")); // not moved to the 29th
+    feld<QPushButton>(d.get(), "BitBtn" + teil + "Speichern")->click();
+    QCOMPARE(letzteMeldung().kind, QStringLiteral("info"));
+    QCOMPARE(letzteMeldung().caption, caption);
+    QCOMPARE(
+        letzteMeldung().text,
+        QStringLiteral("Das eingegebene Datum existiert nicht! Bitte geben Sie ein gültiges Datum ein."));
+    QVERIFY(d->isVisible());
+    QCOMPARE(u.orders(), 0);
+    QCOMPARE(datum->text(), QStringLiteral("31.01.2024 09:05"));
+    QVERIFY(datum->hasFocus());
+    // A day that exists is booked as shown.
+    feld<QPushButton>(d.get(), "BitBtn" + teil + "Speichern")->click();
+    QCOMPARE(d->result(), int(QDialog::Accepted));
+    QCOMPARE(u.db().value("SELECT datum FROM orderbuch;").toString(), QStringLiteral("2024-01-31 09:05"));
 }
 
 int main(int argc, char** argv) {

@@ -11,9 +11,15 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenuBar>
+#include <QProcess>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace ww;
 
@@ -41,6 +47,8 @@ private Q_SLOTS:
     void newDatabase();
     void newDatabaseOverwrite();
     void activeDatabaseIsNeverOverwritten();
+    void failedOverwriteKeepsOldBook();
+    void readOnlyBookStarts();
 };
 
 void TestMainWindow::startFailureEndsWithMessage() {
@@ -186,6 +194,71 @@ void TestMainWindow::activeDatabaseIsNeverOverwritten() {
                                                "\" konnte nicht gelöscht und neu erstellt werden!\r\n"
                                                "Bitte überprüfen Sie, ob ein Schreibschutz besteht.");
     QCOMPARE(w.session().db().value("SELECT name FROM broker;").toString(), QStringLiteral("Bank"));
+}
+
+void TestMainWindow::failedOverwriteKeepsOldBook() {
+    DataFolder data;
+    TForm_main w;
+    const QString path = data.dir.filePath("alt.db");
+    createDatabaseFile(path);
+    Database(path).exec("INSERT INTO broker (name) VALUES ('Alt');");
+    // The disk fills up while the new book is made.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit full = old;
+    full.rlim_cur = 8192;
+    setrlimit(RLIMIT_FSIZE, &full);
+    Prompts::startScript({"alt", true});
+    w.Menu_DBerstellenClick();
+    setrlimit(RLIMIT_FSIZE, &old);
+    QCOMPARE(Prompts::shown().last().kind, QStringLiteral("error"));
+    QCOMPARE(Prompts::shown().last().text,
+             QStringLiteral("Die DB \"alt.db\" konnte nicht gelöscht und neu "
+                            "erstellt werden!\r\n"
+                            "Bitte überprüfen Sie, ob ein Schreibschutz besteht."));
+    QCOMPARE(Database(path).value("SELECT name FROM broker;").toString(), QStringLiteral("Alt"));
+    QCOMPARE(QDir(data.dir.path()).entryList({"alt.db*"}, QDir::Files), QStringList{"alt.db"});
+}
+
+void TestMainWindow::readOnlyBookStarts() {
+    DataFolder data;
+    {
+        Database db(data.dbPath());
+        db.exec("INSERT INTO broker (name, standard) VALUES ('Bank', 1);");
+        db.exec("INSERT INTO depot (isin, wertpapier, typ, stueck, kaufkurs, kaufpreis, broker) "
+                "VALUES ('DE0007164600', 'SAP SE', 'Aktie', 10, 15, 150, 'Bank');");
+    }
+    // Root ignores permission bits; the immutable flag holds for it as well.
+    const bool root = geteuid() == 0;
+    const auto schutz = [&](bool an) {
+        if (root)
+            return QProcess::execute("chattr", {an ? "+i" : "-i", data.dbPath()}) == 0;
+        return QFile::setPermissions(data.dbPath(), an ? QFileDevice::ReadOwner
+                                                       : QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    };
+    if (!schutz(true))
+        QSKIP("the book cannot be made read-only here");
+    struct Aufheben {
+        std::function<void()> f;
+        ~Aufheben() { f(); }
+    } aufheben{[&] { schutz(false); }};
+    {
+        TForm_main w;
+        QVERIFY(!w.startFailed());
+        QCOMPARE(w.session().standardBroker, QStringLiteral("Bank"));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::qWait(50);
+        // Entering the depot page tries to store its valuation: told once, in German.
+        int errors = 0;
+        for (const Prompts::Shown& m : Prompts::shown())
+            if (m.kind == QLatin1String("error")) {
+                ++errors;
+                QVERIFY2(m.text.startsWith("Die Datenbank ist schreibgeschützt"), qPrintable(m.text));
+            }
+        QVERIFY(errors <= 1);
+    }
 }
 
 int main(int argc, char** argv) {

@@ -140,6 +140,7 @@ private Q_SLOTS:
     void bearbeitenRechnetVomOeffnungsstand();
     void bearbeitenKaufZuVerkauf();
     void bearbeitenPruefungen();
+    void bearbeitenGeloeschteOrder();
     void spaltenPassenInDieBreite();
 };
 
@@ -485,6 +486,22 @@ void TestOrderbuchPage::bearbeitenPruefungen() {
     QTest::keyClick(s, Qt::Key_Return);
     QVERIFY(!d.isVisible());
     QCOMPARE(u.db().value("SELECT stueck FROM orderbuch;").toDouble(), 10.0);
+}
+
+void TestOrderbuchPage::bearbeitenGeloeschteOrder() {
+    Umgebung u;
+    const qint64 id = u.order({"2024-01-10 10:00", "Verkauf", "BASF SE", "Aktie", 10, 10, 1, 0, 100, 5, 5});
+    TForm_OBedit d(u.session, id, nullptr);
+    // Deleted from another window while the dialog is open.
+    Database(u.data.dbPath()).exec("DELETE FROM orderbuch;");
+    feld<QPushButton>(&d, "BitBtnOBeditSpeichern")->click();
+    QCOMPARE(Prompts::shown().size(), 1);
+    QCOMPARE(Prompts::shown().last().kind, QStringLiteral("info"));
+    QCOMPARE(Prompts::shown().last().caption, QStringLiteral("Order bearbeiten"));
+    QVERIFY(Prompts::shown().last().text.startsWith("Die Order ist nicht mehr vorhanden!"));
+    QVERIFY(d.result() != QDialog::Accepted);
+    QVERIFY(!feld<QPushButton>(&d, "BitBtnOBeditSpeichern")->isEnabled());
+    QCOMPARE(u.db().value("SELECT count(*) FROM orderbuch;").toInt(), 0);
 }
 
 void TestOrderbuchPage::spaltenPassenInDieBreite() {

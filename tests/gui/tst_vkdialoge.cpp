@@ -119,6 +119,8 @@ private Q_SLOTS:
     void editPrefillsAndUpdates();
     void editKeepsAccountThatIsNoBroker();
     void dividendDialogStoresItsRow();
+    void impossibleDateRefused();
+    void editOfDeletedBookingRefused();
 };
 
 void TestVKDialoge::presetsAndInsert() {
@@ -540,6 +542,52 @@ void TestVKDialoge::dividendDialogStoresItsRow() {
     QCOMPARE(r[1][4].toDouble(), 0.0);
     QCOMPARE(r[1][7].toString(), QString());
     QVERIFY(Prompts::shown().isEmpty());
+}
+
+void TestVKDialoge::impossibleDateRefused() {
+    Fixture f;
+    Clock::set(QDateTime(QDate(2024, 1, 31), QTime(12, 0)));
+    TForm_VKneu d(f.session, nullptr);
+    Clock::set({});
+    Felder w(&d, "VKneu");
+    w.art->setCurrentText("Einzahlung");
+    w.betrag->setValue(100);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    w.datum->setFocus();
+    auto* text = w.datum->findChild<QLineEdit*>();
+    text->setSelection(3, 2);
+    QTest::keyClicks(text, "02");
+    QCOMPARE(w.datum->text(), QStringLiteral("31.02.2024"));
+    w.speichern->click();
+    QCOMPARE(Prompts::shown().size(), 1);
+    QCOMPARE(Prompts::shown().last().kind, QStringLiteral("info"));
+    QCOMPARE(Prompts::shown().last().caption, QStringLiteral("Neue Buchung erstellen"));
+    QCOMPARE(
+        Prompts::shown().last().text,
+        QStringLiteral("Das eingegebene Datum existiert nicht! Bitte geben Sie ein gültiges Datum ein."));
+    QCOMPARE(f.db().value("SELECT count(*) FROM konto;").toInt(), 0);
+    QCOMPARE(w.datum->text(), QStringLiteral("31.01.2024"));
+    w.speichern->click();
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QCOMPARE(f.db().value("SELECT datum FROM konto;").toString(), QStringLiteral("2024-01-31"));
+}
+
+void TestVKDialoge::editOfDeletedBookingRefused() {
+    Fixture f;
+    const qint64 id = buchung(f.db(), "Einzahlung", 77);
+    TForm_VKedit d(f.session, *buchungLaden(f.db(), id), nullptr);
+    // Deleted from another window while the dialog is open.
+    Database(f.data.dbPath()).exec("DELETE FROM konto;");
+    Felder w(&d, "VKedit");
+    w.speichern->click();
+    QCOMPARE(Prompts::shown().size(), 1);
+    QCOMPARE(Prompts::shown().last().kind, QStringLiteral("info"));
+    QCOMPARE(Prompts::shown().last().caption, QStringLiteral("Buchung bearbeiten"));
+    QVERIFY(Prompts::shown().last().text.startsWith("Die Buchung ist nicht mehr vorhanden!"));
+    QVERIFY(d.result() != QDialog::Accepted);
+    QVERIFY(!w.speichern->isEnabled());
+    QCOMPARE(f.db().value("SELECT count(*) FROM konto;").toInt(), 0);
 }
 
 int main(int argc, char** argv) {

@@ -1,5 +1,6 @@
 #include "accounts/Buchung.h"
 
+#include "common/Eingabefehler.h"
 #include "common/Formats.h"
 
 #include <QTime>
@@ -46,6 +47,14 @@ BuchungsFehler pruefeBuchung(const Buchung& b, BuchungsDialog dialog) {
     // A name of blanks only would leave the dividend without a security as well.
     if (b.buchungsart == kDividende && b.wertpapier.trimmed().isEmpty())
         return BuchungsFehler::KeinWertpapier;
+    return pruefeBuchungsBetraege(b);
+}
+
+BuchungsFehler pruefeBuchungsBetraege(const Buchung& b) {
+    if (!imBereich(b.betrag, kGrenzeBetrag))
+        return BuchungsFehler::BetragAusserhalb;
+    if (!imBereich(b.steuern, kGrenzeBetrag))
+        return BuchungsFehler::SteuernAusserhalb;
     return BuchungsFehler::Keiner;
 }
 
@@ -56,6 +65,13 @@ QString buchungsFehlerText(BuchungsFehler fehler) {
     case BuchungsFehler::KeinWertpapier:
         return QStringLiteral("Bitte wählen Sie ein Wertpapier aus, damit die Dividendenberechnungen korrekt "
                               "durchgeführt werden können!");
+    case BuchungsFehler::BetragAusserhalb:
+        return ausserhalbText(QStringLiteral("Betrag"));
+    case BuchungsFehler::SteuernAusserhalb:
+        return ausserhalbText(QStringLiteral("Steuern"));
+    case BuchungsFehler::BuchungFehlt:
+        return QStringLiteral("Die Buchung ist nicht mehr vorhanden!\r\n"
+                              "Sie wurde inzwischen gelöscht; es wurde nichts gespeichert.");
     case BuchungsFehler::Keiner:
         break;
     }

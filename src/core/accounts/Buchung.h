@@ -47,10 +47,16 @@ enum class BuchungsFehler {
     Keiner,
     KeineBuchungsart, // only the new-booking dialog asks for it
     KeinWertpapier,   // a dividend must name its security
+    BetragAusserhalb, // not finite or beyond the range of an amount
+    SteuernAusserhalb,
+    BuchungFehlt, // "Buchung bearbeiten": the booking was deleted meanwhile
 };
 
 // Which message, if any, stops a save of the booking dialogs.
 BuchungsFehler pruefeBuchung(const Buchung& b, BuchungsDialog dialog);
+// The amounts alone: finite and within the range of an amount. The writes
+// of single bookings refuse what fails here, whatever the caller.
+BuchungsFehler pruefeBuchungsBetraege(const Buchung& b);
 QString buchungsFehlerText(BuchungsFehler fehler);
 // Caption of the message box of the given dialog.
 QString buchungsDialogTitel(BuchungsDialog dialog);

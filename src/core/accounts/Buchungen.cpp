@@ -26,6 +26,8 @@ Params buchungParams(const Buchung& b) {
 } // namespace
 
 qint64 buchungEinfuegen(Database& db, const Buchung& b) {
+    if (pruefeBuchungsBetraege(b) != BuchungsFehler::Keiner)
+        return 0;
     db.exec(
         QStringLiteral("INSERT INTO konto (datum, buchungsart, kontoname, betrag, steuern, isin, wertpapier, "
                        "notiz) VALUES (:Datum, :Buchungsart, :Kontoname, :Betrag, :Steuern, :ISIN, "
@@ -35,6 +37,8 @@ qint64 buchungEinfuegen(Database& db, const Buchung& b) {
 }
 
 bool buchungAendern(Database& db, const Buchung& b) {
+    if (pruefeBuchungsBetraege(b) != BuchungsFehler::Keiner)
+        return false;
     Params p = buchungParams(b);
     p.emplace_back(QStringLiteral(":ID"), b.id);
     db.exec(

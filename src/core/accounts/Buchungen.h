@@ -13,11 +13,12 @@ class Database;
 // the date as the day "yyyy-mm-dd" (a text that is no date is kept as given).
 
 // A new booking ("Neue Buchung erstellen"); returns its id. The caller checks
-// pruefeBuchung() first.
+// pruefeBuchung() first; amounts that fail pruefeBuchungsBetraege() are
+// refused whatever the caller: nothing is written and the id is 0.
 qint64 buchungEinfuegen(Database& db, const Buchung& b);
 
 // Rewrites every column of booking b.id ("Buchung bearbeiten"); false when
-// that booking no longer exists.
+// that booking no longer exists or its amounts are refused as above.
 bool buchungAendern(Database& db, const Buchung& b);
 
 // false when there is no booking with that id (nothing is removed then).

@@ -3,6 +3,7 @@
 #include "db/Indexes.h"
 
 #include <QDir>
+#include <sqlite3.h>
 
 namespace ww {
 
@@ -22,14 +23,36 @@ Database& Session::db() {
     return *m_db;
 }
 
-void Session::connect(const QString& path) {
-    m_db.reset();
+std::unique_ptr<Database> Session::openChecked(const QString& path) {
     auto db = std::make_unique<Database>(path, Database::OpenMode::ExistingOnly);
     // The connection test: a file that is no database of ours fails here.
-    Statement test(*db, QStringLiteral("SELECT * FROM buchungsart;"));
-    test.step();
-    ensureIndexes(*db);
+    {
+        Statement test(*db, QStringLiteral("SELECT * FROM buchungsart;"));
+        test.step();
+    }
+    // A damaged book must not push the good backups out of their rotation.
+    const QVector<Row> check = db->rows(QStringLiteral("PRAGMA quick_check;"));
+    const QString first = check.isEmpty() ? QString() : check.first().value(0).toString();
+    if (first != QLatin1String("ok"))
+        throw DbError(first.isEmpty() ? QStringLiteral("quick_check failed") : first, SQLITE_CORRUPT);
+    return db;
+}
+
+bool Session::writable(Database& db) {
+    return sqlite3_db_readonly(db.handle(), "main") == 0;
+}
+
+void Session::adopt(std::unique_ptr<Database> db) {
+    m_db.reset();
+    // A book that cannot be written is still opened for reading.
+    if (writable(*db))
+        ensureIndexes(*db);
     m_db = std::move(db);
+}
+
+void Session::connect(const QString& path) {
+    m_db.reset();
+    adopt(openChecked(path));
 }
 
 void Session::refreshStandardBroker() {

@@ -23,6 +23,14 @@ public:
     // Opens path and runs the connection test; throws DbError and stays
     // disconnected on failure.
     void connect(const QString& path);
+    // The first half of connect: opens the book, runs the connection test and
+    // PRAGMA quick_check; throws DbError (a failed check with SQLITE_CORRUPT).
+    static std::unique_ptr<Database> openChecked(const QString& path);
+    // The second half: makes db the session's connection; the indexes are
+    // created only when the book can be written.
+    void adopt(std::unique_ptr<Database> db);
+    // False for a book opened read-only (no write permission).
+    static bool writable(Database& db);
     void disconnect() { m_db.reset(); }
 
     // Reads the name of the standard broker (empty when none).

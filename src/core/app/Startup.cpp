@@ -3,10 +3,12 @@
 #include "app/Session.h"
 #include "common/IniFile.h"
 #include "db/BackupRotation.h"
+#include "db/DbMeldung.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 namespace ww {
 
@@ -36,6 +38,25 @@ QString messageConnectFailed() {
            kEnd;
 }
 
+QString messageConnectFailed(const DbError& e, const QString& backup) {
+    QString text = QStringLiteral("Ein Fehler ist aufgetreten.\r\nEs konnte keine Verbindung zur Datenbank "
+                                  "hergestellt werden!\r\n");
+    if (const QString satz = dbFehlerSatz(e); !satz.isEmpty())
+        text += satz + QStringLiteral("\r\n");
+    text += dbFehlerDetail(e) + QStringLiteral("\r\n");
+    if (!backup.isEmpty())
+        text += QStringLiteral("\r\nSicherungskopien der Datenbank liegen im Ordner \"BackupDB\", die "
+                               "neueste ist:\r\n\"") +
+                QDir::toNativeSeparators(backup) + QStringLiteral("\"\r\n");
+    return text + QStringLiteral("\r\n") + kEnd;
+}
+
+bool folderWritable(const QString& folder) {
+    // A name of our own, never a file the user may keep there; removed again.
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("ww-schreibtest-XXXXXX")));
+    return probe.open();
+}
+
 QString startSession(Session& session) {
     session.history1.clear();
     session.history2.clear();
@@ -50,18 +71,22 @@ QString startSession(Session& session) {
     if (session.activePath.isEmpty() || !QFileInfo(QDir(session.workDir()), session.activePath).isFile())
         return messageDatabaseMissing(session.activePath);
 
-    QFile temp(QDir(session.workDir()).filePath(QStringLiteral("temp")));
-    if (!temp.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!folderWritable(session.workDir()))
         return messageNotWritable();
-    temp.close();
-    temp.remove();
 
-    rotateBackups(session.activePath, session.backupDir());
-
+    // The backups rotate only for a book that opens and passes its check, so
+    // a damaged book never replaces the good copies.
+    std::unique_ptr<Database> db;
     try {
-        session.connect(session.activePath);
-    } catch (const DbError&) {
-        return messageConnectFailed();
+        db = Session::openChecked(session.activePath);
+    } catch (const DbError& e) {
+        return messageConnectFailed(e, newestBackup(session.activePath, session.backupDir()));
+    }
+    rotateBackups(*db, session.backupDir());
+    try {
+        session.adopt(std::move(db));
+    } catch (const DbError& e) {
+        return messageConnectFailed(e, newestBackup(session.activePath, session.backupDir()));
     }
     recordHistory(session);
     return {};

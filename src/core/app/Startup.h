@@ -4,6 +4,7 @@
 
 namespace ww {
 
+class DbError;
 class Session;
 
 // The start-up messages that end the program.
@@ -11,9 +12,15 @@ QString messageIniMissing();
 QString messageDatabaseMissing(const QString& path);
 QString messageNotWritable();
 QString messageConnectFailed();
+// The same with the reason (German sentence and SQLite's text) and, when the
+// book has backups, where the newest one lies.
+QString messageConnectFailed(const DbError& e, const QString& backup);
 
-// Configuration, write test, backup rotation, connection and history, in
-// this order. Returns an empty text when the session is connected, else
+// The write test: a uniquely named file is created in folder and removed again.
+bool folderWritable(const QString& folder);
+
+// Configuration, write test, opening and checking the book, backup rotation,
+// connection and history, in this order. Returns an empty text when the session is connected, else
 // the message after which the program ends.
 QString startSession(Session& session);
 

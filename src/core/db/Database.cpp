@@ -10,13 +10,17 @@ QString errorText(sqlite3* db) {
     return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
 }
 
+int errorCode(sqlite3* db) {
+    return db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
+}
+
 } // namespace
 
 Statement::Statement(Database& db, const QString& sql) : m_db(db) {
     const QByteArray utf8 = sql.toUtf8();
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(db.handle(), utf8.constData(), int(utf8.size()), &m_stmt, &tail) != SQLITE_OK)
-        throw DbError(errorText(db.handle()));
+        throw DbError(errorText(db.handle()), errorCode(db.handle()));
     if (!m_stmt)
         throw DbError(QStringLiteral("Leere SQL-Anweisung."));
     const QByteArray rest = QByteArray(tail).trimmed();
@@ -69,7 +73,7 @@ void Statement::bind(const QString& name, const QVariant& value) {
         }
     }
     if (rc != SQLITE_OK)
-        throw DbError(errorText(m_db.handle()));
+        throw DbError(errorText(m_db.handle()), errorCode(m_db.handle()));
     m_bound[std::size_t(index - 1)] = true;
 }
 
@@ -92,7 +96,7 @@ bool Statement::step() {
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    throw DbError(errorText(m_db.handle()));
+    throw DbError(errorText(m_db.handle()), errorCode(m_db.handle()));
 }
 
 void Statement::reset() {
@@ -162,9 +166,10 @@ Database::Database(const QString& path, OpenMode mode) : m_path(path) {
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = errorText(m_db);
+        const int code = m_db ? sqlite3_extended_errcode(m_db) : rc;
         sqlite3_close(m_db);
         m_db = nullptr;
-        throw DbError(message);
+        throw DbError(message, code);
     }
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, 2000);
@@ -190,7 +195,7 @@ void Database::execScript(const QString& sql) {
     if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
         const QString text = message ? QString::fromUtf8(message) : errorText(m_db);
         sqlite3_free(message);
-        throw DbError(text);
+        throw DbError(text, errorCode(m_db));
     }
 }
 

@@ -2,7 +2,11 @@
 
 #include "db/Database.h"
 
+#include <filesystem>
 #include <QFile>
+#include <QTemporaryFile>
+#include <sqlite3.h>
+#include <system_error>
 
 namespace ww {
 
@@ -84,16 +88,52 @@ void createSchema(Database& db) {
     tx.commit();
 }
 
-void createDatabaseFile(const QString& path) {
-    if (QFile::exists(path))
+namespace {
+
+void removeWithJournal(const QString& path) {
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(suffix));
+}
+
+} // namespace
+
+void createDatabaseFile(const QString& path, Vorhandene vorhandene) {
+    if (vorhandene == Vorhandene::Behalten && QFile::exists(path))
         throw DbError(QStringLiteral("Die Datei \"%1\" ist bereits vorhanden.").arg(path));
+    // The new book is built under a name of its own beside the target and takes
+    // the target's name only when complete: a failure (disk full, no
+    // permission) leaves an existing file as it was.
+    QTemporaryFile reserve(path + QStringLiteral(".neu-XXXXXX"));
+    reserve.setAutoRemove(false);
+    if (!reserve.open())
+        throw DbError(QStringLiteral("Die Datei \"%1\" konnte nicht angelegt werden: %2")
+                          .arg(reserve.fileTemplate(), reserve.errorString()),
+                      SQLITE_CANTOPEN);
+    const QString temp = reserve.fileName();
+    reserve.close();
     try {
-        Database db(path, Database::OpenMode::CreateIfMissing);
+        Database db(temp, Database::OpenMode::CreateIfMissing);
         createSchema(db);
     } catch (const DbError&) {
-        QFile::remove(path);
+        removeWithJournal(temp);
         throw;
     }
+    std::error_code ec;
+    if (vorhandene == Vorhandene::Ersetzen)
+        std::filesystem::rename(QFile::encodeName(temp).toStdString(), QFile::encodeName(path).toStdString(),
+                                ec);
+    else if (!QFile::rename(temp, path)) // never over a file that appeared meanwhile
+        ec = std::make_error_code(std::errc::file_exists);
+    if (ec) {
+        removeWithJournal(temp);
+        throw DbError(QStringLiteral("Die Datei \"%1\" konnte nicht ersetzt werden: %2")
+                          .arg(path, QString::fromStdString(ec.message())),
+                      SQLITE_CANTOPEN);
+    }
+    // A journal left by the replaced book would be rolled into the new one.
+    if (vorhandene == Vorhandene::Ersetzen)
+        for (const char* suffix : {"-journal", "-wal", "-shm"})
+            QFile::remove(path + QLatin1String(suffix));
 }
 
 QString newDatabaseFileName(const QString& entered) {

@@ -17,9 +17,15 @@ const QStringList& securityTypes();
 // transaction; throws DbError and leaves the file unchanged on failure.
 void createSchema(Database& db);
 
-// Creates a new database file with the schema. The file must not exist yet;
-// on failure the half-made file is removed again and DbError is thrown.
-void createDatabaseFile(const QString& path);
+// What createDatabaseFile does with a file already at the path.
+enum class Vorhandene { Behalten, Ersetzen };
+
+// Creates a new database file with the schema. It is built under a temporary
+// name in the same folder and renamed to path only when complete; on failure
+// the half-made file is removed, an existing file at path is left as it was,
+// and DbError is thrown. With Behalten an existing file is refused
+// (DbError); with Ersetzen it is replaced.
+void createDatabaseFile(const QString& path, Vorhandene vorhandene = Vorhandene::Behalten);
 
 // The file name for a name the user typed: trimmed, ".db" appended; empty
 // when nothing but blanks was typed.

@@ -1,5 +1,6 @@
 #include "depot/Kauf.h"
 
+#include "common/Eingabefehler.h"
 #include "common/Formats.h"
 #include "common/Money.h"
 #include "db/Database.h"
@@ -7,8 +8,6 @@
 namespace ww {
 
 namespace {
-
-const QString kStueckNichtPositiv = QStringLiteral("Bitte geben Sie eine Stückzahl > 0 ein!");
 
 // Binds an empty text as '' rather than NULL, so it matches like the stored text.
 QString text(const QString& s) {
@@ -56,33 +55,62 @@ QString kaufMeldungstitel(KaufDialog dialog) {
     return QStringLiteral("Wertpapier Kauf");
 }
 
-QString kaufPruefen(KaufDialog dialog, const QString& broker, const QString& wertpapier, const QString& typ,
-                    double stueck) {
+Eingabefehler kaufPruefen(KaufDialog dialog, const QString& broker, const QString& wertpapier,
+                          const QString& typ, double stueck) {
     switch (dialog) {
     case KaufDialog::Kauf:
         if (wertpapier.isEmpty())
-            return QStringLiteral("Bitte wählen Sie ein Wertpapier aus!");
+            return Eingabefehler::KeinWertpapier;
         break;
     case KaufDialog::Zukauf:
         if (broker.isEmpty() || wertpapier.isEmpty())
-            return QStringLiteral("Bitte wählen Sie ein Wertpapier aus!");
+            return Eingabefehler::KeinWertpapier;
         break;
     case KaufDialog::KaufOpt:
         if (wertpapier.isEmpty())
-            return QStringLiteral("Bitte geben Sie eine Bezeichnung für das Wertpapier ein!");
+            return Eingabefehler::KeineBezeichnung;
         if (typ.isEmpty())
-            return QStringLiteral("Bitte wählen Sie einen Wertpapiertyp aus!");
+            return Eingabefehler::KeinTyp;
         break;
     }
+    if (!imBereich(stueck, kGrenzeStueck))
+        return Eingabefehler::StueckAusserhalb;
     if (stueckFeld(stueck, typ) <= 0)
-        return kStueckNichtPositiv;
-    return {};
+        return Eingabefehler::StueckNichtPositiv;
+    return Eingabefehler::Keiner;
+}
+
+Eingabefehler kaufWertePruefen(const Kauf& k) {
+    if (!imBereich(k.stueck, kGrenzeStueck))
+        return Eingabefehler::StueckAusserhalb;
+    if (!imBereich(k.kurs, kGrenzeKurs))
+        return Eingabefehler::KursAusserhalb;
+    if (!imBereich(k.preis, kGrenzeBetrag))
+        return Eingabefehler::PreisAusserhalb;
+    if (!imBereich(k.gebuehr, kGrenzeBetrag))
+        return Eingabefehler::GebuehrAusserhalb;
+    // Also guards the average rate against a division by zero.
+    if (!(k.stueck > 0))
+        return Eingabefehler::StueckNichtPositiv;
+    return Eingabefehler::Keiner;
 }
 
 KaufErgebnis DepotPositionZubuchen(Database& db, const Kauf& k) {
-    // Guards the average rate against a division by zero when a caller skipped the check.
-    if (!(k.stueck > 0))
-        throw DbError(kStueckNichtPositiv);
+    KaufErgebnis result;
+    result.fehler = kaufWertePruefen(k);
+    if (result.fehler != Eingabefehler::Keiner)
+        return result;
+
+    // An add-buy extends the position its dialog was opened for; when that was
+    // sold meanwhile (another window), a new position would appear unasked.
+    if (k.positionId != 0 &&
+        db.value(QStringLiteral("SELECT count(*) FROM depot WHERE id = :ID AND IFNULL(isin, '') = :ISIN "
+                                "AND IFNULL(broker, '') = :Broker;"),
+                 {{":ID", k.positionId}, {":ISIN", text(k.isin)}, {":Broker", text(k.broker)}})
+                .toLongLong() == 0) {
+        result.fehler = Eingabefehler::PositionFehlt;
+        return result;
+    }
 
     // A position is its ISIN at its broker. Without an ISIN the name must match
     // too, or two unlisted securities at one broker would become one position.
@@ -96,7 +124,8 @@ KaufErgebnis DepotPositionZubuchen(Database& db, const Kauf& k) {
                  {":OhneISIN", ohneIsin(k.isin) ? 1 : 0},
                  {":Wertpapier", text(k.wertpapier)}});
 
-    KaufErgebnis result;
+    // Read inside the caller's transaction, so a change made meanwhile through
+    // another connection is extended rather than overwritten.
     if (!found.isEmpty()) {
         const Row& r = found.first();
         const qint64 id = r[0].toLongLong();
@@ -159,6 +188,8 @@ qint64 KaufOrderAnfuegen(Database& db, const Kauf& k, const QString& datumText) 
 KaufErgebnis DepotKaufBuchen(Database& db, const Kauf& k) {
     Transaction tx(db);
     KaufErgebnis result = DepotPositionZubuchen(db, k);
+    if (result.fehler != Eingabefehler::Keiner)
+        return result; // the transaction rolls back: nothing was written
     result.orderId = KaufOrderAnfuegen(db, k, storedDateTimeShort(k.datum));
     // No duplicate test here: the master data may hold a name twice.
     if (k.dialog == KaufDialog::KaufOpt && k.inWertpapierListe)

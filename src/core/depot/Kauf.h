@@ -1,6 +1,7 @@
 #pragma once
 
-#include <optional>
+#include "common/Eingabefehler.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -25,9 +26,13 @@ struct Kauf {
     double gebuehr = 0; // G
     KaufDialog dialog = KaufDialog::Kauf;
     bool inWertpapierListe = false; // "In Wertpapier Liste übernehmen?" ("Kauf (opt.)" only)
+    // An add-buy at the broker of the position it was opened for: that
+    // position's id, which must still exist. 0 otherwise.
+    qint64 positionId = 0;
 };
 
 struct KaufErgebnis {
+    Eingabefehler fehler = Eingabefehler::Keiner; // a refused buy writes nothing
     qint64 positionId = 0;
     qint64 orderId = 0; // 0 when the caller appends the order row itself
     bool neuePosition = false;
@@ -36,12 +41,14 @@ struct KaufErgebnis {
 // Books a buy in one transaction: extends the position of the same ISIN and
 // broker or inserts a new one, appends the "Kauf" order and, for "Kauf (opt.)"
 // with the box ticked, adds the security to the master data.
-// Throws DbError on a database failure (nothing is written then) and when the
-// quantity is not above 0.
+// A value out of range, a quantity not above 0 or a vanished add-buy position
+// is refused (result.fehler) and nothing is written. Throws DbError only on a
+// database failure (nothing is written then either).
 KaufErgebnis DepotKaufBuchen(Database& db, const Kauf& k);
 
 // The position rule alone, for a caller that books a purchase inside its own
-// transaction (the savings-plan execution). Does not open a transaction.
+// transaction (the savings-plan execution). Does not open a transaction;
+// on a refusal it has written nothing.
 KaufErgebnis DepotPositionZubuchen(Database& db, const Kauf& k);
 // Appends the "Kauf" order row of k with the given stored date text.
 qint64 KaufOrderAnfuegen(Database& db, const Kauf& k, const QString& datumText);
@@ -58,9 +65,12 @@ double kaufPreis(double stueck, double kurs, const QString& typ);
 
 // The caption of a buy dialog's messages ("Wertpapier Kauf", ...).
 QString kaufMeldungstitel(KaufDialog dialog);
-// The message of the first failing check on "Speichern", empty when the input
-// may be booked. After the quantity message the dialog sets Stück to 0.
-QString kaufPruefen(KaufDialog dialog, const QString& broker, const QString& wertpapier, const QString& typ,
-                    double stueck);
+// The first failing check of a buy dialog's "Speichern". After a quantity
+// refusal the dialog sets Stück to 0.
+Eingabefehler kaufPruefen(KaufDialog dialog, const QString& broker, const QString& wertpapier,
+                          const QString& typ, double stueck);
+// What the booking itself refuses, whatever the caller: values not finite or
+// out of range, and a quantity not above 0.
+Eingabefehler kaufWertePruefen(const Kauf& k);
 
 } // namespace ww

@@ -1,9 +1,12 @@
 #include "depot/Verkauf.h"
 
+#include "common/Eingabefehler.h"
 #include "common/Formats.h"
 #include "common/Money.h"
 #include "db/Database.h"
 #include "depot/Kauf.h"
+
+#include <cmath>
 
 namespace ww {
 
@@ -31,31 +34,72 @@ VerkaufZahlen verkaufRechnen(double stueck, double kurs, double kaufkurs, double
     return z;
 }
 
-QString verkaufStueckPruefen(double stueck, double verfuegbar, const QString& typ) {
+Eingabefehler verkaufStueckPruefen(double stueck, double verfuegbar, const QString& typ) {
     if (stueckFeld(stueck, typ) > stueckFeld(verfuegbar, typ))
-        return QStringLiteral("Eingegebene Stückzahl > als die verfügbare Stückzahl!");
-    return {};
+        return Eingabefehler::StueckUeberBestand;
+    return Eingabefehler::Keiner;
 }
 
-QString verkaufPruefen(double stueck, const QString& typ) {
+Eingabefehler verkaufPruefen(double stueck, const QString& typ) {
+    if (!imBereich(stueck, kGrenzeStueck))
+        return Eingabefehler::StueckAusserhalb;
     if (stueckFeld(stueck, typ) <= 0)
-        return QStringLiteral("Bitte geben Sie eine Stückzahl > 0 ein!");
-    return {};
+        return Eingabefehler::StueckNichtPositiv;
+    return Eingabefehler::Keiner;
+}
+
+Eingabefehler verkaufWertePruefen(const Verkauf& v) {
+    if (const Eingabefehler f = verkaufPruefen(v.stueck, v.typ); f != Eingabefehler::Keiner)
+        return f;
+    if (!imBereich(v.kurs, kGrenzeKurs))
+        return Eingabefehler::KursAusserhalb;
+    if (!imBereich(v.preis, kGrenzeBetrag))
+        return Eingabefehler::PreisAusserhalb;
+    if (!imBereich(v.gebuehr, kGrenzeBetrag))
+        return Eingabefehler::GebuehrAusserhalb;
+    if (!imBereich(v.steuern, kGrenzeBetrag))
+        return Eingabefehler::SteuernAusserhalb;
+    // Derived figures: finite is all that can be asked of them.
+    if (!std::isfinite(v.gv) || !std::isfinite(v.gvp))
+        return Eingabefehler::GewinnAusserhalb;
+    return Eingabefehler::Keiner;
 }
 
 VerkaufErgebnis DepotVerkaufBuchen(Database& db, const Verkauf& v) {
+    VerkaufErgebnis result;
+    result.fehler = verkaufWertePruefen(v);
+    if (result.fehler != Eingabefehler::Keiner)
+        return result;
     const double s = stueckFeld(v.stueck, v.typ);
-    const double a = stueckFeld(v.verfuegbar, v.typ);
-    const double b = kursFeld(v.kaufkurs);
-    // The dialog checks these on leaving the field only; a sale must never leave
-    // a negative quantity behind.
-    if (const QString m = verkaufPruefen(s, v.typ); !m.isEmpty())
-        throw DbError(m);
-    if (const QString m = verkaufStueckPruefen(s, a, v.typ); !m.isEmpty())
-        throw DbError(m);
 
     Transaction tx(db);
-    VerkaufErgebnis result;
+    // The position as it is now, read inside the transaction: another window
+    // may have sold or bought since the dialog showed its figures. Ids of
+    // deleted rows can be given out again, so the security must match too.
+    const QVector<Row> found =
+        db.rows(QStringLiteral("SELECT stueck, kaufkurs FROM depot WHERE id = :ID AND IFNULL(isin, '') = "
+                               ":ISIN AND IFNULL(broker, '') = :Broker;"),
+                {{":ID", v.positionId}, {":ISIN", text(v.isin)}, {":Broker", text(v.broker)}});
+    if (found.isEmpty()) {
+        result.fehler = Eingabefehler::PositionFehlt;
+        return result;
+    }
+    // Compared as the dialog's fields display them.
+    const double a = stueckFeld(found.first()[0].toDouble(), v.typ);
+    const double b = kursFeld(found.first()[1].toDouble());
+    result.verfuegbar = a;
+    result.kaufkurs = b;
+    if (s > a) {
+        result.fehler = Eingabefehler::StueckUeberBestand;
+        return result;
+    }
+    // Price, gain and the rest were figured from what the dialog showed; a
+    // position changed since then would be booked on figures nobody saw.
+    if (a != stueckFeld(v.verfuegbar, v.typ) || b != kursFeld(v.kaufkurs)) {
+        result.fehler = Eingabefehler::BestandGeaendert;
+        return result;
+    }
+
     result.vollverkauf = s == a;
     if (result.vollverkauf) {
         db.exec(QStringLiteral("DELETE FROM depot WHERE id = :ID;"), {{":ID", v.positionId}});
@@ -66,10 +110,6 @@ VerkaufErgebnis DepotVerkaufBuchen(Database& db, const Verkauf& v) {
                  {":Kaufpreis", a * b - s * b},
                  {":ID", v.positionId}});
     }
-    // A sale of a position that is gone would record units nobody held.
-    if (db.changes() != 1)
-        throw DbError(QStringLiteral("Die Position wurde nicht gefunden."));
-
     db.exec(QStringLiteral("INSERT INTO orderbuch (datum, art, isin, wertpapier, typ, stueck, kurs, gebuehr, "
                            "steuern, preis, gv, gvp, broker) VALUES (:Datum, :Art, :ISIN, :Wertpapier, :Typ, "
                            ":Stueck, :Kurs, :Gebuehr, :Steuern, :Preis, :GV, :GVP, :Broker);"),

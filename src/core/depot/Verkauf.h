@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Eingabefehler.h"
+
 #include <optional>
 #include <QDateTime>
 #include <QString>
@@ -28,16 +30,23 @@ struct Verkauf {
 };
 
 struct VerkaufErgebnis {
-    bool vollverkauf = false; // the position was deleted
+    Eingabefehler fehler = Eingabefehler::Keiner; // a refused sale writes nothing
+    bool vollverkauf = false;                     // the position was deleted
     qint64 orderId = 0;
+    // The position as found at booking time (fields' decimals), so a dialog
+    // refused for a changed position can show what it holds now.
+    double verfuegbar = 0;
+    double kaufkurs = 0;
 };
 
 // Books a sale in one transaction: deletes the position when all of it is sold,
 // else reduces its quantity and purchase price (rate, fees, tranches and date
 // stay); then appends the "Verkauf" order with all its values.
-// Throws DbError on a database failure (nothing is written then), when the
-// quantity is not above 0 or above the available one, and when the position
-// no longer exists.
+// The position is read inside the transaction. Refused, with nothing written
+// (result.fehler): values not finite or out of range, a quantity not above 0,
+// more than the position holds now, a position that is gone, and a position
+// whose quantity or rate differs from what the dialog showed (verfuegbar,
+// kaufkurs). Throws DbError only on a database failure.
 VerkaufErgebnis DepotVerkaufBuchen(Database& db, const Verkauf& v);
 
 // The figures the sale dialog shows while the user types.
@@ -49,10 +58,12 @@ struct VerkaufZahlen {
 // Inputs are taken as their fields display them; the results are rounded as shown.
 VerkaufZahlen verkaufRechnen(double stueck, double kurs, double kaufkurs, double steuern, const QString& typ);
 
-// Quantity check on leaving Stück or after "Alle": the message when S > A, else empty.
-QString verkaufStueckPruefen(double stueck, double verfuegbar, const QString& typ);
-// Check on "Speichern": the message when S ≤ 0, else empty. The dialog sets Stück to 0 after either.
-QString verkaufPruefen(double stueck, const QString& typ);
+// Quantity check on leaving Stück or after "Alle": S > A is refused.
+Eingabefehler verkaufStueckPruefen(double stueck, double verfuegbar, const QString& typ);
+// Check on "Speichern": S ≤ 0 (or out of range) is refused. The dialog sets Stück to 0 after either.
+Eingabefehler verkaufPruefen(double stueck, const QString& typ);
+// Every value of the sale finite and in range, and S > 0.
+Eingabefehler verkaufWertePruefen(const Verkauf& v);
 inline QString verkaufMeldungstitel() {
     return QStringLiteral("Wertpapier Verkauf");
 }

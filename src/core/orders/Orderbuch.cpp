@@ -1,8 +1,11 @@
 #include "orders/Orderbuch.h"
 
+#include "common/Eingabefehler.h"
 #include "common/Formats.h"
 #include "common/Money.h"
 #include "db/Database.h"
+
+#include <cmath>
 
 namespace ww {
 
@@ -86,7 +89,25 @@ std::optional<Order> orderLesen(Database& db, qint64 id) {
     return found.first();
 }
 
-bool orderAendern(Database& db, const Order& o) {
+Eingabefehler orderWertePruefen(const Order& o) {
+    if (!imBereich(o.stueck, kGrenzeStueck))
+        return Eingabefehler::StueckAusserhalb;
+    if (!imBereich(o.kurs, kGrenzeKurs))
+        return Eingabefehler::KursAusserhalb;
+    if (!imBereich(o.preis, kGrenzeBetrag))
+        return Eingabefehler::PreisAusserhalb;
+    if (!imBereich(o.gebuehr, kGrenzeBetrag))
+        return Eingabefehler::GebuehrAusserhalb;
+    if (!imBereich(o.steuern, kGrenzeBetrag))
+        return Eingabefehler::SteuernAusserhalb;
+    if (!std::isfinite(o.gv) || !std::isfinite(o.gvp))
+        return Eingabefehler::GewinnAusserhalb;
+    return Eingabefehler::Keiner;
+}
+
+Eingabefehler orderAendern(Database& db, const Order& o) {
+    if (const Eingabefehler f = orderWertePruefen(o); f != Eingabefehler::Keiner)
+        return f;
     db.exec(QStringLiteral(
                 "UPDATE orderbuch SET datum = :Datum, art = :Art, wertpapier = :Wertpapier, isin = :ISIN, "
                 "typ = :Typ, stueck = :Stueck, kurs = :Kurs, gebuehr = :Gebuehr, steuern = :Steuern, "
@@ -105,7 +126,7 @@ bool orderAendern(Database& db, const Order& o) {
              {":GVP", o.gvp},
              {":Broker", text(o.broker)},
              {":ID", o.id}});
-    return db.changes() == 1;
+    return db.changes() == 1 ? Eingabefehler::Keiner : Eingabefehler::OrderFehlt;
 }
 
 bool orderLoeschen(Database& db, qint64 id) {
@@ -128,12 +149,14 @@ OrderEditZahlen orderNeuRechnen(const QString& art, double stueck, double kurs, 
     return z;
 }
 
-QString orderPruefen(const QString& wertpapier, double stueck, const QString& typ) {
+Eingabefehler orderPruefen(const QString& wertpapier, double stueck, const QString& typ) {
     if (wertpapier.isEmpty())
-        return QStringLiteral("Bitte wählen Sie ein Wertpapier aus!");
+        return Eingabefehler::KeinWertpapier;
+    if (!imBereich(stueck, kGrenzeStueck))
+        return Eingabefehler::StueckAusserhalb;
     if (roundDecimals(stueck, quantityDecimals(typ)) <= 0)
-        return QStringLiteral("Bitte geben Sie eine Stückzahl > 0 ein!");
-    return {};
+        return Eingabefehler::StueckNichtPositiv;
+    return Eingabefehler::Keiner;
 }
 
 } // namespace ww

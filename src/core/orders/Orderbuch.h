@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Eingabefehler.h"
 #include "common/Sortierrichtung.h"
 
 #include <optional>
@@ -48,8 +49,10 @@ std::optional<Order> orderLesen(Database& db, qint64 id);
 
 // Writes every column of the order with o.id; the depot is not touched.
 // o.datum is stored as given (the dialog writes "yyyy-mm-dd hh:nn").
-// Returns false when no order has that id.
-bool orderAendern(Database& db, const Order& o);
+// Refused, with nothing written: values not finite or out of range
+// (orderWertePruefen), and an order that no longer exists (OrderFehlt).
+Eingabefehler orderAendern(Database& db, const Order& o);
+Eingabefehler orderWertePruefen(const Order& o);
 // Deletes one order; the depot is not touched. False when no order has that id.
 bool orderLoeschen(Database& db, qint64 id);
 
@@ -71,8 +74,8 @@ struct OrderEditZahlen {
 OrderEditZahlen orderNeuRechnen(const QString& art, double stueck, double kurs, double steuern,
                                 const QString& typ, const OrderEditStart& start);
 
-// The message of the first failing check on "Speichern", empty when the order may be saved.
-QString orderPruefen(const QString& wertpapier, double stueck, const QString& typ);
+// The first failing check of the edit dialog's "Speichern".
+Eingabefehler orderPruefen(const QString& wertpapier, double stueck, const QString& typ);
 inline QString orderMeldungstitel() {
     return QStringLiteral("Order bearbeiten");
 }

@@ -1,5 +1,7 @@
 #include "dialogs/DialogFelder.h"
 
+#include "common/Eingabefehler.h"
+#include "Prompts.h"
 #include "widgets/DecimalEdit.h"
 
 #include <QCalendarWidget>
@@ -14,6 +16,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPointer>
+#include <QRegularExpression>
 
 namespace ww {
 
@@ -44,7 +47,64 @@ protected:
     }
 };
 
+// "dd.mm.yyyy" at the start of a date text whose day cannot exist in its
+// month (31.02.2024); the picker would otherwise move it to the month's last day.
+bool unmoeglichesDatum(const QString& text) {
+    static const QRegularExpression datum(QStringLiteral("^(\\d{2})\\.(\\d{2})\\.(\\d{4})"));
+    const QRegularExpressionMatch m = datum.match(text);
+    if (!m.hasMatch())
+        return false;
+    const int tag = m.captured(1).toInt();
+    const int monat = m.captured(2).toInt();
+    return tag >= 1 && tag <= 31 && monat >= 1 && monat <= 12 &&
+           !QDate(m.captured(3).toInt(), monat, tag).isValid();
+}
+
+// A date (and time) picker that keeps a typed day that does not exist as
+// typed, instead of moving it silently, so that saving can refuse it.
+template <class Base> class StrengesDatum final : public Base {
+public:
+    explicit StrengesDatum(QWidget* parent) : Base(parent) {}
+    QValidator::State validate(QString& input, int& pos) const override {
+        if (unmoeglichesDatum(input))
+            return QValidator::Intermediate;
+        return Base::validate(input, pos);
+    }
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override {
+        // The base would put the previous date back without a word.
+        if (unmoeglichesDatum(this->text())) {
+            QWidget::focusOutEvent(event);
+            return;
+        }
+        Base::focusOutEvent(event);
+    }
+};
+
 } // namespace
+
+bool datumUnmoeglich(const QDateTimeEdit* field) {
+    return unmoeglichesDatum(field->text());
+}
+
+bool datumPruefen(QDateTimeEdit* field, const QString& caption) {
+    if (!datumUnmoeglich(field))
+        return true;
+    Prompts::info(field->window(), caption, eingabefehlerText(Eingabefehler::DatumUngueltig));
+    // Back to the last date that exists, shown as it is held.
+    field->setDateTime(field->dateTime());
+    fokusMitAuswahl(field);
+    return false;
+}
+
+void fokusMitAuswahl(QWidget* field) {
+    field->setFocus();
+    if (auto* edit = qobject_cast<QLineEdit*>(field))
+        edit->selectAll();
+    else if (auto* box = qobject_cast<QAbstractSpinBox*>(field))
+        box->selectAll();
+}
 
 void beimVerlassen(DecimalEdit* field, QObject* context, std::function<void()> handler) {
     auto* filter = new Verlassen(field);
@@ -108,7 +168,7 @@ QWidget* mitEinheit(QWidget* field, const QString& unit) {
 }
 
 QDateTimeEdit* datumZeitFeld(QWidget* parent, int letztesJahr) {
-    auto* picker = new QDateTimeEdit(parent);
+    auto* picker = new StrengesDatum<QDateTimeEdit>(parent);
     picker->setObjectName(QStringLiteral("DateTimePicker"));
     picker->setCalendarPopup(true);
     picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy HH:mm"));
@@ -150,7 +210,7 @@ const QDate kSpaetestes(2099, 12, 31);
 } // namespace
 
 QDateEdit* datumsFeld(const QString& objectName, QWidget* parent) {
-    auto* field = new QDateEdit(parent);
+    auto* field = new StrengesDatum<QDateEdit>(parent);
     field->setObjectName(objectName);
     // German names whatever the machine's locale, like every other text.
     const QLocale german(QLocale::German, QLocale::Germany);

@@ -25,7 +25,7 @@ class DecimalEdit;
 // Runs handler when the user leaves the field (Tab, click, shortcut) after the
 // field has normalised its text. A field that loses the focus only because its
 // window is deactivated (a message box opens, another program is chosen), a
-// pop-up opens or the dialog closes is not left, as in the original's Exit events.
+// pop-up opens or the dialog closes is not left: its handler runs for a real move only.
 void beimVerlassen(DecimalEdit* field, QObject* context, std::function<void()> handler);
 void beimVerlassen(QComboBox* combo, QObject* context, std::function<void()> handler);
 
@@ -46,8 +46,20 @@ QWidget* mitEinheit(QWidget* field, const QString& unit);
 
 // The date and time picker "dd.mm.yyyy hh:mm", 24 hours, drop-down calendar,
 // from 1980-01-01 to the given last day; an earlier or invalid value becomes 1980-01-01.
+// A typed day that does not exist (31.02.) is kept as typed, not moved to
+// another day; datumPruefen refuses it when saving.
 QDateTimeEdit* datumZeitFeld(QWidget* parent, int letztesJahr);
 void setzeDatumZeit(QDateTimeEdit* picker, const QDateTime& value);
+
+// True while the field shows a day that does not exist.
+bool datumUnmoeglich(const QDateTimeEdit* field);
+// Before saving: false after refusing such a day with a message captioned
+// caption; the field then shows its last real date again and has the focus.
+bool datumPruefen(QDateTimeEdit* field, const QString& caption);
+
+// Focus to a field with its text selected, so typing replaces it (after a
+// refusal set it to 0).
+void fokusMitAuswahl(QWidget* field);
 
 // A pick-from-list combo box showing text: the item of that text, or no item
 // for an empty text. A name that is not in the list (a broker deleted since)

@@ -18,10 +18,6 @@
 
 namespace ww {
 
-namespace {
-const QString kStueckMeldung = QStringLiteral("Bitte geben Sie eine Stückzahl > 0 ein!");
-} // namespace
-
 KaufDialogBasis::KaufDialogBasis(Session& session, KaufDialog art, const QString& teil, const QString& titel,
                                  QWidget* parent)
     : DialogFrame(QStringLiteral("Form_") + teil, titel, parent), m_session(session), m_art(art),
@@ -93,17 +89,41 @@ void KaufDialogBasis::stueckVerlassen() {
     m_preis->setValue(kaufPreis(m_stueck->value(), m_kurs->value(), typText()));
 }
 
-void KaufDialogBasis::speichern() {
-    const QString meldung =
-        kaufPruefen(m_art, m_broker->currentText(), wertpapierText(), typText(), m_stueck->value());
-    if (!meldung.isEmpty()) {
-        Prompts::info(this, kaufMeldungstitel(m_art), meldung);
-        if (meldung == kStueckMeldung) {
-            m_stueck->setValue(0);
-            m_stueck->setFocus();
-        } else if (QWidget* feld = wertpapierFeld()) {
+void KaufDialogBasis::ablehnen(Eingabefehler fehler) {
+    Prompts::info(this, kaufMeldungstitel(m_art), eingabefehlerText(fehler));
+    switch (fehler) {
+    case Eingabefehler::StueckNichtPositiv:
+        m_stueck->setValue(0);
+        fokusMitAuswahl(m_stueck);
+        break;
+    case Eingabefehler::StueckAusserhalb:
+    case Eingabefehler::PreisAusserhalb: // the price follows from Stück and Kurs
+        fokusMitAuswahl(m_stueck);
+        break;
+    case Eingabefehler::KursAusserhalb:
+        fokusMitAuswahl(m_kurs);
+        break;
+    case Eingabefehler::GebuehrAusserhalb:
+        fokusMitAuswahl(m_gebuehr);
+        break;
+    default:
+        if (QWidget* feld = wertpapierFeld(fehler))
             feld->setFocus();
-        }
+        break;
+    }
+}
+
+qint64 KaufDialogBasis::zukaufPosition() const {
+    return 0;
+}
+
+void KaufDialogBasis::speichern() {
+    if (!datumPruefen(m_datum, kaufMeldungstitel(m_art)))
+        return;
+    const Eingabefehler fehler =
+        kaufPruefen(m_art, m_broker->currentText(), wertpapierText(), typText(), m_stueck->value());
+    if (fehler != Eingabefehler::Keiner) {
+        ablehnen(fehler);
         return;
     }
     Kauf k;
@@ -119,8 +139,15 @@ void KaufDialogBasis::speichern() {
     k.gebuehr = m_gebuehr->value();
     k.dialog = m_art;
     k.inWertpapierListe = inWertpapierListe();
-    if (guarded(this, [&] { DepotKaufBuchen(m_session.db(), k); }))
-        accept();
+    k.positionId = zukaufPosition();
+    KaufErgebnis ergebnis;
+    if (!guarded(this, [&] { ergebnis = DepotKaufBuchen(m_session.db(), k); }))
+        return;
+    if (ergebnis.fehler != Eingabefehler::Keiner) {
+        ablehnen(ergebnis.fehler);
+        return;
+    }
+    accept();
 }
 
 } // namespace ww

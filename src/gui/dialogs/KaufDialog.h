@@ -36,8 +36,10 @@ protected:
     virtual QString isinText() const = 0;
     virtual QString typText() const = 0;
     virtual bool inWertpapierListe() const { return false; }
-    // Where the focus goes after a message about the security.
-    virtual QWidget* wertpapierFeld() const = 0;
+    // Where the focus goes after a refusal about the security (or its type).
+    virtual QWidget* wertpapierFeld(Eingabefehler fehler) const = 0;
+    // The add-buy's position when the broker is still the position's, else 0.
+    virtual qint64 zukaufPosition() const;
 
     // Stück decimals := 8 for "Krypto", else 5.
     void stueckStellenNachTyp();
@@ -47,6 +49,9 @@ protected:
     void stueckVerlassen();
     // "Speichern": the checks, then the booking and close.
     void speichern();
+    // Shows a refusal with the dialog's caption and focuses its field, the
+    // quantity set to 0 and selected after the quantity message.
+    void ablehnen(Eingabefehler fehler);
 
     Session& session() { return m_session; }
     QString name(const QString& rolle) const;

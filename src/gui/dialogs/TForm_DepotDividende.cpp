@@ -4,6 +4,7 @@
 #include "common/Clock.h"
 #include "dialogs/DialogFelder.h"
 #include "Guard.h"
+#include "Prompts.h"
 #include "widgets/DecimalEdit.h"
 
 #include <QDateEdit>
@@ -62,6 +63,9 @@ TForm_DepotDividende::TForm_DepotDividende(Database& db, const QString& wertpapi
 }
 
 void TForm_DepotDividende::BitBtnDepotDivSpeichernClick() {
+    const QString titel = QStringLiteral("Dividende buchen");
+    if (!datumPruefen(DateEditDepotDiv, titel))
+        return;
     Buchung b;
     b.setzeDatum(DateEditDepotDiv->date());
     b.buchungsart = EditDepotDivArt->text();
@@ -71,6 +75,12 @@ void TForm_DepotDividende::BitBtnDepotDivSpeichernClick() {
     b.isin = EditDepotDivISIN->text();
     b.wertpapier = EditDepotDivWP->text();
     b.notiz = EditDepotDivNotiz->text();
+    if (const BuchungsFehler f = pruefeBuchungsBetraege(b); f != BuchungsFehler::Keiner) {
+        Prompts::info(this, titel, buchungsFehlerText(f));
+        fokusMitAuswahl(f == BuchungsFehler::BetragAusserhalb ? FloatSpinEditExDepotDivBetrag
+                                                              : FloatSpinEditExDepotDivSteuern);
+        return;
+    }
     if (guarded(this, [&] { dividendeBuchen(m_db, b); }))
         accept();
 }

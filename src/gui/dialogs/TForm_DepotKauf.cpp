@@ -66,7 +66,7 @@ QString TForm_DepotKauf::isinText() const {
 QString TForm_DepotKauf::typText() const {
     return EditDepotKaufTyp->text();
 }
-QWidget* TForm_DepotKauf::wertpapierFeld() const {
+QWidget* TForm_DepotKauf::wertpapierFeld(Eingabefehler) const {
     return DBLookupComboBoxDepotKaufWertpapier;
 }
 

@@ -26,7 +26,7 @@ protected:
     QString wertpapierText() const override;
     QString isinText() const override;
     QString typText() const override;
-    QWidget* wertpapierFeld() const override;
+    QWidget* wertpapierFeld(Eingabefehler fehler) const override;
 
 private:
     QComboBox* DBLookupComboBoxDepotKaufWertpapier;

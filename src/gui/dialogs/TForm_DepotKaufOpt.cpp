@@ -68,9 +68,10 @@ QString TForm_DepotKaufOpt::typText() const {
 bool TForm_DepotKaufOpt::inWertpapierListe() const {
     return CheckBox->isChecked();
 }
-QWidget* TForm_DepotKaufOpt::wertpapierFeld() const {
-    return wertpapierText().isEmpty() ? static_cast<QWidget*>(EditDepotKaufOptWertpapier)
-                                      : static_cast<QWidget*>(DBLookupComboBoxDepotKaufOptTyp);
+QWidget* TForm_DepotKaufOpt::wertpapierFeld(Eingabefehler fehler) const {
+    if (fehler == Eingabefehler::KeinTyp)
+        return DBLookupComboBoxDepotKaufOptTyp;
+    return EditDepotKaufOptWertpapier;
 }
 
 } // namespace ww

@@ -30,7 +30,7 @@ protected:
     QString isinText() const override;
     QString typText() const override;
     bool inWertpapierListe() const override;
-    QWidget* wertpapierFeld() const override;
+    QWidget* wertpapierFeld(Eingabefehler fehler) const override;
 
 private:
     QLineEdit* EditDepotKaufOptWertpapier;

@@ -142,16 +142,16 @@ QWidget* TForm_DepotVerkauf::einheit(DecimalEdit* field, const QString& label, c
 }
 
 void TForm_DepotVerkauf::FloatSpinEditExDepotVerkaufStueckExit() {
-    const QString meldung = verkaufStueckPruefen(FloatSpinEditExDepotVerkaufStueck->value(),
-                                                 FloatSpinEditExDepotVerkaufStueckVerfuegbar->value(),
-                                                 EditDepotVerkaufTyp->text());
-    if (!meldung.isEmpty()) {
-        Prompts::info(this, verkaufMeldungstitel(), meldung);
+    const Eingabefehler fehler = verkaufStueckPruefen(FloatSpinEditExDepotVerkaufStueck->value(),
+                                                      FloatSpinEditExDepotVerkaufStueckVerfuegbar->value(),
+                                                      EditDepotVerkaufTyp->text());
+    if (fehler != Eingabefehler::Keiner) {
+        Prompts::info(this, verkaufMeldungstitel(), eingabefehlerText(fehler));
         FloatSpinEditExDepotVerkaufStueck->setValue(0);
         // Back to Stück once the focus change that left it is complete, so the
         // field the user went to is not left as well.
         QTimer::singleShot(0, FloatSpinEditExDepotVerkaufStueck,
-                           [f = FloatSpinEditExDepotVerkaufStueck] { f->setFocus(); });
+                           [f = FloatSpinEditExDepotVerkaufStueck] { fokusMitAuswahl(f); });
         return;
     }
     neuRechnen();
@@ -189,13 +189,37 @@ void TForm_DepotVerkauf::neuRechnen() {
     setzeTextfarbe(FloatSpinEditExDepotVerkaufGVP, vorzeichenfarbe(FloatSpinEditExDepotVerkaufGVP->value()));
 }
 
-void TForm_DepotVerkauf::BitBtnDepotVerkaufSpeichernClick() {
-    const QString typ = EditDepotVerkaufTyp->text();
-    const QString meldung = verkaufPruefen(FloatSpinEditExDepotVerkaufStueck->value(), typ);
-    if (!meldung.isEmpty()) {
-        Prompts::info(this, verkaufMeldungstitel(), meldung);
+void TForm_DepotVerkauf::ablehnen(Eingabefehler fehler) {
+    Prompts::info(this, verkaufMeldungstitel(), eingabefehlerText(fehler));
+    switch (fehler) {
+    case Eingabefehler::StueckNichtPositiv:
+    case Eingabefehler::StueckUeberBestand:
         FloatSpinEditExDepotVerkaufStueck->setValue(0);
-        FloatSpinEditExDepotVerkaufStueck->setFocus();
+        neuRechnen();
+        fokusMitAuswahl(FloatSpinEditExDepotVerkaufStueck);
+        break;
+    case Eingabefehler::KursAusserhalb:
+        fokusMitAuswahl(FloatSpinEditExDepotVerkaufKurs);
+        break;
+    case Eingabefehler::GebuehrAusserhalb:
+        fokusMitAuswahl(FloatSpinEditExDepotVerkaufGebuehr);
+        break;
+    case Eingabefehler::SteuernAusserhalb:
+        fokusMitAuswahl(FloatSpinEditExDepotVerkaufSteuern);
+        break;
+    default: // the quantity, or figures that follow from it
+        fokusMitAuswahl(FloatSpinEditExDepotVerkaufStueck);
+        break;
+    }
+}
+
+void TForm_DepotVerkauf::BitBtnDepotVerkaufSpeichernClick() {
+    if (!datumPruefen(DateTimePicker, verkaufMeldungstitel()))
+        return;
+    const QString typ = EditDepotVerkaufTyp->text();
+    if (const Eingabefehler f = verkaufPruefen(FloatSpinEditExDepotVerkaufStueck->value(), typ);
+        f != Eingabefehler::Keiner) {
+        ablehnen(f);
         return;
     }
     Verkauf v;
@@ -214,8 +238,35 @@ void TForm_DepotVerkauf::BitBtnDepotVerkaufSpeichernClick() {
     v.gvp = FloatSpinEditExDepotVerkaufGVP->value();
     v.verfuegbar = FloatSpinEditExDepotVerkaufStueckVerfuegbar->value();
     v.kaufkurs = FloatSpinEditExDepotVerkaufKaufkurs->value();
-    if (guarded(this, [&] { DepotVerkaufBuchen(m_session.db(), v); }))
+    VerkaufErgebnis ergebnis;
+    if (!guarded(this, [&] { ergebnis = DepotVerkaufBuchen(m_session.db(), v); }))
+        return;
+    switch (ergebnis.fehler) {
+    case Eingabefehler::Keiner:
         accept();
+        return;
+    case Eingabefehler::StueckUeberBestand:
+    case Eingabefehler::BestandGeaendert:
+        // Another window changed the position: show what it holds now, so the
+        // figures are recomputed from it before the user saves again.
+        FloatSpinEditExDepotVerkaufStueckVerfuegbar->setValue(ergebnis.verfuegbar);
+        FloatSpinEditExDepotVerkaufKaufkurs->setValue(ergebnis.kaufkurs);
+        if (ergebnis.fehler == Eingabefehler::BestandGeaendert) {
+            neuRechnen();
+            Prompts::info(this, verkaufMeldungstitel(), eingabefehlerText(ergebnis.fehler));
+            fokusMitAuswahl(FloatSpinEditExDepotVerkaufStueck);
+            return;
+        }
+        break;
+    case Eingabefehler::PositionFehlt:
+        // Nothing left to sell here: Speichern cannot succeed any more.
+        BitBtnDepotVerkaufSpeichern->setEnabled(false);
+        Prompts::info(this, verkaufMeldungstitel(), eingabefehlerText(ergebnis.fehler));
+        return;
+    default:
+        break;
+    }
+    ablehnen(ergebnis.fehler);
 }
 
 } // namespace ww

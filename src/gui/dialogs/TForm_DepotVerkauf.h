@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Eingabefehler.h"
 #include "depot/DepotRows.h"
 #include "dialogs/DialogFrame.h"
 
@@ -36,6 +37,9 @@ public Q_SLOTS:
 private:
     // Preis, Gewinn/Verlust, GV % and their colours.
     void neuRechnen();
+    // Shows a refusal with the dialog's caption and focuses its field (Stück
+    // set to 0 and selected after the quantity messages).
+    void ablehnen(Eingabefehler fehler);
     QWidget* einheit(DecimalEdit* field, const QString& label, const QString& unit);
 
     Session& m_session;

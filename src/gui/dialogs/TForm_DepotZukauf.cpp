@@ -11,7 +11,8 @@ namespace ww {
 
 TForm_DepotZukauf::TForm_DepotZukauf(Session& session, const DepotPosition& position, QWidget* parent)
     : KaufDialogBasis(session, KaufDialog::Zukauf, QStringLiteral("DepotZukauf"),
-                      QStringLiteral("Wertpapier Zukauf"), parent) {
+                      QStringLiteral("Wertpapier Zukauf"), parent),
+      m_position(position) {
     const auto feld = [this](const char* objectName, const QString& label, const QString& text) {
         auto* edit = new QLineEdit(text, this);
         edit->setObjectName(QString::fromLatin1(objectName));
@@ -42,8 +43,13 @@ QString TForm_DepotZukauf::isinText() const {
 QString TForm_DepotZukauf::typText() const {
     return EditDepotZukaufTyp->text();
 }
-QWidget* TForm_DepotZukauf::wertpapierFeld() const {
+QWidget* TForm_DepotZukauf::wertpapierFeld(Eingabefehler) const {
     return m_broker;
+}
+
+qint64 TForm_DepotZukauf::zukaufPosition() const {
+    // Bought at another broker, it is a buy of its own, not this position's add-buy.
+    return m_broker->currentText() == m_position.broker ? m_position.id : 0;
 }
 
 } // namespace ww

@@ -8,8 +8,8 @@ class QLineEdit;
 
 namespace ww {
 
-// "Wertpapier Zukauf": more of the position selected in the depot grid (Part
-// 3.3), prefilled from it; the broker may be changed. Opened by the depot
+// "Wertpapier Zukauf": more of the position selected in the depot grid,
+// prefilled from it; the broker may be changed. Opened by the depot
 // grid's "Zukauf"; the depot page reloads after it closes.
 class TForm_DepotZukauf final : public KaufDialogBasis {
     Q_OBJECT
@@ -26,13 +26,15 @@ protected:
     QString wertpapierText() const override;
     QString isinText() const override;
     QString typText() const override;
-    QWidget* wertpapierFeld() const override;
+    QWidget* wertpapierFeld(Eingabefehler fehler) const override;
+    qint64 zukaufPosition() const override;
 
 private:
     QLineEdit* EditDepotZukaufWertpapier;
     QLineEdit* EditDepotZukaufISIN;
     QLineEdit* EditDepotZukaufTyp;
     QLabel* LabelID;
+    DepotPosition m_position;
 };
 
 } // namespace ww

@@ -21,10 +21,6 @@
 
 namespace ww {
 
-namespace {
-const QString kStueckMeldung = QStringLiteral("Bitte geben Sie eine Stückzahl > 0 ein!");
-} // namespace
-
 TForm_OBedit::TForm_OBedit(Session& session, qint64 id, QWidget* parent)
     : DialogFrame(QStringLiteral("Form_OBedit"), QStringLiteral("Order bearbeiten"), parent),
       m_session(session) {
@@ -219,18 +215,43 @@ void TForm_OBedit::neuRechnen() {
     setzeTextfarbe(FloatSpinEditExOBeditGVP, vorzeichenfarbe(FloatSpinEditExOBeditGVP->value()));
 }
 
+void TForm_OBedit::ablehnen(Eingabefehler fehler) {
+    Prompts::info(this, orderMeldungstitel(), eingabefehlerText(fehler));
+    switch (fehler) {
+    case Eingabefehler::KeinWertpapier:
+        DBLookupComboBoxOBeditWertpapier->setFocus();
+        break;
+    case Eingabefehler::StueckNichtPositiv:
+        FloatSpinEditExOBeditStueck->setValue(0);
+        fokusMitAuswahl(FloatSpinEditExOBeditStueck);
+        break;
+    case Eingabefehler::KursAusserhalb:
+        fokusMitAuswahl(FloatSpinEditExOBeditKurs);
+        break;
+    case Eingabefehler::GebuehrAusserhalb:
+        fokusMitAuswahl(FloatSpinEditExOBeditGebuehr);
+        break;
+    case Eingabefehler::SteuernAusserhalb:
+        fokusMitAuswahl(FloatSpinEditExOBeditSteuern);
+        break;
+    case Eingabefehler::OrderFehlt:
+        // Nothing left to save to.
+        BitBtnOBeditSpeichern->setEnabled(false);
+        break;
+    default: // the quantity, or figures that follow from it
+        fokusMitAuswahl(FloatSpinEditExOBeditStueck);
+        break;
+    }
+}
+
 void TForm_OBedit::BitBtnOBeditSpeichernClick() {
+    if (!datumPruefen(DateTimePicker, orderMeldungstitel()))
+        return;
     const QString typ = EditOBeditTyp->text();
-    const QString meldung = orderPruefen(DBLookupComboBoxOBeditWertpapier->currentText(),
-                                         FloatSpinEditExOBeditStueck->value(), typ);
-    if (!meldung.isEmpty()) {
-        Prompts::info(this, orderMeldungstitel(), meldung);
-        if (meldung == kStueckMeldung) {
-            FloatSpinEditExOBeditStueck->setValue(0);
-            FloatSpinEditExOBeditStueck->setFocus();
-        } else {
-            DBLookupComboBoxOBeditWertpapier->setFocus();
-        }
+    if (const Eingabefehler f = orderPruefen(DBLookupComboBoxOBeditWertpapier->currentText(),
+                                             FloatSpinEditExOBeditStueck->value(), typ);
+        f != Eingabefehler::Keiner) {
+        ablehnen(f);
         return;
     }
     Order o;
@@ -248,8 +269,14 @@ void TForm_OBedit::BitBtnOBeditSpeichernClick() {
     o.gv = FloatSpinEditExOBeditGV->value();
     o.gvp = FloatSpinEditExOBeditGVP->value();
     o.broker = DBLookupComboBoxOBeditBroker->currentText();
-    if (guarded(this, [&] { orderAendern(m_session.db(), o); }))
-        accept();
+    Eingabefehler fehler = Eingabefehler::Keiner;
+    if (!guarded(this, [&] { fehler = orderAendern(m_session.db(), o); }))
+        return;
+    if (fehler != Eingabefehler::Keiner) {
+        ablehnen(fehler);
+        return;
+    }
+    accept();
 }
 
 } // namespace ww

@@ -40,6 +40,9 @@ public Q_SLOTS:
 private:
     void fuellen(const Order& o);
     // Preis := Stück × Kurs; for "Verkauf" also Gewinn/Verlust and GV %.
+    // Shows a refusal with the dialog's caption and focuses its field (Stück
+    // set to 0 and selected after the quantity message).
+    void ablehnen(Eingabefehler fehler);
     void neuRechnen();
     void zelle(QGridLayout* grid, int row, int col, const QString& label, DecimalEdit* field,
                const QString& unit);

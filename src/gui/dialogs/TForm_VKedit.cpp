@@ -51,8 +51,11 @@ qint64 TForm_VKedit::buchungsId() const {
     return LabelID->text().toLongLong();
 }
 
-void TForm_VKedit::schreiben(Database& db, const Buchung& b) {
-    buchungAendern(db, b);
+BuchungsFehler TForm_VKedit::schreiben(Database& db, const Buchung& b) {
+    if (buchungAendern(db, b))
+        return BuchungsFehler::Keiner;
+    const BuchungsFehler betraege = pruefeBuchungsBetraege(b);
+    return betraege != BuchungsFehler::Keiner ? betraege : BuchungsFehler::BuchungFehlt;
 }
 
 } // namespace ww

@@ -24,7 +24,7 @@ public Q_SLOTS:
     void BitBtnVKeditAbbrechenClick() { reject(); }
 
 protected:
-    void schreiben(Database& db, const Buchung& b) override;
+    BuchungsFehler schreiben(Database& db, const Buchung& b) override;
     qint64 buchungsId() const override;
 
 private:

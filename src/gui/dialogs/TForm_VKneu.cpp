@@ -45,8 +45,8 @@ void TForm_VKneu::FormShow() {
     m_notiz->clear();
 }
 
-void TForm_VKneu::schreiben(Database& db, const Buchung& b) {
-    buchungEinfuegen(db, b);
+BuchungsFehler TForm_VKneu::schreiben(Database& db, const Buchung& b) {
+    return buchungEinfuegen(db, b) != 0 ? BuchungsFehler::Keiner : pruefeBuchungsBetraege(b);
 }
 
 } // namespace ww

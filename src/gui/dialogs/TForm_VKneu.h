@@ -22,7 +22,7 @@ public Q_SLOTS:
     void BitBtnVKneuAbbrechenClick() { reject(); }
 
 protected:
-    void schreiben(Database& db, const Buchung& b) override;
+    BuchungsFehler schreiben(Database& db, const Buchung& b) override;
 };
 
 } // namespace ww

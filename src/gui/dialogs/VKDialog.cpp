@@ -150,14 +150,23 @@ void VKDialog::wertpapierExit() {
 }
 
 void VKDialog::speichern() {
+    if (!datumPruefen(m_datum, buchungsDialogTitel(m_art)))
+        return;
     const Buchung b = buchung();
-    const BuchungsFehler fehler = pruefeBuchung(b, m_art);
-    if (fehler != BuchungsFehler::Keiner) {
-        Prompts::info(this, buchungsDialogTitel(m_art), buchungsFehlerText(fehler));
+    BuchungsFehler fehler = pruefeBuchung(b, m_art);
+    if (fehler == BuchungsFehler::Keiner && !guarded(this, [&] { fehler = schreiben(m_session.db(), b); }))
+        return;
+    if (fehler == BuchungsFehler::Keiner) {
+        accept();
         return;
     }
-    if (guarded(this, [&] { schreiben(m_session.db(), b); }))
-        accept();
+    Prompts::info(this, buchungsDialogTitel(m_art), buchungsFehlerText(fehler));
+    if (fehler == BuchungsFehler::BetragAusserhalb)
+        fokusMitAuswahl(m_betrag);
+    else if (fehler == BuchungsFehler::SteuernAusserhalb)
+        fokusMitAuswahl(m_steuern);
+    else if (fehler == BuchungsFehler::BuchungFehlt)
+        m_speichern->setEnabled(false); // nothing left to save to
 }
 
 void VKDialog::waehle(QComboBox* combo, const QString& text) {

@@ -57,8 +57,8 @@ protected:
     // Chooses the entry text; a stored text that is no longer in the list is
     // added, so that saving does not silently drop it.
     static void waehle(QComboBox* combo, const QString& text);
-    // The one write of the dialog; may throw DbError.
-    virtual void schreiben(Database& db, const Buchung& b) = 0;
+    // The one write of the dialog; what core refused, or Keiner. May throw DbError.
+    virtual BuchungsFehler schreiben(Database& db, const Buchung& b) = 0;
     virtual qint64 buchungsId() const { return 0; }
 
     Session& m_session;

@@ -68,9 +68,12 @@ DepotSummary::DepotSummary(QWidget* parent) : QWidget(parent) {
     LabelDepotGVaktiv->setObjectName(QStringLiteral("LabelDepotGVaktiv"));
     LabelDepotGVPaktiv = new QLabel(gv);
     LabelDepotGVPaktiv->setObjectName(QStringLiteral("LabelDepotGVPaktiv"));
+    // No caption stands beside these two, so the panel title goes into their
+    // description; their name stays the shown amount, as for every other value.
+    LabelDepotGVaktiv->setAccessibleDescription(gv->title() + QStringLiteral(" in Euro"));
+    LabelDepotGVPaktiv->setAccessibleDescription(gv->title() + QStringLiteral(" in Prozent"));
     for (QLabel* l : {LabelDepotGVaktiv, LabelDepotGVPaktiv}) {
         l->setAlignment(Qt::AlignCenter);
-        l->setAccessibleName(gv->title());
         gvLayout->addWidget(l);
     }
     g2->addWidget(gv, r++, 0, 1, 2);

@@ -1,17 +1,45 @@
 #include "widgets/DecimalEdit.h"
 
+#include "common/Eingabefehler.h"
 #include "common/Formats.h"
 
-#include <QRegularExpressionValidator>
+#include <QRegularExpression>
+#include <QValidator>
 
 namespace ww {
 
+namespace {
+
+// Digits with an optional sign and one decimal comma, and a value no larger
+// than the field's bound: a keystroke or paste beyond it is refused.
+class DecimalValidator final : public QValidator {
+public:
+    DecimalValidator(const DecimalEdit* field, QObject* parent) : QValidator(parent), m_field(field) {}
+
+    State validate(QString& input, int&) const override {
+        static const QRegularExpression form(QStringLiteral("^-?[0-9]*,?[0-9]*$"));
+        if (!form.match(input).hasMatch())
+            return Invalid;
+        bool ok = false;
+        const double v = parseGermanNumber(input, &ok);
+        if (ok && !imBereich(v, m_field->grenze()))
+            return Invalid;
+        return Acceptable;
+    }
+
+private:
+    const DecimalEdit* m_field;
+};
+
+} // namespace
+
 DecimalEdit::DecimalEdit(const QString& objectName, int decimals, QWidget* parent)
-    : QLineEdit(parent), m_decimals(decimals) {
+    : QLineEdit(parent), m_decimals(decimals),
+      // Two decimals mark an amount; quantities and rates have four or more.
+      m_grenze(decimals <= 2 ? kGrenzeBetrag : kGrenzeKurs) {
     setObjectName(objectName);
     setAlignment(Qt::AlignRight);
-    setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*,?[0-9]*")), this));
+    setValidator(new DecimalValidator(this, this));
     setValue(0);
 }
 

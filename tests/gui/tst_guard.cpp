@@ -1,0 +1,67 @@
+// The general error handler: German sentences for database failures, each shown once.
+#include "db/Database.h"
+#include "German.h"
+#include "Guard.h"
+#include "Prompts.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ww;
+
+class TestGuard : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { Prompts::startScript(); }
+    void cleanup() { Prompts::stopScript(); }
+    void lockedBookSaysInUseOnce();
+    void otherFailuresShowTheirText();
+};
+
+void TestGuard::lockedBookSaysInUseOnce() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("depot.db");
+    Database owner(path, Database::OpenMode::CreateIfMissing);
+    owner.exec("CREATE TABLE broker (id INTEGER PRIMARY KEY, name VARCHAR (20));");
+    Database mine(path);
+    mine.exec("PRAGMA busy_timeout = 50;");
+    owner.exec("BEGIN EXCLUSIVE;");
+    // One action whose steps all fail for the one reason: one message.
+    const auto write = [&] { mine.exec("INSERT INTO broker (name) VALUES ('X');"); };
+    QVERIFY(!guarded(nullptr, write));
+    QVERIFY(!guarded(nullptr, write));
+    QCOMPARE(Prompts::shown().size(), 1);
+    QCOMPARE(Prompts::shown().first().kind, QStringLiteral("error"));
+    QCOMPARE(
+        Prompts::shown().first().text,
+        QStringLiteral("Die Datenbank wird gerade von einem anderen Programm verwendet. Bitte versuchen Sie "
+                       "es in einem Moment erneut.\r\n\r\nMeldung der Datenbank: database is locked"));
+    // A later action reports again.
+    QTest::qWait(1100);
+    QVERIFY(!guarded(nullptr, write));
+    QCOMPARE(Prompts::shown().size(), 2);
+    owner.exec("COMMIT;");
+    QVERIFY(guarded(nullptr, write));
+}
+
+void TestGuard::otherFailuresShowTheirText() {
+    QTemporaryDir dir;
+    Database db(dir.filePath("x.db"), Database::OpenMode::CreateIfMissing);
+    QVERIFY(!guarded(nullptr, [&] { db.exec("SELECT * FROM version;"); }));
+    QCOMPARE(
+        Prompts::shown().last().text,
+        QStringLiteral("Die Datei ist keine Datenbank dieses Programms oder stammt aus einer Version, die "
+                       "nicht gelesen werden kann.\r\n\r\nMeldung der Datenbank: no such table: version"));
+    // A failure without a sentence of its own shows SQLite's text as it is.
+    QVERIFY(!guarded(nullptr, [&] { db.exec("SELEKT 1;"); }));
+    QCOMPARE(Prompts::shown().last().text, QStringLiteral("near \"SELEKT\": syntax error"));
+}
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    installGerman(app);
+    TestGuard t;
+    return QTest::qExec(&t, argc, argv);
+}
+#include "tst_guard.moc"
