@@ -9,11 +9,6 @@ namespace ww {
 
 namespace {
 
-// Binds an empty text as '' rather than NULL, so it matches like the stored text.
-QString text(const QString& s) {
-    return s.isNull() ? QStringLiteral("") : s;
-}
-
 bool ohneIsin(const QString& isin) {
     return isin.trimmed().isEmpty();
 }
@@ -106,7 +101,7 @@ KaufErgebnis DepotPositionZubuchen(Database& db, const Kauf& k) {
     if (k.positionId != 0 &&
         db.value(QStringLiteral("SELECT count(*) FROM depot WHERE id = :ID AND IFNULL(isin, '') = :ISIN "
                                 "AND IFNULL(broker, '') = :Broker;"),
-                 {{":ID", k.positionId}, {":ISIN", text(k.isin)}, {":Broker", text(k.broker)}})
+                 {{":ID", k.positionId}, {":ISIN", k.isin}, {":Broker", k.broker}})
                 .toLongLong() == 0) {
         result.fehler = Eingabefehler::PositionFehlt;
         return result;
@@ -119,10 +114,10 @@ KaufErgebnis DepotPositionZubuchen(Database& db, const Kauf& k) {
                                "WHERE IFNULL(isin, '') = :ISIN AND IFNULL(broker, '') = :Broker "
                                "AND (:OhneISIN = 0 OR IFNULL(wertpapier, '') = :Wertpapier) "
                                "ORDER BY UPPER(wertpapier), id LIMIT 1;"),
-                {{":ISIN", text(k.isin)},
-                 {":Broker", text(k.broker)},
+                {{":ISIN", k.isin},
+                 {":Broker", k.broker},
                  {":OhneISIN", ohneIsin(k.isin) ? 1 : 0},
-                 {":Wertpapier", text(k.wertpapier)}});
+                 {":Wertpapier", k.wertpapier}});
 
     // Read inside the caller's transaction, so a change made meanwhile through
     // another connection is extended rather than overwritten.
@@ -151,14 +146,14 @@ KaufErgebnis DepotPositionZubuchen(Database& db, const Kauf& k) {
         QStringLiteral("INSERT INTO depot (isin, wertpapier, typ, stueck, kaufkurs, kaufpreis, kursabfrage, "
                        "broker, datum, gebuehren, tranchen) VALUES (:ISIN, :Wertpapier, :Typ, :Stueck, "
                        ":Kaufkurs, :Kaufpreis, :Kursabfrage, :Broker, :Datum, :Gebuehr, :Tranchen);"),
-        {{":ISIN", text(k.isin)},
-         {":Wertpapier", text(k.wertpapier)},
-         {":Typ", text(k.typ)},
+        {{":ISIN", k.isin},
+         {":Wertpapier", k.wertpapier},
+         {":Typ", k.typ},
          {":Stueck", k.stueck},
          {":Kaufkurs", k.kurs},
          {":Kaufpreis", k.preis},
          {":Kursabfrage", kursabfrage},
-         {":Broker", text(k.broker)},
+         {":Broker", k.broker},
          {":Datum", storedDate(k.datum.date())},
          {":Gebuehr", k.gebuehr},
          {":Tranchen", 1}});
@@ -172,16 +167,16 @@ qint64 KaufOrderAnfuegen(Database& db, const Kauf& k, const QString& datumText) 
                 "INSERT INTO orderbuch (datum, art, isin, wertpapier, typ, stueck, kurs, gebuehr, preis, "
                 "broker) VALUES (:Datum, :Art, :ISIN, :Wertpapier, :Typ, :Stueck, :Kurs, :Gebuehr, "
                 ":Preis, :Broker);"),
-            {{":Datum", text(datumText)},
+            {{":Datum", datumText},
              {":Art", QStringLiteral("Kauf")},
-             {":ISIN", text(k.isin)},
-             {":Wertpapier", text(k.wertpapier)},
-             {":Typ", text(k.typ)},
+             {":ISIN", k.isin},
+             {":Wertpapier", k.wertpapier},
+             {":Typ", k.typ},
              {":Stueck", k.stueck},
              {":Kurs", k.kurs},
              {":Gebuehr", k.gebuehr},
              {":Preis", k.preis},
-             {":Broker", text(k.broker)}});
+             {":Broker", k.broker}});
     return db.lastInsertId();
 }
 
@@ -194,7 +189,7 @@ KaufErgebnis DepotKaufBuchen(Database& db, const Kauf& k) {
     // No duplicate test here: the master data may hold a name twice.
     if (k.dialog == KaufDialog::KaufOpt && k.inWertpapierListe)
         db.exec(QStringLiteral("INSERT INTO wertpapiere (name, isin, typ) VALUES (:Name, :ISIN, :Typ);"),
-                {{":Name", text(k.wertpapier)}, {":ISIN", text(k.isin)}, {":Typ", text(k.typ)}});
+                {{":Name", k.wertpapier}, {":ISIN", k.isin}, {":Typ", k.typ}});
     tx.commit();
     return result;
 }

@@ -10,14 +10,6 @@
 
 namespace ww {
 
-namespace {
-
-QString text(const QString& s) {
-    return s.isNull() ? QStringLiteral("") : s;
-}
-
-} // namespace
-
 VerkaufZahlen verkaufRechnen(double stueck, double kurs, double kaufkurs, double steuern,
                              const QString& typ) {
     const double s = stueckFeld(stueck, typ);
@@ -79,7 +71,7 @@ VerkaufErgebnis DepotVerkaufBuchen(Database& db, const Verkauf& v) {
     const QVector<Row> found =
         db.rows(QStringLiteral("SELECT stueck, kaufkurs FROM depot WHERE id = :ID AND IFNULL(isin, '') = "
                                ":ISIN AND IFNULL(broker, '') = :Broker;"),
-                {{":ID", v.positionId}, {":ISIN", text(v.isin)}, {":Broker", text(v.broker)}});
+                {{":ID", v.positionId}, {":ISIN", v.isin}, {":Broker", v.broker}});
     if (found.isEmpty()) {
         result.fehler = Eingabefehler::PositionFehlt;
         return result;
@@ -115,9 +107,9 @@ VerkaufErgebnis DepotVerkaufBuchen(Database& db, const Verkauf& v) {
                            ":Stueck, :Kurs, :Gebuehr, :Steuern, :Preis, :GV, :GVP, :Broker);"),
             {{":Datum", storedDateTimeShort(v.datum)},
              {":Art", QStringLiteral("Verkauf")},
-             {":ISIN", text(v.isin)},
-             {":Wertpapier", text(v.wertpapier)},
-             {":Typ", text(v.typ)},
+             {":ISIN", v.isin},
+             {":Wertpapier", v.wertpapier},
+             {":Typ", v.typ},
              {":Stueck", s},
              {":Kurs", v.kurs},
              {":Gebuehr", v.gebuehr},
@@ -125,7 +117,7 @@ VerkaufErgebnis DepotVerkaufBuchen(Database& db, const Verkauf& v) {
              {":Preis", v.preis},
              {":GV", v.gv},
              {":GVP", v.gvp},
-             {":Broker", text(v.broker)}});
+             {":Broker", v.broker}});
     result.orderId = db.lastInsertId();
     tx.commit();
     return result;

@@ -15,10 +15,6 @@ const QString kSpalten = QStringLiteral(
     "SELECT id, datum, art, isin, wertpapier, typ, stueck, kurs, gebuehr, steuern, preis, gv, gvp, broker "
     "FROM orderbuch ");
 
-QString text(const QString& s) {
-    return s.isNull() ? QStringLiteral("") : s;
-}
-
 Order fromRow(const Row& r) {
     Order o;
     o.id = r[0].toLongLong();
@@ -112,11 +108,11 @@ Eingabefehler orderAendern(Database& db, const Order& o) {
                 "UPDATE orderbuch SET datum = :Datum, art = :Art, wertpapier = :Wertpapier, isin = :ISIN, "
                 "typ = :Typ, stueck = :Stueck, kurs = :Kurs, gebuehr = :Gebuehr, steuern = :Steuern, "
                 "preis = :Preis, gv = :GV, gvp = :GVP, broker = :Broker WHERE id = :ID;"),
-            {{":Datum", text(o.datum)},
-             {":Art", text(o.art)},
-             {":Wertpapier", text(o.wertpapier)},
-             {":ISIN", text(o.isin)},
-             {":Typ", text(o.typ)},
+            {{":Datum", o.datum},
+             {":Art", o.art},
+             {":Wertpapier", o.wertpapier},
+             {":ISIN", o.isin},
+             {":Typ", o.typ},
              {":Stueck", o.stueck},
              {":Kurs", o.kurs},
              {":Gebuehr", o.gebuehr},
@@ -124,7 +120,7 @@ Eingabefehler orderAendern(Database& db, const Order& o) {
              {":Preis", o.preis},
              {":GV", o.gv},
              {":GVP", o.gvp},
-             {":Broker", text(o.broker)},
+             {":Broker", o.broker},
              {":ID", o.id}});
     return db.changes() == 1 ? Eingabefehler::Keiner : Eingabefehler::OrderFehlt;
 }
