@@ -232,6 +232,47 @@ void setzeDatum(QDateEdit* field, const QDate& date) {
     field->setDate(date.isValid() && date >= kFruehestes ? date : kFruehestes);
 }
 
+void beschriften(QLabel* caption, QWidget* field) {
+    caption->setBuddy(field);
+    QString name = caption->text().simplified();
+    name.remove(QRegularExpression(QStringLiteral("&(?=[^&])")));
+    name.replace(QStringLiteral("&&"), QStringLiteral("&"));
+    field->setAccessibleName(name);
+}
+
+void tabFolgeNachLayout(QWidget* window) {
+    // The widgets a user tabs to; the inner parts of a composite field (the
+    // line edit of a date field or combo box) belong to their field.
+    QList<QWidget*> felder;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!(w->focusPolicy() & Qt::TabFocus) || w->focusProxy() || !w->isVisibleTo(window) || w->isWindow())
+            continue;
+        bool inneres = false;
+        for (QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+            if (p->focusPolicy() & Qt::TabFocus)
+                inneres = true;
+        if (!inneres)
+            felder << w;
+    }
+    const auto rect = [window](QWidget* w) { return QRect(w->mapTo(window, QPoint(0, 0)), w->size()); };
+    // Two widgets whose heights overlap stand in one row and go left to right.
+    const auto vorher = [&rect](QWidget* a, QWidget* b) {
+        const QRect ra = rect(a), rb = rect(b);
+        const bool eineZeile = ra.top() < rb.bottom() && rb.top() < ra.bottom();
+        return eineZeile ? ra.left() < rb.left() : ra.top() < rb.top();
+    };
+    // Insertion keeps the order of equal places and needs no strict ordering.
+    QList<QWidget*> folge;
+    for (QWidget* w : felder) {
+        qsizetype i = folge.size();
+        while (i > 0 && vorher(w, folge[i - 1]))
+            --i;
+        folge.insert(i, w);
+    }
+    for (qsizetype i = 1; i < folge.size(); ++i)
+        QWidget::setTabOrder(folge[i - 1], folge[i]);
+}
+
 QLabel* hinweis(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     QPalette p = label->palette();
@@ -242,7 +283,7 @@ QLabel* hinweis(const QString& text, QWidget* parent) {
 
 void feldZeile(QFormLayout* form, const QString& label, QWidget* field, const QList<QWidget*>& danach) {
     auto* caption = new QLabel(label, field->parentWidget());
-    caption->setBuddy(field);
+    beschriften(caption, field);
     auto* row = new QHBoxLayout;
     row->addWidget(field);
     for (QWidget* w : danach)

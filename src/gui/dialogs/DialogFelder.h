@@ -75,6 +75,17 @@ QDateEdit* datumsFeld(const QString& objectName, QWidget* parent);
 // An invalid date stands for "no date": the field shows 1980-01-01 then.
 void setzeDatum(QDateEdit* field, const QDate& date);
 
+// Ties a caption to its field: the caption's mnemonic moves the focus there,
+// and the field carries the caption as its accessible name, also when it sits
+// inside a container with a unit or a button (where the toolkit would not
+// find the caption on its own).
+void beschriften(QLabel* caption, QWidget* field);
+
+// Sets the tab order of a window's fields and buttons to their place on
+// screen, row by row from the top, left to right within a row, whatever order
+// they were created in. The window must be laid out (shown) first.
+void tabFolgeNachLayout(QWidget* window);
+
 // A green hint beside a field, "(optional)" or "(netto)".
 QLabel* hinweis(const QString& text, QWidget* parent);
 // A labelled row whose field is followed by a unit or hint; the label is

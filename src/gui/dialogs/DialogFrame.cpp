@@ -1,5 +1,7 @@
 #include "dialogs/DialogFrame.h"
 
+#include "dialogs/DialogFelder.h"
+
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -27,7 +29,7 @@ DialogFrame::DialogFrame(const QString& objectName, const QString& panelTitle, Q
 
 void DialogFrame::addRow(const QString& label, QWidget* field) {
     auto* caption = new QLabel(label, m_panel);
-    caption->setBuddy(field);
+    beschriften(caption, field);
     m_form->addRow(caption, field);
 }
 
@@ -46,6 +48,19 @@ QPushButton* DialogFrame::closeButton(const QString& objectName) {
     m_buttons->layout()->addWidget(b);
     connect(b, &QPushButton::clicked, this, &QDialog::reject);
     return b;
+}
+
+} // namespace ww
+
+namespace ww {
+
+void DialogFrame::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!m_tabFolgeGesetzt) {
+        m_tabFolgeGesetzt = true;
+        layout()->activate();
+        tabFolgeNachLayout(this);
+    }
 }
 
 } // namespace ww

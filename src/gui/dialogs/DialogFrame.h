@@ -22,11 +22,14 @@ protected:
     QFormLayout* form() const { return m_form; }
     QPushButton* saveButton(const QString& objectName);
     QPushButton* closeButton(const QString& objectName);
+    // The first showing orders the tab stops by the layout.
+    void showEvent(QShowEvent* event) override;
 
 private:
     QGroupBox* m_panel;
     QFormLayout* m_form;
     QWidget* m_buttons;
+    bool m_tabFolgeGesetzt = false;
 };
 
 } // namespace ww

@@ -45,23 +45,23 @@ QString KaufDialogBasis::name(const QString& rolle) const {
 void KaufDialogBasis::baueBetraege() {
     m_stueck = new DecimalEdit(name(QStringLiteral("FloatSpinEditEx%1Stueck")), 5, this);
     auto* stueckLabel = new QLabel(QStringLiteral("Stück:"), this);
-    stueckLabel->setBuddy(m_stueck);
+    beschriften(stueckLabel, m_stueck);
     form()->addRow(stueckLabel, mitEinheit(m_stueck, QString()));
 
     m_kurs = new DecimalEdit(name(QStringLiteral("FloatSpinEditEx%1Kurs")), 4, this);
     auto* kursLabel = new QLabel(QStringLiteral("Kurs:"), this);
-    kursLabel->setBuddy(m_kurs);
+    beschriften(kursLabel, m_kurs);
     form()->addRow(kursLabel, mitEinheit(m_kurs, QStringLiteral("€")));
 
     m_preis = new DecimalEdit(name(QStringLiteral("FloatSpinEditEx%1Preis")), 2, this);
     nurLesen(m_preis);
     auto* preisLabel = new QLabel(QStringLiteral("Preis:"), this);
-    preisLabel->setBuddy(m_preis);
+    beschriften(preisLabel, m_preis);
     form()->addRow(preisLabel, mitEinheit(m_preis, QStringLiteral("€")));
 
     m_gebuehr = new DecimalEdit(name(QStringLiteral("FloatSpinEditEx%1Gebuehr")), 2, this);
     auto* gebuehrLabel = new QLabel(QStringLiteral("Gebühr:"), this);
-    gebuehrLabel->setBuddy(m_gebuehr);
+    beschriften(gebuehrLabel, m_gebuehr);
     form()->addRow(gebuehrLabel, mitEinheit(m_gebuehr, QStringLiteral("€")));
 
     for (DecimalEdit* f : {m_stueck, m_kurs, m_preis, m_gebuehr}) {

@@ -62,7 +62,7 @@ TForm_DepotVerkauf::TForm_DepotVerkauf(Session& session, const DepotPosition& po
         row->addWidget(ButtonDepotVerkaufAlle);
         row->addStretch();
         auto* label = new QLabel(QStringLiteral("Stück:"), this);
-        label->setBuddy(FloatSpinEditExDepotVerkaufStueck);
+        beschriften(label, FloatSpinEditExDepotVerkaufStueck);
         form()->addRow(label, box);
     }
     FloatSpinEditExDepotVerkaufStueckVerfuegbar =
@@ -135,7 +135,7 @@ TForm_DepotVerkauf::TForm_DepotVerkauf(Session& session, const DepotPosition& po
 QWidget* TForm_DepotVerkauf::einheit(DecimalEdit* field, const QString& label, const QString& unit) {
     field->setMinimumWidth(150);
     auto* caption = new QLabel(label, this);
-    caption->setBuddy(field);
+    beschriften(caption, field);
     QWidget* box = mitEinheit(field, unit);
     form()->addRow(caption, box);
     return box;

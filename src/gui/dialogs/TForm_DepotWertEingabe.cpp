@@ -1,6 +1,7 @@
 #include "dialogs/TForm_DepotWertEingabe.h"
 
 #include "depot/DepotRows.h"
+#include "dialogs/DialogFelder.h"
 #include "Guard.h"
 #include "widgets/DecimalEdit.h"
 
@@ -23,7 +24,7 @@ DepotWertEingabe::DepotWertEingabe(Database& db, const QString& objectName, cons
     auto* label = new QLabel(QStringLiteral("Kurs:"), this);
     m_field = new DecimalEdit(fieldName, 4, this);
     m_field->setMinimumWidth(120);
-    label->setBuddy(m_field);
+    beschriften(label, m_field);
     row->addWidget(label);
     row->addWidget(m_field);
     row->addWidget(new QLabel(QStringLiteral("€"), this));

@@ -122,7 +122,7 @@ TForm_OBedit::TForm_OBedit(Session& session, qint64 id, QWidget* parent)
 void TForm_OBedit::zelle(QGridLayout* grid, int row, int col, const QString& label, DecimalEdit* field,
                          const QString& unit) {
     auto* caption = new QLabel(label, grid->parentWidget());
-    caption->setBuddy(field);
+    beschriften(caption, field);
     field->setMinimumWidth(130);
     grid->addWidget(caption, row, col * 3);
     grid->addWidget(field, row, col * 3 + 1);
