@@ -212,8 +212,12 @@ void TestOrderbuchPage::sortierfolge() {
     fuenfOrders(u);
     OrderbuchPage page(u.session, nullptr);
     Grid* g = page.grid();
-    // Start-up: as if "Datum" had been clicked once.
+    // Start-up: as if "Datum" had been clicked once; the orders are read on
+    // the first entry, in that order.
     page.StringGridOBStartupClick();
+    QCOMPARE(g->gridModel()->rowCount(), 0);
+    QCOMPARE(pfeile(g), QStringList{"0:desc"});
+    page.enter();
     QCOMPARE(spalte(g, OB_Wertpapier), (QStringList{"delta", "Bitcoin", "alpha", "Cewe", "Beta"}));
     QCOMPARE(pfeile(g), QStringList{"0:desc"});
     QVERIFY(!g->sortAscending());

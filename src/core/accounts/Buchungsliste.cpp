@@ -15,10 +15,40 @@ QList<Buchung> buchungen(Database& db, const KontoFilter& filter, Datumsfolge fo
     // The id settles bookings of the same day, so every fill shows the same order.
     sql += QStringLiteral(" ORDER BY datum %1, id %1;").arg(richtung);
 
+    Statement st(db, sql);
+    st.bindAll(f.params);
     QList<Buchung> result;
-    for (const Row& r : db.rows(sql, f.params))
-        result.append(detail::buchungAusZeile(r));
+    result.reserve(buchungAnzahl(db, filter));
+    while (st.step())
+        result.append(detail::buchungAusZeile(st));
     return result;
+}
+
+QList<Buchung> buchungenNach(Database& db, const KontoFilter& filter, qint64 nachId) {
+    detail::FilterSql f = detail::kontoFilterSql(filter);
+    QString sql = QStringLiteral("SELECT ") + detail::kBuchungSpalten + QStringLiteral(" FROM konto WHERE (id > :NachId)");
+    if (!f.bedingung.isEmpty())
+        sql += QStringLiteral(" AND ") + f.bedingung;
+    sql += QStringLiteral(" ORDER BY id;");
+    f.params.emplace_back(QStringLiteral(":NachId"), nachId);
+    Statement st(db, sql);
+    st.bindAll(f.params);
+    QList<Buchung> result;
+    while (st.step())
+        result.append(detail::buchungAusZeile(st));
+    return result;
+}
+
+qint64 letzteBuchungId(Database& db) {
+    return db.value(QStringLiteral("SELECT max(id) FROM konto;")).toLongLong();
+}
+
+qint64 buchungAnzahl(Database& db, const KontoFilter& filter) {
+    const detail::FilterSql f = detail::kontoFilterSql(filter);
+    QString sql = QStringLiteral("SELECT count(*) FROM konto");
+    if (!f.bedingung.isEmpty())
+        sql += QStringLiteral(" WHERE ") + f.bedingung;
+    return db.value(sql + QLatin1Char(';'), f.params).toLongLong();
 }
 
 QStringList jahreFilterListe() {

@@ -37,6 +37,22 @@ void ensureIndexes(Database& db) {
                     QStringLiteral("kontoname"), QStringLiteral("datum"), QStringLiteral("betrag")}))
         db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS konto_dividende "
                                "ON konto (buchungsart, isin, kontoname, id, datum, betrag);"));
+
+    // The bookings page lists by date, newest or oldest first, with the id
+    // settling equal dates ("ORDER BY datum DESC, id DESC"), for all years or
+    // one ("datum BETWEEN"): it walks this index in its order instead of
+    // sorting a million rows. An account filter walks it too and skips the
+    // other accounts; an index led by `kontoname` would draw the valuation's
+    // dividend sums away from konto_dividende (and change their order of addition).
+    if (hasColumns(db, QStringLiteral("konto"), {QStringLiteral("id"), QStringLiteral("datum")}))
+        db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS konto_datum ON konto (datum, id);"));
+    // The order book sorts by date, gain and per cent in the database.
+    if (hasColumns(db, QStringLiteral("orderbuch"),
+                   {QStringLiteral("id"), QStringLiteral("datum"), QStringLiteral("gv"), QStringLiteral("gvp")})) {
+        db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS orderbuch_datum ON orderbuch (datum, id);"));
+        db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS orderbuch_gv ON orderbuch (gv, id);"));
+        db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS orderbuch_gvp ON orderbuch (gvp, id);"));
+    }
 }
 
 } // namespace ww

@@ -16,29 +16,33 @@ QString text(const QString& s) {
     return s.isNull() ? QStringLiteral("") : s;
 }
 
-Order fromRow(const Row& r) {
+// Columns by position, in the order of kSpalten.
+Order ausZeile(const Statement& st) {
     Order o;
-    o.id = r[0].toLongLong();
-    o.datum = r[1].toString();
-    o.art = r[2].toString();
-    o.isin = r[3].toString();
-    o.wertpapier = r[4].toString();
-    o.typ = r[5].toString();
-    o.stueck = r[6].toDouble();
-    o.kurs = r[7].toDouble();
-    o.gebuehr = r[8].toDouble();
-    o.steuern = r[9].toDouble();
-    o.preis = r[10].toDouble();
-    o.gv = r[11].toDouble();
-    o.gvp = r[12].toDouble();
-    o.broker = r[13].toString();
+    o.id = st.integer(0);
+    o.datum = st.text(1);
+    o.art = st.text(2);
+    o.isin = st.text(3);
+    o.wertpapier = st.text(4);
+    o.typ = st.text(5);
+    o.stueck = st.real(6);
+    o.kurs = st.real(7);
+    o.gebuehr = st.real(8);
+    o.steuern = st.real(9);
+    o.preis = st.real(10);
+    o.gv = st.real(11);
+    o.gvp = st.real(12);
+    o.broker = st.text(13);
     return o;
 }
 
-QVector<Order> lesen(Database& db, const QString& sql, const Params& params = {}) {
+QVector<Order> lesen(Database& db, const QString& sql, qint64 erwartet, const Params& params = {}) {
+    Statement st(db, sql);
+    st.bindAll(params);
     QVector<Order> result;
-    for (const Row& r : db.rows(sql, params))
-        result.append(fromRow(r));
+    result.reserve(erwartet);
+    while (st.step())
+        result.append(ausZeile(st));
     return result;
 }
 
@@ -72,7 +76,7 @@ QVector<Order> orderbuchSortiert(Database& db, OrderSortierung spalte, Sortierri
     }
     const QString dir = folge == Sortierrichtung::Absteigend ? QStringLiteral("DESC") : QStringLiteral("ASC");
     // The id keeps rows of equal value in a stable order.
-    return lesen(db, kSpalten + QStringLiteral("ORDER BY %1 %2, id %2;").arg(column, dir));
+    return lesen(db, kSpalten + QStringLiteral("ORDER BY %1 %2, id %2;").arg(column, dir), orderAnzahl(db));
 }
 
 qint64 orderAnzahl(Database& db) {
@@ -80,7 +84,7 @@ qint64 orderAnzahl(Database& db) {
 }
 
 std::optional<Order> orderLesen(Database& db, qint64 id) {
-    const QVector<Order> found = lesen(db, kSpalten + QStringLiteral("WHERE id = :ID;"), {{":ID", id}});
+    const QVector<Order> found = lesen(db, kSpalten + QStringLiteral("WHERE id = :ID;"), 1, {{":ID", id}});
     if (found.isEmpty())
         return std::nullopt;
     return found.first();
