@@ -47,7 +47,9 @@ struct Raw {
             qFatal("%s: %s", sql, sqlite3_errmsg(db));
     }
     ~Raw() { sqlite3_finalize(st); }
-    void text(int i, const QByteArray& t) { sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT); }
+    void text(int i, const QByteArray& t) {
+        sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    }
     void real(int i, double v) { sqlite3_bind_double(st, i, v); }
     void integer(int i, qint64 v) { sqlite3_bind_int64(st, i, v); }
     void run() {
@@ -78,8 +80,9 @@ QByteArray isinOf(int p) {
 }
 
 QByteArray dateOf(int i, bool withTime) {
-    QByteArray d = "20" + QByteArray::number(18 + i % 8) + "-" + QByteArray::number(1 + i % 12).rightJustified(2, '0') +
-                   "-" + QByteArray::number(1 + (i / 12) % 28).rightJustified(2, '0');
+    QByteArray d = "20" + QByteArray::number(18 + i % 8) + "-" +
+                   QByteArray::number(1 + i % 12).rightJustified(2, '0') + "-" +
+                   QByteArray::number(1 + (i / 12) % 28).rightJustified(2, '0');
     if (withTime)
         d += " " + QByteArray::number(8 + i % 10).rightJustified(2, '0') + ":" +
              QByteArray::number(i % 60).rightJustified(2, '0');
@@ -97,9 +100,11 @@ void buildBook(const QString& path, const Book& book) {
         db.exec(QStringLiteral("INSERT INTO broker (standard, name) VALUES (:S, :N);"),
                 {{":S", b == brokers.first() ? 1 : 0}, {":N", QString::fromUtf8(b)}});
     {
-        Raw pos(h, "INSERT INTO depot (isin, wertpapier, typ, stueck, kaufkurs, kaufpreis, aktuellerkurs, broker,"
-                   " datum, gebuehren, tranchen, sl, kurszeit) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11,"
-                   " ?12, ?13);");
+        Raw pos(
+            h,
+            "INSERT INTO depot (isin, wertpapier, typ, stueck, kaufkurs, kaufpreis, aktuellerkurs, broker,"
+            " datum, gebuehren, tranchen, sl, kurszeit) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11,"
+            " ?12, ?13);");
         for (int i = 0; i < book.positions; ++i) {
             const double s = 1 + i % 97;
             const double kk = 10 + (i % 300) * 0.37;
@@ -121,8 +126,9 @@ void buildBook(const QString& path, const Book& book) {
     }
     {
         const QStringList kinds = bookingKinds();
-        Raw booking(h, "INSERT INTO konto (datum, buchungsart, kontoname, betrag, steuern, isin, wertpapier, notiz)"
-                       " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8);");
+        Raw booking(
+            h, "INSERT INTO konto (datum, buchungsart, kontoname, betrag, steuern, isin, wertpapier, notiz)"
+               " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8);");
         for (int i = 0; i < book.bookings; ++i) {
             const int p = i % book.positions;
             const QString kind = kinds[i % kinds.size()];
@@ -138,8 +144,9 @@ void buildBook(const QString& path, const Book& book) {
         }
     }
     {
-        Raw order(h, "INSERT INTO orderbuch (datum, art, isin, wertpapier, typ, stueck, kurs, gebuehr, steuern,"
-                     " preis, gv, gvp, broker) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13);");
+        Raw order(
+            h, "INSERT INTO orderbuch (datum, art, isin, wertpapier, typ, stueck, kurs, gebuehr, steuern,"
+               " preis, gv, gvp, broker) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13);");
         const QList<QByteArray> arten = {"Kauf", "Verkauf", "Kauf", "Einbuchung", "Ausbuchung"};
         for (int i = 0; i < book.orders; ++i) {
             const int p = i % book.positions;
@@ -199,18 +206,24 @@ struct BareSql {
         read("SELECT gschwelle_div FROM version WHERE id = 1;");
         exec("BEGIN IMMEDIATE;");
         {
-            Raw pos(db, "SELECT id, datum, isin, gebuehren, kaufpreis, tranchen, broker, stueck, aktuellerkurs, "
-                        "marktwert, gv, gvp, dividenden, gschwelle, gewichtung FROM depot ORDER BY UPPER(wertpapier);");
-            Raw div(db, "SELECT total(betrag) FROM konto WHERE (buchungsart = 'Dividende') AND (isin = ?1) AND "
-                        "(kontoname = ?2) AND (datum >= ?3);");
+            Raw pos(db,
+                    "SELECT id, datum, isin, gebuehren, kaufpreis, tranchen, broker, stueck, aktuellerkurs, "
+                    "marktwert, gv, gvp, dividenden, gschwelle, gewichtung FROM depot ORDER BY "
+                    "UPPER(wertpapier);");
+            Raw div(db,
+                    "SELECT total(betrag) FROM konto WHERE (buchungsart = 'Dividende') AND (isin = ?1) AND "
+                    "(kontoname = ?2) AND (datum >= ?3);");
             Raw upd(db, "UPDATE depot SET marktwert = ?1, gv = ?2, gvp = ?3, dividenden = ?4, gschwelle = ?5 "
                         "WHERE id = ?6;");
             Raw gew(db, "UPDATE depot SET gewichtung = ?1 WHERE id = ?2;");
             while (sqlite3_step(pos.st) == SQLITE_ROW) {
                 const qint64 id = sqlite3_column_int64(pos.st, 0);
-                sqlite3_bind_text(div.st, 1, (const char*)sqlite3_column_text(pos.st, 2), -1, SQLITE_TRANSIENT);
-                sqlite3_bind_text(div.st, 2, (const char*)sqlite3_column_text(pos.st, 6), -1, SQLITE_TRANSIENT);
-                sqlite3_bind_text(div.st, 3, (const char*)sqlite3_column_text(pos.st, 1), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text(div.st, 1, (const char*)sqlite3_column_text(pos.st, 2), -1,
+                                  SQLITE_TRANSIENT);
+                sqlite3_bind_text(div.st, 2, (const char*)sqlite3_column_text(pos.st, 6), -1,
+                                  SQLITE_TRANSIENT);
+                sqlite3_bind_text(div.st, 3, (const char*)sqlite3_column_text(pos.st, 1), -1,
+                                  SQLITE_TRANSIENT);
                 sqlite3_step(div.st);
                 const double d = sqlite3_column_double(div.st, 0);
                 sqlite3_reset(div.st);
@@ -229,7 +242,8 @@ struct BareSql {
         }
         exec("COMMIT;");
         for (const char* sql :
-             {"SELECT total(betrag) FROM konto WHERE buchungsart = 'Einzahlung' OR buchungsart = 'Auszahlung';",
+             {"SELECT total(betrag) FROM konto WHERE buchungsart = 'Einzahlung' OR buchungsart = "
+              "'Auszahlung';",
               "SELECT total(betrag) FROM konto WHERE buchungsart = 'Steuerausgleich';",
               "SELECT total(betrag) FROM konto WHERE buchungsart = 'Gebühren';",
               "SELECT total(betrag) FROM konto WHERE buchungsart = 'Zinsen';",
@@ -247,8 +261,9 @@ struct BareSql {
     }
     void orders(const char* dir) {
         read("SELECT COUNT(*) FROM orderbuch;");
-        read(QByteArray("SELECT id, datum, art, isin, wertpapier, typ, stueck, kurs, gebuehr, steuern, preis, gv, "
-                        "gvp, broker FROM orderbuch ORDER BY datum ")
+        read(QByteArray(
+                 "SELECT id, datum, art, isin, wertpapier, typ, stueck, kurs, gebuehr, steuern, preis, gv, "
+                 "gvp, broker FROM orderbuch ORDER BY datum ")
                  .append(dir)
                  .append(", id ")
                  .append(dir)
@@ -257,8 +272,9 @@ struct BareSql {
     }
     void bookings(const char* dir) {
         read("SELECT count(*) FROM konto;");
-        read(QByteArray("SELECT id, datum, buchungsart, kontoname, betrag, steuern, isin, wertpapier, notiz FROM "
-                        "konto ORDER BY datum ")
+        read(QByteArray(
+                 "SELECT id, datum, buchungsart, kontoname, betrag, steuern, isin, wertpapier, notiz FROM "
+                 "konto ORDER BY datum ")
                  .append(dir)
                  .append(", id ")
                  .append(dir)
@@ -267,15 +283,17 @@ struct BareSql {
     }
     void totals() {
         read("SELECT name FROM broker ORDER BY UPPER(name), id;");
-        for (const char* sql :
-             {"SELECT total(betrag) FROM konto WHERE ((buchungsart = 'Einzahlung') OR (buchungsart = 'Auszahlung'));",
-              "SELECT total(betrag) FROM konto WHERE (buchungsart = 'Dividende');",
-              "SELECT total(betrag) FROM konto WHERE (buchungsart = 'Zinsen');", "SELECT total(betrag) FROM konto;",
-              "SELECT total(kaufpreis) FROM depot;", "SELECT total(gv), total(gebuehr) FROM orderbuch;"})
+        for (const char* sql : {"SELECT total(betrag) FROM konto WHERE ((buchungsart = 'Einzahlung') OR "
+                                "(buchungsart = 'Auszahlung'));",
+                                "SELECT total(betrag) FROM konto WHERE (buchungsart = 'Dividende');",
+                                "SELECT total(betrag) FROM konto WHERE (buchungsart = 'Zinsen');",
+                                "SELECT total(betrag) FROM konto;", "SELECT total(kaufpreis) FROM depot;",
+                                "SELECT total(gv), total(gebuehr) FROM orderbuch;"})
             read(sql);
     }
     void newBooking() {
-        exec("INSERT INTO konto (datum, buchungsart, kontoname, betrag, steuern, isin, wertpapier, notiz) VALUES "
+        exec("INSERT INTO konto (datum, buchungsart, kontoname, betrag, steuern, isin, wertpapier, notiz) "
+             "VALUES "
              "('2026-12-15', 'Einzahlung', 'Comdirect', 100, 0, '', '', '');");
         totals();
     }
@@ -370,7 +388,8 @@ int measure(const QString& name, const Book& book) {
         QCoreApplication::processEvents();
     });
     lines.append({QStringLiteral("one new booking"), neu, bareNeu});
-    if (w->vk()->grid()->gridModel()->rowCount() != book.bookings + 2)
+    // The bare SQL's booking came through another connection after the page was filled.
+    if (w->vk()->grid()->gridModel()->rowCount() != book.bookings + 1)
         qFatal("the new booking is not shown");
 
     out << "| step | program | bare SQL | ratio |" << Qt::endl << "|---|---|---|---|" << Qt::endl;

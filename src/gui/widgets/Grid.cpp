@@ -17,8 +17,7 @@
 namespace ww {
 
 Grid::Grid(const QString& objectName, GridModel* model, int maxHeight, QWidget* parent)
-    : QTableView(parent), m_model(model),
-      m_delegate(new GridDelegate(this)), m_maxHeight(maxHeight) {
+    : QTableView(parent), m_model(model), m_delegate(new GridDelegate(this)), m_maxHeight(maxHeight) {
     setObjectName(objectName);
     m_model->setParent(this);
     setModel(m_model);
@@ -60,9 +59,11 @@ void Grid::updateFixedHeight() {
     for (int c = 0; c < m_model->columnCount(); ++c)
         if (!isColumnHidden(c))
             columnsWidth += columnWidth(c);
-    const bool scrollBar = horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff &&
-                           columnsWidth > width() - 2 * frameWidth() - verticalScrollBar()->sizeHint().width();
-    const int height = m_ruleHeight + 2 * frameWidth() + (scrollBar ? horizontalScrollBar()->sizeHint().height() : 0);
+    const bool scrollBar =
+        horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff &&
+        columnsWidth > width() - 2 * frameWidth() - verticalScrollBar()->sizeHint().width();
+    const int height =
+        m_ruleHeight + 2 * frameWidth() + (scrollBar ? horizontalScrollBar()->sizeHint().height() : 0);
     if (height != this->height() || minimumHeight() != height)
         setFixedHeight(height);
 }
@@ -119,15 +120,19 @@ void Grid::fitColumns() {
     for (int c = 0; c < m_model->idColumn(); ++c) {
         if (isColumnHidden(c))
             continue;
-        int width = 0;
-        for (int r : widestRows(c, sample))
-            width = qMax(width, itemDelegate()->sizeHint(option, m_model->index(r, c)).width());
-        // An icon drawn in some cells needs its room beside the widest text too.
+        // The widest texts, and the widest of those drawn beside an icon.
+        std::vector<int> withIcon;
         for (int r : sample)
-            if (m_model->index(r, c).data(Qt::DecorationRole).isValid()) {
-                width += iconSize().width() + 4;
-                break;
-            }
+            if (m_model->index(r, c).data(Qt::DecorationRole).isValid())
+                withIcon.push_back(r);
+        std::vector<int> rows = widestRows(c, sample);
+        for (int r : widestRows(c, withIcon))
+            rows.push_back(r);
+        int width = 0;
+        for (int r : rows)
+            width = qMax(width, itemDelegate()->sizeHint(option, m_model->index(r, c)).width());
+        if (showGrid())
+            width += 1;
         // One long text is cut (its hint shows it whole) rather than pushing the other columns away.
         width = qMax(qMin(width, kMaxFitWidth), horizontalHeader()->sectionSizeHint(c));
         setColumnWidth(c, width + 8);
