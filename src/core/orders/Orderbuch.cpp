@@ -2,6 +2,7 @@
 
 #include "common/Formats.h"
 #include "common/Money.h"
+#include "common/TextPool.h"
 #include "db/Database.h"
 
 namespace ww {
@@ -16,15 +17,16 @@ QString text(const QString& s) {
     return s.isNull() ? QStringLiteral("") : s;
 }
 
-// Columns by position, in the order of kSpalten.
-Order ausZeile(const Statement& st) {
+// Columns by position, in the order of kSpalten. Kinds, securities, types
+// and brokers repeat from order to order: the pool keeps each once.
+Order ausZeile(const Statement& st, TextPool& pool) {
     Order o;
     o.id = st.integer(0);
     o.datum = st.text(1);
-    o.art = st.text(2);
-    o.isin = st.text(3);
-    o.wertpapier = st.text(4);
-    o.typ = st.text(5);
+    o.art = pool.shared(st.utf8(2));
+    o.isin = pool.shared(st.utf8(3));
+    o.wertpapier = pool.shared(st.utf8(4));
+    o.typ = pool.shared(st.utf8(5));
     o.stueck = st.real(6);
     o.kurs = st.real(7);
     o.gebuehr = st.real(8);
@@ -32,7 +34,7 @@ Order ausZeile(const Statement& st) {
     o.preis = st.real(10);
     o.gv = st.real(11);
     o.gvp = st.real(12);
-    o.broker = st.text(13);
+    o.broker = pool.shared(st.utf8(13));
     return o;
 }
 
@@ -41,8 +43,9 @@ QVector<Order> lesen(Database& db, const QString& sql, qint64 erwartet, const Pa
     st.bindAll(params);
     QVector<Order> result;
     result.reserve(erwartet);
+    TextPool pool;
     while (st.step())
-        result.append(ausZeile(st));
+        result.append(ausZeile(st, pool));
     return result;
 }
 

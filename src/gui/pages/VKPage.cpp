@@ -12,7 +12,6 @@
 #include "settings/Broker.h"
 #include "widgets/Grid.h"
 
-#include <algorithm>
 #include <optional>
 #include <QComboBox>
 #include <QFrame>
@@ -218,7 +217,7 @@ void VKPage::TabSheetVKEnter() {
 
 void VKPage::fillRows(Datumsfolge folge, int maxHeight) {
     const int selected = StringGridVK->selectedRow();
-    m_model->setRecords([&] { return buchungen(m_session.db(), filter(), folge); });
+    m_model->setListe([&] { return buchungsliste(m_session.db(), filter(), folge); });
     StringGridVK->showSortArrow(Datum, folge == Datumsfolge::AeltesteZuerst);
     StringGridVK->setMaxHeight(maxHeight);
     StringGridVK->applyHeight(m_session.gridFactor());
@@ -239,15 +238,8 @@ void VKPage::neueBuchungenZeigen(qint64 nachId) {
     }
     guarded(this, [&] {
         const int selected = StringGridVK->selectedRow();
-        for (Buchung& b : buchungenNach(m_session.db(), filter(), nachId)) {
-            // Newest first, the id settling equal dates, as the list is read.
-            const QVector<Buchung>& rows = m_model->records();
-            const auto pos = std::partition_point(rows.begin(), rows.end(), [&b](const Buchung& r) {
-                const int cmp = QStringView(r.datum).compare(QStringView(b.datum));
-                return cmp > 0 || (cmp == 0 && r.id > b.id);
-            });
-            m_model->insertRecord(int(pos - rows.begin()), std::move(b));
-        }
+        for (const Buchung& b : buchungenNach(m_session.db(), filter(), nachId))
+            m_model->einfuegenNeuesteZuerst(b);
         StringGridVK->setMaxHeight(kMaxHeight);
         StringGridVK->applyHeight(m_session.gridFactor());
         StringGridVK->selectGridRow(qMin(qMax(0, selected), m_model->rowCount() - 1));
