@@ -12,6 +12,7 @@
 #include "db/Database.h"
 #include "db/Indexes.h"
 #include "db/Schema.h"
+#include "depot/Valuation.h"
 #include "MainWindow.h"
 #include "pages/DepotPage.h"
 #include "pages/OrderbuchPage.h"
@@ -327,12 +328,19 @@ int measure(const QString& name, const Book& book) {
     // The bare SQL runs first, so both find the file in the system's cache.
     const double bareStart = millis([&] { bare.depot(); });
     TForm_main* w = nullptr;
+    double construct = 0;
     const double start = millis([&] {
-        w = new TForm_main;
+        construct = millis([&] { w = new TForm_main; });
         w->show();
         waitFor([&] { return w->depot()->grid()->gridModel()->rowCount() == book.positions; });
     });
     lines.append({QStringLiteral("start-up to a shown depot"), start, bareStart});
+    if (qEnvironmentVariableIsSet("WW_BENCH_DETAIL"))
+        out << "window constructed (start-up sequence) in " << qRound(construct)
+            << " ms, a later depot reload " << qRound(millis([&] { w->depot()->reload(); }))
+            << " ms, its valuation "
+            << qRound(millis([&] { depotBewerten(w->session().db(), false, QDate(2026, 12, 15)); })) << " ms"
+            << Qt::endl;
 
     auto* tabs = w->findChild<QTabWidget*>(QStringLiteral("PageControlMain"));
     const double bareOB = millis([&] { bare.orders("DESC"); });

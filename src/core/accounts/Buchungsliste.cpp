@@ -79,7 +79,8 @@ QList<Buchung> buchungen(Database& db, const KontoFilter& filter, Datumsfolge fo
 
 QList<Buchung> buchungenNach(Database& db, const KontoFilter& filter, qint64 nachId) {
     detail::FilterSql f = detail::kontoFilterSql(filter);
-    QString sql = QStringLiteral("SELECT ") + detail::kBuchungSpalten + QStringLiteral(" FROM konto WHERE (id > :NachId)");
+    QString sql = QStringLiteral("SELECT ") + detail::kBuchungSpalten +
+                  QStringLiteral(" FROM konto WHERE (id > :NachId)");
     if (!f.bedingung.isEmpty())
         sql += QStringLiteral(" AND ") + f.bedingung;
     sql += QStringLiteral(" ORDER BY id;");

@@ -72,15 +72,20 @@ QColor DepotModel::cellColour(int row, int col) const {
 }
 
 QIcon DepotModel::cellIcon(int row, int col) const {
+    // One icon of each kind: an icon keeps its drawn pixmaps, so a repaint
+    // does not draw the picture again.
+    static const QIcon stopLoss(QStringLiteral(":/resources/stoploss.svg"));
+    static const QIcon erreicht(QStringLiteral(":/resources/gschwelle_erreicht.svg"));
+    static const QIcon nichtErreicht(QStringLiteral(":/resources/gschwelle_nicht_erreicht.svg"));
     const DepotPosition& p = records()[row];
     if (col == DS_SL && stopLossErreicht(p.sl, p.aktuellerkurs))
-        return QIcon(QStringLiteral(":/resources/stoploss.svg"));
+        return stopLoss;
     if (col == DS_Marktwert) {
         switch (gewinnschwelle(p)) {
         case Gewinnschwelle::Erreicht:
-            return QIcon(QStringLiteral(":/resources/gschwelle_erreicht.svg"));
+            return erreicht;
         case Gewinnschwelle::NichtErreicht:
-            return QIcon(QStringLiteral(":/resources/gschwelle_nicht_erreicht.svg"));
+            return nichtErreicht;
         case Gewinnschwelle::Keine:
             break;
         }

@@ -57,8 +57,7 @@ BrokerPanel::BrokerPanel(Session& session, QWidget* parent) : QWidget(parent), m
     connect(loeschen, &QAction::triggered, this, &BrokerPanel::BitBtnBrokerLoeschenClick);
     connect(BitBtnBrokerNeu, &QPushButton::clicked, this, &BrokerPanel::BitBtnBrokerNeuClick);
     connect(BitBtnBrokerLoeschen, &QPushButton::clicked, this, &BrokerPanel::BitBtnBrokerLoeschenClick);
-    connect(m_model, &GridModel::checkToggled, this,
-            &BrokerPanel::StringGridBrokerCheckboxToggled);
+    connect(m_model, &GridModel::checkToggled, this, &BrokerPanel::StringGridBrokerCheckboxToggled);
 }
 
 void BrokerPanel::fill() {

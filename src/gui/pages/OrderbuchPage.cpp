@@ -211,7 +211,8 @@ void OrderbuchPage::headerClick(int col, bool startup) {
         guarded(this, [&] {
             fill([&] {
                 return orderbuchSortiert(m_session.db(), spalte,
-                                         ascending ? Sortierrichtung::Aufsteigend : Sortierrichtung::Absteigend);
+                                         ascending ? Sortierrichtung::Aufsteigend
+                                                   : Sortierrichtung::Absteigend);
             });
         });
         StringGridOB->selectGridRow(0);

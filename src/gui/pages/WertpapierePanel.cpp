@@ -98,10 +98,8 @@ WertpapierePanel::WertpapierePanel(Session& session, QWidget* parent) : QWidget(
     connect(BitBtnWPneu, &QPushButton::clicked, this, &WertpapierePanel::BitBtnWPneuClick);
     connect(BitBtnWPloeschen, &QPushButton::clicked, this, &WertpapierePanel::BitBtnWPloeschenClick);
     connect(BitBtnWPsuchen, &QPushButton::clicked, this, &WertpapierePanel::BitBtnWPsuchenClick);
-    connect(m_model, &GridModel::cellEdited, this,
-            &WertpapierePanel::StringGridWPEditingDone);
-    connect(m_model, &GridModel::checkToggled, this,
-            &WertpapierePanel::StringGridWPCheckboxToggled);
+    connect(m_model, &GridModel::cellEdited, this, &WertpapierePanel::StringGridWPEditingDone);
+    connect(m_model, &GridModel::checkToggled, this, &WertpapierePanel::StringGridWPCheckboxToggled);
     connect(StringGridWP, &Grid::headerClicked, this, &WertpapierePanel::StringGridWPHeaderClick);
 }
 
