@@ -72,14 +72,18 @@ void TestDepotAnzeige::rowTexts() {
     p.gvp = 4.2857;
     p.kurszeit = "2026-12-14 17:35:12.000";
     p.broker = "Bank";
-    const QStringList cells = depotZellen(p);
-    QCOMPARE(cells.size(), 17);
+    QStringList cells;
+    for (int c = DS_Wertpapier; c <= DS_ID; ++c)
+        cells << depotZelle(p, c);
     QCOMPARE(cells.mid(3, 12),
              (QStringList{"12,35 %", "20", "17,5000 €", "350,00 €", "", "18,2500 €", "1", "365,00 €",
                           "-1,50 %", "15,00 €", "4,29 %", "14.12.2026 | 17:35"}));
     QCOMPARE(cells.last(), QStringLiteral("42"));
+    // The figures behind the cells, for colours and sorting without the texts.
+    QCOMPARE(depotWert(p, DS_VortagProzent).toDouble(), -1.5);
+    QCOMPARE(depotWert(p, DS_ID).toLongLong(), 42);
     p.kurszeit.clear();
-    QCOMPARE(depotZellen(p)[DS_Kurszeit], QString());
+    QCOMPARE(depotZelle(p, DS_Kurszeit), QString());
 }
 
 QTEST_GUILESS_MAIN(TestDepotAnzeige)

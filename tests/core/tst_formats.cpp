@@ -18,6 +18,8 @@ private Q_SLOTS:
     void parsing_data();
     void parsing();
     void dates();
+    void dateTexts_data();
+    void dateTexts();
     void displayScale_data();
     void displayScale();
     void gridHeights();
@@ -142,6 +144,51 @@ void TestFormats::dates() {
              QDateTime(QDate(2026, 3, 7), QTime(9, 5, 4)));
     for (const char* bad : {"2026-02-30", "2026-03-07 25:00", "2026-03-07 09:05:04.1", "2026-3-7"})
         QVERIFY2(!parseStoredDateTime(QString::fromLatin1(bad)).isValid(), bad);
+}
+
+void TestFormats::dateTexts_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<QString>("priceTime");
+    QTest::addColumn<QString>("dayTime");
+    QTest::newRow("day") << "2024-03-15"
+                         << "15.03.2024 00:00"
+                         << "15.03.2024 | 00:00"
+                         << "15.03.2024";
+    QTest::newRow("short") << "2024-03-15 09:05"
+                           << "15.03.2024 09:05"
+                           << "15.03.2024 | 09:05"
+                           << "15.03.2024 09:05:00";
+    QTest::newRow("long") << "2024-12-31 23:59:58.250"
+                          << "31.12.2024 23:59"
+                          << "31.12.2024 | 23:59"
+                          << "31.12.2024 23:59:58";
+    QTest::newRow("long at midnight") << "2024-03-15 00:00:00.000"
+                                      << "15.03.2024 00:00"
+                                      << "15.03.2024 | 00:00"
+                                      << "15.03.2024";
+    QTest::newRow("with T") << "2024-03-15T09:05:04"
+                            << "15.03.2024 09:05"
+                            << "15.03.2024 | 09:05"
+                            << "15.03.2024 09:05:04";
+    // A local time that a clock change skips is shown as stored, not moved.
+    QTest::newRow("clock change") << "2024-03-31 02:30"
+                                  << "31.03.2024 02:30"
+                                  << "31.03.2024 | 02:30"
+                                  << "31.03.2024 02:30:00";
+    for (const char* bad :
+         {"", "gestern", "2026-02-30", "2026-03-07 25:00", "2026-3-7", "2026-03-07 09:05:04.1"})
+        QTest::newRow(bad) << QString::fromLatin1(bad) << QString() << QString() << QString();
+}
+
+void TestFormats::dateTexts() {
+    QFETCH(QString, stored);
+    QFETCH(QString, order);
+    QFETCH(QString, priceTime);
+    QFETCH(QString, dayTime);
+    QCOMPARE(orderDateTimeText(stored), order);
+    QCOMPARE(priceTimeText(stored), priceTime);
+    QCOMPARE(dayTimeText(stored), dayTime);
 }
 
 void TestFormats::displayScale_data() {

@@ -1,3 +1,4 @@
+#include "db/Indexes.h"
 #include "orders/Orderbuch.h"
 #include "TestDb.h"
 
@@ -62,6 +63,8 @@ private Q_SLOTS:
     void pruefen();
     void unmoeglicheWerteNichtGespeichert_data();
     void unmoeglicheWerteNichtGespeichert();
+    void seitenSortierenUeberIndex_data();
+    void seitenSortierenUeberIndex();
 };
 
 void TestOrderbuch::leeresOrderbuch() {
@@ -303,6 +306,37 @@ void TestOrderbuch::pruefen() {
     QFETCH(double, stueck);
     QFETCH(QString, message);
     QCOMPARE(eingabefehlerText(orderPruefen(name, stueck, "Aktie")), message);
+}
+
+void TestOrderbuch::seitenSortierenUeberIndex_data() {
+    QTest::addColumn<QString>("sql");
+    const QString order =
+        QStringLiteral("SELECT id, datum, art, isin, wertpapier, typ, stueck, kurs, gebuehr, "
+                       "steuern, preis, gv, gvp, broker FROM orderbuch ORDER BY %1 %2, id %2;");
+    for (const char* folge : {"DESC", "ASC"})
+        QTest::addRow("orderbuch datum %s", folge)
+            << order.arg(QStringLiteral("datum"), QString::fromLatin1(folge));
+    const QString konto = QStringLiteral("SELECT id, datum, buchungsart, kontoname, betrag, steuern, isin, "
+                                         "wertpapier, notiz FROM konto %1 ORDER BY datum %2, id %2;");
+    for (const char* filter :
+         {"", "WHERE (datum BETWEEN '2024-01-01' AND '2024-12-31')", "WHERE (kontoname = 'A')",
+          "WHERE (kontoname = 'A') AND (datum BETWEEN '2024-01-01' AND '2024-12-31')"})
+        for (const char* folge : {"DESC", "ASC"})
+            QTest::addRow("konto %s %s", filter, folge)
+                << konto.arg(QString::fromLatin1(filter), QString::fromLatin1(folge));
+}
+
+// The pages list a large book by date in one walk of an index that carries
+// every listed column: no sorting of all rows, no lookup of each row.
+void TestOrderbuch::seitenSortierenUeberIndex() {
+    QFETCH(QString, sql);
+    OrderFixture f;
+    ensureIndexes(f.db);
+    QStringList plan;
+    for (const Row& r : f.db.rows(QStringLiteral("EXPLAIN QUERY PLAN ") + sql))
+        plan << r.last().toString();
+    QVERIFY2(!plan.join(' ').contains(QLatin1String("TEMP B-TREE")), qPrintable(plan.join(" / ")));
+    QVERIFY2(plan.join(' ').contains(QLatin1String("COVERING INDEX")), qPrintable(plan.join(" / ")));
 }
 
 QTEST_GUILESS_MAIN(TestOrderbuch)

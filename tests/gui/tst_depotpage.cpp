@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 
 using namespace ww;
 
@@ -79,6 +80,7 @@ private Q_SLOTS:
     void priceAndStopLossDialogs();
     void breakEvenCheckBoxAndDuePlans();
     void buySellAndDividendFromThePage();
+    void longNameIsCutWithItsHint();
 };
 
 void TestDepotPage::formatsIconsAndColours() {
@@ -348,6 +350,37 @@ void TestDepotPage::buySellAndDividendFromThePage() {
     QCOMPARE(w.orderbuch()->findChild<Grid*>("StringGridOB")->gridModel()->rowCount(), 2);
     w.TabSheetVKEnter();
     QCOMPARE(w.vk()->grid()->gridModel()->rowCount(), 1);
+}
+
+void TestDepotPage::longNameIsCutWithItsHint() {
+    test::DataFolder data;
+    const QString lang = QString(1000, QLatin1Char('W'));
+    {
+        Database db(data.dbPath());
+        insert(db, {lang, "Aktie", 10, 500, 50, 0, "2021-03-01"});
+        insert(db, {"Kurz", "Aktie", 10, 500, 50, 0, "2021-03-01"});
+        db.exec("INSERT INTO wertpapiere (name, isin, typ, notiz) VALUES (:N, :I, 'Aktie', 'Chemie');",
+                {{":N", lang}, {":I", "DE" + lang}});
+    }
+    TForm_main w;
+    w.resize(1280, 800);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.TabSheetDepotEnter();
+    Grid* grid = w.depot()->grid();
+    // One long name does not push the other columns out of the window.
+    QVERIFY2(grid->columnWidth(0) < grid->viewport()->width() / 2,
+             qPrintable(QString::number(grid->columnWidth(0))));
+    // Its cell's hint shows the whole name, with the security's note.
+    const auto hintAt = [grid](int row, int col) {
+        const QRect cellRect = grid->visualRect(grid->gridModel()->index(row, col));
+        QHelpEvent help(QEvent::ToolTip, cellRect.center(), grid->viewport()->mapToGlobal(cellRect.center()));
+        QApplication::sendEvent(grid->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    QCOMPARE(hintAt(rowOf(grid, "Kurz"), 0), QString()); // a text that fits has none
+    QCOMPARE(hintAt(rowOf(grid, lang), 0), lang + "\nChemie");
+    QToolTip::hideText();
 }
 
 int main(int argc, char** argv) {

@@ -142,6 +142,7 @@ private Q_SLOTS:
     void bearbeitenPruefungen();
     void bearbeitenGeloeschteOrder();
     void spaltenPassenInDieBreite();
+    void rohwerteUndIdsFolgenDerZeile();
 };
 
 void TestOrderbuchPage::formateFarbenUndLeereGewinne() {
@@ -213,8 +214,12 @@ void TestOrderbuchPage::sortierfolge() {
     fuenfOrders(u);
     OrderbuchPage page(u.session, nullptr);
     Grid* g = page.grid();
-    // Start-up: as if "Datum" had been clicked once.
+    // Start-up: as if "Datum" had been clicked once; the orders are read on
+    // the first entry, in that order.
     page.StringGridOBStartupClick();
+    QCOMPARE(g->gridModel()->rowCount(), 0);
+    QCOMPARE(pfeile(g), QStringList{"0:desc"});
+    page.enter();
     QCOMPARE(spalte(g, OB_Wertpapier), (QStringList{"delta", "Bitcoin", "alpha", "Cewe", "Beta"}));
     QCOMPARE(pfeile(g), QStringList{"0:desc"});
     QVERIFY(!g->sortAscending());
@@ -527,6 +532,31 @@ void TestOrderbuchPage::spaltenPassenInDieBreite() {
     QTest::qWait(10);
     QCOMPARE(g->columnWidth(OB_Wertpapier), 450); // room enough: the documented widths
     QCOMPARE(g->columnWidth(OB_Datum), 150);
+}
+
+void TestOrderbuchPage::rohwerteUndIdsFolgenDerZeile() {
+    Umgebung u;
+    fuenfOrders(u);
+    OrderbuchPage page(u.session, nullptr);
+    page.enter();
+    const GridModel* m = page.grid()->gridModel();
+    const auto idVon = [&u](const QString& wp) {
+        return u.db().value("SELECT id FROM orderbuch WHERE wertpapier = :W;", {{":W", wp}}).toLongLong();
+    };
+    // A buy shows no gain, yet its cell carries the stored figure.
+    const int cewe = zeileVon(page.grid(), "Cewe");
+    QCOMPARE(m->text(cewe, OB_GV), QString());
+    QCOMPARE(m->index(cewe, OB_GV).data(GridModel::RawRole).toDouble(), 9.0);
+    QCOMPARE(m->index(cewe, OB_Datum).data(GridModel::RawRole).toString(),
+             QStringLiteral("2024-01-10 10:00"));
+    QCOMPARE(m->index(cewe, OB_Stueck).data(GridModel::RawRole).toDouble(), 25.0);
+    // Every cell of a row knows its record, also after a sort in the grid.
+    page.StringGridOBHeaderClick(OB_Wertpapier);
+    for (int row = 0; row < m->rowCount(); ++row)
+        for (int col : {int(OB_Datum), int(OB_Wertpapier), int(OB_GVP)})
+            QCOMPARE(m->index(row, col).data(GridModel::IdRole).toLongLong(),
+                     idVon(m->text(row, OB_Wertpapier)));
+    QCOMPARE(m->text(0, OB_ID), QString::number(idVon(m->text(0, OB_Wertpapier))));
 }
 
 int main(int argc, char** argv) {

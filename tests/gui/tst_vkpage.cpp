@@ -109,6 +109,8 @@ private Q_SLOTS:
     void noteEditedInPlaceStoredPasteNot();
     void newBookingThroughPage();
     void editReselectsMovedBooking();
+    void newBookingsJoinAsARefillShowsThem_data();
+    void newBookingsJoinAsARefillShowsThem();
     void deleteAsksFirst();
     void nothingToEditOrDelete_data();
     void nothingToEditOrDelete();
@@ -396,6 +398,55 @@ void TestVKPage::newBookingThroughPage() {
     QCOMPARE(f.grid()->gridModel()->text(0, S::Betrag), QStringLiteral("-1.000,00 €"));
     QCOMPARE(f.label("LabelEinAus"), QStringLiteral("9.000,00 €"));
     QCOMPARE(f.label("LabelKontenstand2"), QStringLiteral("3.236,50 €"));
+}
+
+void TestVKPage::newBookingsJoinAsARefillShowsThem_data() {
+    QTest::addColumn<QString>("konto");
+    QTest::addColumn<QString>("jahr");
+    QTest::newRow("no filter") << QString() << QString();
+    QTest::newRow("account") << "Bank A" << QString();
+    QTest::newRow("account and year") << "Bank A"
+                                      << "2024";
+}
+
+// Only the new bookings are read after the dialog; the page must then show
+// exactly what a refill shows.
+void TestVKPage::newBookingsJoinAsARefillShowsThem() {
+    QFETCH(QString, konto);
+    QFETCH(QString, jahr);
+    Fixture f;
+    f.konten();
+    f.page.enter();
+    if (!konto.isEmpty())
+        f.waehle("DBLookupComboBoxVKkonten", konto);
+    if (!jahr.isEmpty())
+        f.waehle("ComboBoxVKjahre", jahr);
+    f.page.enter();
+    f.grid()->selectGridRow(1);
+    const qint64 vorher = letzteBuchungId(f.db());
+    buchen(f.db(), "2024-05-02", "Einzahlung", "Bank A", 70);  // the same day as a booking shown
+    buchen(f.db(), "2023-06-15", "Zinsen", "Bank A", 1.25);    // between two
+    buchen(f.db(), "2025-01-01", "Auszahlung", "Bank B", -20); // newest, another account
+    buchen(f.db(), "2019-01-01", "Einzahlung", "Bank A", 5);   // oldest
+    f.page.neueBuchungenZeigen(vorher);
+    const auto bild = [&f] {
+        QStringList zeilen;
+        for (int r = 0; r < f.grid()->gridModel()->rowCount(); ++r) {
+            QStringList zeile;
+            for (int c = S::Datum; c <= S::ID; ++c)
+                zeile << f.grid()->gridModel()->text(r, c);
+            zeilen << zeile.join('|');
+        }
+        for (const char* label : {"LabelEinAus", "LabelDiv", "LabelZinsen", "LabelKontenstand2"})
+            zeilen << f.label(label);
+        return zeilen;
+    };
+    const QStringList nachgezogen = bild();
+    const int auswahl = f.grid()->selectedRow();
+    f.page.enter();
+    QCOMPARE(nachgezogen, bild());
+    QCOMPARE(auswahl, f.grid()->selectedRow());
+    QCOMPARE(f.grid()->ruleHeight(), (f.grid()->gridModel()->rowCount() + 1) * 20);
 }
 
 void TestVKPage::editReselectsMovedBooking() {

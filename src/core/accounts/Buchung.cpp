@@ -32,13 +32,9 @@ double steuernBetrag(double eingabe) {
 }
 
 QString datumAnzeige(const QString& gespeichert) {
-    const QDateTime dt = parseStoredDateTime(gespeichert);
-    if (!dt.isValid())
-        return gespeichert;
-    QString text = formatDate(dt.date());
-    if (dt.time() != QTime(0, 0))
-        text += QLatin1Char(' ') + dt.time().toString(QStringLiteral("hh:mm:ss"));
-    return text;
+    // Read from the text: a grid asks this for every booking it shows.
+    const QString text = dayTimeText(gespeichert);
+    return text.isEmpty() ? gespeichert : text;
 }
 
 BuchungsFehler pruefeBuchung(const Buchung& b, BuchungsDialog dialog) {

@@ -5,7 +5,51 @@
 
 namespace ww {
 
-QList<Buchung> buchungen(Database& db, const KontoFilter& filter, Datumsfolge folge) {
+Buchung Buchungsliste::buchung(int i) const {
+    const Zeile& z = m_zeilen[i];
+    Buchung b;
+    b.id = z.id;
+    b.datum = text(z.datum);
+    b.buchungsart = text(z.buchungsart);
+    b.kontoname = text(z.kontoname);
+    b.betrag = z.betrag;
+    b.steuern = z.steuern;
+    b.isin = text(z.isin);
+    b.wertpapier = text(z.wertpapier);
+    b.notiz = text(z.notiz);
+    return b;
+}
+
+void Buchungsliste::anhaengen(const Statement& st) {
+    // The columns of detail::kBuchungSpalten.
+    Zeile z;
+    z.id = st.integer(0);
+    z.datum = m_texte.add(st.utf8(1));
+    z.buchungsart = m_texte.add(st.utf8(2));
+    z.kontoname = m_texte.add(st.utf8(3));
+    z.betrag = st.real(4);
+    z.steuern = st.real(5);
+    z.isin = m_texte.add(st.utf8(6));
+    z.wertpapier = m_texte.add(st.utf8(7));
+    z.notiz = m_texte.add(st.utf8(8));
+    m_zeilen.append(z);
+}
+
+void Buchungsliste::einfuegen(int i, const Buchung& b) {
+    Zeile z;
+    z.id = b.id;
+    z.datum = m_texte.add(b.datum);
+    z.buchungsart = m_texte.add(b.buchungsart);
+    z.kontoname = m_texte.add(b.kontoname);
+    z.betrag = b.betrag;
+    z.steuern = b.steuern;
+    z.isin = m_texte.add(b.isin);
+    z.wertpapier = m_texte.add(b.wertpapier);
+    z.notiz = m_texte.add(b.notiz);
+    m_zeilen.insert(i, z);
+}
+
+Buchungsliste buchungsliste(Database& db, const KontoFilter& filter, Datumsfolge folge) {
     const detail::FilterSql f = detail::kontoFilterSql(filter);
     const QString richtung =
         folge == Datumsfolge::NeuesteZuerst ? QStringLiteral("DESC") : QStringLiteral("ASC");
@@ -15,10 +59,50 @@ QList<Buchung> buchungen(Database& db, const KontoFilter& filter, Datumsfolge fo
     // The id settles bookings of the same day, so every fill shows the same order.
     sql += QStringLiteral(" ORDER BY datum %1, id %1;").arg(richtung);
 
+    Buchungsliste liste;
+    liste.reserve(buchungAnzahl(db, filter));
+    Statement st(db, sql);
+    st.bindAll(f.params);
+    while (st.step())
+        liste.anhaengen(st);
+    return liste;
+}
+
+QList<Buchung> buchungen(Database& db, const KontoFilter& filter, Datumsfolge folge) {
+    const Buchungsliste liste = buchungsliste(db, filter, folge);
     QList<Buchung> result;
-    for (const Row& r : db.rows(sql, f.params))
-        result.append(detail::buchungAusZeile(r));
+    result.reserve(liste.size());
+    for (int i = 0; i < liste.size(); ++i)
+        result.append(liste.buchung(i));
     return result;
+}
+
+QList<Buchung> buchungenNach(Database& db, const KontoFilter& filter, qint64 nachId) {
+    detail::FilterSql f = detail::kontoFilterSql(filter);
+    QString sql = QStringLiteral("SELECT ") + detail::kBuchungSpalten +
+                  QStringLiteral(" FROM konto WHERE (id > :NachId)");
+    if (!f.bedingung.isEmpty())
+        sql += QStringLiteral(" AND ") + f.bedingung;
+    sql += QStringLiteral(" ORDER BY id;");
+    f.params.emplace_back(QStringLiteral(":NachId"), nachId);
+    Statement st(db, sql);
+    st.bindAll(f.params);
+    QList<Buchung> result;
+    while (st.step())
+        result.append(detail::buchungAusZeile(st));
+    return result;
+}
+
+qint64 letzteBuchungId(Database& db) {
+    return db.value(QStringLiteral("SELECT max(id) FROM konto;")).toLongLong();
+}
+
+qint64 buchungAnzahl(Database& db, const KontoFilter& filter) {
+    const detail::FilterSql f = detail::kontoFilterSql(filter);
+    QString sql = QStringLiteral("SELECT count(*) FROM konto");
+    if (!f.bedingung.isEmpty())
+        sql += QStringLiteral(" WHERE ") + f.bedingung;
+    return db.value(sql + QLatin1Char(';'), f.params).toLongLong();
 }
 
 QStringList jahreFilterListe() {

@@ -41,4 +41,18 @@ Buchung buchungAusZeile(const Row& r) {
     return b;
 }
 
+Buchung buchungAusZeile(const Statement& st) {
+    Buchung b;
+    b.id = st.integer(0);
+    b.datum = st.text(1);
+    b.buchungsart = st.text(2);
+    b.kontoname = st.text(3);
+    b.betrag = st.real(4);
+    b.steuern = st.real(5);
+    b.isin = st.text(6);
+    b.wertpapier = st.text(7);
+    b.notiz = st.text(8);
+    return b;
+}
+
 } // namespace ww::detail

@@ -21,5 +21,7 @@ FilterSql kontoFilterSql(const KontoFilter& filter);
 inline const QString kBuchungSpalten =
     QStringLiteral("id, datum, buchungsart, kontoname, betrag, steuern, isin, wertpapier, notiz");
 Buchung buchungAusZeile(const Row& r);
+// The same, read by position from the statement's current row.
+Buchung buchungAusZeile(const Statement& st);
 
 } // namespace ww::detail

@@ -201,4 +201,98 @@ QDate parseStoredDate(const QString& text) {
     return parseStoredDateTime(text).date();
 }
 
+namespace {
+
+// The parts of a stored date text, read by position; the time parts are 0
+// when the text holds the day only.
+struct StoredParts {
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
+};
+
+bool readStored(QStringView text, StoredParts& p) {
+    const QStringView t = text.trimmed();
+    p.y = digitsAt(t, 0, 4);
+    p.mo = digitsAt(t, 5, 2);
+    p.d = digitsAt(t, 8, 2);
+    if (p.y < 0 || p.mo < 0 || p.d < 0 || t[4] != u'-' || t[7] != u'-' || !QDate::isValid(p.y, p.mo, p.d))
+        return false;
+    p.h = p.mi = p.s = p.ms = 0;
+    if (t.size() == 10)
+        return true;
+    if (t.size() < 16 || (t[10] != u' ' && t[10] != u'T') || t[13] != u':')
+        return false;
+    p.h = digitsAt(t, 11, 2);
+    p.mi = digitsAt(t, 14, 2);
+    if (t.size() > 16) {
+        if (t.size() < 19 || t[16] != u':' || (p.s = digitsAt(t, 17, 2)) < 0)
+            return false;
+        if (t.size() == 23 && t[19] == u'.')
+            p.ms = digitsAt(t, 20, 3);
+        else if (t.size() != 19)
+            return false;
+    }
+    return p.h >= 0 && p.mi >= 0 && p.ms >= 0 && QTime::isValid(p.h, p.mi, p.s, p.ms);
+}
+
+void appendTwo(QString& out, int v) {
+    out += QChar(u'0' + v / 10);
+    out += QChar(u'0' + v % 10);
+}
+
+// "dd.mm.yyyy"
+void appendDay(QString& out, const StoredParts& p) {
+    appendTwo(out, p.d);
+    out += QLatin1Char('.');
+    appendTwo(out, p.mo);
+    out += QLatin1Char('.');
+    appendTwo(out, p.y / 100);
+    appendTwo(out, p.y % 100);
+}
+
+QString dayAndTime(QStringView stored, QLatin1String between) {
+    StoredParts p;
+    if (!readStored(stored, p))
+        return {};
+    QString out;
+    out.reserve(19);
+    appendDay(out, p);
+    out += between;
+    appendTwo(out, p.h);
+    out += QLatin1Char(':');
+    appendTwo(out, p.mi);
+    return out;
+}
+
+} // namespace
+
+QString orderDateTimeText(QStringView stored) {
+    return dayAndTime(stored, QLatin1String(" "));
+}
+
+QString priceTimeText(QStringView stored) {
+    return dayAndTime(stored, QLatin1String(" | "));
+}
+
+QString dayTimeText(QStringView stored) {
+    StoredParts p;
+    if (!readStored(stored, p))
+        return {};
+    QString out;
+    out.reserve(19);
+    appendDay(out, p);
+    if (p.h != 0 || p.mi != 0 || p.s != 0 || p.ms != 0) {
+        out += QLatin1Char(' ');
+        appendTwo(out, p.h);
+        out += QLatin1Char(':');
+        appendTwo(out, p.mi);
+        out += QLatin1Char(':');
+        appendTwo(out, p.s);
+    }
+    return out;
+}
+
+bool showsMinus(double x, int decimals) {
+    return x < 0 && fixedText(x, decimals).startsWith(QLatin1Char('-'));
+}
+
 } // namespace ww

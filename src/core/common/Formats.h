@@ -38,4 +38,15 @@ QString storedDateTimeLong(const QDateTime& dt);  // "yyyy-mm-dd hh:nn:ss.zzz"
 QDateTime parseStoredDateTime(const QString& text);
 QDate parseStoredDate(const QString& text);
 
+// Display texts read straight from a stored date text, without building a
+// QDateTime (no time-zone lookup; a grid asks for thousands of them). Each is
+// empty for an empty or unreadable text, and for a date that does not exist.
+QString orderDateTimeText(QStringView stored); // "dd.mm.yyyy hh:mm"
+QString priceTimeText(QStringView stored);     // "dd.mm.yyyy | hh:mm"
+// "dd.mm.yyyy", with " hh:mm:ss" appended when the time is not midnight.
+QString dayTimeText(QStringView stored);
+
+// Whether a value shows a leading "-" when written with that many decimals.
+bool showsMinus(double x, int decimals);
+
 } // namespace ww

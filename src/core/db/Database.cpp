@@ -147,6 +147,11 @@ QString Statement::text(int i) const {
     return p ? QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, i)) : QString();
 }
 
+QByteArrayView Statement::utf8(int i) const {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
+    return p ? QByteArrayView(p, sqlite3_column_bytes(m_stmt, i)) : QByteArrayView();
+}
+
 double Statement::real(int i) const {
     return sqlite3_column_double(m_stmt, i);
 }

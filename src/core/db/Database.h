@@ -52,6 +52,9 @@ public:
     QVariant value(int i) const;
     QVariant value(const QString& name) const;
     QString text(int i) const;
+    // The column's UTF-8 bytes, valid until the next step: for readers that
+    // keep each distinct text once.
+    QByteArrayView utf8(int i) const;
     double real(int i) const;
     qint64 integer(int i) const;
     bool isNull(int i) const;

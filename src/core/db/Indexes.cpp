@@ -37,6 +37,32 @@ void ensureIndexes(Database& db) {
                     QStringLiteral("kontoname"), QStringLiteral("datum"), QStringLiteral("betrag")}))
         db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS konto_dividende "
                                "ON konto (buchungsart, isin, kontoname, id, datum, betrag);"));
+
+    // The bookings page and the order book list every row by date, newest or
+    // oldest first, with the id settling equal dates ("ORDER BY datum DESC,
+    // id DESC"). An index on the date alone would be walked in order but
+    // fetch each row from the table at random, which on a million bookings is
+    // slower than sorting them; these indexes carry every listed column, so
+    // the list is one sequential walk. A year filter ("datum BETWEEN") walks
+    // a part of it, an account filter skips the other accounts. No index is
+    // led by `kontoname`: it would draw the valuation's dividend sums away
+    // from konto_dividende (and change their order of addition).
+    const QStringList kontoSpalten = {
+        QStringLiteral("datum"),     QStringLiteral("id"),         QStringLiteral("buchungsart"),
+        QStringLiteral("kontoname"), QStringLiteral("betrag"),     QStringLiteral("steuern"),
+        QStringLiteral("isin"),      QStringLiteral("wertpapier"), QStringLiteral("notiz")};
+    if (hasColumns(db, QStringLiteral("konto"), kontoSpalten))
+        db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS konto_liste ON konto (") +
+                kontoSpalten.join(QStringLiteral(", ")) + QStringLiteral(");"));
+    const QStringList orderSpalten = {
+        QStringLiteral("datum"),   QStringLiteral("id"),         QStringLiteral("art"),
+        QStringLiteral("isin"),    QStringLiteral("wertpapier"), QStringLiteral("typ"),
+        QStringLiteral("stueck"),  QStringLiteral("kurs"),       QStringLiteral("gebuehr"),
+        QStringLiteral("steuern"), QStringLiteral("preis"),      QStringLiteral("gv"),
+        QStringLiteral("gvp"),     QStringLiteral("broker")};
+    if (hasColumns(db, QStringLiteral("orderbuch"), orderSpalten))
+        db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS orderbuch_liste ON orderbuch (") +
+                orderSpalten.join(QStringLiteral(", ")) + QStringLiteral(");"));
 }
 
 } // namespace ww

@@ -5,7 +5,8 @@ namespace ww {
 class Database;
 
 // Creates, when missing, the indexes that keep the depot valuation fast
-// (the dividend sum of every position). Safe on every database of the
+// (the dividend sum of every position) and the sorts and filters of the
+// order book and the bookings page. Safe on every database of the
 // schema and on every run; a file whose `konto` table lacks the indexed
 // columns is left alone. Indexes change no stored value. Throws DbError.
 void ensureIndexes(Database& db);

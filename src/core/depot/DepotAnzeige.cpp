@@ -6,27 +6,104 @@
 
 namespace ww {
 
-QStringList depotZellen(const DepotPosition& p) {
-    const QDateTime kurszeit = parseStoredDateTime(p.kurszeit);
-    return {
-        p.wertpapier,
-        p.typ,
-        p.isin,
-        formatPercent(p.gewichtung),
-        formatQuantity(p.stueck, p.typ),
-        formatRate(money4(p.kaufkurs)),
-        formatEuro(money4(p.kaufpreis)),
-        p.sl == 0 ? QString() : formatRate(money4(p.sl)),
-        formatRate(money4(p.aktuellerkurs)),
-        p.kursabfrage ? QStringLiteral("1") : QStringLiteral("0"),
-        formatEuro(money4(p.marktwert)),
-        formatPercent(p.vortagp),
-        formatEuro(money4(p.gv)),
-        formatPercent(p.gvp),
-        kurszeit.isValid() ? formatPriceTime(kurszeit) : QString(),
-        p.broker,
-        QString::number(p.id),
-    };
+QString depotZelle(const DepotPosition& p, int spalte) {
+    switch (spalte) {
+    case DS_Wertpapier:
+        return p.wertpapier;
+    case DS_Typ:
+        return p.typ;
+    case DS_ISIN:
+        return p.isin;
+    case DS_DepotProzent:
+        return formatPercent(p.gewichtung);
+    case DS_Stueck:
+        return formatQuantity(p.stueck, p.typ);
+    case DS_Kaufkurs:
+        return formatRate(money4(p.kaufkurs));
+    case DS_Kaufpreis:
+        return formatEuro(money4(p.kaufpreis));
+    case DS_SL:
+        return p.sl == 0 ? QString() : formatRate(money4(p.sl));
+    case DS_Kurs:
+        return formatRate(money4(p.aktuellerkurs));
+    case DS_Abfrage:
+        return p.kursabfrage ? QStringLiteral("1") : QStringLiteral("0");
+    case DS_Marktwert:
+        return formatEuro(money4(p.marktwert));
+    case DS_VortagProzent:
+        return formatPercent(p.vortagp);
+    case DS_GV:
+        return formatEuro(money4(p.gv));
+    case DS_GVProzent:
+        return formatPercent(p.gvp);
+    case DS_Kurszeit:
+        return priceTimeText(p.kurszeit);
+    case DS_Broker:
+        return p.broker;
+    case DS_ID:
+        return QString::number(p.id);
+    default:
+        return {};
+    }
+}
+
+QVariant depotWert(const DepotPosition& p, int spalte) {
+    switch (spalte) {
+    case DS_Wertpapier:
+        return p.wertpapier;
+    case DS_Typ:
+        return p.typ;
+    case DS_ISIN:
+        return p.isin;
+    case DS_DepotProzent:
+        return p.gewichtung;
+    case DS_Stueck:
+        return p.stueck;
+    case DS_Kaufkurs:
+        return money4(p.kaufkurs);
+    case DS_Kaufpreis:
+        return money4(p.kaufpreis);
+    case DS_SL:
+        return money4(p.sl);
+    case DS_Kurs:
+        return money4(p.aktuellerkurs);
+    case DS_Abfrage:
+        return p.kursabfrage;
+    case DS_Marktwert:
+        return money4(p.marktwert);
+    case DS_VortagProzent:
+        return p.vortagp;
+    case DS_GV:
+        return money4(p.gv);
+    case DS_GVProzent:
+        return p.gvp;
+    case DS_Kurszeit:
+        return p.kurszeit;
+    case DS_Broker:
+        return p.broker;
+    case DS_ID:
+        return p.id;
+    default:
+        return {};
+    }
+}
+
+int depotDezimalen(int spalte) {
+    switch (spalte) {
+    case DS_DepotProzent:
+    case DS_Kaufpreis:
+    case DS_Marktwert:
+    case DS_VortagProzent:
+    case DS_GV:
+    case DS_GVProzent:
+        return 2;
+    case DS_Kaufkurs:
+    case DS_SL:
+    case DS_Kurs:
+        return 4;
+    default:
+        return -1;
+    }
 }
 
 bool stopLossErreicht(double sl, double kurs) {

@@ -3,7 +3,8 @@
 #include "depot/DepotRows.h"
 
 #include <QDate>
-#include <QStringList>
+#include <QString>
+#include <QVariant>
 
 namespace ww {
 
@@ -28,8 +29,13 @@ enum DepotSpalte {
     DS_ID
 };
 
-// The texts of one grid row, columns 0 to 16, in their display formats.
-QStringList depotZellen(const DepotPosition& p);
+// The text of one grid cell in its display format, formatted when asked for.
+QString depotZelle(const DepotPosition& p, int spalte);
+// The stored value behind a cell: a number for the figures, the text for
+// the texts, the flag for "Abfrage", the id for the hidden column.
+QVariant depotWert(const DepotPosition& p, int spalte);
+// Decimals a figure column shows (its sign colour follows what is shown); -1 for the others.
+int depotDezimalen(int spalte);
 
 // Stop loss reached: a level is set, the price does not show as zero, and the
 // price is at or below the level, both as shown with four decimals.

@@ -3,6 +3,7 @@
 #include "common/Eingabefehler.h"
 #include "common/Formats.h"
 #include "common/Money.h"
+#include "common/TextPool.h"
 #include "db/Database.h"
 
 #include <cmath>
@@ -15,29 +16,35 @@ const QString kSpalten = QStringLiteral(
     "SELECT id, datum, art, isin, wertpapier, typ, stueck, kurs, gebuehr, steuern, preis, gv, gvp, broker "
     "FROM orderbuch ");
 
-Order fromRow(const Row& r) {
+// Columns by position, in the order of kSpalten. Kinds, securities, types
+// and brokers repeat from order to order: the pool keeps each once.
+Order ausZeile(const Statement& st, TextPool& pool) {
     Order o;
-    o.id = r[0].toLongLong();
-    o.datum = r[1].toString();
-    o.art = r[2].toString();
-    o.isin = r[3].toString();
-    o.wertpapier = r[4].toString();
-    o.typ = r[5].toString();
-    o.stueck = r[6].toDouble();
-    o.kurs = r[7].toDouble();
-    o.gebuehr = r[8].toDouble();
-    o.steuern = r[9].toDouble();
-    o.preis = r[10].toDouble();
-    o.gv = r[11].toDouble();
-    o.gvp = r[12].toDouble();
-    o.broker = r[13].toString();
+    o.id = st.integer(0);
+    o.datum = st.text(1);
+    o.art = pool.shared(st.utf8(2));
+    o.isin = pool.shared(st.utf8(3));
+    o.wertpapier = pool.shared(st.utf8(4));
+    o.typ = pool.shared(st.utf8(5));
+    o.stueck = st.real(6);
+    o.kurs = st.real(7);
+    o.gebuehr = st.real(8);
+    o.steuern = st.real(9);
+    o.preis = st.real(10);
+    o.gv = st.real(11);
+    o.gvp = st.real(12);
+    o.broker = pool.shared(st.utf8(13));
     return o;
 }
 
-QVector<Order> lesen(Database& db, const QString& sql, const Params& params = {}) {
+QVector<Order> lesen(Database& db, const QString& sql, qint64 erwartet, const Params& params = {}) {
+    Statement st(db, sql);
+    st.bindAll(params);
     QVector<Order> result;
-    for (const Row& r : db.rows(sql, params))
-        result.append(fromRow(r));
+    result.reserve(erwartet);
+    TextPool pool;
+    while (st.step())
+        result.append(ausZeile(st, pool));
     return result;
 }
 
@@ -71,7 +78,7 @@ QVector<Order> orderbuchSortiert(Database& db, OrderSortierung spalte, Sortierri
     }
     const QString dir = folge == Sortierrichtung::Absteigend ? QStringLiteral("DESC") : QStringLiteral("ASC");
     // The id keeps rows of equal value in a stable order.
-    return lesen(db, kSpalten + QStringLiteral("ORDER BY %1 %2, id %2;").arg(column, dir));
+    return lesen(db, kSpalten + QStringLiteral("ORDER BY %1 %2, id %2;").arg(column, dir), orderAnzahl(db));
 }
 
 qint64 orderAnzahl(Database& db) {
@@ -79,7 +86,7 @@ qint64 orderAnzahl(Database& db) {
 }
 
 std::optional<Order> orderLesen(Database& db, qint64 id) {
-    const QVector<Order> found = lesen(db, kSpalten + QStringLiteral("WHERE id = :ID;"), {{":ID", id}});
+    const QVector<Order> found = lesen(db, kSpalten + QStringLiteral("WHERE id = :ID;"), 1, {{":ID", id}});
     if (found.isEmpty())
         return std::nullopt;
     return found.first();

@@ -3,6 +3,7 @@
 #include "app/Session.h"
 #include "dialogs/TForm_BrokerNeu.h"
 #include "Guard.h"
+#include "models/WertpapierModel.h"
 #include "Prompts.h"
 #include "settings/Broker.h"
 #include "widgets/Grid.h"
@@ -36,10 +37,8 @@ BrokerPanel::BrokerPanel(Session& session, QWidget* parent) : QWidget(parent), m
     head->addWidget(BitBtnBrokerNeu);
     layout->addLayout(head);
 
-    StringGridBroker = new Grid(QStringLiteral("StringGridBroker"),
-                                {{QStringLiteral("Standard"), Qt::AlignCenter, GridColumn::Check, true},
-                                 {QStringLiteral("Broker/Konto"), Qt::AlignLeft, GridColumn::Text, false}},
-                                kMaxHeight, this);
+    m_model = new BrokerModel;
+    StringGridBroker = new Grid(QStringLiteral("StringGridBroker"), m_model, kMaxHeight, this);
     StringGridBroker->setColumnWidth(0, 70);
     StringGridBroker->horizontalHeader()->setStretchLastSection(true);
     StringGridBroker->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -58,20 +57,15 @@ BrokerPanel::BrokerPanel(Session& session, QWidget* parent) : QWidget(parent), m
     connect(loeschen, &QAction::triggered, this, &BrokerPanel::BitBtnBrokerLoeschenClick);
     connect(BitBtnBrokerNeu, &QPushButton::clicked, this, &BrokerPanel::BitBtnBrokerNeuClick);
     connect(BitBtnBrokerLoeschen, &QPushButton::clicked, this, &BrokerPanel::BitBtnBrokerLoeschenClick);
-    connect(StringGridBroker->gridModel(), &GridModel::checkToggled, this,
-            &BrokerPanel::StringGridBrokerCheckboxToggled);
+    connect(m_model, &GridModel::checkToggled, this, &BrokerPanel::StringGridBrokerCheckboxToggled);
 }
 
 void BrokerPanel::fill() {
     guarded(this, [this] {
         const int selected = StringGridBroker->selectedRow();
-        QVector<QStringList> rows;
-        for (const Broker& b : brokerListe(m_session.db()))
-            rows.append(
-                {b.standard ? QStringLiteral("1") : QStringLiteral("0"), b.name, QString::number(b.id)});
-        StringGridBroker->gridModel()->setRows(rows);
+        m_model->setRecords([this] { return brokerListe(m_session.db()); });
         StringGridBroker->applyHeight(m_session.gridFactor());
-        StringGridBroker->selectGridRow(qMin(qMax(0, selected), int(rows.size()) - 1));
+        StringGridBroker->selectGridRow(qMin(qMax(0, selected), m_model->rowCount() - 1));
         m_session.refreshStandardBroker();
     });
 }
@@ -110,8 +104,7 @@ void BrokerPanel::BitBtnBrokerLoeschenClick() {
 void BrokerPanel::StringGridBrokerCheckboxToggled(int row, int col, bool checked) {
     if (col != 0)
         return;
-    const qint64 id =
-        StringGridBroker->gridModel()->text(row, StringGridBroker->gridModel()->idColumn()).toLongLong();
+    const qint64 id = m_model->rowId(row);
     guarded(this, [&] { brokerStandardSetzen(m_session.db(), id, checked); });
     fill();
     StringGridBroker->setFocus();

@@ -7,6 +7,7 @@ class QPushButton;
 
 namespace ww {
 
+class BrokerModel;
 class Grid;
 class Session;
 
@@ -28,6 +29,7 @@ public Q_SLOTS:
 
 private:
     Session& m_session;
+    BrokerModel* m_model;
     Grid* StringGridBroker;
     QPushButton* BitBtnBrokerLoeschen;
     QPushButton* BitBtnBrokerNeu;

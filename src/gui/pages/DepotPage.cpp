@@ -11,6 +11,7 @@
 #include "dialogs/TForm_DepotWertEingabe.h"
 #include "dialogs/TForm_DepotZukauf.h"
 #include "Guard.h"
+#include "models/DepotModel.h"
 #include "pages/DepotSummary.h"
 #include "settings/Wertpapiere.h"
 #include "widgets/Appearance.h"
@@ -32,88 +33,16 @@ namespace {
 
 const int kMaxHeight = 520;
 
-QList<GridColumn> depotColumns() {
-    const auto c = Qt::AlignCenter;
-    const auto r = Qt::AlignRight;
-    return {
-        {QStringLiteral("Wertpapier"), Qt::AlignLeft},
-        {QStringLiteral("Typ"), c},
-        {QStringLiteral("ISIN"), c},
-        {QStringLiteral("Depot %"), r},
-        {QStringLiteral("Stück"), r},
-        {QStringLiteral("Kaufkurs"), r},
-        {QStringLiteral("Kaufpreis"), r},
-        {QStringLiteral("SL"), r, GridColumn::Button},
-        {QStringLiteral("Aktueller Kurs"), r, GridColumn::Button},
-        {QStringLiteral("Abfrage"), c, GridColumn::Check, true},
-        {QStringLiteral("Marktwert"), r},
-        {QStringLiteral("Vortag %"), r},
-        {QStringLiteral("Gewinn/Verlust"), r},
-        {QStringLiteral("GV %"), r},
-        {QStringLiteral("Kurszeit"), c},
-        {QStringLiteral("Broker/Konto"), c},
-    };
-}
-
-// Font colours of the data cells.
-QColor cellColour(const GridModel* model, int row, int col) {
-    switch (col) {
-    case DS_Wertpapier:
-    case DS_Typ: {
-        const QColor c = Appearance::instance().typeColour(model->text(row, DS_Typ));
-        return c.isValid() ? c : QColor(Qt::black);
-    }
-    case DS_ISIN:
-    case DS_Kurszeit:
-        return QColor(0x80, 0x80, 0x80);
-    case DS_SL:
-        return QColor(0x80, 0x00, 0x00);
-    case DS_Kurs:
-    case DS_Marktwert:
-        return QColor(0x00, 0x00, 0xFF);
-    case DS_VortagProzent:
-    case DS_GV:
-    case DS_GVProzent:
-        return model->text(row, col).startsWith(QLatin1Char('-')) ? QColor(0xFF, 0x00, 0x00)
-                                                                  : QColor(0x00, 0x80, 0x00);
-    default:
-        return QColor(Qt::black);
-    }
-}
-
 } // namespace
 
 DepotPage::DepotPage(Session& session, QWidget* parent) : QWidget(parent), m_session(session) {
     auto* layout = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
     buildButtons(left);
-    StringGridDepot = new Grid(QStringLiteral("StringGridDepot"), depotColumns(), kMaxHeight, this);
+    m_model = new DepotModel;
+    StringGridDepot = new Grid(QStringLiteral("StringGridDepot"), m_model, kMaxHeight, this);
     StringGridDepot->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGridDepot->setEditIconColumns({DS_SL, DS_Kurs});
-    GridModel* model = StringGridDepot->gridModel();
-    model->foreground = [model](int row, int col) { return cellColour(model, row, col); };
-    model->hint = [this](int row, int col) {
-        return col == DS_Wertpapier ? m_notes.value(StringGridDepot->gridModel()->text(row, DS_ISIN))
-                                    : QString();
-    };
-    model->icon = [this](int row, int col) {
-        const DepotPosition* p = positionInRow(row);
-        if (!p)
-            return QIcon();
-        if (col == DS_SL && stopLossErreicht(p->sl, p->aktuellerkurs))
-            return QIcon(QStringLiteral(":/resources/stoploss.svg"));
-        if (col == DS_Marktwert) {
-            switch (gewinnschwelle(*p)) {
-            case Gewinnschwelle::Erreicht:
-                return QIcon(QStringLiteral(":/resources/gschwelle_erreicht.svg"));
-            case Gewinnschwelle::NichtErreicht:
-                return QIcon(QStringLiteral(":/resources/gschwelle_nicht_erreicht.svg"));
-            case Gewinnschwelle::Keine:
-                break;
-            }
-        }
-        return QIcon();
-    };
     left->addWidget(StringGridDepot);
     buildLegend(left);
     left->addStretch();
@@ -126,7 +55,7 @@ DepotPage::DepotPage(Session& session, QWidget* parent) : QWidget(parent), m_ses
     layout->addLayout(right);
 
     buildMenu();
-    connect(model, &GridModel::checkToggled, this, &DepotPage::StringGridDepotCheckboxToggled);
+    connect(m_model, &GridModel::checkToggled, this, &DepotPage::StringGridDepotCheckboxToggled);
     connect(StringGridDepot->delegate(), &GridDelegate::buttonClicked, this,
             &DepotPage::StringGridDepotButtonClick);
     connect(StringGridDepot, &Grid::headerClicked, this, &DepotPage::StringGridDepotHeaderClick);
@@ -248,31 +177,22 @@ void DepotPage::enter() {
 void DepotPage::reload() {
     guarded(this, [this] {
         m_summary->show(depotBewerten(m_session.db(), m_session.gschwelleDiv, Clock::today()));
-        m_notes = notizenNachIsin(m_session.db());
-        fillRows(depotPositionen(m_session.db()));
+        m_model->setNotes(notizenNachIsin(m_session.db()));
+        fillRows([this] { return depotPositionen(m_session.db()); });
         StringGridDepot->applyHeight(m_session.gridFactor());
         StringGridDepot->setFocus();
     });
 }
 
-void DepotPage::fillRows(const QVector<DepotPosition>& positions) {
+void DepotPage::fillRows(const std::function<QVector<DepotPosition>()>& read) {
     const int selected = StringGridDepot->selectedRow();
-    m_positions.clear();
-    QVector<QStringList> rows;
-    rows.reserve(positions.size());
-    for (const DepotPosition& p : positions) {
-        m_positions.insert(p.id, p);
-        rows.append(depotZellen(p));
-    }
-    StringGridDepot->gridModel()->setRows(std::move(rows));
+    m_model->setRecords(read);
     StringGridDepot->fitColumns();
-    StringGridDepot->selectGridRow(qMin(qMax(0, selected), int(positions.size()) - 1));
+    StringGridDepot->selectGridRow(qMin(qMax(0, selected), m_model->rowCount() - 1));
 }
 
 const DepotPosition* DepotPage::positionInRow(int row) const {
-    const GridModel* model = StringGridDepot->gridModel();
-    const auto it = m_positions.constFind(model->text(row, model->idColumn()).toLongLong());
-    return it == m_positions.constEnd() ? nullptr : &it.value();
+    return m_model->record(row);
 }
 
 void DepotPage::CheckBoxGSchwelleChange() {
@@ -289,16 +209,14 @@ void DepotPage::CheckBoxGSchwelleChange() {
 void DepotPage::StringGridDepotCheckboxToggled(int row, int col, bool checked) {
     if (col != DS_Abfrage)
         return;
-    const qint64 id = StringGridDepot->gridModel()->text(row, DS_ID).toLongLong();
+    const qint64 id = m_model->rowId(row);
     guarded(this, [&] { setKursabfrage(m_session.db(), id, checked); });
-    if (auto it = m_positions.find(id); it != m_positions.end())
-        it->kursabfrage = checked;
 }
 
 void DepotPage::StringGridDepotButtonClick(int row, int col) {
     if (col != DS_SL && col != DS_Kurs)
         return;
-    const qint64 id = StringGridDepot->gridModel()->text(row, DS_ID).toLongLong();
+    const qint64 id = m_model->rowId(row);
     {
         std::unique_ptr<DepotWertEingabe> dialog;
         if (col == DS_SL)
@@ -324,9 +242,11 @@ void DepotPage::StringGridDepotHeaderClick(int col) {
         StringGridDepot->flipSortDirection();
         const bool ascending = StringGridDepot->sortAscending();
         guarded(this, [&] {
-            fillRows(depotPositionenSortiert(m_session.db(), dbColumns.value(col),
-                                             ascending ? Sortierrichtung::Aufsteigend
-                                                       : Sortierrichtung::Absteigend));
+            fillRows([&] {
+                return depotPositionenSortiert(m_session.db(), dbColumns.value(col),
+                                               ascending ? Sortierrichtung::Aufsteigend
+                                                         : Sortierrichtung::Absteigend);
+            });
         });
         StringGridDepot->showSortArrow(col, ascending);
     } else {
@@ -359,12 +279,10 @@ void DepotPage::BitBtnDepotVerkaufClick() {
 }
 
 void DepotPage::MenuItemDepotDivClick() {
-    const int row = StringGridDepot->selectedRow();
-    if (row < 0)
+    const DepotPosition* p = positionInRow(StringGridDepot->selectedRow());
+    if (!p)
         return;
-    const GridModel* m = StringGridDepot->gridModel();
-    TForm_DepotDividende dialog(m_session.db(), m->text(row, DS_Wertpapier), m->text(row, DS_ISIN),
-                                m->text(row, DS_Broker), window());
+    TForm_DepotDividende dialog(m_session.db(), p->wertpapier, p->isin, p->broker, window());
     dialog.exec();
 }
 

@@ -2,7 +2,7 @@
 
 #include "depot/DepotRows.h"
 
-#include <QHash>
+#include <functional>
 #include <QWidget>
 
 class QCheckBox;
@@ -13,6 +13,7 @@ class QPushButton;
 
 namespace ww {
 
+class DepotModel;
 class DepotSummary;
 class Grid;
 class Session;
@@ -46,7 +47,8 @@ private:
     void buildButtons(QBoxLayout* layout);
     void buildLegend(QBoxLayout* layout);
     void buildMenu();
-    void fillRows(const QVector<DepotPosition>& positions);
+    // The old rows go before the new ones are read.
+    void fillRows(const std::function<QVector<DepotPosition>()>& read);
     const DepotPosition* positionInRow(int row) const;
     // A booking dialog is shown modally; the page reloads however it closed.
     template <class Dialog, class... Args> void openThenReload(const Args&... args) {
@@ -58,6 +60,7 @@ private:
     }
 
     Session& m_session;
+    DepotModel* m_model;
     Grid* StringGridDepot;
     DepotSummary* m_summary;
     QCheckBox* CheckBoxGSchwelle;
@@ -69,8 +72,6 @@ private:
     QPushButton* BitBtnDepotVerkauf;
     QPushButton* BitBtnKurseAbfragen;
     QMenu* PopupMenuDepot;
-    QHash<qint64, DepotPosition> m_positions;
-    QHash<QString, QString> m_notes;
 };
 
 } // namespace ww

@@ -35,60 +35,7 @@ bool sortierbar(int col) {
            col == OB_GV || col == OB_GVP || col == OB_Broker;
 }
 
-QList<GridColumn> orderColumns() {
-    const auto c = Qt::AlignCenter;
-    const auto r = Qt::AlignRight;
-    return {
-        {QStringLiteral("Datum"), c},          {QStringLiteral("Art"), c},
-        {QStringLiteral("ISIN"), c},           {QStringLiteral("Wertpapier"), Qt::AlignLeft},
-        {QStringLiteral("Wertpapiertyp"), c},  {QStringLiteral("Stück"), r},
-        {QStringLiteral("Kurs"), r},           {QStringLiteral("Gebühren"), r},
-        {QStringLiteral("Steuern"), r},        {QStringLiteral("Preis"), r},
-        {QStringLiteral("Gewinn/Verlust"), r}, {QStringLiteral("GV %"), r},
-        {QStringLiteral("Broker/Konto"), c},
-    };
-}
-
-const QColor kGruen(0x00, 0x80, 0x00);
-const QColor kRot(0xFF, 0x00, 0x00);
-
-QColor cellColour(const GridModel* model, int row, int col) {
-    const QString text = model->text(row, col);
-    if (col == OB_GV || col == OB_GVP)
-        return text.startsWith(QLatin1Char('-')) ? kRot : kGruen;
-    if (col == OB_Art) {
-        if (text == QLatin1String("Kauf") || text == QLatin1String("Einbuchung"))
-            return kGruen;
-        if (text == QLatin1String("Verkauf") || text == QLatin1String("Ausbuchung"))
-            return kRot;
-    }
-    return QColor(Qt::black);
-}
-
-QString betragOderLeer(double x) {
-    return x == 0 ? QString() : formatEuro(x);
-}
-
 } // namespace
-
-QStringList orderZellen(const Order& o) {
-    const QDateTime datum = o.datumZeit();
-    const bool gewinn = orderZeigtGewinn(o.art);
-    return {datum.isValid() ? formatOrderDateTime(datum) : QString(),
-            o.art,
-            o.isin,
-            o.wertpapier,
-            o.typ,
-            formatQuantity(o.stueck, o.typ),
-            formatRate(o.kurs),
-            betragOderLeer(o.gebuehr),
-            betragOderLeer(o.steuern),
-            formatEuro(o.preis),
-            gewinn ? formatEuro(o.gv) : QString(),
-            gewinn ? formatPercent(o.gvp) : QString(),
-            o.broker,
-            QString::number(o.id)};
-}
 
 OrderbuchPage::OrderbuchPage(Session& session, QWidget* parent) : QWidget(parent), m_session(session) {
     auto* layout = new QVBoxLayout(this);
@@ -114,7 +61,8 @@ OrderbuchPage::OrderbuchPage(Session& session, QWidget* parent) : QWidget(parent
     top->addWidget(vorsicht);
     layout->addLayout(top);
 
-    StringGridOB = new Grid(QStringLiteral("StringGridOB"), orderColumns(), kMaxHeight, this);
+    m_model = new OrderModel;
+    StringGridOB = new Grid(QStringLiteral("StringGridOB"), m_model, kMaxHeight, this);
     StringGridOB->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGridOB->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // The documented widths exceed most screens; the columns are narrowed to
@@ -126,17 +74,6 @@ OrderbuchPage::OrderbuchPage(Session& session, QWidget* parent) : QWidget(parent
     kopfFett();
     // The grid re-applies its colours on a scheme change (connected first, so it runs first).
     connect(&Appearance::instance(), &Appearance::schemeChanged, this, &OrderbuchPage::kopfFett);
-    GridModel* model = StringGridOB->gridModel();
-    model->foreground = [model](int row, int col) { return cellColour(model, row, col); };
-    model->hint = [this](int row, int col) {
-        // Only a cut-off text gets its full text as hint.
-        const QString text = StringGridOB->gridModel()->text(row, col);
-        if (col == OB_ID || text.isEmpty())
-            return QString();
-        return StringGridOB->fontMetrics().horizontalAdvance(text) + kRand > StringGridOB->columnWidth(col)
-                   ? text
-                   : QString();
-    };
     for (int c = 0; c < OB_ID; ++c)
         StringGridOB->setColumnWidth(c, kBreiten[c]);
     StringGridOB->viewport()->installEventFilter(this);
@@ -175,34 +112,25 @@ void OrderbuchPage::enter() {
 
 void OrderbuchPage::refill() {
     guarded(this, [this] {
-        fill(orderbuchZeilen(m_session.db()));
+        fill([this] { return orderbuchZeilen(m_session.db()); });
         LabelOrderAnzahl->setText(QString::number(orderAnzahl(m_session.db())));
         StringGridOB->applyHeight(m_session.gridFactor());
     });
 }
 
-void OrderbuchPage::fill(const QVector<Order>& orders) {
-    QVector<QStringList> rows;
-    rows.reserve(orders.size());
-    for (const Order& o : orders)
-        rows.append(orderZellen(o));
-
+void OrderbuchPage::fill(const std::function<QVector<Order>()>& read) {
+    m_model->setRecords(read);
     // What each column's texts need, for the narrowing to the visible width.
-    const QFontMetrics cells = StringGridOB->fontMetrics();
     const QFontMetrics header(StringGridOB->horizontalHeader()->font());
     m_needed = QVector<int>(OB_ID, 0);
-    const GridModel* model = StringGridOB->gridModel();
-    for (int c = 0; c < OB_ID; ++c)
+    for (int c = 0; c < OB_ID; ++c) {
         m_needed[c] =
-            header.horizontalAdvance(model->column(c).title) + kKopfRand + (sortierbar(c) ? kPfeil : 0);
-    for (const QStringList& row : rows)
-        for (int c = 0; c < OB_ID; ++c)
-            // Long security names may be cut (their hint shows them whole); the
-            // name column takes up what the others leave.
-            if (c != OB_Wertpapier)
-                m_needed[c] = qMax(m_needed[c], cells.horizontalAdvance(row[c]) + kRand);
-
-    StringGridOB->gridModel()->setRows(std::move(rows));
+            header.horizontalAdvance(m_model->column(c).title) + kKopfRand + (sortierbar(c) ? kPfeil : 0);
+        // Long security names may be cut (their hint shows them whole); the
+        // name column takes up what the others leave.
+        if (c != OB_Wertpapier)
+            m_needed[c] = qMax(m_needed[c], StringGridOB->sampledTextWidth(c) + kRand);
+    }
     fitColumns();
 }
 
@@ -276,12 +204,17 @@ void OrderbuchPage::headerClick(int col, bool startup) {
         const OrderSortierung spalte = col == OB_Datum ? OrderSortierung::Datum
                                        : col == OB_GV  ? OrderSortierung::Gewinn
                                                        : OrderSortierung::Prozent;
-        guarded(this, [&] {
-            fill(orderbuchSortiert(m_session.db(), spalte,
-                                   ascending ? Sortierrichtung::Aufsteigend : Sortierrichtung::Absteigend));
-        });
+        // At start-up the page is not shown yet; its first entry reads the
+        // orders in exactly this order.
         if (startup)
-            StringGridOB->applyHeight(m_session.gridFactor());
+            return;
+        guarded(this, [&] {
+            fill([&] {
+                return orderbuchSortiert(m_session.db(), spalte,
+                                         ascending ? Sortierrichtung::Aufsteigend
+                                                   : Sortierrichtung::Absteigend);
+            });
+        });
         StringGridOB->selectGridRow(0);
     } else if (col == OB_Art || col == OB_ISIN || col == OB_Wertpapier || col == OB_Typ || col == OB_Broker) {
         StringGridOB->sortInGrid(col);
@@ -293,10 +226,10 @@ void OrderbuchPage::MenuItemOBkopierenClick() {
 }
 
 void OrderbuchPage::MenuItemOBloeschenClick() {
-    if (StringGridOB->gridModel()->rowCount() == 0)
+    if (m_model->rowCount() == 0)
         return;
     const int row = qMax(StringGridOB->selectedRow(), 0);
-    const qint64 id = StringGridOB->gridModel()->text(row, OB_ID).toLongLong();
+    const qint64 id = m_model->rowId(row);
     if (Prompts::ask(this, QStringLiteral("Wertwacht"),
                      QStringLiteral("Möchten Sie den Datensatz wirklich löschen?")))
         guarded(this, [&] { orderLoeschen(m_session.db(), id); });
@@ -306,24 +239,16 @@ void OrderbuchPage::MenuItemOBloeschenClick() {
 }
 
 void OrderbuchPage::MenuItemOBbearbeitenClick() {
-    if (StringGridOB->gridModel()->rowCount() == 0)
+    if (m_model->rowCount() == 0)
         return;
     const int row = qMax(StringGridOB->selectedRow(), 0);
-    const qint64 id = StringGridOB->gridModel()->text(row, OB_ID).toLongLong();
+    const qint64 id = m_model->rowId(row);
     {
         TForm_OBedit dialog(m_session, id, window());
         dialog.exec();
     }
     refill();
-    const GridModel* model = StringGridOB->gridModel();
-    const QString idText = QString::number(id);
-    for (int r = 0; r < model->rowCount(); ++r) {
-        if (model->text(r, OB_ID) == idText) {
-            StringGridOB->selectGridRow(r);
-            StringGridOB->scrollTo(model->index(r, 0));
-            break;
-        }
-    }
+    StringGridOB->selectId(id);
     StringGridOB->setFocus();
 }
 

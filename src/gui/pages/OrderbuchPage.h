@@ -1,8 +1,10 @@
 #pragma once
 
+#include "models/OrderModel.h"
 #include "orders/Orderbuch.h"
 
-#include <QStringList>
+#include <functional>
+
 #include <QVector>
 #include <QWidget>
 
@@ -14,28 +16,6 @@ namespace ww {
 
 class Grid;
 class Session;
-
-// Columns of the order grid StringGridOB.
-enum OrderSpalte {
-    OB_Datum,
-    OB_Art,
-    OB_ISIN,
-    OB_Wertpapier,
-    OB_Typ,
-    OB_Stueck,
-    OB_Kurs,
-    OB_Gebuehren,
-    OB_Steuern,
-    OB_Preis,
-    OB_GV,
-    OB_GVP,
-    OB_Broker,
-    OB_ID
-};
-
-// The texts of one order row, columns 0 to 13: fees and taxes empty at 0,
-// gain and per cent empty for "Kauf" and "Einbuchung".
-QStringList orderZellen(const Order& o);
 
 // The page "Orderbuch": every executed order, sortable by its
 // headers, with copy, edit and delete of single orders. Edits and deletions
@@ -55,9 +35,9 @@ public Q_SLOTS:
     // in the database, "Art", "ISIN", "Wertpapier", "Wertpapiertyp" and
     // "Broker/Konto" in the grid; one direction flag serves all columns.
     void StringGridOBHeaderClick(int col);
-    // The start-up call: as if "Datum" had been clicked once, so
-    // the grid starts by date, newest first, with the descending arrow;
-    // it also sets the grid height.
+    // The start-up call: as if "Datum" had been clicked once, so the grid
+    // starts by date, newest first, with the descending arrow. The rows are
+    // read when the page is first entered, so the window does not wait for them.
     void StringGridOBStartupClick();
     void MenuItemOBkopierenClick();
     void MenuItemOBbearbeitenClick();
@@ -68,7 +48,8 @@ protected:
 
 private:
     void headerClick(int col, bool startup);
-    void fill(const QVector<Order>& orders);
+    // The old rows go before the new ones are read.
+    void fill(const std::function<QVector<Order>()>& read);
     // Enter's refill without touching the focus.
     void refill();
     // The documented widths, narrowed to the visible width where needed but
@@ -78,6 +59,7 @@ private:
     void kopfFett();
 
     Session& m_session;
+    OrderModel* m_model;
     Grid* StringGridOB;
     QLabel* LabelOrderAnzahl;
     QPushButton* BitBtnOBbearbeiten;

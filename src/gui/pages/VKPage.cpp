@@ -7,6 +7,7 @@
 #include "dialogs/TForm_VKedit.h"
 #include "dialogs/TForm_VKneu.h"
 #include "Guard.h"
+#include "models/BuchungModel.h"
 #include "Prompts.h"
 #include "settings/Broker.h"
 #include "widgets/Grid.h"
@@ -33,30 +34,6 @@ const int kMaxHeightSortiert = 641;
 
 const QString kCaption = QStringLiteral("Wertwacht");
 
-QList<GridColumn> vkColumns() {
-    const auto l = Qt::AlignLeft;
-    const auto c = Qt::AlignCenter;
-    const auto r = Qt::AlignRight;
-    return {
-        {QStringLiteral("Datum"), c},      {QStringLiteral("Buchungsart"), l},
-        {QStringLiteral("Konto"), l},      {QStringLiteral("Betrag"), r},
-        {QStringLiteral("Steuern"), r},    {QStringLiteral("ISIN"), c},
-        {QStringLiteral("Wertpapier"), l}, {QStringLiteral("Notiz"), l, GridColumn::Text, true},
-    };
-}
-
-QStringList zellen(const Buchung& b) {
-    return {datumAnzeige(b.datum),
-            b.buchungsart,
-            b.kontoname,
-            formatEuro(b.betrag),
-            b.steuern == 0.0 ? QString() : formatEuro(b.steuern),
-            b.isin,
-            b.wertpapier,
-            b.notiz,
-            QString::number(b.id)};
-}
-
 void setBold(QWidget* w) {
     QFont f = w->font();
     f.setBold(true);
@@ -77,7 +54,8 @@ VKPage::VKPage(Session& session, QWidget* parent) : QWidget(parent), m_session(s
     buildFilters(layout);
 
     auto* body = new QHBoxLayout;
-    StringGridVK = new Grid(QStringLiteral("StringGridVK"), vkColumns(), kMaxHeight, this);
+    m_model = new BuchungModel;
+    StringGridVK = new Grid(QStringLiteral("StringGridVK"), m_model, kMaxHeight, this);
     const int widths[] = {105, 165, 255, 150, 135, 180, 480, 495};
     for (int c = Datum; c < ID; ++c)
         StringGridVK->setColumnWidth(c, widths[c]);
@@ -86,13 +64,6 @@ VKPage::VKPage(Session& session, QWidget* parent) : QWidget(parent), m_session(s
     setBold(StringGridVK->horizontalHeader());
     setBold(StringGridVK->horizontalHeader()->viewport());
     StringGridVK->setEditIconColumns({Notiz});
-    GridModel* model = StringGridVK->gridModel();
-    model->foreground = [model](int row, int col) {
-        if (col != Betrag)
-            return QColor(Qt::black);
-        return model->text(row, col).startsWith(QLatin1Char('-')) ? QColor(0xFF, 0x00, 0x00)
-                                                                  : QColor(0x00, 0x80, 0x00);
-    };
     body->addWidget(StringGridVK, 1, Qt::AlignTop);
     body->addWidget(buildTotals(), 0, Qt::AlignTop);
     layout->addLayout(body);
@@ -100,7 +71,7 @@ VKPage::VKPage(Session& session, QWidget* parent) : QWidget(parent), m_session(s
 
     buildMenu();
     connect(StringGridVK, &Grid::headerClicked, this, &VKPage::StringGridVKHeaderClick);
-    connect(model, &GridModel::cellEdited, this, &VKPage::StringGridVKEditingDone);
+    connect(m_model, &GridModel::cellEdited, this, &VKPage::StringGridVKEditingDone);
     connect(DBLookupComboBoxVKkonten, &QComboBox::activated, this, &VKPage::DBLookupComboBoxVKkontenSelect);
     connect(ComboBoxVKjahre, &QComboBox::activated, this, &VKPage::ComboBoxVKjahreSelect);
     connect(BitBtnVKalleKonten, &QPushButton::clicked, this, &VKPage::BitBtnVKalleKontenClick);
@@ -246,15 +217,36 @@ void VKPage::TabSheetVKEnter() {
 
 void VKPage::fillRows(Datumsfolge folge, int maxHeight) {
     const int selected = StringGridVK->selectedRow();
-    QVector<QStringList> rows;
-    for (const Buchung& b : buchungen(m_session.db(), filter(), folge))
-        rows.append(zellen(b));
-    const int count = int(rows.size());
-    StringGridVK->gridModel()->setRows(std::move(rows));
+    m_model->setListe([&] { return buchungsliste(m_session.db(), filter(), folge); });
     StringGridVK->showSortArrow(Datum, folge == Datumsfolge::AeltesteZuerst);
     StringGridVK->setMaxHeight(maxHeight);
     StringGridVK->applyHeight(m_session.gridFactor());
-    StringGridVK->selectGridRow(qMin(qMax(0, selected), count - 1));
+    StringGridVK->selectGridRow(qMin(qMax(0, selected), m_model->rowCount() - 1));
+}
+
+bool VKPage::zeilenNachziehbar() const {
+    // A refill would also drop pasted texts and turn back to newest first.
+    return m_folge == Datumsfolge::NeuesteZuerst && !m_model->hasPasted();
+}
+
+void VKPage::neueBuchungenZeigen(qint64 nachId) {
+    if (!m_session.connected())
+        return;
+    if (!zeilenNachziehbar()) {
+        TabSheetVKEnter();
+        return;
+    }
+    guarded(this, [&] {
+        const int selected = StringGridVK->selectedRow();
+        for (const Buchung& b : buchungenNach(m_session.db(), filter(), nachId))
+            m_model->einfuegenNeuesteZuerst(b);
+        StringGridVK->setMaxHeight(kMaxHeight);
+        StringGridVK->applyHeight(m_session.gridFactor());
+        StringGridVK->selectGridRow(qMin(qMax(0, selected), m_model->rowCount() - 1));
+        showFilterChoices();
+        VKKontenuebersicht();
+    });
+    StringGridVK->setFocus();
 }
 
 void VKPage::showFilterChoices() {
@@ -315,9 +307,8 @@ void VKPage::StringGridVKHeaderClick(int col) {
 void VKPage::StringGridVKEditingDone(int row, int col) {
     if (col != Notiz)
         return;
-    const GridModel* model = StringGridVK->gridModel();
-    const qint64 id = model->text(row, ID).toLongLong();
-    const QString notiz = model->text(row, Notiz);
+    const qint64 id = m_model->rowId(row);
+    const QString notiz = m_model->text(row, Notiz);
     guarded(this, [&] { notizAendern(m_session.db(), id, notiz); });
 }
 
@@ -331,16 +322,19 @@ void VKPage::MenuItemVKeinfuegenClick() {
 }
 
 void VKPage::MenuItemVKneuClick() {
+    qint64 letzte = 0;
+    if (!guarded(this, [&] { letzte = letzteBuchungId(m_session.db()); }))
+        return;
     {
         TForm_VKneu dialog(m_session, window());
         dialog.exec();
     }
-    TabSheetVKEnter();
+    // Only the new bookings are read, not the whole list again.
+    neueBuchungenZeigen(letzte);
 }
 
 qint64 VKPage::selectedBooking() const {
-    const int row = StringGridVK->selectedRow();
-    return row < 0 ? 0 : StringGridVK->gridModel()->text(row, ID).toLongLong();
+    return StringGridVK->selectedId();
 }
 
 void VKPage::keinDatensatz() {
@@ -367,14 +361,7 @@ void VKPage::MenuItemVKbearbeitenClick() {
     }
     TabSheetVKEnter();
     // The edited booking may have moved with its new date.
-    const GridModel* model = StringGridVK->gridModel();
-    const QString id = QString::number(buchung->id);
-    for (int row = 0; row < model->rowCount(); ++row)
-        if (model->text(row, ID) == id) {
-            StringGridVK->selectGridRow(row);
-            StringGridVK->scrollTo(model->index(row, Datum));
-            break;
-        }
+    StringGridVK->selectId(buchung->id);
 }
 
 void VKPage::MenuItemVKloeschenClick() {
@@ -387,7 +374,18 @@ void VKPage::MenuItemVKloeschenClick() {
         if (Prompts::ask(this, kCaption,
                          QStringLiteral("Möchten Sie den gewählten Datensatz wirklich löschen?"))) {
             buchungLoeschen(m_session.db(), id);
-            TabSheetVKEnter();
+            if (zeilenNachziehbar()) {
+                // The one row goes; the rest is as a refill would show it.
+                const int row = StringGridVK->selectedRow();
+                m_model->removeGridRow(m_model->rowOfId(id));
+                StringGridVK->setMaxHeight(kMaxHeight);
+                StringGridVK->applyHeight(m_session.gridFactor());
+                StringGridVK->selectGridRow(qMin(qMax(0, row), m_model->rowCount() - 1));
+                showFilterChoices();
+                VKKontenuebersicht();
+            } else {
+                TabSheetVKEnter();
+            }
         }
     });
     StringGridVK->setFocus();

@@ -12,6 +12,7 @@ class QPushButton;
 
 namespace ww {
 
+class BuchungModel;
 class Grid;
 class Session;
 
@@ -32,6 +33,9 @@ public:
     // Another database was opened: its brokers are others, so the account
     // filter goes; the year filter stays.
     void databaseOpened();
+    // After a new-booking dialog: the bookings after nachId join the rows and
+    // the totals are recomputed, as a refill would show them.
+    void neueBuchungenZeigen(qint64 nachId);
 
 public Q_SLOTS:
     void TabSheetVKEnter();
@@ -59,9 +63,12 @@ private:
     // The booking of the selected row; 0 when the grid shows none.
     qint64 selectedBooking() const;
     void keinDatensatz();
+    // Whether changed rows may be brought up to date one by one.
+    bool zeilenNachziehbar() const;
 
     Session& m_session;
     Datumsfolge m_folge = Datumsfolge::NeuesteZuerst;
+    BuchungModel* m_model;
     Grid* StringGridVK;
     QComboBox* DBLookupComboBoxVKkonten;
     QComboBox* ComboBoxVKjahre;

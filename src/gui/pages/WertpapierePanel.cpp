@@ -4,6 +4,7 @@
 #include "db/Schema.h"
 #include "dialogs/TForm_WPneu.h"
 #include "Guard.h"
+#include "models/WertpapierModel.h"
 #include "Prompts.h"
 #include "settings/Wertpapiere.h"
 #include "widgets/Appearance.h"
@@ -21,7 +22,7 @@
 namespace ww {
 
 namespace {
-enum Col { Name, Isin, Typ, WL, Notiz };
+using enum WertpapierModel::Spalte;
 const int kMaxHeight = 721;
 } // namespace
 
@@ -41,26 +42,14 @@ WertpapierePanel::WertpapierePanel(Session& session, QWidget* parent) : QWidget(
     buttons->addWidget(BitBtnWPneu);
     layout->addLayout(buttons);
 
-    StringGridWP =
-        new Grid(QStringLiteral("StringGridWP"),
-                 {{QStringLiteral("Wertpapier"), Qt::AlignLeft, GridColumn::Text, true},
-                  {QStringLiteral("ISIN"), Qt::AlignCenter, GridColumn::Text, true},
-                  {QStringLiteral("Typ"), Qt::AlignCenter, GridColumn::PickList, true, securityTypes()},
-                  {QStringLiteral("WL"), Qt::AlignCenter, GridColumn::Check, true},
-                  {QStringLiteral("Notiz"), Qt::AlignLeft, GridColumn::Text, true}},
-                 kMaxHeight, this);
+    m_model = new WertpapierModel;
+    StringGridWP = new Grid(QStringLiteral("StringGridWP"), m_model, kMaxHeight, this);
     StringGridWP->setColumnWidth(Name, 220);
     StringGridWP->setColumnWidth(Isin, 110);
     StringGridWP->setColumnWidth(Typ, 80);
     StringGridWP->setColumnWidth(WL, 36);
     StringGridWP->setColumnWidth(Notiz, 200);
     StringGridWP->horizontalHeader()->setSectionResizeMode(Notiz, QHeaderView::Stretch);
-    StringGridWP->gridModel()->foreground = [this](int row, int col) {
-        if (col > Typ)
-            return QColor(Qt::black);
-        const QColor c = Appearance::instance().typeColour(StringGridWP->gridModel()->text(row, Typ));
-        return c.isValid() ? c : QColor(Qt::black);
-    };
     layout->addWidget(StringGridWP);
 
     auto* search = new QHBoxLayout;
@@ -109,26 +98,19 @@ WertpapierePanel::WertpapierePanel(Session& session, QWidget* parent) : QWidget(
     connect(BitBtnWPneu, &QPushButton::clicked, this, &WertpapierePanel::BitBtnWPneuClick);
     connect(BitBtnWPloeschen, &QPushButton::clicked, this, &WertpapierePanel::BitBtnWPloeschenClick);
     connect(BitBtnWPsuchen, &QPushButton::clicked, this, &WertpapierePanel::BitBtnWPsuchenClick);
-    connect(StringGridWP->gridModel(), &GridModel::cellEdited, this,
-            &WertpapierePanel::StringGridWPEditingDone);
-    connect(StringGridWP->gridModel(), &GridModel::checkToggled, this,
-            &WertpapierePanel::StringGridWPCheckboxToggled);
+    connect(m_model, &GridModel::cellEdited, this, &WertpapierePanel::StringGridWPEditingDone);
+    connect(m_model, &GridModel::checkToggled, this, &WertpapierePanel::StringGridWPCheckboxToggled);
     connect(StringGridWP, &Grid::headerClicked, this, &WertpapierePanel::StringGridWPHeaderClick);
 }
 
 void WertpapierePanel::fill(const QString& selectName) {
     guarded(this, [&] {
-        const QList<Wertpapier> list = wertpapierListe(m_session.db());
-        QVector<QStringList> rows;
-        rows.reserve(list.size());
+        m_model->setRecords([this] { return wertpapierListe(m_session.db()); });
         int select = -1;
-        for (const Wertpapier& wp : list) {
-            if (!selectName.isEmpty() && wp.name == selectName)
-                select = int(rows.size());
-            rows.append({wp.name, wp.isin, wp.typ, wp.watchlist ? QStringLiteral("1") : QStringLiteral("0"),
-                         wp.notiz, QString::number(wp.id)});
-        }
-        StringGridWP->gridModel()->setRows(rows);
+        if (!selectName.isEmpty())
+            for (int row = 0; row < m_model->rowCount(); ++row)
+                if (m_model->record(row)->name == selectName)
+                    select = row;
         StringGridWP->applyHeight(m_session.gridFactor());
         StringGridWP->selectGridRow(select >= 0 ? select : 0);
         if (select >= 0)
@@ -171,11 +153,11 @@ void WertpapierePanel::BitBtnWPloeschenClick() {
         if (row >= 0 &&
             Prompts::ask(this, QStringLiteral("Wertwacht"),
                          QStringLiteral("Möchten Sie den gewählten Datensatz wirklich löschen?"))) {
-            StringGridWP->gridModel()->removeGridRow(row);
+            m_model->removeGridRow(row);
             wertpapierLoeschen(m_session.db(), id);
             refreshSearchList();
             StringGridWP->applyHeight(m_session.gridFactor());
-            StringGridWP->selectGridRow(qMin(row, StringGridWP->gridModel()->rowCount() - 1));
+            StringGridWP->selectGridRow(qMin(row, m_model->rowCount() - 1));
             StringGridWP->scrollSelectedToTop();
         }
         StringGridWP->setFocus();
@@ -184,9 +166,8 @@ void WertpapierePanel::BitBtnWPloeschenClick() {
 
 void WertpapierePanel::BitBtnWPsuchenClick() {
     const QString text = DBLookupComboBoxWPsuchen->currentText();
-    const GridModel* model = StringGridWP->gridModel();
-    for (int row = 0; row < model->rowCount(); ++row)
-        if (model->text(row, Name) == text)
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        if (m_model->record(row)->name == text)
             StringGridWP->selectGridRow(row);
     StringGridWP->scrollSelectedToTop();
     DBLookupComboBoxWPsuchen->setCurrentIndex(-1);
@@ -195,13 +176,10 @@ void WertpapierePanel::BitBtnWPsuchenClick() {
 }
 
 void WertpapierePanel::StringGridWPEditingDone(int row, int) {
-    const GridModel* m = StringGridWP->gridModel();
-    Wertpapier wp;
-    wp.id = m->text(row, m->idColumn()).toLongLong();
-    wp.name = m->text(row, Name);
-    wp.isin = m->text(row, Isin);
-    wp.typ = m->text(row, Typ);
-    wp.notiz = m->text(row, Notiz);
+    const Wertpapier* record = m_model->record(row);
+    if (!record)
+        return;
+    const Wertpapier wp = *record;
     guarded(this, [&] {
         wertpapierAendern(m_session.db(), wp);
         refreshSearchList();
@@ -211,8 +189,7 @@ void WertpapierePanel::StringGridWPEditingDone(int row, int) {
 void WertpapierePanel::StringGridWPCheckboxToggled(int row, int col, bool checked) {
     if (col != WL)
         return;
-    const qint64 id =
-        StringGridWP->gridModel()->text(row, StringGridWP->gridModel()->idColumn()).toLongLong();
+    const qint64 id = m_model->rowId(row);
     guarded(this, [&] { watchlistSetzen(m_session.db(), id, checked); });
 }
 

@@ -9,6 +9,7 @@ class QPushButton;
 namespace ww {
 
 class Grid;
+class WertpapierModel;
 class Session;
 
 // The securities half of the settings page: grid, "Löschen", "Neu", search.
@@ -35,6 +36,7 @@ private:
     void refreshSearchList();
 
     Session& m_session;
+    WertpapierModel* m_model;
     Grid* StringGridWP;
     QPushButton* BitBtnWPloeschen;
     QPushButton* BitBtnWPneu;

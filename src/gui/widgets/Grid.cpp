@@ -7,14 +7,19 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QScrollBar>
+#include <QToolTip>
+
+#include <algorithm>
+#include <numeric>
 
 namespace ww {
 
-Grid::Grid(const QString& objectName, QList<GridColumn> columns, int maxHeight, QWidget* parent)
-    : QTableView(parent), m_model(new GridModel(std::move(columns), this)),
-      m_delegate(new GridDelegate(this)), m_maxHeight(maxHeight) {
+Grid::Grid(const QString& objectName, GridModel* model, int maxHeight, QWidget* parent)
+    : QTableView(parent), m_model(model), m_delegate(new GridDelegate(this)), m_maxHeight(maxHeight) {
     setObjectName(objectName);
+    m_model->setParent(this);
     setModel(m_model);
     setItemDelegate(m_delegate);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -54,9 +59,11 @@ void Grid::updateFixedHeight() {
     for (int c = 0; c < m_model->columnCount(); ++c)
         if (!isColumnHidden(c))
             columnsWidth += columnWidth(c);
-    const bool scrollBar = horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff &&
-                           columnsWidth > width() - 2 * frameWidth() - verticalScrollBar()->sizeHint().width();
-    const int height = m_ruleHeight + 2 * frameWidth() + (scrollBar ? horizontalScrollBar()->sizeHint().height() : 0);
+    const bool scrollBar =
+        horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff &&
+        columnsWidth > width() - 2 * frameWidth() - verticalScrollBar()->sizeHint().width();
+    const int height =
+        m_ruleHeight + 2 * frameWidth() + (scrollBar ? horizontalScrollBar()->sizeHint().height() : 0);
     if (height != this->height() || minimumHeight() != height)
         setFixedHeight(height);
 }
@@ -66,13 +73,100 @@ void Grid::resizeEvent(QResizeEvent* event) {
     updateFixedHeight();
 }
 
+std::vector<int> Grid::sampleRows() const {
+    const int n = m_model->rowCount();
+    std::vector<int> rows;
+    const int kAll = 300;
+    if (n <= kAll) {
+        rows.resize(n);
+        std::iota(rows.begin(), rows.end(), 0);
+        return rows;
+    }
+    for (int r = 0; r < 150; ++r)
+        rows.push_back(r);
+    for (int i = 1; i < 100; ++i)
+        rows.push_back(150 + int(qint64(n - 200) * i / 100));
+    for (int r = n - 50; r < n; ++r)
+        rows.push_back(r);
+    return rows;
+}
+
+std::vector<int> Grid::widestRows(int col, const std::vector<int>& sample) const {
+    std::vector<std::pair<qsizetype, int>> lengths;
+    lengths.reserve(sample.size());
+    for (int r : sample)
+        lengths.emplace_back(m_model->text(r, col).size(), r);
+    const size_t keep = std::min<size_t>(5, lengths.size());
+    std::partial_sort(lengths.begin(), lengths.begin() + keep, lengths.end(),
+                      [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<int> rows;
+    for (size_t i = 0; i < keep; ++i)
+        rows.push_back(lengths[i].second);
+    return rows;
+}
+
+int Grid::sampledTextWidth(int col) const {
+    int width = 0;
+    const QFontMetrics metrics = fontMetrics();
+    for (int r : widestRows(col, sampleRows()))
+        width = qMax(width, metrics.horizontalAdvance(m_model->text(r, col)));
+    return width;
+}
+
 void Grid::fitColumns() {
-    // A sample of rows keeps this quick on large books.
-    horizontalHeader()->setResizeContentsPrecision(100);
-    resizeColumnsToContents();
-    for (int c = 0; c < m_model->idColumn(); ++c)
-        setColumnWidth(c, columnWidth(c) + 8);
+    const std::vector<int> sample = sampleRows();
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    for (int c = 0; c < m_model->idColumn(); ++c) {
+        if (isColumnHidden(c))
+            continue;
+        // The widest texts, and the widest of those drawn beside an icon.
+        std::vector<int> withIcon;
+        for (int r : sample)
+            if (m_model->index(r, c).data(Qt::DecorationRole).isValid())
+                withIcon.push_back(r);
+        std::vector<int> rows = widestRows(c, sample);
+        for (int r : widestRows(c, withIcon))
+            rows.push_back(r);
+        int width = 0;
+        for (int r : rows)
+            width = qMax(width, itemDelegate()->sizeHint(option, m_model->index(r, c)).width());
+        if (showGrid())
+            width += 1;
+        // One long text is cut (its hint shows it whole) rather than pushing the other columns away.
+        width = qMax(qMin(width, kMaxFitWidth), horizontalHeader()->sectionSizeHint(c));
+        setColumnWidth(c, width + 8);
+    }
     updateFixedHeight();
+}
+
+QString Grid::cellHint(const QModelIndex& index) const {
+    if (!index.isValid())
+        return {};
+    const QString hint = index.data(Qt::ToolTipRole).toString();
+    if (m_model->column(index.column()).kind == GridColumn::Check)
+        return hint;
+    const QString text = m_model->text(index.row(), index.column());
+    int room = columnWidth(index.column()) - 8;
+    if (index.data(Qt::DecorationRole).isValid())
+        room -= iconSize().width() + 4;
+    if (text.isEmpty() || fontMetrics().horizontalAdvance(text) <= room)
+        return hint;
+    return hint.isEmpty() ? text : text + QLatin1Char('\n') + hint;
+}
+
+bool Grid::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        const QString hint = cellHint(index);
+        if (hint.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), hint, viewport(), visualRect(index));
+        return true;
+    }
+    return QTableView::viewportEvent(event);
 }
 
 void Grid::sortInGrid(int col) {
@@ -120,12 +214,17 @@ void Grid::scrollSelectedToTop() {
         scrollTo(m_model->index(row, 0), QAbstractItemView::PositionAtTop);
 }
 
-QString Grid::selectedIdText() const {
-    return m_model->text(selectedRow(), m_model->idColumn());
+qint64 Grid::selectedId() const {
+    return m_model->rowId(selectedRow());
 }
 
-qint64 Grid::selectedId() const {
-    return selectedIdText().toLongLong();
+bool Grid::selectId(qint64 id) {
+    const int row = m_model->rowOfId(id);
+    if (row < 0)
+        return false;
+    selectGridRow(row);
+    scrollTo(m_model->index(row, 0));
+    return true;
 }
 
 void Grid::copyCurrentCell() const {

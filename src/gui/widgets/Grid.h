@@ -5,6 +5,8 @@
 
 #include <QTableView>
 
+#include <vector>
+
 namespace ww {
 
 class GridDelegate;
@@ -15,15 +17,22 @@ class GridDelegate;
 class Grid final : public QTableView {
     Q_OBJECT
 public:
-    Grid(const QString& objectName, QList<GridColumn> columns, int maxHeight, QWidget* parent = nullptr);
+    // The grid takes the model as its child.
+    Grid(const QString& objectName, GridModel* model, int maxHeight, QWidget* parent = nullptr);
 
     GridModel* gridModel() const { return m_model; }
     GridDelegate* delegate() const { return m_delegate; }
 
     // Row count (title included) × 20 × factor, at most maxHeight × factor.
     void applyHeight(double factor);
-    // Every column as wide as its widest text (title included).
+    // Every column as wide as its widest text (title included), judged from a
+    // bounded sample of rows and never wider than kMaxFitWidth.
     void fitColumns();
+    static constexpr int kMaxFitWidth = 400;
+    // Pixel width of a column's widest text among the sampled rows.
+    int sampledTextWidth(int col) const;
+    // The hint of a cell: the page's hint, and the full text of a cut-off cell.
+    QString cellHint(const QModelIndex& index) const;
     int ruleHeight() const { return m_ruleHeight; }
     void setMaxHeight(int maxHeight) { m_maxHeight = maxHeight; }
 
@@ -42,8 +51,10 @@ public:
     void selectGridRow(int row);
     // Scrolls so that the selected row is the top visible one.
     void scrollSelectedToTop();
+    // The record id of the selected row; 0 without one.
     qint64 selectedId() const;
-    QString selectedIdText() const;
+    // Selects the row showing that record and scrolls it into view; false when none does.
+    bool selectId(qint64 id);
 
     void copyCurrentCell() const;
     void pasteIntoCurrentCell();
@@ -59,12 +70,18 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     // The rule height plus the frame and, when the columns are wider than
     // the view, the horizontal scroll bar, so the rows themselves keep their room.
     void updateFixedHeight();
     void restoreEditIcons();
+    // Row numbers whose texts decide the column widths: all of a small grid,
+    // else the first, the last and evenly spread ones.
+    std::vector<int> sampleRows() const;
+    // Of those, the few rows with the longest texts in one column.
+    std::vector<int> widestRows(int col, const std::vector<int>& sample) const;
 
     GridModel* m_model;
     GridDelegate* m_delegate;

@@ -1,6 +1,7 @@
 #include "widgets/GridModel.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace ww {
 
@@ -10,7 +11,7 @@ GridModel::GridModel(QList<GridColumn> columns, QObject* parent)
 }
 
 int GridModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : recordCount();
 }
 
 int GridModel::columnCount(const QModelIndex& parent) const {
@@ -18,7 +19,7 @@ int GridModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant GridModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid())
+    if (!index.isValid() || index.row() >= recordCount())
         return {};
     const int r = index.row();
     const int c = index.column();
@@ -34,22 +35,22 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
         return {};
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(col.align | Qt::AlignVCenter);
-    case Qt::ForegroundRole:
-        if (foreground) {
-            const QColor colour = foreground(r, c);
-            if (colour.isValid())
-                return colour;
-        }
-        return QColor(Qt::black);
-    case Qt::ToolTipRole:
-        return hint ? QVariant(hint(r, c)) : QVariant();
-    case Qt::DecorationRole:
-        if (icon) {
-            const QIcon i = icon(r, c);
-            if (!i.isNull())
-                return i;
-        }
-        return {};
+    case Qt::ForegroundRole: {
+        const QColor colour = c == idColumn() ? QColor() : cellColour(r, c);
+        return colour.isValid() ? colour : QColor(Qt::black);
+    }
+    case Qt::ToolTipRole: {
+        const QString hint = c == idColumn() ? QString() : cellHint(r, c);
+        return hint.isEmpty() ? QVariant() : QVariant(hint);
+    }
+    case Qt::DecorationRole: {
+        const QIcon icon = c == idColumn() ? QIcon() : cellIcon(r, c);
+        return icon.isNull() ? QVariant() : QVariant(icon);
+    }
+    case RawRole:
+        return rawValue(r, c);
+    case IdRole:
+        return recordId(r);
     default:
         return {};
     }
@@ -86,56 +87,86 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
     const int c = index.column();
     if (role == Qt::CheckStateRole && m_columns[c].kind == GridColumn::Check) {
         const bool checked = value.toInt() == Qt::Checked;
-        setText(r, c, checked ? QStringLiteral("1") : QStringLiteral("0"));
+        putText(r, c, checked ? QStringLiteral("1") : QStringLiteral("0"));
         Q_EMIT checkToggled(r, c, checked);
         return true;
     }
     if (role == Qt::EditRole) {
-        setText(r, c, value.toString());
+        putText(r, c, value.toString());
         Q_EMIT cellEdited(r, c);
         return true;
     }
     return false;
 }
 
-void GridModel::setRows(QVector<QStringList> rows) {
-    beginResetModel();
-    m_rows = std::move(rows);
-    for (QStringList& row : m_rows)
-        while (row.size() < m_columns.size())
-            row.append(QString());
-    endResetModel();
+QString GridModel::text(int row, int col) const {
+    if (row < 0 || row >= recordCount() || col < 0 || col >= m_columns.size())
+        return {};
+    if (!m_pasted.isEmpty()) {
+        const auto it = m_pasted.constFind(pastedKey(recordId(row), col));
+        if (it != m_pasted.constEnd())
+            return it.value();
+    }
+    return col == idColumn() ? QString::number(recordId(row)) : cellText(row, col);
 }
 
-QString GridModel::text(int row, int col) const {
-    if (row < 0 || row >= m_rows.size() || col < 0 || col >= m_rows[row].size())
+QVariant GridModel::rawValue(int row, int col) const {
+    if (row < 0 || row >= recordCount() || col < 0 || col >= m_columns.size())
         return {};
-    return m_rows[row][col];
+    return col == idColumn() ? QVariant(recordId(row)) : cellValue(row, col);
+}
+
+qint64 GridModel::rowId(int row) const {
+    return row >= 0 && row < recordCount() ? recordId(row) : 0;
+}
+
+int GridModel::rowOfId(qint64 id) const {
+    for (int r = 0; r < recordCount(); ++r)
+        if (recordId(r) == id)
+            return r;
+    return -1;
 }
 
 void GridModel::setText(int row, int col, const QString& text) {
-    if (row < 0 || row >= m_rows.size() || col < 0 || col >= m_columns.size())
+    if (row < 0 || row >= recordCount() || col < 0 || col >= m_columns.size())
         return;
-    m_rows[row][col] = text;
-    Q_EMIT dataChanged(index(row, col), index(row, col));
+    m_hasPasted = true;
+    putText(row, col, text);
+}
+
+void GridModel::putText(int row, int col, const QString& text) {
+    const quint64 key = pastedKey(recordId(row), col);
+    if (col != idColumn() && storeText(row, col, text))
+        m_pasted.remove(key);
+    else
+        m_pasted.insert(key, text);
+    Q_EMIT dataChanged(index(row, 0), index(row, idColumn()));
 }
 
 void GridModel::removeGridRow(int row) {
-    if (row < 0 || row >= m_rows.size())
+    if (row < 0 || row >= recordCount())
         return;
     beginRemoveRows({}, row, row);
-    m_rows.removeAt(row);
+    eraseRecord(row);
     endRemoveRows();
 }
 
 void GridModel::sortByText(int col, bool ascending) {
-    Q_EMIT layoutAboutToBeChanged();
-    std::stable_sort(m_rows.begin(), m_rows.end(),
-                     [col, ascending](const QStringList& a, const QStringList& b) {
-                         const int cmp = a[col].compare(b[col], Qt::CaseInsensitive);
-                         return ascending ? cmp < 0 : cmp > 0;
-                     });
-    Q_EMIT layoutChanged();
+    const int n = recordCount();
+    // One key per row for this sort only, folded once instead of per comparison.
+    std::vector<QString> keys(n);
+    for (int r = 0; r < n; ++r)
+        keys[r] = text(r, col).toCaseFolded();
+    std::vector<int> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&keys, ascending](int a, int b) {
+        const int cmp = QStringView(keys[a]).compare(QStringView(keys[b]));
+        return ascending ? cmp < 0 : cmp > 0;
+    });
+    // The selection keeps its row number, as it did when grids sorted their texts.
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    reorder(order);
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 void GridModel::setHeaderIcon(int col, const QIcon& icon) {
@@ -144,6 +175,22 @@ void GridModel::setHeaderIcon(int col, const QIcon& icon) {
     else
         m_headerIcons.insert(col, icon);
     Q_EMIT headerDataChanged(Qt::Horizontal, col, col);
+}
+
+QColor GridModel::cellColour(int, int) const {
+    return {};
+}
+
+QIcon GridModel::cellIcon(int, int) const {
+    return {};
+}
+
+QString GridModel::cellHint(int, int) const {
+    return {};
+}
+
+bool GridModel::storeText(int, int, const QString&) {
+    return false;
 }
 
 } // namespace ww

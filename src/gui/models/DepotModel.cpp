@@ -1,0 +1,107 @@
+#include "models/DepotModel.h"
+
+#include "common/Formats.h"
+#include "depot/DepotAnzeige.h"
+#include "widgets/Appearance.h"
+
+namespace ww {
+
+namespace {
+
+QList<GridColumn> depotColumns() {
+    const auto c = Qt::AlignCenter;
+    const auto r = Qt::AlignRight;
+    return {
+        {QStringLiteral("Wertpapier"), Qt::AlignLeft},
+        {QStringLiteral("Typ"), c},
+        {QStringLiteral("ISIN"), c},
+        {QStringLiteral("Depot %"), r},
+        {QStringLiteral("Stück"), r},
+        {QStringLiteral("Kaufkurs"), r},
+        {QStringLiteral("Kaufpreis"), r},
+        {QStringLiteral("SL"), r, GridColumn::Button},
+        {QStringLiteral("Aktueller Kurs"), r, GridColumn::Button},
+        {QStringLiteral("Abfrage"), c, GridColumn::Check, true},
+        {QStringLiteral("Marktwert"), r},
+        {QStringLiteral("Vortag %"), r},
+        {QStringLiteral("Gewinn/Verlust"), r},
+        {QStringLiteral("GV %"), r},
+        {QStringLiteral("Kurszeit"), c},
+        {QStringLiteral("Broker/Konto"), c},
+    };
+}
+
+} // namespace
+
+DepotModel::DepotModel(QObject* parent) : RecordModel(depotColumns(), parent) {}
+
+QString DepotModel::cellText(int row, int col) const {
+    return depotZelle(records()[row], col);
+}
+
+QVariant DepotModel::cellValue(int row, int col) const {
+    return depotWert(records()[row], col);
+}
+
+qint64 DepotModel::recordId(int row) const {
+    return records()[row].id;
+}
+
+QColor DepotModel::cellColour(int row, int col) const {
+    const DepotPosition& p = records()[row];
+    switch (col) {
+    case DS_Wertpapier:
+    case DS_Typ:
+        return Appearance::instance().typeColour(p.typ);
+    case DS_ISIN:
+    case DS_Kurszeit:
+        return QColor(0x80, 0x80, 0x80);
+    case DS_SL:
+        return QColor(0x80, 0x00, 0x00);
+    case DS_Kurs:
+    case DS_Marktwert:
+        return QColor(0x00, 0x00, 0xFF);
+    case DS_VortagProzent:
+    case DS_GV:
+    case DS_GVProzent:
+        return showsMinus(depotWert(p, col).toDouble(), depotDezimalen(col)) ? QColor(0xFF, 0x00, 0x00)
+                                                                             : QColor(0x00, 0x80, 0x00);
+    default:
+        return {};
+    }
+}
+
+QIcon DepotModel::cellIcon(int row, int col) const {
+    // One icon of each kind: an icon keeps its drawn pixmaps, so a repaint
+    // does not draw the picture again.
+    static const QIcon stopLoss(QStringLiteral(":/resources/stoploss.svg"));
+    static const QIcon erreicht(QStringLiteral(":/resources/gschwelle_erreicht.svg"));
+    static const QIcon nichtErreicht(QStringLiteral(":/resources/gschwelle_nicht_erreicht.svg"));
+    const DepotPosition& p = records()[row];
+    if (col == DS_SL && stopLossErreicht(p.sl, p.aktuellerkurs))
+        return stopLoss;
+    if (col == DS_Marktwert) {
+        switch (gewinnschwelle(p)) {
+        case Gewinnschwelle::Erreicht:
+            return erreicht;
+        case Gewinnschwelle::NichtErreicht:
+            return nichtErreicht;
+        case Gewinnschwelle::Keine:
+            break;
+        }
+    }
+    return {};
+}
+
+QString DepotModel::cellHint(int row, int col) const {
+    return col == DS_Wertpapier ? m_notes.value(records()[row].isin) : QString();
+}
+
+bool DepotModel::storeText(int row, int col, const QString& text) {
+    if (col != DS_Abfrage)
+        return false;
+    recordAt(row).kursabfrage = text == QLatin1String("1");
+    return true;
+}
+
+} // namespace ww
