@@ -6,6 +6,8 @@
 #include "depot/Valuation.h"
 #include "TestDb.h"
 
+#include <cmath>
+#include <limits>
 #include <QTest>
 
 using namespace ww;
@@ -495,6 +497,15 @@ void TestValuation::setters() {
     QCOMPARE(spalte(db, gratis, "marktwert"), 9.8765); // 9.87648
     QCOMPARE(spalte(db, gratis, "gv"), 9.8765);
     QCOMPARE(spalte(db, gratis, "gvp"), 0.0);
+
+    // Values no field can hold are refused and leave the row as it was.
+    for (const double absurd : {1e308, std::numeric_limits<double>::infinity(), std::nan(""), -2e12}) {
+        QCOMPARE(setAktuellerKurs(db, id, absurd), Eingabefehler::KursAusserhalb);
+        QCOMPARE(setStopLoss(db, id, absurd), Eingabefehler::KursAusserhalb);
+    }
+    QCOMPARE(spalte(db, id, "aktuellerkurs"), 12.5);
+    QCOMPARE(spalte(db, id, "marktwert"), 100.0);
+    QCOMPARE(spalte(db, id, "sl"), 0.0);
 }
 
 QTEST_GUILESS_MAIN(TestValuation)

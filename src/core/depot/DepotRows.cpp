@@ -1,6 +1,7 @@
 #include "depot/DepotRows.h"
 
 #include "common/Clock.h"
+#include "common/Eingabefehler.h"
 #include "common/Formats.h"
 #include "common/Money.h"
 #include "db/Database.h"
@@ -85,14 +86,20 @@ void setKursabfrage(Database& db, qint64 id, bool abfrage) {
             {{QStringLiteral(":ID"), id}});
 }
 
-void setStopLoss(Database& db, qint64 id, double sl) {
+Eingabefehler setStopLoss(Database& db, qint64 id, double sl) {
+    if (!imBereich(sl, kGrenzeKurs))
+        return Eingabefehler::KursAusserhalb;
     if (sl < 0)
         sl = sl * -1;
     db.exec(QStringLiteral("UPDATE depot SET sl = :SL WHERE id = :ID;"),
             {{QStringLiteral(":SL"), sl}, {QStringLiteral(":ID"), id}});
+    return Eingabefehler::Keiner;
 }
 
-void setAktuellerKurs(Database& db, qint64 id, double kurs) {
+Eingabefehler setAktuellerKurs(Database& db, qint64 id, double kurs) {
+    // An infinite or absurd price would make every figure of the depot infinite.
+    if (!imBereich(kurs, kGrenzeKurs))
+        return Eingabefehler::KursAusserhalb;
     if (kurs < 0)
         kurs = kurs * -1;
     Transaction tx(db);
@@ -119,6 +126,7 @@ void setAktuellerKurs(Database& db, qint64 id, double kurs) {
          {QStringLiteral(":Kurszeit"), storedDateTimeLong(Clock::now())},
          {QStringLiteral(":ID"), id}});
     tx.commit();
+    return Eingabefehler::Keiner;
 }
 
 } // namespace ww

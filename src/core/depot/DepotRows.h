@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Eingabefehler.h"
 #include "common/Sortierrichtung.h"
 
 #include <QString>
@@ -54,13 +55,15 @@ QVector<DepotPosition> depotPositionenSortiert(Database& db, DepotSortSpalte spa
 // Column "Abfrage": "UPDATE depot SET kursabfrage = 1|0 WHERE id = :ID;".
 void setKursabfrage(Database& db, qint64 id, bool abfrage);
 
-// Stop-loss dialog: a negative level is stored positive; 0 = none.
-void setStopLoss(Database& db, qint64 id, double sl);
+// Stop-loss dialog: a negative level is stored positive; 0 = none. A level
+// that is not finite or beyond a rate's range is refused and nothing stored.
+Eingabefehler setStopLoss(Database& db, qint64 id, double sl);
 
 // Manual-price dialog: a negative price is stored positive; also
 // writes marktwert, gv, gvp (each and the price rounded to four decimals)
 // from the position's stueck and kaufpreis, and kurszeit := Clock::now() in
-// the long date-time form. `kursabfrage` is not touched.
-void setAktuellerKurs(Database& db, qint64 id, double kurs);
+// the long date-time form. `kursabfrage` is not touched. Refused like the
+// stop-loss level when out of range.
+Eingabefehler setAktuellerKurs(Database& db, qint64 id, double kurs);
 
 } // namespace ww

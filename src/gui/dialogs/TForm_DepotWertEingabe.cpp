@@ -3,6 +3,7 @@
 #include "depot/DepotRows.h"
 #include "dialogs/DialogFelder.h"
 #include "Guard.h"
+#include "Prompts.h"
 #include "widgets/DecimalEdit.h"
 
 #include <QHBoxLayout>
@@ -47,6 +48,18 @@ qint64 DepotWertEingabe::id() const {
     return LabelID->text().toLongLong();
 }
 
+void DepotWertEingabe::speichern(const std::function<Eingabefehler()>& schreiben) {
+    Eingabefehler fehler = Eingabefehler::Keiner;
+    if (!guarded(this, [&] { fehler = schreiben(); }))
+        return;
+    if (fehler == Eingabefehler::Keiner) {
+        accept();
+        return;
+    }
+    Prompts::info(this, QStringLiteral("Wertwacht"), eingabefehlerText(fehler));
+    fokusMitAuswahl(m_field);
+}
+
 double DepotWertEingabe::enteredValue() const {
     const double v = m_field->value();
     return v < 0 ? -v : v;
@@ -60,8 +73,7 @@ TForm_DepotKurseingabe::TForm_DepotKurseingabe(Database& db, QWidget* parent)
 }
 
 void TForm_DepotKurseingabe::BitBtnDepotKurseingabeClick() {
-    if (guarded(this, [this] { setAktuellerKurs(db(), id(), enteredValue()); }))
-        accept();
+    speichern([this] { return setAktuellerKurs(db(), id(), enteredValue()); });
 }
 
 TForm_DepotSLeingabe::TForm_DepotSLeingabe(Database& db, QWidget* parent)
@@ -73,8 +85,7 @@ TForm_DepotSLeingabe::TForm_DepotSLeingabe(Database& db, QWidget* parent)
 }
 
 void TForm_DepotSLeingabe::BitBtnDepotSLeingabeClick() {
-    if (guarded(this, [this] { setStopLoss(db(), id(), enteredValue()); }))
-        accept();
+    speichern([this] { return setStopLoss(db(), id(), enteredValue()); });
 }
 
 } // namespace ww

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "common/Eingabefehler.h"
+
+#include <functional>
 #include <QDialog>
 
 class QLabel;
@@ -26,6 +29,8 @@ protected:
     QPushButton* okButton() const { return m_ok; }
     // The entered value with its sign dropped.
     double enteredValue() const;
+    // Runs the write; closes on success, shows a refusal and keeps the field.
+    void speichern(const std::function<Eingabefehler()>& schreiben);
 
 private:
     Database& m_db;
