@@ -23,6 +23,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <QAccessible>
 #include <memory>
 
 using namespace ww;
@@ -154,6 +155,8 @@ private Q_SLOTS:
     void zahlenfelderGrenzen();
     void unmoeglichesDatumAbgelehnt_data();
     void unmoeglichesDatumAbgelehnt();
+    void felderBenanntUndTabFolgeNachLayout_data();
+    void felderBenanntUndTabFolgeNachLayout();
 };
 
 void TestKaufVerkaufDialoge::kaufVorgabenSucheUndBuchung() {
@@ -754,4 +757,78 @@ int main(int argc, char** argv) {
     TestKaufVerkaufDialoge t;
     return QTest::qExec(&t, argc, argv);
 }
+void TestKaufVerkaufDialoge::felderBenanntUndTabFolgeNachLayout_data() {
+    QTest::addColumn<QString>("teil");
+    QTest::newRow("Kauf") << "DepotKauf";
+    QTest::newRow("Zukauf") << "DepotZukauf";
+    QTest::newRow("Kauf (opt.)") << "DepotKaufOpt";
+    QTest::newRow("Verkauf") << "DepotVerkauf";
+}
+
+// A screen reader announces each field by its caption, and Tab walks the
+// dialog top to bottom as it is laid out.
+void TestKaufVerkaufDialoge::felderBenanntUndTabFolgeNachLayout() {
+    QFETCH(QString, teil);
+    Umgebung u;
+    std::unique_ptr<QDialog> d;
+    if (teil == "DepotVerkauf") {
+        const qint64 id =
+            positionAnlegen(u.db(), "BASF SE", "DE000BASF111", "Aktie", 10, 175, 3, "Comdirect");
+        d = std::make_unique<TForm_DepotVerkauf>(
+            u.session, position(id, "BASF SE", "DE000BASF111", "Aktie", 10, 17.5, "Comdirect"), nullptr);
+    } else {
+        d = kaufDialog(u, teil);
+    }
+    zeigen(d.get());
+
+    int felder = 0;
+    for (QWidget* w : d->findChildren<QWidget*>()) {
+        const bool eingabe = qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
+                             qobject_cast<QDateTimeEdit*>(w) || qobject_cast<QCheckBox*>(w);
+        // The inner line edit of a combo box or date field is named by its field.
+        if (!eingabe || qobject_cast<QComboBox*>(w->parentWidget()) ||
+            qobject_cast<QAbstractSpinBox*>(w->parentWidget()) || !w->isVisible())
+            continue;
+        ++felder;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        QVERIFY(a);
+        QVERIFY2(!a->text(QAccessible::Name).trimmed().isEmpty(), qPrintable(w->objectName()));
+    }
+    QVERIFY(felder >= 6);
+    if (teil == "DepotKaufOpt") {
+        QCOMPARE(QAccessible::queryAccessibleInterface(feld(d.get(), "FloatSpinEditExDepotKaufOptStueck"))
+                     ->text(QAccessible::Name),
+                 QStringLiteral("Stück:"));
+    }
+
+    // Tab from the first stop until it comes round again: every stop lies
+    // below or (in the same row) right of the one before.
+    QWidget* erstes = d->focusWidget();
+    QVERIFY(erstes);
+    QList<QWidget*> folge{erstes};
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* jetzt = QApplication::focusWidget();
+        while (jetzt && jetzt->focusProxy())
+            jetzt = jetzt->focusProxy();
+        if (jetzt == erstes || folge.contains(jetzt))
+            break;
+        folge << jetzt;
+    }
+    QVERIFY(folge.size() >= 5);
+    const auto oben = [&d](QWidget* w) { return w->mapTo(d.get(), QPoint(0, 0)); };
+    // The walk began at the field that has the focus on opening; the round
+    // starts at the top.
+    const auto start = std::min_element(folge.begin(), folge.end(), [&oben](QWidget* a, QWidget* b) {
+        return std::pair(oben(a).y(), oben(a).x()) < std::pair(oben(b).y(), oben(b).x());
+    });
+    std::rotate(folge.begin(), start, folge.end());
+    for (qsizetype i = 1; i < folge.size(); ++i) {
+        const QPoint a = oben(folge[i - 1]), b = oben(folge[i]);
+        const bool eineZeile = std::abs(a.y() - b.y()) < folge[i]->height() / 2 + 1;
+        QVERIFY2(eineZeile ? b.x() > a.x() : b.y() > a.y(),
+                 qPrintable(folge[i - 1]->objectName() + " → " + folge[i]->objectName()));
+    }
+}
+
 #include "tst_kaufverkauf_dialoge.moc"
