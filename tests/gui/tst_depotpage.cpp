@@ -9,6 +9,7 @@
 #include "widgets/DecimalEdit.h"
 #include "widgets/Grid.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -73,6 +74,7 @@ private Q_SLOTS:
     void init() { Prompts::startScript(); }
     void cleanup() { Prompts::stopScript(); }
     void formatsIconsAndColours();
+    void summaryValuesReachAssistiveTechnology();
     void sortingSequenceAfterStart();
     void gridHeights_data();
     void gridHeights();
@@ -135,6 +137,29 @@ void TestDepotPage::formatsIconsAndColours() {
     w.depot()->grid()->setCurrentIndex(m->index(rowOf(grid, "Tausend"), 4));
     w.depot()->MenuItemDepotKopierenClick();
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("1.234"));
+}
+
+void TestDepotPage::summaryValuesReachAssistiveTechnology() {
+    test::DataFolder data;
+    {
+        Database db(data.dbPath());
+        insert(db, {"Zehn", "Aktie", 10, 500, 45, 0, "2021-03-01"});
+    }
+    TForm_main w;
+    w.TabSheetDepotEnter();
+    // Both gain values of "Aktives Depot" announce their amount and what it is.
+    for (const auto& [name, wert] :
+         {std::pair{"LabelDepotGVaktiv", "-50,00 €"}, {"LabelDepotGVPaktiv", "-10,00 %"}}) {
+        auto* label = w.findChild<QLabel*>(name);
+        QVERIFY(label);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(label);
+        QCOMPARE(a->text(QAccessible::Name), QString::fromUtf8(wert));
+        QVERIFY(a->text(QAccessible::Description).startsWith(QStringLiteral("Gewinn/Verlust")));
+    }
+    // A value with a caption beside it is announced with that caption.
+    auto* marktwert = w.findChild<QLabel*>("LabelDepotMarktwertAktiv");
+    QCOMPARE(QAccessible::queryAccessibleInterface(marktwert)->text(QAccessible::Name),
+             QStringLiteral("450,00 €"));
 }
 
 void TestDepotPage::sortingSequenceAfterStart() {

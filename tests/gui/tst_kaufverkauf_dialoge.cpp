@@ -23,8 +23,8 @@
 #include <QTest>
 
 #include <algorithm>
-#include <QAccessible>
 #include <memory>
+#include <QAccessible>
 
 using namespace ww;
 
