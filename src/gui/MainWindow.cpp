@@ -11,6 +11,8 @@
 #include "pages/VKPage.h"
 #include "pages/WertpapierePanel.h"
 #include "Prompts.h"
+#include "settings/Optionen.h"
+#include "widgets/Appearance.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -153,14 +155,13 @@ void TForm_main::FormCreate() {
     showHistory();
 
     const QScreen* screen = QGuiApplication::primaryScreen();
-    m_session.devicePixelRatio = screen ? screen->devicePixelRatio() : 1.0;
-    m_session.scale = displayScaleForPpi(
-        screen ? int(std::lround(screen->logicalDotsPerInch() * m_session.devicePixelRatio)) : 96);
+    const double devicePixelRatio = screen ? screen->devicePixelRatio() : 1.0;
+    Appearance::instance().setDisplay(
+        displayScaleForPpi(screen ? int(std::lround(screen->logicalDotsPerInch() * devicePixelRatio)) : 96),
+        devicePixelRatio);
 
     const bool ok = guarded(this, [this] {
-        StatusPanelSQLite->setText(
-            QStringLiteral("SQLite3 Version:  ") +
-            m_session.db().value(QStringLiteral("SELECT sqlite_version();")).toString());
+        StatusPanelSQLite->setText(QStringLiteral("SQLite3 Version:  ") + sqliteVersion(m_session.db()));
         m_session.refreshStandardBroker();
     });
     if (!ok) {
@@ -171,8 +172,6 @@ void TForm_main::FormCreate() {
     setWindowTitle(QStringLiteral("Wertwacht  v") + kSchemaVersion);
     StatusPanelDB->setText(QStringLiteral("Aktive DB:  ") + m_session.activePath);
     m_session.passwordPassed = false;
-    m_session.vkKontoFilter.clear();
-    m_session.vkJahrFilter.clear();
     m_einstellungen->farben()->loadTypeColours();
     // The grids start as if their first title had been clicked once.
     m_depot->StringGridDepotHeaderClick(0);

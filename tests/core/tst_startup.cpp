@@ -100,6 +100,7 @@ private Q_SLOTS:
     void lockedBookSaysInUse();
     void sixStartsRotateFiveBackups();
     void historyFollowsActiveDatabase();
+    void relativeNameMeansOneFile();
     void iniValuesKeptVerbatim();
 };
 
@@ -380,6 +381,28 @@ void TestStartup::historyFollowsActiveDatabase() {
     QCOMPARE(readAll(dir.filePath("ww.ini")), ("[Datenbank]\r\nDB_aktiv=" + db + "\r\nDB_Verlauf1=" + db +
                                                "\r\nDB_Verlauf2=/alt/zweites.db\r\n\r\n")
                                                   .toUtf8());
+}
+
+void TestStartup::relativeNameMeansOneFile() {
+    // ww.ini names the book relative to the data folder while the process
+    // runs elsewhere: the file checked, backed up and connected is the same.
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    createDatabaseFile(dir.filePath("depot.db"));
+    {
+        Database db(dir.filePath("depot.db"));
+        db.exec("INSERT INTO broker (name) VALUES ('Hier');");
+    }
+    writeIni(dir.path(), "depot.db");
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(elsewhere.path());
+    Session s(dir.path());
+    const QString result = startSession(s);
+    QDir::setCurrent(before);
+    QCOMPARE(result, QString());
+    QCOMPARE(s.db().value("SELECT name FROM broker;").toString(), QStringLiteral("Hier"));
+    QVERIFY(QFile::exists(dir.filePath("BackupDB/depot.db.bak1")));
+    QVERIFY(!QFile::exists(elsewhere.filePath("depot.db")));
 }
 
 void TestStartup::iniValuesKeptVerbatim() {

@@ -259,8 +259,8 @@ void TestVKPage::yearHidesTwoLinesAndFiltersLive() {
     QVERIFY(f.child<QLabel>("LabelKontenstand2")->isHidden());
     QVERIFY(f.child<QLabel>("LabelInvKapital")->isHidden());
     f.waehle("DBLookupComboBoxVKkonten", "Bank B");
-    QCOMPARE(f.session.vkKontoFilter, QStringLiteral("Bank B"));
-    QCOMPARE(f.session.vkJahrFilter, QStringLiteral("2024"));
+    QCOMPARE(f.page.kontoFilter(), QStringLiteral("Bank B"));
+    QCOMPARE(f.page.jahrFilter(), QStringLiteral("2024"));
     QCOMPARE(f.spalte(S::Buchungsart), (QStringList{"Gebühren", "Einzahlung", "Zinsen"}));
 
     // Entering the page again applies both filters and shows them.
@@ -272,14 +272,14 @@ void TestVKPage::yearHidesTwoLinesAndFiltersLive() {
     // Another database: the account filter goes, the year stays.
     f.page.databaseOpened();
     f.page.enter();
-    QCOMPARE(f.session.vkKontoFilter, QString());
+    QCOMPARE(f.page.kontoFilter(), QString());
     QCOMPARE(konten->currentText(), QString());
     QCOMPARE(jahre->currentText(), QStringLiteral("2024"));
     QCOMPARE(f.grid()->gridModel()->rowCount(), 4);
     QVERIFY(f.child<QLabel>("LabelKontenstand")->isHidden());
 
     f.child<QPushButton>("BitBtnVKalleJahre")->click();
-    QCOMPARE(f.session.vkJahrFilter, QString());
+    QCOMPARE(f.page.jahrFilter(), QString());
     QCOMPARE(jahre->currentText(), QString());
     QCOMPARE(f.grid()->gridModel()->rowCount(), 6);
     QVERIFY(!f.child<QLabel>("LabelKontenstand")->isHidden());
@@ -289,7 +289,7 @@ void TestVKPage::yearHidesTwoLinesAndFiltersLive() {
     f.waehle("DBLookupComboBoxVKkonten", "Bank A");
     QCOMPARE(f.grid()->gridModel()->rowCount(), 3);
     f.child<QPushButton>("BitBtnVKalleKonten")->click();
-    QCOMPARE(f.session.vkKontoFilter, QString());
+    QCOMPARE(f.page.kontoFilter(), QString());
     QCOMPARE(konten->currentText(), QString());
     QCOMPARE(f.grid()->gridModel()->rowCount(), 6);
 }
@@ -514,7 +514,7 @@ void TestVKPage::nothingToEditOrDelete() {
     Fixture f;
     if (andereBuchungen) {
         f.konten();
-        f.session.vkJahrFilter = "2019";
+        f.page.setJahrFilter("2019");
     }
     f.page.enter();
     QCOMPARE(f.grid()->gridModel()->rowCount(), 0);

@@ -1,6 +1,7 @@
 #include "app/Session.h"
 
 #include "db/Indexes.h"
+#include "settings/Broker.h"
 
 #include <QDir>
 #include <sqlite3.h>
@@ -15,6 +16,10 @@ QString Session::iniPath() const {
 
 QString Session::backupDir() const {
     return QDir(m_workDir).filePath(QStringLiteral("BackupDB"));
+}
+
+QString Session::activeFile() const {
+    return activePath.isEmpty() ? QString() : QDir(m_workDir).absoluteFilePath(activePath);
 }
 
 Database& Session::db() {
@@ -56,7 +61,7 @@ void Session::connect(const QString& path) {
 }
 
 void Session::refreshStandardBroker() {
-    standardBroker = db().value(QStringLiteral("SELECT name FROM broker WHERE standard = 1;")).toString();
+    standardBroker = ww::standardBroker(db());
 }
 
 } // namespace ww

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "common/DisplayScale.h"
 #include "db/Database.h"
 
 #include <memory>
@@ -8,8 +7,9 @@
 
 namespace ww {
 
-// The state the main window keeps for the lifetime of the process: the one
-// database connection and the values every page shares.
+// What the program keeps for the lifetime of the process, with or without a
+// window: the working folder, the one database connection and the settings
+// every part shares. Page state and display measurements live in the GUI.
 class Session final {
 public:
     explicit Session(const QString& workDir);
@@ -17,6 +17,10 @@ public:
     const QString& workDir() const { return m_workDir; }
     QString iniPath() const;
     QString backupDir() const;
+    // The active database as a path in the working folder: the one file that
+    // start-up checks, backs up and connects to, also when ww.ini names it
+    // relative to that folder.
+    QString activeFile() const;
 
     bool connected() const { return bool(m_db); }
     Database& db();
@@ -33,7 +37,7 @@ public:
     static bool writable(Database& db);
     void disconnect() { m_db.reset(); }
 
-    // Reads the name of the standard broker (empty when none).
+    // Reads the name of the standard broker (empty when none) into standardBroker.
     void refreshStandardBroker();
 
     QString activePath;
@@ -41,13 +45,6 @@ public:
     QString history2;
     bool passwordPassed = false;
     QString standardBroker;
-    DisplayScale scale;
-    // The toolkit already scales by this ratio; grids apply only the rest.
-    double devicePixelRatio = 1.0;
-    double gridFactor() const { return scale.factor / devicePixelRatio; }
-    QString vkKontoFilter;
-    QString vkJahrFilter;
-    bool gschwelleDiv = false;
 
 private:
     QString m_workDir;

@@ -68,7 +68,7 @@ QString startSession(Session& session) {
         return messageIniMissing();
     }
     session.activePath = ini.value(kSection, QStringLiteral("DB_aktiv"));
-    if (session.activePath.isEmpty() || !QFileInfo(QDir(session.workDir()), session.activePath).isFile())
+    if (session.activePath.isEmpty() || !QFileInfo(session.activeFile()).isFile())
         return messageDatabaseMissing(session.activePath);
 
     if (!folderWritable(session.workDir()))
@@ -78,15 +78,15 @@ QString startSession(Session& session) {
     // a damaged book never replaces the good copies.
     std::unique_ptr<Database> db;
     try {
-        db = Session::openChecked(session.activePath);
+        db = Session::openChecked(session.activeFile());
     } catch (const DbError& e) {
-        return messageConnectFailed(e, newestBackup(session.activePath, session.backupDir()));
+        return messageConnectFailed(e, newestBackup(session.activeFile(), session.backupDir()));
     }
     rotateBackups(*db, session.backupDir());
     try {
         session.adopt(std::move(db));
     } catch (const DbError& e) {
-        return messageConnectFailed(e, newestBackup(session.activePath, session.backupDir()));
+        return messageConnectFailed(e, newestBackup(session.activeFile(), session.backupDir()));
     }
     recordHistory(session);
     return {};

@@ -6,6 +6,7 @@
 #include "models/WertpapierModel.h"
 #include "Prompts.h"
 #include "settings/Broker.h"
+#include "widgets/Appearance.h"
 #include "widgets/Grid.h"
 
 #include <QHBoxLayout>
@@ -64,7 +65,7 @@ void BrokerPanel::fill() {
     guarded(this, [this] {
         const int selected = StringGridBroker->selectedRow();
         m_model->setRecords([this] { return brokerListe(m_session.db()); });
-        StringGridBroker->applyHeight(m_session.gridFactor());
+        StringGridBroker->applyHeight(Appearance::instance().gridFactor());
         StringGridBroker->selectGridRow(qMin(qMax(0, selected), m_model->rowCount() - 1));
         m_session.refreshStandardBroker();
     });

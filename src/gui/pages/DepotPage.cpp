@@ -13,6 +13,7 @@
 #include "Guard.h"
 #include "models/DepotModel.h"
 #include "pages/DepotSummary.h"
+#include "settings/Optionen.h"
 #include "settings/Wertpapiere.h"
 #include "widgets/Appearance.h"
 #include "widgets/DecimalEdit.h"
@@ -165,10 +166,8 @@ void DepotPage::buildMenu() {
 
 void DepotPage::enter() {
     guarded(this, [this] {
-        m_session.gschwelleDiv =
-            m_session.db().value(QStringLiteral("SELECT gschwelle_div FROM version WHERE id = 1;")).toInt() ==
-            1;
-        CheckBoxGSchwelle->setChecked(m_session.gschwelleDiv);
+        m_gschwelleDiv = gschwelleMitDividenden(m_session.db());
+        CheckBoxGSchwelle->setChecked(m_gschwelleDiv);
         reload();
         LabelSparplaene->setVisible(faelligeSparplaene(m_session.db(), Clock::today()));
     });
@@ -176,10 +175,10 @@ void DepotPage::enter() {
 
 void DepotPage::reload() {
     guarded(this, [this] {
-        m_summary->show(depotBewerten(m_session.db(), m_session.gschwelleDiv, Clock::today()));
+        m_summary->show(depotBewerten(m_session.db(), m_gschwelleDiv, Clock::today()));
         m_model->setNotes(notizenNachIsin(m_session.db()));
         fillRows([this] { return depotPositionen(m_session.db()); });
-        StringGridDepot->applyHeight(m_session.gridFactor());
+        StringGridDepot->applyHeight(Appearance::instance().gridFactor());
         StringGridDepot->setFocus();
     });
 }
@@ -197,11 +196,8 @@ const DepotPosition* DepotPage::positionInRow(int row) const {
 
 void DepotPage::CheckBoxGSchwelleChange() {
     const int row = StringGridDepot->selectedRow();
-    m_session.gschwelleDiv = CheckBoxGSchwelle->isChecked();
-    guarded(this, [this] {
-        m_session.db().exec(QStringLiteral("UPDATE version SET gschwelle_div = :GSchwelle_div WHERE id = 1;"),
-                            {{":GSchwelle_div", m_session.gschwelleDiv ? 1 : 0}});
-    });
+    m_gschwelleDiv = CheckBoxGSchwelle->isChecked();
+    guarded(this, [this] { setGschwelleMitDividenden(m_session.db(), m_gschwelleDiv); });
     reload();
     StringGridDepot->selectGridRow(row);
 }

@@ -64,6 +64,8 @@ private:
     Grid* StringGridDepot;
     DepotSummary* m_summary;
     QCheckBox* CheckBoxGSchwelle;
+    // "Gewinnschwelle mit Dividenden", read from the book on every entry.
+    bool m_gschwelleDiv = false;
     QCheckBox* CheckBoxAriva;
     QLabel* LabelSparplaene;
     QLabel* LabelKurseAktualisieren;

@@ -114,7 +114,7 @@ void OrderbuchPage::refill() {
     guarded(this, [this] {
         fill([this] { return orderbuchZeilen(m_session.db()); });
         LabelOrderAnzahl->setText(QString::number(orderAnzahl(m_session.db())));
-        StringGridOB->applyHeight(m_session.gridFactor());
+        StringGridOB->applyHeight(Appearance::instance().gridFactor());
     });
 }
 

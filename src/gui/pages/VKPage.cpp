@@ -10,6 +10,7 @@
 #include "models/BuchungModel.h"
 #include "Prompts.h"
 #include "settings/Broker.h"
+#include "widgets/Appearance.h"
 #include "widgets/Grid.h"
 
 #include <optional>
@@ -193,11 +194,11 @@ void VKPage::buildMenu() {
 }
 
 KontoFilter VKPage::filter() const {
-    return {m_session.vkKontoFilter, m_session.vkJahrFilter};
+    return {m_kontoFilter, m_jahrFilter};
 }
 
 void VKPage::databaseOpened() {
-    m_session.vkKontoFilter.clear();
+    m_kontoFilter.clear();
     DBLookupComboBoxVKkonten->setCurrentIndex(-1);
     DBLookupComboBoxVKkonten->setPlaceholderText(QString());
 }
@@ -220,7 +221,7 @@ void VKPage::fillRows(Datumsfolge folge, int maxHeight) {
     m_model->setListe([&] { return buchungsliste(m_session.db(), filter(), folge); });
     StringGridVK->showSortArrow(Datum, folge == Datumsfolge::AeltesteZuerst);
     StringGridVK->setMaxHeight(maxHeight);
-    StringGridVK->applyHeight(m_session.gridFactor());
+    StringGridVK->applyHeight(Appearance::instance().gridFactor());
     StringGridVK->selectGridRow(qMin(qMax(0, selected), m_model->rowCount() - 1));
 }
 
@@ -241,7 +242,7 @@ void VKPage::neueBuchungenZeigen(qint64 nachId) {
         for (const Buchung& b : buchungenNach(m_session.db(), filter(), nachId))
             m_model->einfuegenNeuesteZuerst(b);
         StringGridVK->setMaxHeight(kMaxHeight);
-        StringGridVK->applyHeight(m_session.gridFactor());
+        StringGridVK->applyHeight(Appearance::instance().gridFactor());
         StringGridVK->selectGridRow(qMin(qMax(0, selected), m_model->rowCount() - 1));
         showFilterChoices();
         VKKontenuebersicht();
@@ -252,12 +253,11 @@ void VKPage::neueBuchungenZeigen(qint64 nachId) {
 void VKPage::showFilterChoices() {
     DBLookupComboBoxVKkonten->clear();
     DBLookupComboBoxVKkonten->addItems(brokerNamen(m_session.db()));
-    const int konto = DBLookupComboBoxVKkonten->findText(m_session.vkKontoFilter);
+    const int konto = DBLookupComboBoxVKkonten->findText(m_kontoFilter);
     DBLookupComboBoxVKkonten->setCurrentIndex(konto);
     // A filter whose broker is gone still filters; the box names it all the same.
-    DBLookupComboBoxVKkonten->setPlaceholderText(konto < 0 ? m_session.vkKontoFilter : QString());
-    ComboBoxVKjahre->setCurrentIndex(
-        m_session.vkJahrFilter.isEmpty() ? -1 : ComboBoxVKjahre->findText(m_session.vkJahrFilter));
+    DBLookupComboBoxVKkonten->setPlaceholderText(konto < 0 ? m_kontoFilter : QString());
+    ComboBoxVKjahre->setCurrentIndex(m_jahrFilter.isEmpty() ? -1 : ComboBoxVKjahre->findText(m_jahrFilter));
 }
 
 void VKPage::VKKontenuebersicht() {
@@ -274,12 +274,12 @@ void VKPage::VKKontenuebersicht() {
 }
 
 void VKPage::DBLookupComboBoxVKkontenSelect() {
-    m_session.vkKontoFilter = DBLookupComboBoxVKkonten->currentText();
+    m_kontoFilter = DBLookupComboBoxVKkonten->currentText();
     TabSheetVKEnter();
 }
 
 void VKPage::ComboBoxVKjahreSelect() {
-    m_session.vkJahrFilter = ComboBoxVKjahre->currentText();
+    m_jahrFilter = ComboBoxVKjahre->currentText();
     TabSheetVKEnter();
 }
 
@@ -290,7 +290,7 @@ void VKPage::BitBtnVKalleKontenClick() {
 
 void VKPage::BitBtnVKalleJahreClick() {
     ComboBoxVKjahre->setCurrentIndex(-1);
-    m_session.vkJahrFilter.clear();
+    m_jahrFilter.clear();
     TabSheetVKEnter();
 }
 
@@ -379,7 +379,7 @@ void VKPage::MenuItemVKloeschenClick() {
                 const int row = StringGridVK->selectedRow();
                 m_model->removeGridRow(m_model->rowOfId(id));
                 StringGridVK->setMaxHeight(kMaxHeight);
-                StringGridVK->applyHeight(m_session.gridFactor());
+                StringGridVK->applyHeight(Appearance::instance().gridFactor());
                 StringGridVK->selectGridRow(qMin(qMax(0, row), m_model->rowCount() - 1));
                 showFilterChoices();
                 VKKontenuebersicht();

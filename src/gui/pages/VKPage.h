@@ -36,6 +36,11 @@ public:
     // After a new-booking dialog: the bookings after nachId join the rows and
     // the totals are recomputed, as a refill would show them.
     void neueBuchungenZeigen(qint64 nachId);
+    // The account and year filters (`VKKontoFilter`, `VKJahrFilter`); they
+    // live as long as the page, across its entries.
+    const QString& kontoFilter() const { return m_kontoFilter; }
+    const QString& jahrFilter() const { return m_jahrFilter; }
+    void setJahrFilter(const QString& jahr) { m_jahrFilter = jahr; }
 
 public Q_SLOTS:
     void TabSheetVKEnter();
@@ -85,6 +90,8 @@ private:
     QLabel* LabelKontenstand;
     QLabel* LabelKontenstand2;
     QMenu* PopupMenuVK;
+    QString m_kontoFilter;
+    QString m_jahrFilter;
 };
 
 } // namespace ww

@@ -111,7 +111,7 @@ void WertpapierePanel::fill(const QString& selectName) {
             for (int row = 0; row < m_model->rowCount(); ++row)
                 if (m_model->record(row)->name == selectName)
                     select = row;
-        StringGridWP->applyHeight(m_session.gridFactor());
+        StringGridWP->applyHeight(Appearance::instance().gridFactor());
         StringGridWP->selectGridRow(select >= 0 ? select : 0);
         if (select >= 0)
             StringGridWP->scrollSelectedToTop();
@@ -156,7 +156,7 @@ void WertpapierePanel::BitBtnWPloeschenClick() {
             m_model->removeGridRow(row);
             wertpapierLoeschen(m_session.db(), id);
             refreshSearchList();
-            StringGridWP->applyHeight(m_session.gridFactor());
+            StringGridWP->applyHeight(Appearance::instance().gridFactor());
             StringGridWP->selectGridRow(qMin(row, m_model->rowCount() - 1));
             StringGridWP->scrollSelectedToTop();
         }

@@ -33,4 +33,9 @@ bool Appearance::hasSwatch(const QString& typ) {
     return securityTypes().contains(typ);
 }
 
+void Appearance::setDisplay(const DisplayScale& scale, double devicePixelRatio) {
+    m_display = scale;
+    m_devicePixelRatio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+}
+
 } // namespace ww

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DisplayScale.h"
 #include "settings/Farben.h"
 
 #include <QColor>
@@ -31,6 +32,12 @@ public:
     // The seven types that have a swatch.
     static bool hasSwatch(const QString& typ);
 
+    // The screen's scale, fixed at start-up. The toolkit already scales by the
+    // device pixel ratio; grids apply only the rest of the factor.
+    void setDisplay(const DisplayScale& scale, double devicePixelRatio);
+    const DisplayScale& displayScale() const { return m_display; }
+    double gridFactor() const { return m_display.factor / m_devicePixelRatio; }
+
 Q_SIGNALS:
     void schemeChanged();
     void typeColoursChanged();
@@ -39,6 +46,8 @@ private:
     Appearance();
     Farbschema m_scheme;
     QHash<QString, QColor> m_typeColours;
+    DisplayScale m_display;
+    double m_devicePixelRatio = 1.0;
 };
 
 } // namespace ww
