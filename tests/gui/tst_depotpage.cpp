@@ -71,8 +71,8 @@ QStringList names(const Grid* grid) {
 class TestDepotPage : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { Prompts::startScript(); }
-    void cleanup() { Prompts::stopScript(); }
+    void init() { test::startGuiTest(); }
+    void cleanup() { test::endGuiTest(); }
     void formatsIconsAndColours();
     void summaryValuesReachAssistiveTechnology();
     void sortingSequenceAfterStart();
@@ -249,7 +249,7 @@ void TestDepotPage::priceAndStopLossDialogs() {
     Database& db = w.session().db();
 
     // The price dialog opens with 0; −12,5 is stored as 12,5, and the page reloads.
-    test::onNextDialog([](QDialog* d) {
+    test::ModalDialog dlg1([](QDialog* d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("Kurs eingeben"));
         auto* field = d->findChild<DecimalEdit*>("FloatSpinEditExDepotKurseingabe");
         QCOMPARE(field->text(), QStringLiteral("0,0000"));
@@ -257,6 +257,7 @@ void TestDepotPage::priceAndStopLossDialogs() {
         d->findChild<QPushButton*>("BitBtnDepotKurseingabe")->click();
     });
     w.depot()->StringGridDepotButtonClick(0, 8);
+    QVERIFY(dlg1.seen());
     QCOMPARE(db.value("SELECT aktuellerkurs FROM depot;").toDouble(), 12.5);
     QCOMPARE(db.value("SELECT gvp FROM depot;").toDouble(), 0.0); // cost 0
     QCOMPARE(db.value("SELECT kurszeit FROM depot;").toString(), QStringLiteral("2026-12-15 10:30:00.000"));
@@ -264,15 +265,17 @@ void TestDepotPage::priceAndStopLossDialogs() {
     QCOMPARE(w.depot()->grid()->gridModel()->text(0, 14), QStringLiteral("15.12.2026 | 10:30"));
 
     // Closing the stop-loss dialog with the close box stores nothing.
-    test::onNextDialog([](QDialog* d) { d->reject(); });
+    test::ModalDialog dlg2([](QDialog* d) { d->reject(); });
     w.depot()->StringGridDepotButtonClick(0, 7);
+    QVERIFY(dlg2.seen());
     QCOMPARE(db.value("SELECT sl FROM depot;").toDouble(), 7.0);
     // Enter at once stores 0: no stop loss any more.
-    test::onNextDialog([](QDialog* d) {
+    test::ModalDialog dlg3([](QDialog* d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("SL eingeben"));
         QTest::keyClick(d->findChild<DecimalEdit*>("FloatSpinEditExDepotSLeingabe"), Qt::Key_Return);
     });
     w.depot()->StringGridDepotButtonClick(0, 7);
+    QVERIFY(dlg3.seen());
     QCOMPARE(db.value("SELECT sl FROM depot;").toDouble(), 0.0);
     QCOMPARE(w.depot()->grid()->gridModel()->text(0, 7), QString());
     Clock::set({});
@@ -338,35 +341,38 @@ void TestDepotPage::buySellAndDividendFromThePage() {
     Database& db = w.session().db();
     Grid* grid = w.depot()->grid();
 
-    test::onNextDialog([](QDialog* d) {
+    test::ModalDialog dlg4([](QDialog* d) {
         typeInto(d, "DBLookupComboBoxDepotKaufWertpapier", "Muster AG");
         typeInto(d, "FloatSpinEditExDepotKaufStueck", "20");
         typeInto(d, "FloatSpinEditExDepotKaufKurs", "17,5");
         d->findChild<QPushButton*>("BitBtnDepotKaufSpeichern")->click();
     });
     w.depot()->findChild<QPushButton*>("BitBtnDepotKauf")->click();
+    QVERIFY(dlg4.seen());
     QCOMPARE(grid->gridModel()->rowCount(), 1); // the page reloaded after the dialog
     QCOMPARE(grid->gridModel()->text(0, 6), QStringLiteral("350,00 €"));
     QCOMPARE(grid->gridModel()->text(0, 15), QStringLiteral("Bank"));
 
     grid->selectGridRow(0);
-    test::onNextDialog([](QDialog* d) {
+    test::ModalDialog dlg5([](QDialog* d) {
         typeInto(d, "FloatSpinEditExDepotDivBetrag", "12,34");
         d->findChild<QPushButton*>("BitBtnDepotDivSpeichern")->click();
     });
     w.depot()->MenuItemDepotDivClick();
+    QVERIFY(dlg5.seen());
     QCOMPARE(db.value("SELECT betrag FROM konto WHERE buchungsart = 'Dividende' AND kontoname = 'Bank' "
                       "AND isin = 'DE0001';")
                  .toDouble(),
              12.34);
 
     grid->selectGridRow(0);
-    test::onNextDialog([](QDialog* d) {
+    test::ModalDialog dlg6([](QDialog* d) {
         d->findChild<QPushButton*>("ButtonDepotVerkaufAlle")->click();
         typeInto(d, "FloatSpinEditExDepotVerkaufKurs", "20");
         d->findChild<QPushButton*>("BitBtnDepotVerkaufSpeichern")->click();
     });
     w.depot()->BitBtnDepotVerkaufClick();
+    QVERIFY(dlg6.seen());
     QCOMPARE(grid->gridModel()->rowCount(), 0);
     QCOMPARE(db.value("SELECT gv FROM orderbuch WHERE art = 'Verkauf';").toDouble(), 50.0);
 

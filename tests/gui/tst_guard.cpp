@@ -2,6 +2,7 @@
 #include "db/Database.h"
 #include "German.h"
 #include "Guard.h"
+#include "GuiHelpers.h"
 #include "Prompts.h"
 
 #include <QApplication>
@@ -13,8 +14,8 @@ using namespace ww;
 class TestGuard : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { Prompts::startScript(); }
-    void cleanup() { Prompts::stopScript(); }
+    void init() { test::startGuiTest(); }
+    void cleanup() { test::endGuiTest(); }
     void lockedBookSaysInUseOnce();
     void otherFailuresShowTheirText();
 };

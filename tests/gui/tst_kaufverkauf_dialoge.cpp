@@ -128,13 +128,10 @@ class TestKaufVerkaufDialoge : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init() {
-        Prompts::startScript();
+        test::startGuiTest();
         Clock::set(QDateTime(QDate(2024, 3, 15), QTime(9, 5, 30)));
     }
-    void cleanup() {
-        Prompts::stopScript();
-        Clock::set({});
-    }
+    void cleanup() { test::endGuiTest(); }
     void kaufVorgabenSucheUndBuchung();
     void kaufPruefungen_data();
     void kaufPruefungen();

@@ -109,16 +109,6 @@ QStringList pfeile(const Grid* g) {
     return r;
 }
 
-// Runs act on the next modal dialog and closes the dialog afterwards if act
-// left it open (a failed check returns early), so a failure never hangs.
-void imDialog(std::function<void(QDialog*)> act) {
-    test::onNextDialog([act](QDialog* d) {
-        act(d);
-        if (d->isVisible())
-            d->reject();
-    });
-}
-
 template <class T = DecimalEdit> T* feld(QWidget* d, const QString& name) {
     T* w = d->findChild<T*>(name);
     if (!w)
@@ -131,8 +121,8 @@ template <class T = DecimalEdit> T* feld(QWidget* d, const QString& name) {
 class TestOrderbuchPage : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { Prompts::startScript(); }
-    void cleanup() { Prompts::stopScript(); }
+    void init() { test::startGuiTest(); }
+    void cleanup() { test::endGuiTest(); }
     void formateFarbenUndLeereGewinne();
     void sortierfolge();
     void leeresOrderbuch();
@@ -281,15 +271,11 @@ void TestOrderbuchPage::leeresOrderbuch() {
     QCOMPARE(page.findChild<QLabel*>("LabelOrderAnzahl")->text(), QStringLiteral("0"));
     QCOMPARE(page.grid()->gridModel()->rowCount(), 0);
     QCOMPARE(page.grid()->ruleHeight(), 20);
-    bool dialogOffen = false;
-    test::onNextDialog([&](QDialog* d) {
-        dialogOffen = true;
-        d->reject();
-    });
+    test::ModalDialog keinDialog([](QDialog*) {});
     page.findChild<QPushButton*>("BitBtnOBbearbeiten")->click();
     page.findChild<QPushButton*>("BitBtnOBloeschen")->click();
     QTest::qWait(20);
-    QVERIFY(!dialogOffen);
+    QVERIFY(!keinDialog.seen());
     QVERIFY(Prompts::shown().isEmpty());
 }
 
@@ -348,7 +334,7 @@ void TestOrderbuchPage::bearbeitenRechnetVomOeffnungsstand() {
     g->selectGridRow(0);
 
     bool geprueft = false;
-    imDialog([&](QDialog* d) {
+    test::ModalDialog dlg1([&](QDialog* d) {
         QCOMPARE(d->objectName(), QStringLiteral("Form_OBedit"));
         QCOMPARE(d->windowTitle(), QStringLiteral("Wertwacht"));
         auto* edit = static_cast<TForm_OBedit*>(d);
@@ -386,6 +372,7 @@ void TestOrderbuchPage::bearbeitenRechnetVomOeffnungsstand() {
         feld<QPushButton>(d, "BitBtnOBeditSpeichern")->click();
     });
     page.findChild<QPushButton*>("BitBtnOBbearbeiten")->click();
+    QVERIFY(dlg1.seen());
     QVERIFY(geprueft);
     QVERIFY(Prompts::shown().isEmpty());
     const Row o = u.db()
@@ -418,7 +405,7 @@ void TestOrderbuchPage::bearbeitenKaufZuVerkauf() {
     page.enter();
     page.grid()->selectGridRow(1);
     QCOMPARE(page.grid()->selectedId(), id);
-    imDialog([&](QDialog* d) {
+    test::ModalDialog dlg2([&](QDialog* d) {
         auto* edit = static_cast<TForm_OBedit*>(d);
         auto* gv = feld(d, "FloatSpinEditExOBeditGV");
         // A buy's gain fields are written in their own background colour.
@@ -446,6 +433,7 @@ void TestOrderbuchPage::bearbeitenKaufZuVerkauf() {
         feld<QPushButton>(d, "BitBtnOBeditSpeichern")->click();
     });
     page.MenuItemOBbearbeitenClick();
+    QVERIFY(dlg2.seen());
     const Row o =
         u.db()
             .rows("SELECT art, wertpapier, isin, typ, preis, gv, gvp FROM orderbuch WHERE id = :ID;",

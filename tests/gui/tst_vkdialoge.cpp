@@ -100,11 +100,8 @@ qint64 buchung(Database& db, const QString& art, double betrag, const QString& w
 class TestVKDialoge : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { Prompts::startScript(); }
-    void cleanup() {
-        Prompts::stopScript();
-        Clock::set({});
-    }
+    void init() { test::startGuiTest(); }
+    void cleanup() { test::endGuiTest(); }
     void presetsAndInsert();
     void noStandardBrokerStoresWithoutAccount();
     void enterClosesWithoutSaving();
@@ -195,11 +192,12 @@ void TestVKDialoge::enterClosesWithoutSaving() {
     for (const char* dialog : {"VKneu", "VKedit"}) {
         const qint64 id = buchung(f.db(), "Einzahlung", 10);
         const int vorher = anzahl(f.db());
-        test::onNextDialog([dialog](QDialog* d) {
+        test::ModalDialog dlg1([dialog](QDialog* d) {
             Felder w(d, dialog);
             w.art->setCurrentText("Gutschrift");
             w.betrag->setText("99");
             QTest::keyClick(w.betrag, Qt::Key_Return);
+            QVERIFY(!d->isVisible()); // Enter closed it
         });
         std::unique_ptr<QDialog> d;
         if (QByteArray(dialog) == "VKneu")
@@ -207,6 +205,7 @@ void TestVKDialoge::enterClosesWithoutSaving() {
         else
             d = std::make_unique<TForm_VKedit>(f.session, *buchungLaden(f.db(), id), nullptr);
         QCOMPARE(d->exec(), int(QDialog::Rejected));
+        QVERIFY(dlg1.seen());
         QCOMPARE(anzahl(f.db()), vorher);
         QCOMPARE(f.db().value("SELECT total(betrag) FROM konto WHERE buchungsart = 'Gutschrift';").toDouble(),
                  0.0);
@@ -292,7 +291,7 @@ void TestVKDialoge::kindChangeFlipsTypedAmount() {
 void TestVKDialoge::leavingFieldsByFocus() {
     Fixture f;
     QStringList gezeigt; // Betrag, Steuern and ISIN after each field is left
-    test::onNextDialog([&gezeigt](QDialog* d) {
+    test::ModalDialog dlg2([&gezeigt](QDialog* d) {
         Felder w(d, "VKneu");
         d->activateWindow();
         if (!QTest::qWaitForWindowActive(d))
@@ -311,10 +310,10 @@ void TestVKDialoge::leavingFieldsByFocus() {
         w.notiz->setFocus(); // leaving the security looks up its ISIN
         gezeigt << w.isin->text();
         w.speichern->click();
-        d->reject(); // closes the dialog should the save have been refused
     });
     TForm_VKneu d(f.session, nullptr);
     d.exec();
+    QVERIFY(dlg2.seen());
     QCOMPARE(gezeigt, (QStringList{"-250,00", "7,50", "DE0008404005"}));
     const auto r = f.db().rows("SELECT betrag, steuern, isin FROM konto;");
     QCOMPARE(r.size(), 1);

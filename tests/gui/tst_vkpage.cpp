@@ -99,8 +99,8 @@ QImage bild(const QIcon& icon) {
 class TestVKPage : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { Prompts::startScript(); }
-    void cleanup() { Prompts::stopScript(); }
+    void init() { test::startGuiTest(); }
+    void cleanup() { test::endGuiTest(); }
     void cellsFormatsAndColours();
     void totals_data();
     void totals();
@@ -385,7 +385,7 @@ void TestVKPage::newBookingThroughPage() {
     Fixture f;
     f.konten();
     f.page.enter();
-    test::onNextDialog([](QDialog* d) {
+    test::ModalDialog dlg1([](QDialog* d) {
         QCOMPARE(d->findChild<QComboBox*>("DBLookupComboBoxVKneuKonto")->currentText(),
                  QStringLiteral("Bank A"));
         d->findChild<QDateEdit*>("DateEditVKneu")->setDate(QDate(2025, 1, 2));
@@ -394,6 +394,7 @@ void TestVKPage::newBookingThroughPage() {
         d->findChild<QPushButton*>("BitBtnVKneuSpeichern")->click();
     });
     f.child<QPushButton>("BitBtnVKneu")->click();
+    QVERIFY(dlg1.seen());
     QCOMPARE(f.grid()->gridModel()->rowCount(), 7);
     QCOMPARE(f.grid()->gridModel()->text(0, S::Betrag), QStringLiteral("-1.000,00 €"));
     QCOMPARE(f.label("LabelEinAus"), QStringLiteral("9.000,00 €"));
@@ -460,19 +461,21 @@ void TestVKPage::editReselectsMovedBooking() {
     // "Schließen" stores nothing; the page is refilled all the same.
     f.grid()->selectGridRow(f.zeileMitId(b));
     f.grid()->gridModel()->setText(f.zeileMitId(b), S::Notiz, "nur am Schirm");
-    test::onNextDialog([](QDialog* d) { d->findChild<QPushButton*>("BitBtnVKeditAbbrechen")->click(); });
+    test::ModalDialog dlg2([](QDialog* d) { d->findChild<QPushButton*>("BitBtnVKeditAbbrechen")->click(); });
     f.page.MenuItemVKbearbeitenClick();
+    QVERIFY(dlg2.seen());
     QCOMPARE(f.grid()->gridModel()->text(f.zeileMitId(b), S::Notiz), QString());
     QCOMPARE(f.grid()->selectedId(), b);
 
     // The newest booking gets the oldest date: it moves to the end and stays selected.
     f.grid()->selectGridRow(f.zeileMitId(a));
-    test::onNextDialog([](QDialog* d) {
+    test::ModalDialog dlg3([](QDialog* d) {
         QCOMPARE(d->findChild<DecimalEdit*>("FloatSpinEditExVKeditBetrag")->text(), QStringLiteral("100,00"));
         d->findChild<QDateEdit*>("DateEditVKedit")->setDate(QDate(2023, 12, 24));
         d->findChild<QPushButton*>("BitBtnVKeditSpeichern")->click();
     });
     f.child<QPushButton>("BitBtnVKbearbeiten")->click();
+    QVERIFY(dlg3.seen());
     QCOMPARE(f.db().value("SELECT datum FROM konto WHERE id = :ID;", {{":ID", a}}).toString(),
              QStringLiteral("2023-12-24"));
     QCOMPARE(f.spalte(S::ID), (QStringList{QString::number(b), QString::number(c), QString::number(a)}));
@@ -518,16 +521,13 @@ void TestVKPage::nothingToEditOrDelete() {
     }
     f.page.enter();
     QCOMPARE(f.grid()->gridModel()->rowCount(), 0);
-    bool dialogGeoeffnet = false;
-    test::onNextDialog([&](QDialog* d) {
-        dialogGeoeffnet = true;
-        d->reject();
-    });
-    Prompts::startScript({true, true});
+    // No dialog and no question: either would be flagged.
+    test::ModalDialog keinDialog([](QDialog*) {});
+    Prompts::clearShown();
     f.page.MenuItemVKbearbeitenClick();
     f.page.MenuItemVKloeschenClick();
     QTest::qWait(20);
-    QVERIFY(!dialogGeoeffnet);
+    QVERIFY(!keinDialog.seen());
     QCOMPARE(Prompts::shown().size(), 2);
     for (const Prompts::Shown& s : Prompts::shown()) {
         QCOMPARE(s.kind, QStringLiteral("info"));

@@ -74,12 +74,4 @@ void endGuiTest() {
                      __LINE__);
 }
 
-void onNextDialog(std::function<void(QDialog*)> act) {
-    QTimer::singleShot(0, [act] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (dialog)
-            act(dialog);
-    });
-}
-
 } // namespace ww::test

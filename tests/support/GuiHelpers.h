@@ -65,7 +65,4 @@ void typeKeys(QWidget* field, const QString& text);
 void startGuiTest();
 void endGuiTest();
 
-// Old form, kept until every test uses ModalDialog.
-void onNextDialog(std::function<void(QDialog*)> act);
-
 } // namespace ww::test
