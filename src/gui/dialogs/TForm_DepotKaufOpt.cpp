@@ -15,7 +15,7 @@ namespace ww {
 
 TForm_DepotKaufOpt::TForm_DepotKaufOpt(Session& session, QWidget* parent)
     : KaufDialogBasis(session, KaufDialog::KaufOpt, QStringLiteral("DepotKaufOpt"),
-                      QStringLiteral("Wertpapier Kauf (opt.)"), parent) {
+                      kaufMeldungstitel(KaufDialog::KaufOpt), parent) {
     EditDepotKaufOptWertpapier = new QLineEdit(this);
     EditDepotKaufOptWertpapier->setObjectName(QStringLiteral("EditDepotKaufOptWertpapier"));
     addRow(QStringLiteral("Wertpapier:"), EditDepotKaufOptWertpapier);

@@ -1,5 +1,6 @@
 #include "dialogs/TForm_WPneu.h"
 
+#include "common/Eingabefehler.h"
 #include "Guard.h"
 #include "Prompts.h"
 #include "settings/Farben.h"
@@ -44,8 +45,7 @@ QString TForm_WPneu::enteredName() const {
 void TForm_WPneu::BitBtnWPNeuSpeichernClick() {
     const QString caption = QStringLiteral("Wertpapier anlegen");
     if (EditWPname->text().isEmpty()) {
-        Prompts::info(this, caption,
-                      QStringLiteral("Bitte geben Sie eine Bezeichnung für das Wertpapier ein!"));
+        Prompts::info(this, caption, eingabefehlerText(Eingabefehler::KeineBezeichnung));
         return;
     }
     if (DBLookupComboBoxWPtyp->currentText().isEmpty()) {

@@ -1,6 +1,7 @@
 #include "pages/BrokerPanel.h"
 
 #include "app/Session.h"
+#include "common/Meldungen.h"
 #include "dialogs/TForm_BrokerNeu.h"
 #include "Guard.h"
 #include "models/WertpapierModel.h"
@@ -83,15 +84,12 @@ void BrokerPanel::BitBtnBrokerNeuClick() {
 void BrokerPanel::BitBtnBrokerLoeschenClick() {
     guarded(this, [this] {
         if (brokerListe(m_session.db()).isEmpty()) {
-            Prompts::info(this, QStringLiteral("Wertwacht"),
-                          QStringLiteral("Kein Datensatz zum löschen/bearbeiten vorhanden!"));
+            Prompts::info(this, QStringLiteral("Wertwacht"), meldungKeinDatensatz());
             return;
         }
         const int row = StringGridBroker->selectedRow();
         const qint64 id = StringGridBroker->selectedId();
-        if (row >= 0 &&
-            Prompts::ask(this, QStringLiteral("Wertwacht"),
-                         QStringLiteral("Möchten Sie den gewählten Datensatz wirklich löschen?"))) {
+        if (row >= 0 && Prompts::ask(this, QStringLiteral("Wertwacht"), frageWirklichLoeschen())) {
             brokerLoeschen(m_session.db(), id);
             fill();
             if (m_session.standardBroker.isEmpty())

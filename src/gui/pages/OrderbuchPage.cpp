@@ -65,8 +65,9 @@ OrderbuchPage::OrderbuchPage(Session& session, QWidget* parent) : QWidget(parent
     StringGridOB = new Grid(QStringLiteral("StringGridOB"), m_model, kMaxHeight, this);
     StringGridOB->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGridOB->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    // The documented widths exceed most screens; the columns are narrowed to
-    // fit, and a scroll bar appears only when even their texts do not fit.
+    // The fixed column widths add up to more than most screens show; the
+    // columns are narrowed to fit, and a scroll bar appears only when even
+    // their texts do not fit.
     StringGridOB->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     QFont bold = StringGridOB->horizontalHeader()->font();
     bold.setBold(true);
@@ -143,7 +144,7 @@ void OrderbuchPage::fitColumns() {
         StringGridOB->viewport()->width() - (senkrecht->isVisible() ? 0 : senkrecht->sizeHint().width());
     const int total = std::accumulate(widths.begin(), widths.end(), 0);
     if (avail > 0 && total > avail && m_needed.size() == OB_ID) {
-        // Share the visible width in the documented proportions; a column that
+        // Share the visible width in the proportions of the fixed widths; a column that
         // would fall below what its texts need keeps that, the others share the rest.
         QVector<bool> fest(OB_ID, false);
         for (bool changed = true; changed;) {

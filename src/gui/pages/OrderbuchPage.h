@@ -52,8 +52,8 @@ private:
     void fill(const std::function<QVector<Order>()>& read);
     // Enter's refill without touching the focus.
     void refill();
-    // The documented widths, narrowed to the visible width where needed but
-    // never below what the texts of a column need.
+    // The page's fixed column widths (kBreiten), narrowed to the visible
+    // width where needed but never below what the texts of a column need.
     void fitColumns();
     // The header row in bold, also after the colour scheme changed.
     void kopfFett();

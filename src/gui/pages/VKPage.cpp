@@ -4,6 +4,7 @@
 #include "accounts/Kontenuebersicht.h"
 #include "app/Session.h"
 #include "common/Formats.h"
+#include "common/Meldungen.h"
 #include "dialogs/TForm_VKedit.h"
 #include "dialogs/TForm_VKneu.h"
 #include "Guard.h"
@@ -338,7 +339,7 @@ qint64 VKPage::selectedBooking() const {
 }
 
 void VKPage::keinDatensatz() {
-    Prompts::info(this, kCaption, QStringLiteral("Kein Datensatz zum löschen/bearbeiten vorhanden!"));
+    Prompts::info(this, kCaption, meldungKeinDatensatz());
 }
 
 void VKPage::MenuItemVKbearbeitenClick() {
@@ -371,8 +372,7 @@ void VKPage::MenuItemVKloeschenClick() {
             keinDatensatz();
             return;
         }
-        if (Prompts::ask(this, kCaption,
-                         QStringLiteral("Möchten Sie den gewählten Datensatz wirklich löschen?"))) {
+        if (Prompts::ask(this, kCaption, frageWirklichLoeschen())) {
             buchungLoeschen(m_session.db(), id);
             if (zeilenNachziehbar()) {
                 // The one row goes; the rest is as a refill would show it.

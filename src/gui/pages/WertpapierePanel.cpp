@@ -1,6 +1,7 @@
 #include "pages/WertpapierePanel.h"
 
 #include "app/Session.h"
+#include "common/Meldungen.h"
 #include "db/Schema.h"
 #include "dialogs/TForm_WPneu.h"
 #include "Guard.h"
@@ -144,15 +145,12 @@ void WertpapierePanel::BitBtnWPneuClick() {
 void WertpapierePanel::BitBtnWPloeschenClick() {
     guarded(this, [this] {
         if (wertpapierAnzahl(m_session.db()) == 0) {
-            Prompts::info(this, QStringLiteral("Wertwacht"),
-                          QStringLiteral("Kein Datensatz zum löschen/bearbeiten vorhanden!"));
+            Prompts::info(this, QStringLiteral("Wertwacht"), meldungKeinDatensatz());
             return;
         }
         const int row = StringGridWP->selectedRow();
         const qint64 id = StringGridWP->selectedId();
-        if (row >= 0 &&
-            Prompts::ask(this, QStringLiteral("Wertwacht"),
-                         QStringLiteral("Möchten Sie den gewählten Datensatz wirklich löschen?"))) {
+        if (row >= 0 && Prompts::ask(this, QStringLiteral("Wertwacht"), frageWirklichLoeschen())) {
             m_model->removeGridRow(row);
             wertpapierLoeschen(m_session.db(), id);
             refreshSearchList();
