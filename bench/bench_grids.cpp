@@ -16,6 +16,7 @@
 #include "MainWindow.h"
 #include "pages/DepotPage.h"
 #include "pages/OrderbuchPage.h"
+#include "models/BuchungModel.h"
 #include "pages/VKPage.h"
 #include "widgets/Grid.h"
 
@@ -373,12 +374,12 @@ int measure(const QString& name, const Book& book) {
     QCoreApplication::processEvents();
     const double bareVKSort = millis([&] { bare.bookings("ASC"); });
     const double vkSort = millis([&] {
-        Q_EMIT w->vk()->grid()->horizontalHeader()->sectionClicked(VKPage::Datum);
+        Q_EMIT w->vk()->grid()->horizontalHeader()->sectionClicked(VK_Datum);
         QCoreApplication::processEvents();
     });
     lines.append({QStringLiteral("sorting the bookings by date"), vkSort, bareVKSort});
     // Back to newest first, as the page shows after entering.
-    Q_EMIT w->vk()->grid()->horizontalHeader()->sectionClicked(VKPage::Datum);
+    Q_EMIT w->vk()->grid()->horizontalHeader()->sectionClicked(VK_Datum);
     QCoreApplication::processEvents();
 
     const double bareNeu = millis([&] { bare.newBooking(); });

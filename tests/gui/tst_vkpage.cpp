@@ -1,6 +1,7 @@
 #include "app/Session.h"
 #include "German.h"
 #include "GuiHelpers.h"
+#include "models/BuchungModel.h"
 #include "pages/VKPage.h"
 #include "Prompts.h"
 #include "settings/Broker.h"
@@ -19,8 +20,6 @@
 using namespace ww;
 
 namespace {
-
-using S = VKPage::Spalte;
 
 qint64 buchen(Database& db, const QString& datum, const QString& art, const QString& konto, double betrag,
               double steuern = 0, const QString& wp = {}, const QString& notiz = {}) {
@@ -87,7 +86,7 @@ struct Fixture {
             texts << grid()->gridModel()->text(r, col);
         return texts;
     }
-    int zeileMitId(qint64 id) { return int(spalte(S::ID).indexOf(QString::number(id))); }
+    int zeileMitId(qint64 id) { return int(spalte(VK_ID).indexOf(QString::number(id))); }
 };
 
 QImage bild(const QIcon& icon) {
@@ -129,34 +128,34 @@ void TestVKPage::cellsFormatsAndColours() {
         QCOMPARE(m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(),
                  (QStringList{"Datum", "Buchungsart", "Konto", "Betrag", "Steuern", "ISIN", "Wertpapier",
                               "Notiz", "ID"})[c]);
-    QVERIFY(f.grid()->isColumnHidden(S::ID));
+    QVERIFY(f.grid()->isColumnHidden(VK_ID));
     // Newest first; an imported time shows only when it is not midnight.
-    QCOMPARE(f.spalte(S::Datum),
+    QCOMPARE(f.spalte(VK_Datum),
              (QStringList{"03.03.2024 14:30:00", "02.03.2024", "02.03.2024", "01.03.2024"}));
-    QCOMPARE(f.spalte(S::Buchungsart), (QStringList{"Zinsen", "Auszahlung", "Dividende", "Einzahlung"}));
-    QCOMPARE(f.spalte(S::Betrag), (QStringList{"0,00 €", "-500,00 €", "50,00 €", "12.345,60 €"}));
-    QCOMPARE(f.spalte(S::Steuern), (QStringList{"", "", "12,50 €", ""}));
-    QCOMPARE(f.spalte(S::ISIN)[2], QStringLiteral("DESiemens"));
-    QCOMPARE(f.spalte(S::Wertpapier)[2], QStringLiteral("Siemens"));
-    QCOMPARE(f.spalte(S::Notiz)[2], QStringLiteral("Q1"));
-    QCOMPARE(f.spalte(S::ID)[3], QString::number(einzahlung));
+    QCOMPARE(f.spalte(VK_Buchungsart), (QStringList{"Zinsen", "Auszahlung", "Dividende", "Einzahlung"}));
+    QCOMPARE(f.spalte(VK_Betrag), (QStringList{"0,00 €", "-500,00 €", "50,00 €", "12.345,60 €"}));
+    QCOMPARE(f.spalte(VK_Steuern), (QStringList{"", "", "12,50 €", ""}));
+    QCOMPARE(f.spalte(VK_ISIN)[2], QStringLiteral("DESiemens"));
+    QCOMPARE(f.spalte(VK_Wertpapier)[2], QStringLiteral("Siemens"));
+    QCOMPARE(f.spalte(VK_Notiz)[2], QStringLiteral("Q1"));
+    QCOMPARE(f.spalte(VK_ID)[3], QString::number(einzahlung));
 
     const auto farbe = [&](int row, int col) {
         return m->index(row, col).data(Qt::ForegroundRole).value<QColor>();
     };
-    QCOMPARE(farbe(0, S::Betrag), QColor(0, 0x80, 0)); // zero is green
-    QCOMPARE(farbe(1, S::Betrag), QColor(0xFF, 0, 0));
-    QCOMPARE(farbe(3, S::Betrag), QColor(0, 0x80, 0));
-    QCOMPARE(farbe(1, S::Steuern), QColor(Qt::black));
-    QCOMPARE(farbe(1, S::Buchungsart), QColor(Qt::black));
-    QCOMPARE(m->index(1, S::Betrag).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask,
+    QCOMPARE(farbe(0, VK_Betrag), QColor(0, 0x80, 0)); // zero is green
+    QCOMPARE(farbe(1, VK_Betrag), QColor(0xFF, 0, 0));
+    QCOMPARE(farbe(3, VK_Betrag), QColor(0, 0x80, 0));
+    QCOMPARE(farbe(1, VK_Steuern), QColor(Qt::black));
+    QCOMPARE(farbe(1, VK_Buchungsart), QColor(Qt::black));
+    QCOMPARE(m->index(1, VK_Betrag).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask,
              int(Qt::AlignRight));
-    QVERIFY(!m->headerIcon(S::Notiz).isNull()); // the editable column is marked
-    QVERIFY(!m->headerIcon(S::Datum).isNull());
+    QVERIFY(!m->headerIcon(VK_Notiz).isNull()); // the editable column is marked
+    QVERIFY(!m->headerIcon(VK_Datum).isNull());
     QCOMPARE(f.grid()->ruleHeight(), 100);
 
     // Copy puts the current cell on the clipboard.
-    f.grid()->setCurrentIndex(m->index(3, S::Betrag));
+    f.grid()->setCurrentIndex(m->index(3, VK_Betrag));
     f.page.MenuItemVKkopierenClick();
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("12.345,60 €"));
 }
@@ -228,7 +227,7 @@ void TestVKPage::totals() {
         f.waehle("ComboBoxVKjahre", jahr);
     QCOMPARE(f.grid()->gridModel()->rowCount(), zeilen);
     if (!konto.isEmpty())
-        QVERIFY(!f.spalte(S::Konto).contains(konto == "Bank A" ? "Bank B" : "Bank A"));
+        QVERIFY(!f.spalte(VK_Konto).contains(konto == "Bank A" ? "Bank B" : "Bank A"));
     QTEST(f.label("LabelEinAus"), "einAus");
     QTEST(f.label("LabelDiv"), "div");
     QTEST(f.label("LabelZinsen"), "zinsen");
@@ -261,7 +260,7 @@ void TestVKPage::yearHidesTwoLinesAndFiltersLive() {
     f.waehle("DBLookupComboBoxVKkonten", "Bank B");
     QCOMPARE(f.page.kontoFilter(), QStringLiteral("Bank B"));
     QCOMPARE(f.page.jahrFilter(), QStringLiteral("2024"));
-    QCOMPARE(f.spalte(S::Buchungsart), (QStringList{"Gebühren", "Einzahlung", "Zinsen"}));
+    QCOMPARE(f.spalte(VK_Buchungsart), (QStringList{"Gebühren", "Einzahlung", "Zinsen"}));
 
     // Entering the page again applies both filters and shows them.
     f.page.enter();
@@ -304,31 +303,31 @@ void TestVKPage::sortByDateTwice() {
     const QImage auf = bild(QIcon(":/resources/sort_asc.svg"));
     QVERIFY(ab != auf);
     const GridModel* m = f.grid()->gridModel();
-    QCOMPARE(m->text(0, S::Datum), QStringLiteral("01.10.2023"));
-    QCOMPARE(bild(m->headerIcon(S::Datum)), ab);
+    QCOMPARE(m->text(0, VK_Datum), QStringLiteral("01.10.2023"));
+    QCOMPARE(bild(m->headerIcon(VK_Datum)), ab);
     QCOMPARE(f.grid()->ruleHeight(), 626);
 
     QHeaderView* titel = f.grid()->horizontalHeader();
-    Q_EMIT titel->sectionClicked(S::Datum);
-    QCOMPARE(m->text(0, S::Datum), QStringLiteral("01.01.2023"));
-    QCOMPARE(m->text(39, S::Datum), QStringLiteral("01.10.2023"));
-    QCOMPARE(bild(m->headerIcon(S::Datum)), auf);
-    QVERIFY(!m->headerIcon(S::Notiz).isNull());
+    Q_EMIT titel->sectionClicked(VK_Datum);
+    QCOMPARE(m->text(0, VK_Datum), QStringLiteral("01.01.2023"));
+    QCOMPARE(m->text(39, VK_Datum), QStringLiteral("01.10.2023"));
+    QCOMPARE(bild(m->headerIcon(VK_Datum)), auf);
+    QVERIFY(!m->headerIcon(VK_Notiz).isNull());
     QCOMPARE(f.grid()->ruleHeight(), 641);
     QCOMPARE(m->rowCount(), 40);
 
-    Q_EMIT titel->sectionClicked(S::Betrag); // other titles do nothing
-    QCOMPARE(m->text(0, S::Datum), QStringLiteral("01.01.2023"));
+    Q_EMIT titel->sectionClicked(VK_Betrag); // other titles do nothing
+    QCOMPARE(m->text(0, VK_Datum), QStringLiteral("01.01.2023"));
 
-    Q_EMIT titel->sectionClicked(S::Datum);
-    QCOMPARE(m->text(0, S::Datum), QStringLiteral("01.10.2023"));
-    QCOMPARE(bild(m->headerIcon(S::Datum)), ab);
+    Q_EMIT titel->sectionClicked(VK_Datum);
+    QCOMPARE(m->text(0, VK_Datum), QStringLiteral("01.10.2023"));
+    QCOMPARE(bild(m->headerIcon(VK_Datum)), ab);
 
     // Sorted oldest first, then a year is chosen: newest first again.
-    Q_EMIT titel->sectionClicked(S::Datum);
+    Q_EMIT titel->sectionClicked(VK_Datum);
     f.waehle("ComboBoxVKjahre", "2023");
-    QCOMPARE(m->text(0, S::Datum), QStringLiteral("01.10.2023"));
-    QCOMPARE(bild(m->headerIcon(S::Datum)), ab);
+    QCOMPARE(m->text(0, VK_Datum), QStringLiteral("01.10.2023"));
+    QCOMPARE(bild(m->headerIcon(VK_Datum)), ab);
     QCOMPARE(f.grid()->ruleHeight(), 626);
 }
 
@@ -341,12 +340,12 @@ void TestVKPage::noteEditedInPlaceStoredPasteNot() {
     QVERIFY(QTest::qWaitForWindowActive(&f.page));
     f.page.enter();
     const GridModel* m = f.grid()->gridModel();
-    for (int c = S::Datum; c <= S::ID; ++c)
-        QCOMPARE(bool(m->flags(m->index(0, c)) & Qt::ItemIsEditable), c == S::Notiz);
+    for (int c = VK_Datum; c <= VK_ID; ++c)
+        QCOMPARE(bool(m->flags(m->index(0, c)) & Qt::ItemIsEditable), c == VK_Notiz);
 
     // Typing into the note cell and leaving it with Enter stores the note at once.
     const int zeile = f.zeileMitId(alt);
-    f.grid()->setCurrentIndex(m->index(zeile, S::Notiz));
+    f.grid()->setCurrentIndex(m->index(zeile, VK_Notiz));
     QTest::keyClick(f.grid(), Qt::Key_F2);
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     QVERIFY(editor);
@@ -355,14 +354,14 @@ void TestVKPage::noteEditedInPlaceStoredPasteNot() {
     QTest::keyClick(editor, Qt::Key_Return);
     QTRY_COMPARE(f.db().value("SELECT notiz FROM konto WHERE id = :ID;", {{":ID", alt}}).toString(),
                  QStringLiteral("Gehalt Januar"));
-    QCOMPARE(m->text(zeile, S::Notiz), QStringLiteral("Gehalt Januar"));
+    QCOMPARE(m->text(zeile, VK_Notiz), QStringLiteral("Gehalt Januar"));
     QCOMPARE(f.db().value("SELECT notiz FROM konto WHERE id = :ID;", {{":ID", neu}}).toString(),
              QStringLiteral("bleibt"));
 
     // Pasting changes the screen only, in the note column as in any other.
     QApplication::clipboard()->setText("eingefügt");
     const int andere = f.zeileMitId(neu);
-    for (int col : {int(S::Notiz), int(S::Betrag)}) {
+    for (int col : {int(VK_Notiz), int(VK_Betrag)}) {
         f.grid()->setCurrentIndex(m->index(andere, col));
         f.page.MenuItemVKeinfuegenClick();
         QCOMPARE(m->text(andere, col), QStringLiteral("eingefügt"));
@@ -371,11 +370,11 @@ void TestVKPage::noteEditedInPlaceStoredPasteNot() {
     QCOMPARE(r[0][0].toString(), QStringLiteral("bleibt"));
     QCOMPARE(r[0][1].toDouble(), 200.0);
     f.page.enter();
-    QCOMPARE(m->text(f.zeileMitId(neu), S::Notiz), QStringLiteral("bleibt"));
-    QCOMPARE(m->text(f.zeileMitId(neu), S::Betrag), QStringLiteral("200,00 €"));
+    QCOMPARE(m->text(f.zeileMitId(neu), VK_Notiz), QStringLiteral("bleibt"));
+    QCOMPARE(m->text(f.zeileMitId(neu), VK_Betrag), QStringLiteral("200,00 €"));
 
     // An editor still open when the page goes down commits into the grid only.
-    f.grid()->setCurrentIndex(m->index(0, S::Notiz));
+    f.grid()->setCurrentIndex(m->index(0, VK_Notiz));
     QTest::keyClick(f.grid(), Qt::Key_F2);
     QVERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
     QTest::keyClicks(QApplication::focusWidget(), "offen");
@@ -396,7 +395,7 @@ void TestVKPage::newBookingThroughPage() {
     f.child<QPushButton>("BitBtnVKneu")->click();
     QVERIFY(dlg1.seen());
     QCOMPARE(f.grid()->gridModel()->rowCount(), 7);
-    QCOMPARE(f.grid()->gridModel()->text(0, S::Betrag), QStringLiteral("-1.000,00 €"));
+    QCOMPARE(f.grid()->gridModel()->text(0, VK_Betrag), QStringLiteral("-1.000,00 €"));
     QCOMPARE(f.label("LabelEinAus"), QStringLiteral("9.000,00 €"));
     QCOMPARE(f.label("LabelKontenstand2"), QStringLiteral("3.236,50 €"));
 }
@@ -434,7 +433,7 @@ void TestVKPage::newBookingsJoinAsARefillShowsThem() {
         QStringList zeilen;
         for (int r = 0; r < f.grid()->gridModel()->rowCount(); ++r) {
             QStringList zeile;
-            for (int c = S::Datum; c <= S::ID; ++c)
+            for (int c = VK_Datum; c <= VK_ID; ++c)
                 zeile << f.grid()->gridModel()->text(r, c);
             zeilen << zeile.join('|');
         }
@@ -460,11 +459,11 @@ void TestVKPage::editReselectsMovedBooking() {
 
     // "Schließen" stores nothing; the page is refilled all the same.
     f.grid()->selectGridRow(f.zeileMitId(b));
-    f.grid()->gridModel()->setText(f.zeileMitId(b), S::Notiz, "nur am Schirm");
+    f.grid()->gridModel()->setText(f.zeileMitId(b), VK_Notiz, "nur am Schirm");
     test::ModalDialog dlg2([](QDialog* d) { d->findChild<QPushButton*>("BitBtnVKeditAbbrechen")->click(); });
     f.page.MenuItemVKbearbeitenClick();
     QVERIFY(dlg2.seen());
-    QCOMPARE(f.grid()->gridModel()->text(f.zeileMitId(b), S::Notiz), QString());
+    QCOMPARE(f.grid()->gridModel()->text(f.zeileMitId(b), VK_Notiz), QString());
     QCOMPARE(f.grid()->selectedId(), b);
 
     // The newest booking gets the oldest date: it moves to the end and stays selected.
@@ -478,7 +477,7 @@ void TestVKPage::editReselectsMovedBooking() {
     QVERIFY(dlg3.seen());
     QCOMPARE(f.db().value("SELECT datum FROM konto WHERE id = :ID;", {{":ID", a}}).toString(),
              QStringLiteral("2023-12-24"));
-    QCOMPARE(f.spalte(S::ID), (QStringList{QString::number(b), QString::number(c), QString::number(a)}));
+    QCOMPARE(f.spalte(VK_ID), (QStringList{QString::number(b), QString::number(c), QString::number(a)}));
     QCOMPARE(f.grid()->selectedRow(), 2);
     QCOMPARE(f.grid()->selectedId(), a);
 }
@@ -487,7 +486,7 @@ void TestVKPage::deleteAsksFirst() {
     Fixture f;
     f.konten();
     f.page.enter();
-    const qint64 id = f.grid()->gridModel()->text(0, S::ID).toLongLong(); // the fee of -5 (newest)
+    const qint64 id = f.grid()->gridModel()->text(0, VK_ID).toLongLong(); // the fee of -5 (newest)
     f.grid()->selectGridRow(0);
     Prompts::startScript({false});
     f.child<QPushButton>("BitBtnVKloeschen")->click();

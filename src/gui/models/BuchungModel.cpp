@@ -57,21 +57,21 @@ void BuchungModel::reorder(const std::vector<int>& order) {
 QString BuchungModel::cellText(int row, int col) const {
     const Buchungsliste::Zeile& z = m_liste.zeile(row);
     switch (col) {
-    case Datum:
+    case VK_Datum:
         return datumAnzeige(m_liste.text(z.datum));
-    case Buchungsart:
+    case VK_Buchungsart:
         return m_liste.text(z.buchungsart);
-    case Konto:
+    case VK_Konto:
         return m_liste.text(z.kontoname);
-    case Betrag:
+    case VK_Betrag:
         return formatEuro(z.betrag);
-    case Steuern:
+    case VK_Steuern:
         return z.steuern == 0.0 ? QString() : formatEuro(z.steuern);
-    case ISIN:
+    case VK_ISIN:
         return m_liste.text(z.isin);
-    case Wertpapier:
+    case VK_Wertpapier:
         return m_liste.text(z.wertpapier);
-    case Notiz:
+    case VK_Notiz:
         return m_liste.text(z.notiz);
     default:
         return {};
@@ -81,11 +81,11 @@ QString BuchungModel::cellText(int row, int col) const {
 QVariant BuchungModel::cellValue(int row, int col) const {
     const Buchungsliste::Zeile& z = m_liste.zeile(row);
     switch (col) {
-    case Datum:
+    case VK_Datum:
         return m_liste.text(z.datum);
-    case Betrag:
+    case VK_Betrag:
         return z.betrag;
-    case Steuern:
+    case VK_Steuern:
         return z.steuern;
     default:
         return cellText(row, col);
@@ -97,13 +97,13 @@ qint64 BuchungModel::recordId(int row) const {
 }
 
 QColor BuchungModel::cellColour(int row, int col) const {
-    if (col != Betrag)
+    if (col != VK_Betrag)
         return {};
     return showsMinus(m_liste.zeile(row).betrag, 2) ? QColor(0xFF, 0x00, 0x00) : QColor(0x00, 0x80, 0x00);
 }
 
 bool BuchungModel::storeText(int row, int col, const QString& text) {
-    if (col != Notiz)
+    if (col != VK_Notiz)
         return false;
     m_liste.setNotiz(row, text);
     return true;

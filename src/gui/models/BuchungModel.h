@@ -7,12 +7,23 @@
 
 namespace ww {
 
+// Columns of the bookings grid StringGridVK.
+enum BuchungSpalte {
+    VK_Datum,
+    VK_Buchungsart,
+    VK_Konto,
+    VK_Betrag,
+    VK_Steuern,
+    VK_ISIN,
+    VK_Wertpapier,
+    VK_Notiz,
+    VK_ID
+};
+
 // The bookings of the settlement accounts; only the note is edited in the grid.
 class BuchungModel final : public GridModel {
     Q_OBJECT
 public:
-    enum Spalte { Datum, Buchungsart, Konto, Betrag, Steuern, ISIN, Wertpapier, Notiz, ID };
-
     explicit BuchungModel(QObject* parent = nullptr);
 
     const Buchungsliste& liste() const { return m_liste; }

@@ -16,15 +16,15 @@ WertpapierModel::WertpapierModel(QObject* parent)
 QString WertpapierModel::cellText(int row, int col) const {
     const Wertpapier& wp = records()[row];
     switch (col) {
-    case Name:
+    case WP_Name:
         return wp.name;
-    case Isin:
+    case WP_ISIN:
         return wp.isin;
-    case Typ:
+    case WP_Typ:
         return wp.typ;
-    case WL:
+    case WP_WL:
         return wp.watchlist ? QStringLiteral("1") : QStringLiteral("0");
-    case Notiz:
+    case WP_Notiz:
         return wp.notiz;
     default:
         return {};
@@ -33,7 +33,7 @@ QString WertpapierModel::cellText(int row, int col) const {
 
 QVariant WertpapierModel::cellValue(int row, int col) const {
     const Wertpapier& wp = records()[row];
-    return col == WL ? QVariant(wp.watchlist) : QVariant(cellText(row, col));
+    return col == WP_WL ? QVariant(wp.watchlist) : QVariant(cellText(row, col));
 }
 
 qint64 WertpapierModel::recordId(int row) const {
@@ -42,25 +42,25 @@ qint64 WertpapierModel::recordId(int row) const {
 
 QColor WertpapierModel::cellColour(int row, int col) const {
     // Name, ISIN and type in the colour of the type shown.
-    return col <= Typ ? Appearance::instance().typeColour(text(row, Typ)) : QColor();
+    return col <= WP_Typ ? Appearance::instance().typeColour(text(row, WP_Typ)) : QColor();
 }
 
 bool WertpapierModel::storeText(int row, int col, const QString& text) {
     Wertpapier& wp = recordAt(row);
     switch (col) {
-    case Name:
+    case WP_Name:
         wp.name = text;
         return true;
-    case Isin:
+    case WP_ISIN:
         wp.isin = text;
         return true;
-    case Typ:
+    case WP_Typ:
         wp.typ = text;
         return true;
-    case WL:
+    case WP_WL:
         wp.watchlist = text == QLatin1String("1");
         return true;
-    case Notiz:
+    case WP_Notiz:
         wp.notiz = text;
         return true;
     default:
@@ -75,14 +75,14 @@ BrokerModel::BrokerModel(QObject* parent)
 
 QString BrokerModel::cellText(int row, int col) const {
     const Broker& b = records()[row];
-    if (col == Standard)
+    if (col == BR_Standard)
         return b.standard ? QStringLiteral("1") : QStringLiteral("0");
-    return col == Name ? b.name : QString();
+    return col == BR_Name ? b.name : QString();
 }
 
 QVariant BrokerModel::cellValue(int row, int col) const {
     const Broker& b = records()[row];
-    return col == Standard ? QVariant(b.standard) : QVariant(b.name);
+    return col == BR_Standard ? QVariant(b.standard) : QVariant(b.name);
 }
 
 qint64 BrokerModel::recordId(int row) const {
@@ -90,7 +90,7 @@ qint64 BrokerModel::recordId(int row) const {
 }
 
 bool BrokerModel::storeText(int row, int col, const QString& text) {
-    if (col != Standard)
+    if (col != BR_Standard)
         return false;
     recordAt(row).standard = text == QLatin1String("1");
     return true;

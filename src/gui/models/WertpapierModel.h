@@ -6,13 +6,15 @@
 
 namespace ww {
 
+// Columns of the securities grid StringGridWP and the broker grid StringGridBroker.
+enum WertpapierSpalte { WP_Name, WP_ISIN, WP_Typ, WP_WL, WP_Notiz, WP_ID };
+enum BrokerSpalte { BR_Standard, BR_Name, BR_ID };
+
 // The securities of the settings page; name, ISIN, type, note and the
 // watchlist flag are edited in the grid.
 class WertpapierModel final : public RecordModel<Wertpapier> {
     Q_OBJECT
 public:
-    enum Spalte { Name, Isin, Typ, WL, Notiz, ID };
-
     explicit WertpapierModel(QObject* parent = nullptr);
 
 protected:
@@ -27,8 +29,6 @@ protected:
 class BrokerModel final : public RecordModel<Broker> {
     Q_OBJECT
 public:
-    enum Spalte { Standard, Name, ID };
-
     explicit BrokerModel(QObject* parent = nullptr);
 
 protected:

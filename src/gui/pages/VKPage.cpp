@@ -59,13 +59,13 @@ VKPage::VKPage(Session& session, QWidget* parent) : QWidget(parent), m_session(s
     m_model = new BuchungModel;
     StringGridVK = new Grid(QStringLiteral("StringGridVK"), m_model, kMaxHeight, this);
     const int widths[] = {105, 165, 255, 150, 135, 180, 480, 495};
-    for (int c = Datum; c < ID; ++c)
+    for (int c = VK_Datum; c < VK_ID; ++c)
         StringGridVK->setColumnWidth(c, widths[c]);
     StringGridVK->horizontalHeader()->setStretchLastSection(false);
     // Bold titles; the header paints on its viewport, which keeps its own font.
     setBold(StringGridVK->horizontalHeader());
     setBold(StringGridVK->horizontalHeader()->viewport());
-    StringGridVK->setEditIconColumns({Notiz});
+    StringGridVK->setEditIconColumns({VK_Notiz});
     body->addWidget(StringGridVK, 1, Qt::AlignTop);
     body->addWidget(buildTotals(), 0, Qt::AlignTop);
     layout->addLayout(body);
@@ -220,7 +220,7 @@ void VKPage::TabSheetVKEnter() {
 void VKPage::fillRows(Datumsfolge folge, int maxHeight) {
     const int selected = StringGridVK->selectedRow();
     m_model->setListe([&] { return buchungsliste(m_session.db(), filter(), folge); });
-    StringGridVK->showSortArrow(Datum, folge == Datumsfolge::AeltesteZuerst);
+    StringGridVK->showSortArrow(VK_Datum, folge == Datumsfolge::AeltesteZuerst);
     StringGridVK->setMaxHeight(maxHeight);
     StringGridVK->applyHeight(Appearance::instance().gridFactor());
     StringGridVK->selectGridRow(qMin(qMax(0, selected), m_model->rowCount() - 1));
@@ -296,7 +296,7 @@ void VKPage::BitBtnVKalleJahreClick() {
 }
 
 void VKPage::StringGridVKHeaderClick(int col) {
-    if (col != Datum)
+    if (col != VK_Datum)
         return;
     m_folge =
         m_folge == Datumsfolge::NeuesteZuerst ? Datumsfolge::AeltesteZuerst : Datumsfolge::NeuesteZuerst;
@@ -306,10 +306,10 @@ void VKPage::StringGridVKHeaderClick(int col) {
 }
 
 void VKPage::StringGridVKEditingDone(int row, int col) {
-    if (col != Notiz)
+    if (col != VK_Notiz)
         return;
     const qint64 id = m_model->rowId(row);
-    const QString notiz = m_model->text(row, Notiz);
+    const QString notiz = m_model->text(row, VK_Notiz);
     guarded(this, [&] { notizAendern(m_session.db(), id, notiz); });
 }
 

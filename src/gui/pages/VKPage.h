@@ -22,8 +22,6 @@ class VKPage final : public QWidget {
     Q_OBJECT
 public:
     // Grid columns.
-    enum Spalte { Datum, Buchungsart, Konto, Betrag, Steuern, ISIN, Wertpapier, Notiz, ID };
-
     VKPage(Session& session, QWidget* parent);
     ~VKPage() override;
 

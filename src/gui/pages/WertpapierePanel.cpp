@@ -23,7 +23,6 @@
 namespace ww {
 
 namespace {
-using enum WertpapierModel::Spalte;
 const int kMaxHeight = 721;
 } // namespace
 
@@ -45,12 +44,12 @@ WertpapierePanel::WertpapierePanel(Session& session, QWidget* parent) : QWidget(
 
     m_model = new WertpapierModel;
     StringGridWP = new Grid(QStringLiteral("StringGridWP"), m_model, kMaxHeight, this);
-    StringGridWP->setColumnWidth(Name, 220);
-    StringGridWP->setColumnWidth(Isin, 110);
-    StringGridWP->setColumnWidth(Typ, 80);
-    StringGridWP->setColumnWidth(WL, 36);
-    StringGridWP->setColumnWidth(Notiz, 200);
-    StringGridWP->horizontalHeader()->setSectionResizeMode(Notiz, QHeaderView::Stretch);
+    StringGridWP->setColumnWidth(WP_Name, 220);
+    StringGridWP->setColumnWidth(WP_ISIN, 110);
+    StringGridWP->setColumnWidth(WP_Typ, 80);
+    StringGridWP->setColumnWidth(WP_WL, 36);
+    StringGridWP->setColumnWidth(WP_Notiz, 200);
+    StringGridWP->horizontalHeader()->setSectionResizeMode(WP_Notiz, QHeaderView::Stretch);
     layout->addWidget(StringGridWP);
 
     auto* search = new QHBoxLayout;
@@ -185,14 +184,14 @@ void WertpapierePanel::StringGridWPEditingDone(int row, int) {
 }
 
 void WertpapierePanel::StringGridWPCheckboxToggled(int row, int col, bool checked) {
-    if (col != WL)
+    if (col != WP_WL)
         return;
     const qint64 id = m_model->rowId(row);
     guarded(this, [&] { watchlistSetzen(m_session.db(), id, checked); });
 }
 
 void WertpapierePanel::StringGridWPHeaderClick(int col) {
-    if (col < Name || col > Notiz)
+    if (col < WP_Name || col > WP_Notiz)
         return;
     StringGridWP->sortInGrid(col);
     StringGridWP->selectGridRow(qMax(0, StringGridWP->rowAt(0)));
