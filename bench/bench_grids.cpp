@@ -14,9 +14,9 @@
 #include "db/Schema.h"
 #include "depot/Valuation.h"
 #include "MainWindow.h"
+#include "models/BuchungModel.h"
 #include "pages/DepotPage.h"
 #include "pages/OrderbuchPage.h"
-#include "models/BuchungModel.h"
 #include "pages/VKPage.h"
 #include "widgets/Grid.h"
 
@@ -201,6 +201,19 @@ struct BareSql {
     void exec(const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
     qint64 read(const char* sql) { return Raw(db, sql).readAll(); }
 
+    // What start-up must do before the depot: the check of the whole file
+    // and the newest backup copy, made with SQLite's online backup.
+    void checkAndBackup(const QString& copyPath) {
+        read("PRAGMA quick_check;");
+        sqlite3* dest = nullptr;
+        sqlite3_open_v2(copyPath.toUtf8().constData(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr);
+        sqlite3_backup* backup = sqlite3_backup_init(dest, "main", db, "main");
+        sqlite3_backup_step(backup, -1);
+        sqlite3_backup_finish(backup);
+        sqlite3_close(dest);
+    }
+
     // Connection test, valuation (one dividend sum and one update per
     // position, weights, totals) and the depot's rows.
     void depot() {
@@ -327,7 +340,10 @@ int measure(const QString& name, const Book& book) {
     QList<Line> lines;
     BareSql bare(path);
     // The bare SQL runs first, so both find the file in the system's cache.
-    const double bareStart = millis([&] { bare.depot(); });
+    const double bareStart = millis([&] {
+        bare.checkAndBackup(dir.filePath(QStringLiteral("bare-kopie.db")));
+        bare.depot();
+    });
     TForm_main* w = nullptr;
     double construct = 0;
     const double start = millis([&] {
