@@ -28,10 +28,14 @@ qint64 buchen(Database& db, const QString& datum, const QString& art, const QStr
     return buchungEinfuegen(db, b);
 }
 
+// Only the broker and the purchase price count for an account; the rest as the schema leaves it.
 void position(Database& db, const QString& broker, double kaufpreis) {
-    db.exec(QStringLiteral(
-                "INSERT INTO depot (isin, wertpapier, broker, kaufpreis) VALUES ('DE0001', 'X', :B, :P);"),
-            {{":B", broker}, {":P", kaufpreis}});
+    test::positionAnlegen(db, {.isin = "DE0001",
+                               .wertpapier = "X",
+                               .typ = {},
+                               .broker = broker,
+                               .kaufpreis = kaufpreis,
+                               .datum = "2018-01-01"});
 }
 
 void order(Database& db, const QString& broker, double gv, double gebuehr) {
@@ -427,20 +431,11 @@ void TestAccounts::insertRoundTrip() {
     const qint64 id = buchungEinfuegen(db, b);
     QVERIFY(id > 0);
 
-    const auto rows =
-        db.rows("SELECT datum, buchungsart, kontoname, betrag, steuern, isin, wertpapier, notiz "
-                "FROM konto WHERE id = :ID;",
-                {{":ID", id}});
-    QCOMPARE(rows.size(), 1);
-    const Row& r = rows.first();
-    QCOMPARE(r[0].toString(), QStringLiteral("2024-03-15"));
-    QCOMPARE(r[1].toString(), QStringLiteral("Auszahlung"));
-    QCOMPARE(r[2].toString(), QStringLiteral("Alpha"));
-    QCOMPARE(r[3].toDouble(), -500.0);
-    QCOMPARE(r[4].toDouble(), 7.5);
-    QCOMPARE(r[5].toString(), QStringLiteral("DE000A1EWWW0"));
-    QCOMPARE(r[6].toString(), QStringLiteral("Xetra AG"));
-    QCOMPARE(r[7].toString(), QStringLiteral("Miete 'März'"));
+    QCOMPARE(test::rowText(db,
+                           "SELECT datum, buchungsart, kontoname, betrag, steuern, isin, wertpapier, notiz, "
+                           "count(*) OVER () FROM konto WHERE id = :ID;",
+                           {{":ID", id}}),
+             QStringLiteral("2024-03-15|Auszahlung|Alpha|-500|7.5|DE000A1EWWW0|Xetra AG|Miete 'März'|1"));
 
     const auto geladen = buchungLaden(db, id);
     QVERIFY(geladen.has_value());

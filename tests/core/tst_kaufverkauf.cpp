@@ -12,23 +12,21 @@ namespace {
 
 const QDateTime kOrderZeit(QDate(2024, 3, 15), QTime(9, 5, 42));
 
-// A position as the depot page would hold it, written directly.
+// A position as the depot page would hold it: its price not queried, a
+// stop-loss and a current rate set, which no booking may touch.
 qint64 position(Database& db, const QString& isin, const QString& name, const QString& broker, double stueck,
                 double kaufpreis, double gebuehren = 0, int tranchen = 1, const QString& typ = "Aktie") {
-    db.exec(QStringLiteral(
-                "INSERT INTO depot (isin, wertpapier, typ, stueck, kaufkurs, kaufpreis, kursabfrage, "
-                "broker, datum, gebuehren, tranchen, sl, aktuellerkurs) VALUES (:I, :W, :T, :S, :K, :P, 0, "
-                ":B, '2023-01-10', :G, :N, 12.5, 19.0);"),
-            {{":I", isin},
-             {":W", name},
-             {":T", typ},
-             {":S", stueck},
-             {":K", kaufpreis / stueck},
-             {":P", kaufpreis},
-             {":B", broker},
-             {":G", gebuehren},
-             {":N", tranchen}});
-    return db.lastInsertId();
+    return test::positionAnlegen(db, {.isin = isin,
+                                      .wertpapier = name,
+                                      .typ = typ,
+                                      .broker = broker,
+                                      .stueck = stueck,
+                                      .kaufpreis = kaufpreis,
+                                      .gebuehren = gebuehren,
+                                      .aktuellerkurs = 19.0,
+                                      .sl = 12.5,
+                                      .tranchen = tranchen,
+                                      .kursabfrage = false});
 }
 
 Kauf kauf(const QString& isin, const QString& name, const QString& broker, double s, double k, double g = 0,
@@ -129,40 +127,17 @@ void TestKaufVerkauf::zukaufErweitertPosition() {
     QCOMPARE(r.positionId, id);
     QVERIFY(!r.neuePosition);
 
-    const Row p = db.rows(QStringLiteral("SELECT stueck, kaufpreis, kaufkurs, gebuehren, tranchen, datum, "
-                                         "kursabfrage, sl, aktuellerkurs, typ, count(*) OVER () FROM depot;"))
-                      .first();
-    QCOMPARE(p[0].toDouble(), 20.0);
-    QCOMPARE(p[1].toDouble(), 350.0);
-    QCOMPARE(p[2].toDouble(), 17.5);
-    QCOMPARE(p[3].toDouble(), 3.0);
-    QCOMPARE(p[4].toInt(), 2);
-    QCOMPARE(p[5].toString(), QStringLiteral("2023-01-10"));
-    QCOMPARE(p[6].toInt(), 0);
-    QCOMPARE(p[7].toDouble(), 12.5);
-    QCOMPARE(p[8].toDouble(), 19.0);
-    QCOMPARE(p[9].toString(), QStringLiteral("Aktie"));
-    QCOMPARE(p[10].toInt(), 1);
+    QCOMPARE(test::rowText(db,
+                           "SELECT stueck, kaufpreis, kaufkurs, gebuehren, tranchen, datum, kursabfrage, sl, "
+                           "aktuellerkurs, typ, count(*) OVER () FROM depot;"),
+             QStringLiteral("20|350|17.5|3|2|2023-01-10|0|12.5|19|Aktie|1"));
 
     // The order carries this one purchase only.
-    const QVector<Row> o =
-        db.rows(QStringLiteral("SELECT id, datum, art, isin, wertpapier, typ, stueck, kurs, preis, "
-                               "gebuehr, steuern, gv, gvp, broker FROM orderbuch;"));
-    QCOMPARE(o.size(), 1);
-    QCOMPARE(o[0][0].toLongLong(), r.orderId);
-    QCOMPARE(o[0][1].toString(), QStringLiteral("2024-03-15 09:05"));
-    QCOMPARE(o[0][2].toString(), QStringLiteral("Kauf"));
-    QCOMPARE(o[0][3].toString(), QStringLiteral("DE0007164600"));
-    QCOMPARE(o[0][4].toString(), QStringLiteral("SAP SE"));
-    QCOMPARE(o[0][5].toString(), QStringLiteral("Aktie"));
-    QCOMPARE(o[0][6].toDouble(), 10.0);
-    QCOMPARE(o[0][7].toDouble(), 20.0);
-    QCOMPARE(o[0][8].toDouble(), 200.0);
-    QCOMPARE(o[0][9].toDouble(), 1.0);
-    QCOMPARE(o[0][10].toDouble(), 0.0);
-    QCOMPARE(o[0][11].toDouble(), 0.0);
-    QCOMPARE(o[0][12].toDouble(), 0.0);
-    QCOMPARE(o[0][13].toString(), QStringLiteral("Comdirect"));
+    QCOMPARE(db.value("SELECT count(*) FROM orderbuch;").toInt(), 1);
+    QCOMPARE(test::rowText(db, "SELECT id, datum, art, isin, wertpapier, typ, stueck, kurs, preis, gebuehr, "
+                               "steuern, gv, gvp, broker FROM orderbuch;"),
+             QStringLiteral("%1|2024-03-15 09:05|Kauf|DE0007164600|SAP SE|Aktie|10|20|200|1|0|0|0|Comdirect")
+                 .arg(r.orderId));
 }
 
 void TestKaufVerkauf::neuePosition_data() {
@@ -191,26 +166,17 @@ void TestKaufVerkauf::neuePosition() {
     QVERIFY(r.neuePosition);
     QVERIFY(r.positionId != other);
 
-    const Row p =
-        db.rows(QStringLiteral("SELECT isin, wertpapier, typ, stueck, kaufkurs, kaufpreis, kursabfrage, "
-                               "broker, datum, gebuehren, tranchen, sl, aktuellerkurs, dividenden "
-                               "FROM depot WHERE id = :ID;"),
-                {{":ID", r.positionId}})
-            .first();
-    QCOMPARE(p[0].toString(), QStringLiteral("IE00B4L5Y983"));
-    QCOMPARE(p[1].toString(), QStringLiteral("iShares Core MSCI World"));
-    QCOMPARE(p[2].toString(), QStringLiteral("ETF"));
-    QCOMPARE(p[3].toDouble(), 3.5);
-    QCOMPARE(p[4].toDouble(), 81.2345); // the rate itself, not P / S
-    QCOMPARE(p[5].toDouble(), 284.32);  // 3,5 × 81,2345 = 284,32075 as the price field shows it
-    QCOMPARE(p[6].toInt(), kursabfrage);
-    QCOMPARE(p[7].toString(), broker);
-    QCOMPARE(p[8].toString(), QStringLiteral("2024-03-15"));
-    QCOMPARE(p[9].toDouble(), 0.99);
-    QCOMPARE(p[10].toInt(), 1);
-    QCOMPARE(p[11].toDouble(), 0.0);
-    QCOMPARE(p[12].toDouble(), 0.0);
-    QCOMPARE(p[13].toDouble(), 0.0);
+    // kaufkurs is the rate itself, not P / S; kaufpreis 3,5 × 81,2345 = 284,32075 as the price field shows
+    // it.
+    QCOMPARE(test::rowText(
+                 db,
+                 "SELECT isin, wertpapier, typ, stueck, kaufkurs, kaufpreis, kursabfrage, broker, datum, "
+                 "gebuehren, tranchen, sl, aktuellerkurs, dividenden FROM depot WHERE id = :ID;",
+                 {{":ID", r.positionId}}),
+             QStringLiteral(
+                 "IE00B4L5Y983|iShares Core MSCI World|ETF|3.5|81.2345|284.32|%1|%2|2024-03-15|0.99|1|0|0|0")
+                 .arg(kursabfrage)
+                 .arg(broker));
     QCOMPARE(zustand(db, "depot").section(QLatin1Char('\n'), 0, 0), before);
     QCOMPARE(
         db.value("SELECT count(*) FROM orderbuch WHERE broker = :B AND preis = 284.32;", {{":B", broker}})
@@ -464,35 +430,18 @@ void TestKaufVerkauf::teilverkauf() {
 
     const VerkaufErgebnis r = DepotVerkaufBuchen(db, verkauf(db, id, 4, 20.0, 2.5, 1.0));
     QVERIFY(!r.vollverkauf);
-    const Row p =
-        db.rows("SELECT stueck, kaufpreis, kaufkurs, gebuehren, tranchen, datum FROM depot WHERE id = :ID;",
-                {{":ID", id}})
-            .first();
-    QCOMPARE(p[0].toDouble(), 6.0);
-    QCOMPARE(p[1].toDouble(), 105.0);
-    QCOMPARE(p[2].toDouble(), 17.5);
-    QCOMPARE(p[3].toDouble(), 3.0);
-    QCOMPARE(p[4].toInt(), 2);
-    QCOMPARE(p[5].toString(), QStringLiteral("2023-01-10"));
-
-    const Row o =
-        db.rows("SELECT datum, art, isin, wertpapier, typ, stueck, kurs, gebuehr, steuern, preis, gv, gvp, "
-                "broker FROM orderbuch WHERE id = :ID;",
-                {{":ID", r.orderId}})
-            .first();
-    QCOMPARE(o[0].toString(), QStringLiteral("2024-03-15 09:05"));
-    QCOMPARE(o[1].toString(), QStringLiteral("Verkauf"));
-    QCOMPARE(o[2].toString(), QStringLiteral("DE0007164600"));
-    QCOMPARE(o[3].toString(), QStringLiteral("SAP SE"));
-    QCOMPARE(o[4].toString(), QStringLiteral("Aktie"));
-    QCOMPARE(o[5].toDouble(), 4.0);
-    QCOMPARE(o[6].toDouble(), 20.0);
-    QCOMPARE(o[7].toDouble(), 1.0);
-    QCOMPARE(o[8].toDouble(), 2.5);
-    QCOMPARE(o[9].toDouble(), 80.0);
-    QCOMPARE(o[10].toDouble(), 7.5);
-    QCOMPARE(o[11].toDouble(), 10.71);
-    QCOMPARE(o[12].toString(), QStringLiteral("Comdirect"));
+    QCOMPARE(test::rowText(
+                 db,
+                 "SELECT stueck, kaufpreis, kaufkurs, gebuehren, tranchen, datum FROM depot WHERE id = :ID;",
+                 {{":ID", id}}),
+             QStringLiteral("6|105|17.5|3|2|2023-01-10"));
+    QCOMPARE(test::rowText(
+                 db,
+                 "SELECT datum, art, isin, wertpapier, typ, stueck, kurs, gebuehr, steuern, preis, gv, gvp, "
+                 "broker FROM orderbuch WHERE id = :ID;",
+                 {{":ID", r.orderId}}),
+             QStringLiteral(
+                 "2024-03-15 09:05|Verkauf|DE0007164600|SAP SE|Aktie|4|20|1|2.5|80|7.5|10.71|Comdirect"));
 }
 
 void TestKaufVerkauf::vollverkauf_data() {
@@ -669,11 +618,8 @@ void TestKaufVerkauf::zweiFensterZukauf() {
     // Both windows add to the position as it is when each booking runs.
     QCOMPARE(DepotKaufBuchen(fensterA, zukauf).fehler, Eingabefehler::Keiner);
     QCOMPARE(DepotKaufBuchen(fensterB, zukauf).fehler, Eingabefehler::Keiner);
-    const Row p = t.db->rows("SELECT stueck, kaufpreis, gebuehren, tranchen FROM depot;").first();
-    QCOMPARE(p[0].toDouble(), 20.0);
-    QCOMPARE(p[1].toDouble(), 350.0);
-    QCOMPARE(p[2].toDouble(), 4.0);
-    QCOMPARE(p[3].toInt(), 3);
+    QCOMPARE(test::rowText(*t.db, "SELECT stueck, kaufpreis, gebuehren, tranchen FROM depot;"),
+             QStringLiteral("20|350|4|3"));
 
     // Sold meanwhile in the other window: the add-buy does not make a new position.
     QCOMPARE(DepotVerkaufBuchen(fensterA, verkauf(fensterA, id, 20, 20.0)).fehler, Eingabefehler::Keiner);

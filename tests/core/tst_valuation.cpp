@@ -16,34 +16,15 @@ namespace {
 
 const QDate kHeute(2026, 12, 15);
 
-struct Pos {
-    QString isin;
-    QString name;
-    double stueck = 0;
-    double kaufpreis = 0;
-    double kurs = 0;
-    QString broker = QStringLiteral("Comdirect");
-    QString datum = QStringLiteral("2024-01-10");
-    double gebuehren = 0;
-    int tranchen = 1;
-};
-
-qint64 position(Database& db, const Pos& p) {
-    db.exec(QStringLiteral(
-                "INSERT INTO depot (isin, wertpapier, typ, stueck, kaufkurs, kaufpreis, aktuellerkurs, "
-                "broker, datum, gebuehren, tranchen) VALUES (:ISIN, :WP, 'Aktie', :Stueck, :KK, :KP, "
-                ":Kurs, :Broker, :Datum, :Geb, :Tr);"),
-            {{":ISIN", p.isin},
-             {":WP", p.name},
-             {":Stueck", p.stueck},
-             {":KK", p.stueck == 0 ? 0.0 : p.kaufpreis / p.stueck},
-             {":KP", p.kaufpreis},
-             {":Kurs", p.kurs},
-             {":Broker", p.broker},
-             {":Datum", p.datum},
-             {":Geb", p.gebuehren},
-             {":Tr", p.tranchen}});
-    return db.lastInsertId();
+// A share bought on 10.01.2024 at Comdirect, for kaufpreis in all.
+test::PositionZeile pos(const QString& isin, const QString& name, double stueck, double kaufpreis,
+                        double kurs) {
+    return {.isin = isin,
+            .wertpapier = name,
+            .stueck = stueck,
+            .kaufpreis = kaufpreis,
+            .aktuellerkurs = kurs,
+            .datum = QStringLiteral("2024-01-10")};
 }
 
 void buchung(Database& db, const QString& datum, const QString& art, const QString& konto, double betrag,
@@ -138,7 +119,7 @@ void TestValuation::perPosition() {
     QFETCH(double, kaufpreis);
     test::TestDb t;
     Database& db = *t.db;
-    const qint64 id = position(db, {"DE0001", "Eins", stueck, kaufpreis, kurs});
+    const qint64 id = test::positionAnlegen(db, pos("DE0001", "Eins", stueck, kaufpreis, kurs));
     buchung(db, "2024-01-01", "Einzahlung", "Comdirect", 1000);
     depotBewerten(db, false, kHeute);
     QTEST(spalte(db, id, "marktwert"), "marktwert");
@@ -160,11 +141,11 @@ void TestValuation::breakEven() {
     QFETCH(bool, mitDividenden);
     test::TestDb t;
     Database& db = *t.db;
-    Pos p{"DE0002", "Zwei", 10, 1000, 100};
+    test::PositionZeile p = pos("DE0002", "Zwei", 10, 1000, 100);
     p.datum = "2024-03-01";
     p.gebuehren = 10;
     p.tranchen = 2;
-    const qint64 id = position(db, p);
+    const qint64 id = test::positionAnlegen(db, p);
     // Counted for the position: 20 on its date, 10 later (same ISIN and account) = 30.
     buchung(db, "2024-03-01", "Dividende", "Comdirect", 20, 5, "DE0002");
     buchung(db, "2024-09-01", "Dividende", "Comdirect", 10, 2, "DE0002");
@@ -183,9 +164,9 @@ void TestValuation::storedPlainValues() {
     test::TestDb t;
     Database& db = *t.db;
     // gschwelle is stored unrounded: 100 + 0.00003 + 0.00003 / 1.
-    Pos p{"DE0004", "Vier", 100, 100, 10};
+    test::PositionZeile p = pos("DE0004", "Vier", 100, 100, 10);
     p.gebuehren = 0.00003;
-    const qint64 id = position(db, p);
+    const qint64 id = test::positionAnlegen(db, p);
     // weight unrounded: M = 1000, C = 3000 − 100 = 2900 → 1000 / 3900 × 100.
     buchung(db, "2024-01-01", "Einzahlung", "Comdirect", 3000);
     const DepotUebersicht u = depotBewerten(db, false, kHeute);
@@ -198,7 +179,7 @@ void TestValuation::weightAndCashquote() {
     test::TestDb t;
     Database& db = *t.db;
     // 90 × 100 = 9000 market value; C = K − P + V − A = 10000 − 9000 = 1000.
-    const qint64 id = position(db, {"DE0005", "Fünf", 90, 9000, 100});
+    const qint64 id = test::positionAnlegen(db, pos("DE0005", "Fünf", 90, 9000, 100));
     buchung(db, "2024-01-01", "Einzahlung", "Comdirect", 10000);
     const DepotUebersicht u = depotBewerten(db, false, kHeute);
     QCOMPARE(spalte(db, id, "gewichtung"), 90.0);
@@ -243,12 +224,15 @@ void TestValuation::fullBook() {
     order(db, "Kauf", 9.90, 0, 0);
     order(db, "Verkauf", 9.90, 120.55, 480.20);
     order(db, "Kauf", 9.90, 0, 0);
-    Pos sap{"DE0007164600", "SAP", 60, 7300, 135.50};
+    test::PositionZeile sap = pos("DE0007164600", "SAP", 60, 7300, 135.50);
     sap.gebuehren = 19.80;
     sap.tranchen = 2;
-    Pos apple{"US0378331005", "Apple", 20, 3000, 142.25, "TR", "2024-01-15", 1, 1};
-    const qint64 idSap = position(db, sap);
-    const qint64 idApple = position(db, apple);
+    test::PositionZeile apple = pos("US0378331005", "Apple", 20, 3000, 142.25);
+    apple.broker = "TR";
+    apple.datum = "2024-01-15";
+    apple.gebuehren = 1;
+    const qint64 idSap = test::positionAnlegen(db, sap);
+    const qint64 idApple = test::positionAnlegen(db, apple);
 
     const DepotUebersicht u = depotBewerten(db, false, kHeute);
 
@@ -299,7 +283,7 @@ void TestValuation::negativeFiguresAreRed() {
     test::TestDb t;
     Database& db = *t.db;
     // U = 5 × 10 − 100 = −50, −50 %; G = V = −20; R = −20 / 1000 × 100 = −2 %.
-    position(db, {"DE0006", "Sechs", 10, 100, 5});
+    test::positionAnlegen(db, pos("DE0006", "Sechs", 10, 100, 5));
     buchung(db, "2024-01-01", "Einzahlung", "Comdirect", 1000);
     order(db, "Verkauf", 0, 0, -20);
     const DepotUebersicht u = depotBewerten(db, false, kHeute);
@@ -314,8 +298,8 @@ void TestValuation::negativeFiguresAreRed() {
 void TestValuation::oneTransaction() {
     test::TestDb t;
     Database& db = *t.db;
-    const qint64 a = position(db, {"DE0007", "A", 10, 100, 20});
-    const qint64 b = position(db, {"DE0008", "B", 10, 100, 30});
+    const qint64 a = test::positionAnlegen(db, pos("DE0007", "A", 10, 100, 20));
+    const qint64 b = test::positionAnlegen(db, pos("DE0008", "B", 10, 100, 30));
     db.exec(QStringLiteral("CREATE TRIGGER boom BEFORE UPDATE OF gewichtung ON depot WHEN NEW.id = %1 "
                            "BEGIN SELECT RAISE(ABORT, 'boom'); END;")
                 .arg(b));
@@ -344,10 +328,11 @@ void TestValuation::indexKeepsResults() {
     // addition; cost 0 makes gschwelle (stored unrounded) = −dividends exactly.
     Transaction tx(db);
     for (int i = 0; i < 12; ++i) {
-        Pos p{QStringLiteral("DE%1").arg(i % 4), QStringLiteral("P%1").arg(i), 3, 0, 33.3};
+        test::PositionZeile p =
+            pos(QStringLiteral("DE%1").arg(i % 4), QStringLiteral("P%1").arg(i), 3, 0, 33.3);
         p.broker = i < 6 ? "A" : "B";
         p.datum = QStringLiteral("2024-%1-01").arg(1 + i, 2, 10, QLatin1Char('0'));
-        position(db, p);
+        test::positionAnlegen(db, p);
     }
     for (int i = 0; i < 600; ++i)
         buchung(db,
@@ -384,10 +369,14 @@ void TestValuation::indexKeepsResults() {
 void TestValuation::rowsByName() {
     test::TestDb t;
     Database& db = *t.db;
-    position(db, {"DE0009", "beta", 1, 10, 11});
-    Pos alpha{"DE0010", "Alpha", 2.5, 20, 12, "TR", "2023-05-06", 1.5, 3};
-    const qint64 idAlpha = position(db, alpha);
-    position(db, {"DE0011", "Gamma", 1, 10, 11});
+    test::positionAnlegen(db, pos("DE0009", "beta", 1, 10, 11));
+    test::PositionZeile alpha = pos("DE0010", "Alpha", 2.5, 20, 12);
+    alpha.broker = "TR";
+    alpha.datum = "2023-05-06";
+    alpha.gebuehren = 1.5;
+    alpha.tranchen = 3;
+    const qint64 idAlpha = test::positionAnlegen(db, alpha);
+    test::positionAnlegen(db, pos("DE0011", "Gamma", 1, 10, 11));
     db.exec(
         "UPDATE depot SET vortagp = -1.25, kurszeit = '2026-12-14 17:30:00.000', sl = 9.5, kursabfrage = 0 "
         "WHERE id = :ID;",
@@ -466,8 +455,8 @@ void TestValuation::rowsSorted() {
 void TestValuation::setters() {
     test::TestDb t;
     Database& db = *t.db;
-    const qint64 id = position(db, {"DE0012", "Zwölf", 8, 80, 9});
-    const qint64 gratis = position(db, {"DE0013", "Gratis", 8, 0, 9});
+    const qint64 id = test::positionAnlegen(db, pos("DE0012", "Zwölf", 8, 80, 9));
+    const qint64 gratis = test::positionAnlegen(db, pos("DE0013", "Gratis", 8, 0, 9));
 
     setKursabfrage(db, id, false);
     QCOMPARE(spalte(db, id, "kursabfrage"), 0.0);

@@ -6,6 +6,7 @@
 #include "pages/OrderbuchPage.h"
 #include "pages/VKPage.h"
 #include "Prompts.h"
+#include "TestDb.h"
 #include "widgets/DecimalEdit.h"
 #include "widgets/Grid.h"
 
@@ -23,25 +24,18 @@ using namespace ww;
 
 namespace {
 
-struct Pos {
-    QString name, typ;
-    double stueck, kaufpreis, kurs, sl;
-    QString datum;
-};
-
-void insert(Database& db, const Pos& p) {
-    db.exec("INSERT INTO depot (isin, wertpapier, typ, stueck, kaufkurs, kaufpreis, aktuellerkurs, broker, "
-            "datum, sl)"
-            " VALUES (:ISIN, :WP, :Typ, :S, :KK, :KP, :K, 'Bank', :D, :SL);",
-            {{":ISIN", "DE" + p.name},
-             {":WP", p.name},
-             {":Typ", p.typ},
-             {":S", p.stueck},
-             {":KK", p.stueck ? p.kaufpreis / p.stueck : 0},
-             {":KP", p.kaufpreis},
-             {":K", p.kurs},
-             {":D", p.datum},
-             {":SL", p.sl}});
+// A position at "Bank", its ISIN made from its name.
+test::PositionZeile pos(const QString& name, const QString& typ, double stueck, double kaufpreis, double kurs,
+                        double sl, const QString& datum) {
+    return {.isin = "DE" + name,
+            .wertpapier = name,
+            .typ = typ,
+            .broker = QStringLiteral("Bank"),
+            .stueck = stueck,
+            .kaufpreis = kaufpreis,
+            .aktuellerkurs = kurs,
+            .sl = sl,
+            .datum = datum};
 }
 
 int rowOf(const Grid* grid, const QString& name) {
@@ -89,11 +83,11 @@ void TestDepotPage::formatsIconsAndColours() {
     test::DataFolder data;
     {
         Database db(data.dbPath());
-        insert(db, {"Krypto", "Krypto", 0.5, 100, 300, 0, "2021-03-01"});
-        insert(db, {"Zehn", "Aktie", 10, 500, 50, 50, "2021-03-01"});
-        insert(db, {"Zehnhalb", "Aktie", 10.5, 600, 49.9999, 50, "2018-01-01"});
-        insert(db, {"Tausend", "Aktie", 1234, 5000, 50.0001, 50, "2021-03-01"});
-        insert(db, {"Ohnekurs", "ETF", 3, 300, 0, 50, "2021-03-01"});
+        test::positionAnlegen(db, pos("Krypto", "Krypto", 0.5, 100, 300, 0, "2021-03-01"));
+        test::positionAnlegen(db, pos("Zehn", "Aktie", 10, 500, 50, 50, "2021-03-01"));
+        test::positionAnlegen(db, pos("Zehnhalb", "Aktie", 10.5, 600, 49.9999, 50, "2018-01-01"));
+        test::positionAnlegen(db, pos("Tausend", "Aktie", 1234, 5000, 50.0001, 50, "2021-03-01"));
+        test::positionAnlegen(db, pos("Ohnekurs", "ETF", 3, 300, 0, 50, "2021-03-01"));
     }
     TForm_main w;
     w.TabSheetDepotEnter();
@@ -143,7 +137,7 @@ void TestDepotPage::summaryValuesReachAssistiveTechnology() {
     test::DataFolder data;
     {
         Database db(data.dbPath());
-        insert(db, {"Zehn", "Aktie", 10, 500, 45, 0, "2021-03-01"});
+        test::positionAnlegen(db, pos("Zehn", "Aktie", 10, 500, 45, 0, "2021-03-01"));
     }
     TForm_main w;
     w.TabSheetDepotEnter();
@@ -166,9 +160,9 @@ void TestDepotPage::sortingSequenceAfterStart() {
     test::DataFolder data;
     {
         Database db(data.dbPath());
-        insert(db, {"b mittel", "Aktie", 2, 100, 100, 0, "2021-03-01"}); // 200
-        insert(db, {"A gross", "Aktie", 10, 100, 100, 0, "2021-03-01"}); // 1000
-        insert(db, {"c klein", "ETF", 1, 100, 50, 0, "2021-03-01"});     // 50
+        test::positionAnlegen(db, pos("b mittel", "Aktie", 2, 100, 100, 0, "2021-03-01")); // 200
+        test::positionAnlegen(db, pos("A gross", "Aktie", 10, 100, 100, 0, "2021-03-01")); // 1000
+        test::positionAnlegen(db, pos("c klein", "ETF", 1, 100, 50, 0, "2021-03-01"));     // 50
     }
     TForm_main w;
     w.TabSheetDepotEnter();
@@ -213,7 +207,7 @@ void TestDepotPage::gridHeights() {
     {
         Database db(data.dbPath());
         for (int i = 0; i < positions; ++i)
-            insert(db, {QStringLiteral("P%1").arg(i), "Aktie", 1, 10, 10, 0, "2021-03-01"});
+            test::positionAnlegen(db, pos(QStringLiteral("P%1").arg(i), "Aktie", 1, 10, 10, 0, "2021-03-01"));
     }
     TForm_main w;
     w.TabSheetDepotEnter();
@@ -224,7 +218,7 @@ void TestDepotPage::queryFlagStoredWithoutReload() {
     test::DataFolder data;
     {
         Database db(data.dbPath());
-        insert(db, {"Eins", "Aktie", 1, 10, 10, 0, "2021-03-01"});
+        test::positionAnlegen(db, pos("Eins", "Aktie", 1, 10, 10, 0, "2021-03-01"));
     }
     TForm_main w;
     w.TabSheetDepotEnter();
@@ -241,7 +235,7 @@ void TestDepotPage::priceAndStopLossDialogs() {
     test::DataFolder data;
     {
         Database db(data.dbPath());
-        insert(db, {"Eins", "Aktie", 4, 0, 10, 7, "2021-03-01"});
+        test::positionAnlegen(db, pos("Eins", "Aktie", 4, 0, 10, 7, "2021-03-01"));
     }
     Clock::set(QDateTime(QDate(2026, 12, 15), QTime(10, 30)));
     TForm_main w;
@@ -285,7 +279,7 @@ void TestDepotPage::breakEvenCheckBoxAndDuePlans() {
     test::DataFolder data;
     {
         Database db(data.dbPath());
-        insert(db, {"Eins", "Aktie", 10, 1000, 100, 0, "2021-03-01"});
+        test::positionAnlegen(db, pos("Eins", "Aktie", 10, 1000, 100, 0, "2021-03-01"));
         db.exec("UPDATE depot SET gebuehren = 10, tranchen = 2;");
         db.exec("INSERT INTO konto (datum, buchungsart, kontoname, betrag, isin) VALUES ('2022-01-01', "
                 "'Dividende', 'Bank', 30, 'DEEins');");
@@ -388,8 +382,8 @@ void TestDepotPage::longNameIsCutWithItsHint() {
     const QString lang = QString(1000, QLatin1Char('W'));
     {
         Database db(data.dbPath());
-        insert(db, {lang, "Aktie", 10, 500, 50, 0, "2021-03-01"});
-        insert(db, {"Kurz", "Aktie", 10, 500, 50, 0, "2021-03-01"});
+        test::positionAnlegen(db, pos(lang, "Aktie", 10, 500, 50, 0, "2021-03-01"));
+        test::positionAnlegen(db, pos("Kurz", "Aktie", 10, 500, 50, 0, "2021-03-01"));
         db.exec("INSERT INTO wertpapiere (name, isin, typ, notiz) VALUES (:N, :I, 'Aktie', 'Chemie');",
                 {{":N", lang}, {":I", "DE" + lang}});
     }

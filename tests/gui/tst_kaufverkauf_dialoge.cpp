@@ -11,8 +11,7 @@
 #include "German.h"
 #include "GuiHelpers.h"
 #include "Prompts.h"
-#include "settings/Broker.h"
-#include "settings/Wertpapiere.h"
+#include "TestDb.h"
 #include "widgets/DecimalEdit.h"
 
 #include <QCheckBox>
@@ -39,16 +38,21 @@ const QString kStueckMeldung = QStringLiteral("Bitte geben Sie eine Stückzahl >
 struct Umgebung {
     Umgebung() : session(data.dir.path()) {
         session.connect(data.dbPath());
-        Database& d = session.db();
-        brokerAnlegen(d, "Comdirect", true);
-        brokerAnlegen(d, "Trade Republic", false);
-        wertpapierAnlegen(d, "BASF SE", "DE000BASF111", "Aktie", "");
-        wertpapierAnlegen(d, "Bitcoin", "XF000BTC0017", "Krypto", "");
+        test::buchAnlegen(session.db());
         session.refreshStandardBroker();
     }
     Database& db() { return session.db(); }
     int orders() { return db().value("SELECT COUNT(*) FROM orderbuch;").toInt(); }
     int positionen() { return db().value("SELECT COUNT(*) FROM depot;").toInt(); }
+    // BASF SE in the depot: 10 bought on 02.05.2023 for kaufpreis at the standard broker.
+    qint64 basfAnlegen(double kaufpreis = 175, double gebuehren = 0) {
+        return test::positionAnlegen(db(), {.isin = "DE000BASF111",
+                                            .wertpapier = "BASF SE",
+                                            .stueck = 10,
+                                            .kaufpreis = kaufpreis,
+                                            .gebuehren = gebuehren,
+                                            .datum = "2023-05-02"});
+    }
     test::DataFolder data;
     Session session;
 };
@@ -67,20 +71,8 @@ DepotPosition position(qint64 id, const QString& wp, const QString& isin, const 
     return p;
 }
 
-qint64 positionAnlegen(Database& db, const QString& wp, const QString& isin, const QString& typ,
-                       double stueck, double kaufpreis, double gebuehren, const QString& broker) {
-    db.exec(
-        "INSERT INTO depot (isin, wertpapier, typ, stueck, kaufkurs, kaufpreis, broker, datum, gebuehren, "
-        "tranchen, kursabfrage) VALUES (:I, :W, :T, :S, :K, :P, :B, '2023-05-02', :G, 1, 1);",
-        {{":I", isin},
-         {":W", wp},
-         {":T", typ},
-         {":S", stueck},
-         {":K", kaufpreis / stueck},
-         {":P", kaufpreis},
-         {":B", broker},
-         {":G", gebuehren}});
-    return db.lastInsertId();
+DepotPosition basf(qint64 id, double stueck, double kaufkurs, const QString& broker = "Comdirect") {
+    return position(id, "BASF SE", "DE000BASF111", "Aktie", stueck, kaufkurs, broker);
 }
 
 template <class T = DecimalEdit> T* feld(QWidget* d, const QString& name) {
@@ -95,31 +87,20 @@ void zeigen(QDialog* d) {
     QVERIFY(QTest::qWaitForWindowActive(d));
 }
 
-// Types into a field and leaves it with Tab, as the user does.
-void eingeben(QWidget* field, const QString& text) {
-    field->setFocus(Qt::MouseFocusReason);
-    QVERIFY(field->hasFocus());
-    if (auto* edit = qobject_cast<QLineEdit*>(field))
-        edit->selectAll();
-    if (auto* combo = qobject_cast<QComboBox*>(field); combo && combo->isEditable())
-        combo->lineEdit()->selectAll();
-    QTest::keyClicks(field, text);
-    QTest::keyClick(field, Qt::Key_Tab);
-    QVERIFY(!field->hasFocus());
-}
-
 Prompts::Shown letzteMeldung() {
     return Prompts::shown().isEmpty() ? Prompts::Shown{} : Prompts::shown().last();
 }
 
-// The three buy dialogs by their part of the control names.
-std::unique_ptr<QDialog> kaufDialog(Umgebung& u, const QString& teil) {
+// The buy and sale dialogs by their part of the control names; Zukauf and
+// Verkauf are opened on BASF SE, the sale on the position with this id.
+std::unique_ptr<QDialog> dialog(Umgebung& u, const QString& teil, qint64 id = 1) {
     if (teil == "DepotKauf")
         return std::make_unique<TForm_DepotKauf>(u.session, nullptr);
     if (teil == "DepotKaufOpt")
         return std::make_unique<TForm_DepotKaufOpt>(u.session, nullptr);
-    return std::make_unique<TForm_DepotZukauf>(
-        u.session, position(1, "BASF SE", "DE000BASF111", "Aktie", 10, 15, "Comdirect"), nullptr);
+    if (teil == "DepotVerkauf")
+        return std::make_unique<TForm_DepotVerkauf>(u.session, basf(id, 10, 17.5), nullptr);
+    return std::make_unique<TForm_DepotZukauf>(u.session, basf(1, 10, 15), nullptr);
 }
 
 } // namespace
@@ -177,33 +158,26 @@ void TestKaufVerkaufDialoge::kaufVorgabenSucheUndBuchung() {
     QCOMPARE(preis->focusPolicy(), Qt::NoFocus);
 
     zeigen(&d);
-    eingeben(wp, "BASF SE");
+    test::typeKeys(wp, "BASF SE");
     QCOMPARE(feld<QLineEdit>(&d, "EditDepotKaufISIN")->text(), QStringLiteral("DE000BASF111"));
     QCOMPARE(feld<QLineEdit>(&d, "EditDepotKaufTyp")->text(), QStringLiteral("Aktie"));
     QCOMPARE(wp->currentText(), QStringLiteral("BASF SE"));
-    eingeben(stueck, "3");
+    test::typeKeys(stueck, "3");
     QCOMPARE(preis->text(), QStringLiteral("0,00"));
     // Leaving the rate field drops the minus sign; the price follows.
-    eingeben(kurs, "-12,5");
+    test::typeKeys(kurs, "-12,5");
     QCOMPARE(kurs->text(), QStringLiteral("12,5000"));
     QCOMPARE(preis->text(), QStringLiteral("37,50"));
-    eingeben(feld(&d, "FloatSpinEditExDepotKaufGebuehr"), "1,5");
+    test::typeKeys(feld(&d, "FloatSpinEditExDepotKaufGebuehr"), "1,5");
     QCOMPARE(preis->text(), QStringLiteral("37,50")); // the fee is never part of the price
 
     QTest::mouseClick(feld<QPushButton>(&d, "BitBtnDepotKaufSpeichern"), Qt::LeftButton);
     QCOMPARE(d.result(), int(QDialog::Accepted));
     QVERIFY(Prompts::shown().isEmpty());
-    const QVector<Row> order = u.db().rows(
-        "SELECT datum, art, isin, wertpapier, typ, stueck, kurs, gebuehr, preis, broker FROM orderbuch;");
-    QCOMPARE(order.size(), 1);
-    QCOMPARE(order[0][0].toString(), QStringLiteral("2024-03-15 09:05"));
-    QCOMPARE(order[0][1].toString(), QStringLiteral("Kauf"));
-    QCOMPARE(order[0][2].toString(), QStringLiteral("DE000BASF111"));
-    QCOMPARE(order[0][5].toDouble(), 3.0);
-    QCOMPARE(order[0][6].toDouble(), 12.5);
-    QCOMPARE(order[0][7].toDouble(), 1.5);
-    QCOMPARE(order[0][8].toDouble(), 37.5);
-    QCOMPARE(order[0][9].toString(), QStringLiteral("Comdirect"));
+    QCOMPARE(u.orders(), 1);
+    QCOMPARE(test::rowText(u.db(),
+                           "SELECT datum, art, isin, stueck, kurs, gebuehr, preis, broker FROM orderbuch;"),
+             QStringLiteral("2024-03-15 09:05|Kauf|DE000BASF111|3|12.5|1.5|37.5|Comdirect"));
     QCOMPARE(u.db().value("SELECT datum FROM depot;").toString(), QStringLiteral("2024-03-15"));
     QCOMPARE(u.db().value("SELECT kursabfrage FROM depot;").toInt(), 1);
 }
@@ -256,11 +230,9 @@ void TestKaufVerkaufDialoge::kaufPruefungen() {
     if (teil == "DepotZukauf") {
         // "-": a position without broker, so the broker box stays empty.
         d = std::make_unique<TForm_DepotZukauf>(
-            u.session,
-            position(1, "BASF SE", "DE000BASF111", "Aktie", 10, 15, wertpapier == "-" ? "" : "Comdirect"),
-            nullptr);
+            u.session, basf(1, 10, 15, wertpapier == "-" ? "" : "Comdirect"), nullptr);
     } else {
-        d = kaufDialog(u, teil);
+        d = dialog(u, teil);
     }
     if (teil == "DepotKauf") {
         feld<QComboBox>(d.get(), "DBLookupComboBoxDepotKaufWertpapier")->setEditText(wertpapier);
@@ -297,7 +269,7 @@ void TestKaufVerkaufDialoge::enterSchliesstOhneSpeichern_data() {
 void TestKaufVerkaufDialoge::enterSchliesstOhneSpeichern() {
     QFETCH(QString, teil);
     Umgebung u;
-    std::unique_ptr<QDialog> d = kaufDialog(u, teil);
+    std::unique_ptr<QDialog> d = dialog(u, teil);
     if (teil == "DepotKauf")
         feld<QComboBox>(d.get(), "DBLookupComboBoxDepotKaufWertpapier")->setEditText("BASF SE");
     if (teil == "DepotKaufOpt") {
@@ -321,35 +293,27 @@ void TestKaufVerkaufDialoge::enterSchliesstOhneSpeichern() {
 
 void TestKaufVerkaufDialoge::zukaufErweitertPosition() {
     Umgebung u;
-    const qint64 id = positionAnlegen(u.db(), "BASF SE", "DE000BASF111", "Aktie", 10, 150, 2, "Comdirect");
-    TForm_DepotZukauf d(u.session, position(id, "BASF SE", "DE000BASF111", "Aktie", 10, 15, "Comdirect"),
-                        nullptr);
+    const qint64 id = u.basfAnlegen(150, 2);
+    TForm_DepotZukauf d(u.session, basf(id, 10, 15), nullptr);
     QCOMPARE(feld<QLineEdit>(&d, "EditDepotZukaufWertpapier")->text(), QStringLiteral("BASF SE"));
     QCOMPARE(feld<QLineEdit>(&d, "EditDepotZukaufISIN")->text(), QStringLiteral("DE000BASF111"));
     QCOMPARE(feld<QLineEdit>(&d, "EditDepotZukaufTyp")->text(), QStringLiteral("Aktie"));
     QCOMPARE(feld<QComboBox>(&d, "DBLookupComboBoxDepotZukaufBroker")->currentText(),
              QStringLiteral("Comdirect"));
     zeigen(&d);
-    eingeben(feld(&d, "FloatSpinEditExDepotZukaufStueck"), "10");
-    eingeben(feld(&d, "FloatSpinEditExDepotZukaufKurs"), "20");
+    test::typeKeys(feld(&d, "FloatSpinEditExDepotZukaufStueck"), "10");
+    test::typeKeys(feld(&d, "FloatSpinEditExDepotZukaufKurs"), "20");
     QCOMPARE(feld(&d, "FloatSpinEditExDepotZukaufPreis")->text(), QStringLiteral("200,00"));
-    eingeben(feld(&d, "FloatSpinEditExDepotZukaufGebuehr"), "1");
+    test::typeKeys(feld(&d, "FloatSpinEditExDepotZukaufGebuehr"), "1");
     QTest::mouseClick(feld<QPushButton>(&d, "BitBtnDepotZukaufSpeichern"), Qt::LeftButton);
     QCOMPARE(d.result(), int(QDialog::Accepted));
 
-    const Row p =
-        u.db().rows("SELECT stueck, kaufpreis, kaufkurs, gebuehren, tranchen, datum FROM depot;").first();
-    QCOMPARE(p[0].toDouble(), 20.0);
-    QCOMPARE(p[1].toDouble(), 350.0);
-    QCOMPARE(p[2].toDouble(), 17.5);
-    QCOMPARE(p[3].toDouble(), 3.0);
-    QCOMPARE(p[4].toInt(), 2);
-    QCOMPARE(p[5].toString(), QStringLiteral("2023-05-02")); // the first purchase keeps its date
-    const Row o = u.db().rows("SELECT stueck, kurs, preis, gebuehr FROM orderbuch;").first();
-    QCOMPARE(o[0].toDouble(), 10.0);
-    QCOMPARE(o[1].toDouble(), 20.0);
-    QCOMPARE(o[2].toDouble(), 200.0);
-    QCOMPARE(o[3].toDouble(), 1.0);
+    // The first purchase keeps its date.
+    QCOMPARE(
+        test::rowText(u.db(), "SELECT stueck, kaufpreis, kaufkurs, gebuehren, tranchen, datum FROM depot;"),
+        QStringLiteral("20|350|17.5|3|2|2023-05-02"));
+    QCOMPARE(test::rowText(u.db(), "SELECT stueck, kurs, preis, gebuehr FROM orderbuch;"),
+             QStringLiteral("10|20|200|1"));
 }
 
 void TestKaufVerkaufDialoge::kryptoStellen() {
@@ -357,20 +321,20 @@ void TestKaufVerkaufDialoge::kryptoStellen() {
     {
         TForm_DepotKauf d(u.session, nullptr);
         zeigen(&d);
-        eingeben(feld<QComboBox>(&d, "DBLookupComboBoxDepotKaufWertpapier"), "Bitcoin");
+        test::typeKeys(feld<QComboBox>(&d, "DBLookupComboBoxDepotKaufWertpapier"), "Bitcoin");
         auto* s = feld(&d, "FloatSpinEditExDepotKaufStueck");
         QCOMPARE(s->decimals(), 8);
         QCOMPARE(s->text(), QStringLiteral("0,00000000"));
-        eingeben(s, "0,12345678");
-        eingeben(feld(&d, "FloatSpinEditExDepotKaufKurs"), "40000");
+        test::typeKeys(s, "0,12345678");
+        test::typeKeys(feld(&d, "FloatSpinEditExDepotKaufKurs"), "40000");
         QCOMPARE(feld(&d, "FloatSpinEditExDepotKaufPreis")->text(), QStringLiteral("4938,27"));
         QTest::mouseClick(feld<QPushButton>(&d, "BitBtnDepotKaufSpeichern"), Qt::LeftButton);
         QCOMPARE(u.db().value("SELECT stueck FROM orderbuch;").toDouble(), 0.12345678);
         // Back to a security of another type: five decimals again.
         TForm_DepotKauf d2(u.session, nullptr);
         zeigen(&d2);
-        eingeben(feld<QComboBox>(&d2, "DBLookupComboBoxDepotKaufWertpapier"), "Bitcoin");
-        eingeben(feld<QComboBox>(&d2, "DBLookupComboBoxDepotKaufWertpapier"), "BASF SE");
+        test::typeKeys(feld<QComboBox>(&d2, "DBLookupComboBoxDepotKaufWertpapier"), "Bitcoin");
+        test::typeKeys(feld<QComboBox>(&d2, "DBLookupComboBoxDepotKaufWertpapier"), "BASF SE");
         QCOMPARE(feld(&d2, "FloatSpinEditExDepotKaufStueck")->decimals(), 5);
     }
     {
@@ -400,20 +364,16 @@ void TestKaufVerkaufDialoge::kaufOptNeuePositionOhneKursabfrage() {
              QStringLiteral("Comdirect"));
     QVERIFY(!feld<QCheckBox>(&d, "CheckBox")->isChecked());
     zeigen(&d);
-    eingeben(feld<QLineEdit>(&d, "EditDepotKaufOptWertpapier"), "Unlisted AG");
+    test::typeKeys(feld<QLineEdit>(&d, "EditDepotKaufOptWertpapier"), "Unlisted AG");
     auto* typ = feld<QComboBox>(&d, "DBLookupComboBoxDepotKaufOptTyp");
     typ->setCurrentText("Aktie");
     feld<QCheckBox>(&d, "CheckBox")->setChecked(true);
-    eingeben(feld(&d, "FloatSpinEditExDepotKaufOptStueck"), "7");
-    eingeben(feld(&d, "FloatSpinEditExDepotKaufOptKurs"), "3");
+    test::typeKeys(feld(&d, "FloatSpinEditExDepotKaufOptStueck"), "7");
+    test::typeKeys(feld(&d, "FloatSpinEditExDepotKaufOptKurs"), "3");
     QTest::mouseClick(feld<QPushButton>(&d, "BitBtnDepotKaufOptSpeichern"), Qt::LeftButton);
     QCOMPARE(d.result(), int(QDialog::Accepted));
-    const Row p = u.db().rows("SELECT wertpapier, isin, typ, kursabfrage, kaufpreis FROM depot;").first();
-    QCOMPARE(p[0].toString(), QStringLiteral("Unlisted AG"));
-    QCOMPARE(p[1].toString(), QString());
-    QCOMPARE(p[2].toString(), QStringLiteral("Aktie"));
-    QCOMPARE(p[3].toInt(), 0);
-    QCOMPARE(p[4].toDouble(), 21.0);
+    QCOMPARE(test::rowText(u.db(), "SELECT wertpapier, isin, typ, kursabfrage, kaufpreis FROM depot;"),
+             QStringLiteral("Unlisted AG||Aktie|0|21"));
     QCOMPARE(u.db()
                  .value("SELECT COUNT(*) FROM wertpapiere WHERE name = 'Unlisted AG' AND typ = 'Aktie';")
                  .toInt(),
@@ -422,9 +382,8 @@ void TestKaufVerkaufDialoge::kaufOptNeuePositionOhneKursabfrage() {
 
 void TestKaufVerkaufDialoge::verkaufRechnetFaerbtUndBucht() {
     Umgebung u;
-    const qint64 id = positionAnlegen(u.db(), "BASF SE", "DE000BASF111", "Aktie", 10, 175, 3, "Comdirect");
-    TForm_DepotVerkauf d(u.session, position(id, "BASF SE", "DE000BASF111", "Aktie", 10, 17.5, "Comdirect"),
-                         nullptr);
+    const qint64 id = u.basfAnlegen(175, 3);
+    TForm_DepotVerkauf d(u.session, basf(id, 10, 17.5), nullptr);
     QCOMPARE(d.windowTitle(), QStringLiteral("Wertwacht"));
     QCOMPARE(feld<QLineEdit>(&d, "EditDepotVerkaufBroker")->text(), QStringLiteral("Comdirect"));
     QCOMPARE(feld<QLineEdit>(&d, "EditDepotVerkaufWertpapier")->text(), QStringLiteral("BASF SE"));
@@ -436,11 +395,11 @@ void TestKaufVerkaufDialoge::verkaufRechnetFaerbtUndBucht() {
     QCOMPARE(textfarbe(gvp), kGruen);
 
     zeigen(&d);
-    eingeben(feld(&d, "FloatSpinEditExDepotVerkaufStueck"), "4");
-    eingeben(feld(&d, "FloatSpinEditExDepotVerkaufKurs"), "-20");
+    test::typeKeys(feld(&d, "FloatSpinEditExDepotVerkaufStueck"), "4");
+    test::typeKeys(feld(&d, "FloatSpinEditExDepotVerkaufKurs"), "-20");
     QCOMPARE(feld(&d, "FloatSpinEditExDepotVerkaufKurs")->text(), QStringLiteral("20,0000"));
-    eingeben(feld(&d, "FloatSpinEditExDepotVerkaufGebuehr"), "1");
-    eingeben(feld(&d, "FloatSpinEditExDepotVerkaufSteuern"), "2,5");
+    test::typeKeys(feld(&d, "FloatSpinEditExDepotVerkaufGebuehr"), "1");
+    test::typeKeys(feld(&d, "FloatSpinEditExDepotVerkaufSteuern"), "2,5");
     QCOMPARE(feld(&d, "FloatSpinEditExDepotVerkaufPreis")->text(), QStringLiteral("80,00"));
     QCOMPARE(gv->text(), QStringLiteral("7,50"));
     QCOMPARE(gvp->text(), QStringLiteral("10,71"));
@@ -449,36 +408,21 @@ void TestKaufVerkaufDialoge::verkaufRechnetFaerbtUndBucht() {
 
     QTest::mouseClick(feld<QPushButton>(&d, "BitBtnDepotVerkaufSpeichern"), Qt::LeftButton);
     QCOMPARE(d.result(), int(QDialog::Accepted));
-    const Row p = u.db().rows("SELECT stueck, kaufpreis, kaufkurs, gebuehren, tranchen FROM depot;").first();
-    QCOMPARE(p[0].toDouble(), 6.0);
-    QCOMPARE(p[1].toDouble(), 105.0);
-    QCOMPARE(p[2].toDouble(), 17.5);
-    QCOMPARE(p[3].toDouble(), 3.0);
-    QCOMPARE(p[4].toInt(), 1);
-    const Row o =
-        u.db()
-            .rows("SELECT art, stueck, kurs, gebuehr, steuern, preis, gv, gvp, datum FROM orderbuch;")
-            .first();
-    QCOMPARE(o[0].toString(), QStringLiteral("Verkauf"));
-    QCOMPARE(o[1].toDouble(), 4.0);
-    QCOMPARE(o[2].toDouble(), 20.0);
-    QCOMPARE(o[3].toDouble(), 1.0);
-    QCOMPARE(o[4].toDouble(), 2.5);
-    QCOMPARE(o[5].toDouble(), 80.0);
-    QCOMPARE(o[6].toDouble(), 7.5);
-    QCOMPARE(o[7].toDouble(), 10.71);
-    QCOMPARE(o[8].toString(), QStringLiteral("2024-03-15 09:05"));
+    QCOMPARE(test::rowText(u.db(), "SELECT stueck, kaufpreis, kaufkurs, gebuehren, tranchen FROM depot;"),
+             QStringLiteral("6|105|17.5|3|1"));
+    QCOMPARE(test::rowText(
+                 u.db(), "SELECT art, stueck, kurs, gebuehr, steuern, preis, gv, gvp, datum FROM orderbuch;"),
+             QStringLiteral("Verkauf|4|20|1|2.5|80|7.5|10.71|2024-03-15 09:05"));
 }
 
 void TestKaufVerkaufDialoge::verkaufStueckPruefung() {
     Umgebung u;
-    const qint64 id = positionAnlegen(u.db(), "BASF SE", "DE000BASF111", "Aktie", 10, 175, 0, "Comdirect");
-    TForm_DepotVerkauf d(u.session, position(id, "BASF SE", "DE000BASF111", "Aktie", 10, 17.5, "Comdirect"),
-                         nullptr);
+    const qint64 id = u.basfAnlegen();
+    TForm_DepotVerkauf d(u.session, basf(id, 10, 17.5), nullptr);
     zeigen(&d);
     auto* s = feld(&d, "FloatSpinEditExDepotVerkaufStueck");
-    eingeben(feld(&d, "FloatSpinEditExDepotVerkaufKurs"), "20");
-    eingeben(s, "10,5");
+    test::typeKeys(feld(&d, "FloatSpinEditExDepotVerkaufKurs"), "20");
+    test::typeKeys(s, "10,5");
     QCOMPARE(Prompts::shown().size(), 1);
     QCOMPARE(letzteMeldung().caption, QStringLiteral("Wertpapier Verkauf"));
     QCOMPARE(letzteMeldung().text, QStringLiteral("Eingegebene Stückzahl > als die verfügbare Stückzahl!"));
@@ -487,7 +431,7 @@ void TestKaufVerkaufDialoge::verkaufStueckPruefung() {
     // No recomputation after the refusal.
     QCOMPARE(feld(&d, "FloatSpinEditExDepotVerkaufPreis")->text(), QStringLiteral("0,00"));
     // The available quantity itself passes.
-    eingeben(s, "10");
+    test::typeKeys(s, "10");
     QCOMPARE(Prompts::shown().size(), 1);
     QCOMPARE(feld(&d, "FloatSpinEditExDepotVerkaufPreis")->text(), QStringLiteral("200,00"));
     // Typing the whole quantity by hand sells everything, as "Alle" does.
@@ -499,11 +443,10 @@ void TestKaufVerkaufDialoge::verkaufStueckPruefung() {
 void TestKaufVerkaufDialoge::verkaufVerlustRotUndKaufkursNull() {
     Umgebung u;
     {
-        TForm_DepotVerkauf d(u.session,
-                             position(1, "BASF SE", "DE000BASF111", "Aktie", 10, 17.5, "Comdirect"), nullptr);
+        TForm_DepotVerkauf d(u.session, basf(1, 10, 17.5), nullptr);
         zeigen(&d);
-        eingeben(feld(&d, "FloatSpinEditExDepotVerkaufStueck"), "2");
-        eingeben(feld(&d, "FloatSpinEditExDepotVerkaufKurs"), "15");
+        test::typeKeys(feld(&d, "FloatSpinEditExDepotVerkaufStueck"), "2");
+        test::typeKeys(feld(&d, "FloatSpinEditExDepotVerkaufKurs"), "15");
         auto* gv = feld(&d, "FloatSpinEditExDepotVerkaufGV");
         auto* gvp = feld(&d, "FloatSpinEditExDepotVerkaufGVP");
         QCOMPARE(gv->text(), QStringLiteral("-5,00"));
@@ -511,18 +454,19 @@ void TestKaufVerkaufDialoge::verkaufVerlustRotUndKaufkursNull() {
         QCOMPARE(textfarbe(gv), kRot);
         QCOMPARE(textfarbe(gvp), kRot);
         // A tax refund can lift it above zero: both green again.
-        eingeben(feld(&d, "FloatSpinEditExDepotVerkaufSteuern"), "-6");
+        test::typeKeys(feld(&d, "FloatSpinEditExDepotVerkaufSteuern"), "-6");
         QCOMPARE(gv->text(), QStringLiteral("1,00"));
         QCOMPARE(textfarbe(gv), kGruen);
         QCOMPARE(textfarbe(gvp), kGruen);
     }
     {
-        const qint64 id = positionAnlegen(u.db(), "Geschenkt", "DE0000000001", "Aktie", 5, 0, 0, "Comdirect");
+        const qint64 id = test::positionAnlegen(
+            u.db(), {.isin = "DE0000000001", .wertpapier = "Geschenkt", .stueck = 5, .datum = "2023-05-02"});
         TForm_DepotVerkauf d(u.session, position(id, "Geschenkt", "DE0000000001", "Aktie", 5, 0, "Comdirect"),
                              nullptr);
         zeigen(&d);
-        eingeben(feld(&d, "FloatSpinEditExDepotVerkaufStueck"), "5");
-        eingeben(feld(&d, "FloatSpinEditExDepotVerkaufKurs"), "3");
+        test::typeKeys(feld(&d, "FloatSpinEditExDepotVerkaufStueck"), "5");
+        test::typeKeys(feld(&d, "FloatSpinEditExDepotVerkaufKurs"), "3");
         auto* gvp = feld(&d, "FloatSpinEditExDepotVerkaufGVP");
         QCOMPARE(gvp->text(), QString()); // no purchase cost, no per cent
         QCOMPARE(textfarbe(gvp), kGruen);
@@ -535,15 +479,19 @@ void TestKaufVerkaufDialoge::verkaufVerlustRotUndKaufkursNull() {
 
 void TestKaufVerkaufDialoge::verkaufAlleUndKrypto() {
     Umgebung u;
-    const qint64 id =
-        positionAnlegen(u.db(), "Bitcoin", "XF000BTC0017", "Krypto", 0.5, 10000, 0, "Comdirect");
+    const qint64 id = test::positionAnlegen(u.db(), {.isin = "XF000BTC0017",
+                                                     .wertpapier = "Bitcoin",
+                                                     .typ = "Krypto",
+                                                     .stueck = 0.5,
+                                                     .kaufpreis = 10000,
+                                                     .datum = "2023-05-02"});
     TForm_DepotVerkauf d(u.session,
                          position(id, "Bitcoin", "XF000BTC0017", "Krypto", 0.5, 20000, "Comdirect"), nullptr);
     auto* s = feld(&d, "FloatSpinEditExDepotVerkaufStueck");
     QCOMPARE(s->text(), QStringLiteral("0,00000000"));
     QCOMPARE(feld(&d, "FloatSpinEditExDepotVerkaufStueckVerfuegbar")->text(), QStringLiteral("0,50000000"));
     zeigen(&d);
-    eingeben(feld(&d, "FloatSpinEditExDepotVerkaufKurs"), "30000");
+    test::typeKeys(feld(&d, "FloatSpinEditExDepotVerkaufKurs"), "30000");
     QTest::mouseClick(feld<QPushButton>(&d, "ButtonDepotVerkaufAlle"), Qt::LeftButton);
     QCOMPARE(s->text(), QStringLiteral("0,50000000"));
     QCOMPARE(feld(&d, "FloatSpinEditExDepotVerkaufPreis")->text(), QStringLiteral("15000,00"));
@@ -557,9 +505,8 @@ void TestKaufVerkaufDialoge::verkaufAlleUndKrypto() {
 
 void TestKaufVerkaufDialoge::verkaufPruefungUndEnter() {
     Umgebung u;
-    const qint64 id = positionAnlegen(u.db(), "BASF SE", "DE000BASF111", "Aktie", 10, 175, 0, "Comdirect");
-    TForm_DepotVerkauf d(u.session, position(id, "BASF SE", "DE000BASF111", "Aktie", 10, 17.5, "Comdirect"),
-                         nullptr);
+    const qint64 id = u.basfAnlegen();
+    TForm_DepotVerkauf d(u.session, basf(id, 10, 17.5), nullptr);
     feld<QPushButton>(&d, "BitBtnDepotVerkaufSpeichern")->click();
     QCOMPARE(letzteMeldung().caption, QStringLiteral("Wertpapier Verkauf"));
     QCOMPARE(letzteMeldung().text, kStueckMeldung);
@@ -570,7 +517,7 @@ void TestKaufVerkaufDialoge::verkaufPruefungUndEnter() {
     QCOMPARE(schliessen->text(), QStringLiteral("Schließen"));
     zeigen(&d);
     auto* s = feld(&d, "FloatSpinEditExDepotVerkaufStueck");
-    eingeben(s, "4");
+    test::typeKeys(s, "4");
     s->setFocus();
     QTest::keyClick(s, Qt::Key_Return);
     QVERIFY(!d.isVisible());
@@ -581,15 +528,14 @@ void TestKaufVerkaufDialoge::verkaufPruefungUndEnter() {
 
 void TestKaufVerkaufDialoge::verkaufVeralteterDialog() {
     Umgebung u;
-    const qint64 id = positionAnlegen(u.db(), "BASF SE", "DE000BASF111", "Aktie", 10, 175, 0, "Comdirect");
-    TForm_DepotVerkauf d(u.session, position(id, "BASF SE", "DE000BASF111", "Aktie", 10, 17.5, "Comdirect"),
-                         nullptr);
+    const qint64 id = u.basfAnlegen();
+    TForm_DepotVerkauf d(u.session, basf(id, 10, 17.5), nullptr);
     zeigen(&d);
     auto* s = feld(&d, "FloatSpinEditExDepotVerkaufStueck");
     auto* verfuegbar = feld(&d, "FloatSpinEditExDepotVerkaufStueckVerfuegbar");
     auto* speichern = feld<QPushButton>(&d, "BitBtnDepotVerkaufSpeichern");
-    eingeben(feld(&d, "FloatSpinEditExDepotVerkaufKurs"), "20");
-    eingeben(s, "4");
+    test::typeKeys(feld(&d, "FloatSpinEditExDepotVerkaufKurs"), "20");
+    test::typeKeys(s, "4");
     // Another window on the same book sells 3 meanwhile.
     Database(u.data.dbPath()).exec("UPDATE depot SET stueck = 7, kaufpreis = 122.5;");
 
@@ -609,8 +555,7 @@ void TestKaufVerkaufDialoge::verkaufVeralteterDialog() {
     QCOMPARE(u.db().value("SELECT stueck FROM depot;").toDouble(), 3.0);
 
     // "Alle" in a dialog that still shows 3 after the rest was sold elsewhere.
-    TForm_DepotVerkauf alle(u.session, position(id, "BASF SE", "DE000BASF111", "Aktie", 3, 17.5, "Comdirect"),
-                            nullptr);
+    TForm_DepotVerkauf alle(u.session, basf(id, 3, 17.5), nullptr);
     zeigen(&alle);
     QTest::mouseClick(feld<QPushButton>(&alle, "ButtonDepotVerkaufAlle"), Qt::LeftButton);
     Database(u.data.dbPath()).exec("UPDATE depot SET stueck = 1, kaufpreis = 17.5;");
@@ -621,7 +566,7 @@ void TestKaufVerkaufDialoge::verkaufVeralteterDialog() {
     QCOMPARE(feld(&alle, "FloatSpinEditExDepotVerkaufStueck")->text(), QStringLiteral("0,00000"));
     // Gone altogether: nothing can be saved from this dialog any more.
     Database(u.data.dbPath()).exec("DELETE FROM depot;");
-    eingeben(feld(&alle, "FloatSpinEditExDepotVerkaufStueck"), "1");
+    test::typeKeys(feld(&alle, "FloatSpinEditExDepotVerkaufStueck"), "1");
     feld<QPushButton>(&alle, "BitBtnDepotVerkaufSpeichern")->click();
     QCOMPARE(letzteMeldung().kind, QStringLiteral("info"));
     QVERIFY(letzteMeldung().text.startsWith("Die Position ist nicht mehr im Depot vorhanden!"));
@@ -641,17 +586,12 @@ void TestKaufVerkaufDialoge::stueckNachAblehnungMarkiert_data() {
 void TestKaufVerkaufDialoge::stueckNachAblehnungMarkiert() {
     QFETCH(QString, teil);
     Umgebung u;
-    std::unique_ptr<QDialog> d;
-    if (teil == "DepotVerkauf")
-        d = std::make_unique<TForm_DepotVerkauf>(
-            u.session, position(1, "BASF SE", "DE000BASF111", "Aktie", 10, 17.5, "Comdirect"), nullptr);
-    else
-        d = kaufDialog(u, teil);
+    std::unique_ptr<QDialog> d = dialog(u, teil);
     zeigen(d.get());
     if (teil == "DepotKauf")
-        eingeben(feld<QComboBox>(d.get(), "DBLookupComboBoxDepotKaufWertpapier"), "BASF SE");
+        test::typeKeys(feld<QComboBox>(d.get(), "DBLookupComboBoxDepotKaufWertpapier"), "BASF SE");
     auto* s = feld(d.get(), "FloatSpinEditEx" + teil + "Stueck");
-    eingeben(s, "-3");
+    test::typeKeys(s, "-3");
     feld<QPushButton>(d.get(), "BitBtn" + teil + "Speichern")->click();
     QCOMPARE(letzteMeldung().text, kStueckMeldung);
     QVERIFY(s->hasFocus());
@@ -714,17 +654,11 @@ void TestKaufVerkaufDialoge::unmoeglichesDatumAbgelehnt() {
     QFETCH(QString, caption);
     Umgebung u;
     Clock::set(QDateTime(QDate(2024, 1, 31), QTime(9, 5)));
-    const qint64 id = positionAnlegen(u.db(), "BASF SE", "DE000BASF111", "Aktie", 10, 175, 0, "Comdirect");
-    std::unique_ptr<QDialog> d;
-    if (teil == "DepotVerkauf")
-        d = std::make_unique<TForm_DepotVerkauf>(
-            u.session, position(id, "BASF SE", "DE000BASF111", "Aktie", 10, 17.5, "Comdirect"), nullptr);
-    else
-        d = kaufDialog(u, teil);
+    std::unique_ptr<QDialog> d = dialog(u, teil, u.basfAnlegen());
     zeigen(d.get());
     if (teil == "DepotKauf")
-        eingeben(feld<QComboBox>(d.get(), "DBLookupComboBoxDepotKaufWertpapier"), "BASF SE");
-    eingeben(feld(d.get(), "FloatSpinEditEx" + teil + "Stueck"), "1");
+        test::typeKeys(feld<QComboBox>(d.get(), "DBLookupComboBoxDepotKaufWertpapier"), "BASF SE");
+    test::typeKeys(feld(d.get(), "FloatSpinEditEx" + teil + "Stueck"), "1");
     // The user changes the month of 31.01.2024 to 02.
     auto* datum = feld<QDateTimeEdit>(d.get(), "DateTimePicker");
     datum->setFocus();
@@ -767,15 +701,7 @@ void TestKaufVerkaufDialoge::felderBenanntUndTabFolgeNachLayout_data() {
 void TestKaufVerkaufDialoge::felderBenanntUndTabFolgeNachLayout() {
     QFETCH(QString, teil);
     Umgebung u;
-    std::unique_ptr<QDialog> d;
-    if (teil == "DepotVerkauf") {
-        const qint64 id =
-            positionAnlegen(u.db(), "BASF SE", "DE000BASF111", "Aktie", 10, 175, 3, "Comdirect");
-        d = std::make_unique<TForm_DepotVerkauf>(
-            u.session, position(id, "BASF SE", "DE000BASF111", "Aktie", 10, 17.5, "Comdirect"), nullptr);
-    } else {
-        d = kaufDialog(u, teil);
-    }
+    std::unique_ptr<QDialog> d = dialog(u, teil, teil == "DepotVerkauf" ? u.basfAnlegen(175, 3) : 1);
     zeigen(d.get());
 
     int felder = 0;

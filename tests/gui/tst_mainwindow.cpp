@@ -4,6 +4,7 @@
 #include "GuiHelpers.h"
 #include "MainWindow.h"
 #include "Prompts.h"
+#include "TestDb.h"
 
 #include <QAction>
 #include <QApplication>
@@ -226,8 +227,12 @@ void TestMainWindow::readOnlyBookStarts() {
     {
         Database db(data.dbPath());
         db.exec("INSERT INTO broker (name, standard) VALUES ('Bank', 1);");
-        db.exec("INSERT INTO depot (isin, wertpapier, typ, stueck, kaufkurs, kaufpreis, broker) "
-                "VALUES ('DE0007164600', 'SAP SE', 'Aktie', 10, 15, 150, 'Bank');");
+        test::positionAnlegen(db, {.isin = "DE0007164600",
+                                   .wertpapier = "SAP SE",
+                                   .broker = "Bank",
+                                   .stueck = 10,
+                                   .kaufpreis = 150,
+                                   .datum = "2018-01-01"});
     }
     // Root ignores permission bits; the immutable flag holds for it as well.
     const bool root = geteuid() == 0;

@@ -54,6 +54,7 @@ void typeKeys(QWidget* field, const QString& text) {
         combo->lineEdit()->selectAll();
     QTest::keyClicks(field, text);
     QTest::keyClick(field, Qt::Key_Tab);
+    QVERIFY2(!field->hasFocus(), qPrintable(field->objectName()));
 }
 
 void startGuiTest() {

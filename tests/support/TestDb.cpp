@@ -14,20 +14,21 @@ TestDb::TestDb() : path(dir.filePath(QStringLiteral("test.db"))) {
 }
 
 qint64 positionAnlegen(Database& db, const PositionZeile& p) {
+    const auto text = [](const QString& t) { return t.isNull() ? QVariant() : QVariant(t); };
     db.exec(QStringLiteral(
                 "INSERT INTO depot (isin, wertpapier, typ, stueck, kaufkurs, kaufpreis, aktuellerkurs, "
                 "kursabfrage, broker, datum, gebuehren, tranchen, sl) VALUES (:ISIN, :Wertpapier, :Typ, "
                 ":Stueck, :Kaufkurs, :Kaufpreis, :Kurs, :Kursabfrage, :Broker, :Datum, :Gebuehr, "
                 ":Tranchen, :SL);"),
-            {{":ISIN", p.isin},
-             {":Wertpapier", p.wertpapier},
-             {":Typ", p.typ},
+            {{":ISIN", text(p.isin)},
+             {":Wertpapier", text(p.wertpapier)},
+             {":Typ", text(p.typ)},
              {":Stueck", p.stueck},
              {":Kaufkurs", p.stueck != 0 ? p.kaufpreis / p.stueck : 0.0},
              {":Kaufpreis", p.kaufpreis},
              {":Kurs", p.aktuellerkurs},
              {":Kursabfrage", p.kursabfrage ? 1 : 0},
-             {":Broker", p.broker},
+             {":Broker", text(p.broker)},
              {":Datum", p.datum},
              {":Gebuehr", p.gebuehren},
              {":Tranchen", p.tranchen},

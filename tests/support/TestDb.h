@@ -15,7 +15,8 @@ struct TestDb {
     std::unique_ptr<Database> db;
 };
 
-// A depot row written directly, with the values a test usually does not care about preset.
+// A depot row written directly, with the values a test usually does not care
+// about preset. A null text (QString()) is stored as NULL.
 struct PositionZeile {
     QString isin;
     QString wertpapier;
