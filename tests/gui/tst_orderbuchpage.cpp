@@ -316,6 +316,10 @@ void TestOrderbuchPage::loeschenFragtUndLaesstDepot() {
     Prompts::startScript({true});
     page.MenuItemOBloeschenClick();
     QCOMPARE(g->selectedRow(), g->gridModel()->rowCount() - 1);
+    // The rows left are those a fresh fill shows.
+    const QStringList gezeigt = spalte(g, OB_ID);
+    page.enter();
+    QCOMPARE(spalte(g, OB_ID), gezeigt);
 }
 
 void TestOrderbuchPage::bearbeitenRechnetVomOeffnungsstand() {

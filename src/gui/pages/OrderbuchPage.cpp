@@ -231,10 +231,21 @@ void OrderbuchPage::MenuItemOBloeschenClick() {
         return;
     const int row = qMax(StringGridOB->selectedRow(), 0);
     const qint64 id = m_model->rowId(row);
+    bool geloescht = false;
     if (Prompts::ask(this, QStringLiteral("Wertwacht"),
                      QStringLiteral("Möchten Sie den Datensatz wirklich löschen?")))
-        guarded(this, [&] { orderLoeschen(m_session.db(), id); });
-    refill();
+        guarded(this, [&] { geloescht = orderLoeschen(m_session.db(), id); });
+    // Taking out the one row shows what a refill would, without reading a
+    // large order book again; pasted texts go only with a refill.
+    if (geloescht && !m_model->hasPasted()) {
+        m_model->removeGridRow(row);
+        guarded(this, [this] {
+            LabelOrderAnzahl->setText(QString::number(orderAnzahl(m_session.db())));
+            StringGridOB->applyHeight(Appearance::instance().gridFactor());
+        });
+    } else {
+        refill();
+    }
     StringGridOB->selectGridRow(qMin(row, StringGridOB->gridModel()->rowCount() - 1));
     StringGridOB->setFocus();
 }
