@@ -29,6 +29,11 @@ struct OrderFixture {
                 "'Comdirect');",
                 {{":D", datum}, {":A", art}, {":GV", gv}, {":GVP", gvp}});
     }
+    // A position the orders must leave alone; only the columns that tell it apart are set.
+    void sapImDepot() {
+        db.exec("INSERT INTO depot (isin, wertpapier, stueck, kaufpreis, broker) "
+                "VALUES ('DE0007164600', 'SAP SE', 6, 105, 'Comdirect');");
+    }
     QString depot() {
         QStringList out;
         for (const Row& r : db.rows("SELECT * FROM depot ORDER BY id;"))
@@ -130,9 +135,7 @@ void TestOrderbuch::zeileMitAllenSpalten() {
 
 void TestOrderbuch::bearbeiten() {
     OrderFixture f;
-    f.db.exec("INSERT INTO depot (isin, wertpapier, stueck, kaufpreis, broker) VALUES ('DE0007164600', 'SAP "
-              "SE', 6, "
-              "105, 'Comdirect');");
+    f.sapImDepot();
     const QString depot = f.depot();
     const Order untouched = *orderLesen(f.db, 1);
 
@@ -219,9 +222,7 @@ void TestOrderbuch::unmoeglicheWerteNichtGespeichert() {
 
 void TestOrderbuch::loeschen() {
     OrderFixture f;
-    f.db.exec("INSERT INTO depot (isin, wertpapier, stueck, kaufpreis, broker) VALUES ('DE0007164600', 'SAP "
-              "SE', 6, "
-              "105, 'Comdirect');");
+    f.sapImDepot();
     const QString depot = f.depot();
     QVERIFY(orderLoeschen(f.db, 2));
     QCOMPARE(ids(orderbuchZeilen(f.db)), QStringLiteral("4,1,5,3"));

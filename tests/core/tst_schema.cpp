@@ -104,15 +104,9 @@ void TestSchema::seedRows() {
     QCOMPARE(db.value(QStringLiteral("SELECT total(einlage) + total(div) + total(gvg) FROM performance;"))
                  .toDouble(),
              0.0);
-    const QVector<Row> version = db.rows(QStringLiteral(
-        "SELECT id, tabellenversion, passwort, gschwelle_div, farbschema, locked FROM version;"));
-    QCOMPARE(version.size(), 1);
-    QCOMPARE(version[0][0].toInt(), 1);
-    QCOMPARE(version[0][1].toString(), QStringLiteral("0.860"));
-    QVERIFY(version[0][2].isNull());
-    QCOMPARE(version[0][3].toInt(), 0);
-    QCOMPARE(version[0][4].toString(), QStringLiteral("Standard"));
-    QCOMPARE(version[0][5].toInt(), 0);
+    QCOMPARE(test::rowText(db, "SELECT id, tabellenversion, passwort, gschwelle_div, farbschema, locked, "
+                               "count(*) OVER () FROM version;"),
+             QStringLiteral("1|0.860|NULL|0|Standard|0|1"));
     for (const char* table : {"broker", "depot", "konto", "orderbuch", "wertpapiere", "sparplan"})
         QVERIFY2(db.value(QStringLiteral("SELECT count(*) FROM %1;").arg(QLatin1String(table))).toInt() == 0,
                  table);
@@ -124,11 +118,8 @@ void TestSchema::defaultsOfInsertedRows() {
     db.exec(QStringLiteral("INSERT INTO sparplan (wp) VALUES (:WP);"), {{":WP", "ETF Welt"}});
     QCOMPARE(db.value(QStringLiteral("SELECT tag FROM sparplan;")).toString(), QStringLiteral(" 01."));
     db.exec(QStringLiteral("INSERT INTO depot (wertpapier) VALUES (:WP);"), {{":WP", "Muster AG"}});
-    const Row r = db.rows(QStringLiteral("SELECT tranchen, kursabfrage, datum, sl FROM depot;")).first();
-    QCOMPARE(r[0].toInt(), 1);
-    QCOMPARE(r[1].toInt(), 1);
-    QCOMPARE(r[2].toString(), QStringLiteral("2018-01-01"));
-    QCOMPARE(r[3].toDouble(), 0.0);
+    QCOMPARE(test::rowText(db, "SELECT tranchen, kursabfrage, datum, sl FROM depot;"),
+             QStringLiteral("1|1|2018-01-01|0"));
 }
 
 void TestSchema::failedCreationLeavesNoFile() {

@@ -9,6 +9,7 @@
 #include "Prompts.h"
 #include "settings/Broker.h"
 #include "settings/Wertpapiere.h"
+#include "TestDb.h"
 #include "widgets/DecimalEdit.h"
 
 #include <QComboBox>
@@ -156,18 +157,10 @@ void TestVKDialoge::presetsAndInsert() {
     w.speichern->click();
     QCOMPARE(d.result(), int(QDialog::Accepted));
     QVERIFY(Prompts::shown().isEmpty());
-    const auto r =
-        f.db().rows("SELECT datum, buchungsart, kontoname, betrag, steuern, isin, wertpapier, notiz "
-                    "FROM konto;");
-    QCOMPARE(r.size(), 1);
-    QCOMPARE(r[0][0].toString(), QStringLiteral("2024-02-29"));
-    QCOMPARE(r[0][1].toString(), QStringLiteral("Dividende"));
-    QCOMPARE(r[0][2].toString(), QStringLiteral("Alpha"));
-    QCOMPARE(r[0][3].toDouble(), 1234.5);
-    QCOMPARE(r[0][4].toDouble(), 12.34);
-    QCOMPARE(r[0][5].toString(), QStringLiteral("DE0007236101"));
-    QCOMPARE(r[0][6].toString(), QStringLiteral("Siemens"));
-    QCOMPARE(r[0][7].toString(), QStringLiteral("Q1"));
+    QCOMPARE(test::rowText(f.db(),
+                           "SELECT datum, buchungsart, kontoname, betrag, steuern, isin, wertpapier, notiz, "
+                           "count(*) OVER () FROM konto;"),
+             QStringLiteral("2024-02-29|Dividende|Alpha|1234.5|12.34|DE0007236101|Siemens|Q1|1"));
 }
 
 void TestVKDialoge::noStandardBrokerStoresWithoutAccount() {
@@ -315,11 +308,8 @@ void TestVKDialoge::leavingFieldsByFocus() {
     d.exec();
     QVERIFY(dlg2.seen());
     QCOMPARE(gezeigt, (QStringList{"-250,00", "7,50", "DE0008404005"}));
-    const auto r = f.db().rows("SELECT betrag, steuern, isin FROM konto;");
-    QCOMPARE(r.size(), 1);
-    QCOMPARE(r[0][0].toDouble(), -250.0);
-    QCOMPARE(r[0][1].toDouble(), 7.5);
-    QCOMPARE(r[0][2].toString(), QStringLiteral("DE0008404005"));
+    QCOMPARE(test::rowText(f.db(), "SELECT betrag, steuern, isin, count(*) OVER () FROM konto;"),
+             QStringLiteral("-250|7.5|DE0008404005|1"));
 }
 
 void TestVKDialoge::validation_data() {
@@ -441,9 +431,9 @@ void TestVKDialoge::securityLookup() {
     QCOMPARE(w.isin->text(), isin);
     w.speichern->click();
     const qint64 gespeichert = neu ? f.db().value("SELECT MAX(id) FROM konto;").toLongLong() : id;
-    const auto r = f.db().rows("SELECT wertpapier, isin FROM konto WHERE id = :ID;", {{":ID", gespeichert}});
-    QCOMPARE(r[0][0].toString(), name);
-    QCOMPARE(r[0][1].toString(), isin);
+    QCOMPARE(
+        test::rowText(f.db(), "SELECT wertpapier, isin FROM konto WHERE id = :ID;", {{":ID", gespeichert}}),
+        name + "|" + isin);
 }
 
 void TestVKDialoge::editPrefillsAndUpdates() {
@@ -478,12 +468,9 @@ void TestVKDialoge::editPrefillsAndUpdates() {
     w.notiz->setText("Miete Januar");
     w.speichern->click();
     QCOMPARE(d.result(), int(QDialog::Accepted));
-    const auto r =
-        f.db().rows("SELECT datum, kontoname, betrag, notiz FROM konto WHERE id = :ID;", {{":ID", b.id}});
-    QCOMPARE(r[0][0].toString(), QStringLiteral("2021-01-02"));
-    QCOMPARE(r[0][1].toString(), QStringLiteral("Bank B"));
-    QCOMPARE(r[0][2].toDouble(), -250.13);
-    QCOMPARE(r[0][3].toString(), QStringLiteral("Miete Januar"));
+    QCOMPARE(test::rowText(f.db(), "SELECT datum, kontoname, betrag, notiz FROM konto WHERE id = :ID;",
+                           {{":ID", b.id}}),
+             QStringLiteral("2021-01-02|Bank B|-250.13|Miete Januar"));
     QCOMPARE(anzahl(f.db()), 2);
     QCOMPARE(f.db().value("SELECT betrag FROM konto WHERE id = :ID;", {{":ID", andere}}).toDouble(), 77.0);
 }
@@ -523,23 +510,14 @@ void TestVKDialoge::dividendDialogStoresItsRow() {
         child<QPushButton>(&d, "BitBtnDepotDivSpeichern")->click();
         QCOMPARE(d.result(), int(QDialog::Accepted));
     }
-    const auto r =
-        f.db().rows("SELECT datum, buchungsart, kontoname, betrag, steuern, isin, wertpapier, notiz "
-                    "FROM konto ORDER BY id;");
-    QCOMPARE(r.size(), 2);
-    QCOMPARE(r[0][0].toString(), QStringLiteral("2024-01-05"));
-    QCOMPARE(r[0][1].toString(), QStringLiteral("Dividende"));
-    QCOMPARE(r[0][2].toString(), QStringLiteral("Bank B"));
-    QCOMPARE(r[0][3].toDouble(), 12.35);
-    QCOMPARE(r[0][4].toDouble(), 3.21);
-    QCOMPARE(r[0][5].toString(), QStringLiteral("DE0007236101"));
-    QCOMPARE(r[0][6].toString(), QStringLiteral("Siemens"));
-    QCOMPARE(r[0][7].toString(), QStringLiteral("Q4"));
+    QCOMPARE(test::rowText(f.db(),
+                           "SELECT datum, buchungsart, kontoname, betrag, steuern, isin, wertpapier, notiz, "
+                           "count(*) OVER () FROM konto ORDER BY id;"),
+             QStringLiteral("2024-01-05|Dividende|Bank B|12.35|3.21|DE0007236101|Siemens|Q4|2"));
     // 0,00 € with 0,00 € taxes and no note is stored like any other booking; no time in the date.
-    QCOMPARE(r[1][0].toString(), QStringLiteral("2024-03-15"));
-    QCOMPARE(r[1][3].toDouble(), 0.0);
-    QCOMPARE(r[1][4].toDouble(), 0.0);
-    QCOMPARE(r[1][7].toString(), QString());
+    QCOMPARE(test::rowText(f.db(),
+                           "SELECT datum, betrag, steuern, notiz FROM konto ORDER BY id LIMIT 1 OFFSET 1;"),
+             QStringLiteral("2024-03-15|0|0|"));
     QVERIFY(Prompts::shown().isEmpty());
 }
 
