@@ -87,6 +87,19 @@ struct Fixture {
         return texts;
     }
     int zeileMitId(qint64 id) { return int(spalte(VK_ID).indexOf(QString::number(id))); }
+    // Every cell and the totals, to compare what the page shows with a refill.
+    QStringList anzeige() {
+        QStringList zeilen;
+        for (int r = 0; r < grid()->gridModel()->rowCount(); ++r) {
+            QStringList zeile;
+            for (int c = VK_Datum; c <= VK_ID; ++c)
+                zeile << grid()->gridModel()->text(r, c);
+            zeilen << zeile.join('|');
+        }
+        for (const char* name : {"LabelEinAus", "LabelDiv", "LabelZinsen", "LabelKontenstand2"})
+            zeilen << label(name);
+        return zeilen;
+    }
 };
 
 QImage bild(const QIcon& icon) {
@@ -107,6 +120,8 @@ private Q_SLOTS:
     void sortByDateTwice();
     void noteEditedInPlaceStoredPasteNot();
     void newBookingThroughPage();
+    void editedBookingShowsAsARefillShowsIt_data();
+    void editedBookingShowsAsARefillShowsIt();
     void editReselectsMovedBooking();
     void newBookingsJoinAsARefillShowsThem_data();
     void newBookingsJoinAsARefillShowsThem();
@@ -429,24 +444,60 @@ void TestVKPage::newBookingsJoinAsARefillShowsThem() {
     buchen(f.db(), "2025-01-01", "Auszahlung", "Bank B", -20); // newest, another account
     buchen(f.db(), "2019-01-01", "Einzahlung", "Bank A", 5);   // oldest
     f.page.neueBuchungenZeigen(vorher);
-    const auto bild = [&f] {
-        QStringList zeilen;
-        for (int r = 0; r < f.grid()->gridModel()->rowCount(); ++r) {
-            QStringList zeile;
-            for (int c = VK_Datum; c <= VK_ID; ++c)
-                zeile << f.grid()->gridModel()->text(r, c);
-            zeilen << zeile.join('|');
-        }
-        for (const char* label : {"LabelEinAus", "LabelDiv", "LabelZinsen", "LabelKontenstand2"})
-            zeilen << f.label(label);
-        return zeilen;
-    };
-    const QStringList nachgezogen = bild();
+    const QStringList nachgezogen = f.anzeige();
     const int auswahl = f.grid()->selectedRow();
     f.page.enter();
-    QCOMPARE(nachgezogen, bild());
+    QCOMPARE(nachgezogen, f.anzeige());
     QCOMPARE(auswahl, f.grid()->selectedRow());
     QCOMPARE(f.grid()->ruleHeight(), (f.grid()->gridModel()->rowCount() + 1) * 20);
+}
+
+void TestVKPage::editedBookingShowsAsARefillShowsIt_data() {
+    QTest::addColumn<QString>("konto");
+    QTest::addColumn<QString>("datum");
+    QTest::addColumn<QString>("neuesKonto");
+    QTest::newRow("older date") << QString() << "2023-06-01" << QString();
+    QTest::newRow("newest date") << QString() << "2025-03-01" << QString();
+    QTest::newRow("same date, other amount") << QString() << QString() << QString();
+    QTest::newRow("filtered, stays") << "Bank A"
+                                     << "2023-01-11" << QString();
+    QTest::newRow("filtered, leaves the filter") << "Bank A" << QString() << "Bank B";
+}
+
+// After an edit only the edited booking is read again; the page must then
+// show exactly what a refill shows.
+void TestVKPage::editedBookingShowsAsARefillShowsIt() {
+    QFETCH(QString, konto);
+    QFETCH(QString, datum);
+    QFETCH(QString, neuesKonto);
+    Fixture f;
+    f.konten();
+    f.page.enter();
+    if (!konto.isEmpty())
+        f.waehle("DBLookupComboBoxVKkonten", konto);
+    const qint64 id = buchen(f.db(), "2024-03-03", "Einzahlung", "Bank A", 10);
+    f.page.enter();
+    f.grid()->selectGridRow(f.zeileMitId(id));
+    test::ModalDialog dialog([&](QDialog* d) {
+        if (!datum.isEmpty())
+            d->findChild<QDateEdit*>("DateEditVKedit")->setDate(QDate::fromString(datum, Qt::ISODate));
+        if (!neuesKonto.isEmpty())
+            d->findChild<QComboBox*>("DBLookupComboBoxVKeditKonto")->setCurrentText(neuesKonto);
+        d->findChild<DecimalEdit*>("FloatSpinEditExVKeditBetrag")->setText("777");
+        d->findChild<QPushButton*>("BitBtnVKeditSpeichern")->click();
+    });
+    f.page.MenuItemVKbearbeitenClick();
+    QVERIFY(dialog.seen());
+    QCOMPARE(f.db().value("SELECT betrag FROM konto WHERE id = :ID;", {{":ID", id}}).toDouble(), 777.0);
+    if (!neuesKonto.isEmpty())
+        QCOMPARE(f.zeileMitId(id), -1); // the account filter no longer selects it
+    const QStringList nachgezogen = f.anzeige();
+    const qint64 ausgewaehlt = f.grid()->selectedId();
+    f.page.enter();
+    f.grid()->selectId(id);
+    QCOMPARE(nachgezogen, f.anzeige());
+    if (f.zeileMitId(id) >= 0)
+        QCOMPARE(ausgewaehlt, id);
 }
 
 void TestVKPage::editReselectsMovedBooking() {

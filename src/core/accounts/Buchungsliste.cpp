@@ -93,6 +93,20 @@ QList<Buchung> buchungenNach(Database& db, const KontoFilter& filter, qint64 nac
     return result;
 }
 
+std::optional<Buchung> buchungImFilter(Database& db, const KontoFilter& filter, qint64 id) {
+    detail::FilterSql f = detail::kontoFilterSql(filter);
+    QString sql =
+        QStringLiteral("SELECT ") + detail::kBuchungSpalten + QStringLiteral(" FROM konto WHERE (id = :ID)");
+    if (!f.bedingung.isEmpty())
+        sql += QStringLiteral(" AND ") + f.bedingung;
+    f.params.emplace_back(QStringLiteral(":ID"), id);
+    Statement st(db, sql + QLatin1Char(';'));
+    st.bindAll(f.params);
+    if (!st.step())
+        return std::nullopt;
+    return detail::buchungAusZeile(st);
+}
+
 qint64 letzteBuchungId(Database& db) {
     return db.value(QStringLiteral("SELECT max(id) FROM konto;")).toLongLong();
 }

@@ -3,6 +3,7 @@
 #include "accounts/Buchung.h"
 #include "common/TextPool.h"
 
+#include <optional>
 #include <QList>
 #include <QStringList>
 
@@ -58,6 +59,8 @@ QList<Buchung> buchungen(Database& db, const KontoFilter& filter,
 // The bookings after the one with id nachId that meet the filters: what a
 // new-booking dialog added since letzteBuchungId() was read.
 QList<Buchung> buchungenNach(Database& db, const KontoFilter& filter, qint64 nachId);
+// The booking with that id when it meets the filters (after an edit it may not).
+std::optional<Buchung> buchungImFilter(Database& db, const KontoFilter& filter, qint64 id);
 // The highest booking id; 0 without bookings.
 qint64 letzteBuchungId(Database& db);
 

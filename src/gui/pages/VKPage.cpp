@@ -356,11 +356,29 @@ void VKPage::MenuItemVKbearbeitenClick() {
         StringGridVK->setFocus();
         return;
     }
+    bool gespeichert = false;
     {
         TForm_VKedit dialog(m_session, *buchung, window());
-        dialog.exec();
+        gespeichert = dialog.exec() == QDialog::Accepted;
     }
-    TabSheetVKEnter();
+    if (gespeichert && zeilenNachziehbar()) {
+        // Only the edited row is read again: it goes and, where the filters
+        // still select it, comes back at the place of its (maybe new) date.
+        guarded(this, [&] {
+            const int row = StringGridVK->selectedRow();
+            m_model->removeGridRow(m_model->rowOfId(buchung->id));
+            if (const auto neu = buchungImFilter(m_session.db(), filter(), buchung->id))
+                m_model->einfuegenNeuesteZuerst(*neu);
+            StringGridVK->setMaxHeight(kMaxHeight);
+            StringGridVK->applyHeight(Appearance::instance().gridFactor());
+            StringGridVK->selectGridRow(qMin(qMax(0, row), m_model->rowCount() - 1));
+            showFilterChoices();
+            VKKontenuebersicht();
+        });
+        StringGridVK->setFocus();
+    } else {
+        TabSheetVKEnter();
+    }
     // The edited booking may have moved with its new date.
     StringGridVK->selectId(buchung->id);
 }
