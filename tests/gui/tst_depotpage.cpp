@@ -272,7 +272,6 @@ void TestDepotPage::priceAndStopLossDialogs() {
     QVERIFY(dlg3.seen());
     QCOMPARE(db.value("SELECT sl FROM depot;").toDouble(), 0.0);
     QCOMPARE(w.depot()->grid()->gridModel()->text(0, 7), QString());
-    Clock::set({});
 }
 
 void TestDepotPage::breakEvenCheckBoxAndDuePlans() {
@@ -301,7 +300,6 @@ void TestDepotPage::breakEvenCheckBoxAndDuePlans() {
     w.TabSheetDepotEnter();
     QVERIFY(w.depot()->findChild<QLabel*>("LabelSparplaene")->isHidden());
     QVERIFY(box->isChecked()); // read back from the database on entry
-    Clock::set({});
 }
 
 namespace {

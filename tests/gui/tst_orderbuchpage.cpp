@@ -8,6 +8,7 @@
 #include "Prompts.h"
 #include "settings/Broker.h"
 #include "settings/Wertpapiere.h"
+#include "TestDb.h"
 #include "widgets/DecimalEdit.h"
 #include "widgets/Grid.h"
 
@@ -379,21 +380,11 @@ void TestOrderbuchPage::bearbeitenRechnetVomOeffnungsstand() {
     QVERIFY(dlg1.seen());
     QVERIFY(geprueft);
     QVERIFY(Prompts::shown().isEmpty());
-    const Row o = u.db()
-                      .rows("SELECT datum, art, kurs, preis, steuern, gv, gvp, broker, gebuehr, stueck "
-                            "FROM orderbuch WHERE id = :ID;",
-                            {{":ID", id}})
-                      .first();
-    QCOMPARE(o[0].toString(), QStringLiteral("2024-06-03 14:07"));
-    QCOMPARE(o[1].toString(), QStringLiteral("Verkauf"));
-    QCOMPARE(o[2].toDouble(), 15.0);
-    QCOMPARE(o[3].toDouble(), 60.0);
-    QCOMPARE(o[4].toDouble(), 0.0);
-    QCOMPARE(o[5].toDouble(), -10.0);
-    QCOMPARE(o[6].toDouble(), -14.29);
-    QCOMPARE(o[7].toString(), QStringLiteral("Trade Republic"));
-    QCOMPARE(o[8].toDouble(), 1.0);
-    QCOMPARE(o[9].toDouble(), 4.0);
+    QCOMPARE(test::rowText(u.db(),
+                           "SELECT datum, art, kurs, preis, steuern, gv, gvp, broker, gebuehr, stueck "
+                           "FROM orderbuch WHERE id = :ID;",
+                           {{":ID", id}}),
+             QStringLiteral("2024-06-03 14:07|Verkauf|15|60|0|-10|-14.29|Trade Republic|1|4"));
     // The depot is not touched; the page shows the edited order selected.
     QCOMPARE(u.db().value("SELECT stueck FROM depot;").toDouble(), 6.0);
     QCOMPARE(u.db().value("SELECT kaufpreis FROM depot;").toDouble(), 105.0);
@@ -438,18 +429,10 @@ void TestOrderbuchPage::bearbeitenKaufZuVerkauf() {
     });
     page.MenuItemOBbearbeitenClick();
     QVERIFY(dlg2.seen());
-    const Row o =
-        u.db()
-            .rows("SELECT art, wertpapier, isin, typ, preis, gv, gvp FROM orderbuch WHERE id = :ID;",
-                  {{":ID", id}})
-            .first();
-    QCOMPARE(o[0].toString(), QStringLiteral("Verkauf"));
-    QCOMPARE(o[1].toString(), QStringLiteral("Bitcoin"));
-    QCOMPARE(o[2].toString(), QStringLiteral("XF000BTC0017"));
-    QCOMPARE(o[3].toString(), QStringLiteral("Krypto"));
-    QCOMPARE(o[4].toDouble(), 120.0);
-    QCOMPARE(o[5].toDouble(), 20.0);
-    QCOMPARE(o[6].toDouble(), 20.0);
+    QCOMPARE(test::rowText(u.db(),
+                           "SELECT art, wertpapier, isin, typ, preis, gv, gvp FROM orderbuch WHERE id = :ID;",
+                           {{":ID", id}}),
+             QStringLiteral("Verkauf|Bitcoin|XF000BTC0017|Krypto|120|20|20"));
     QCOMPARE(page.grid()->selectedId(), id);
 }
 
