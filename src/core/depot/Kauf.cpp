@@ -162,7 +162,7 @@ KaufErgebnis DepotPositionZubuchen(Database& db, const Kauf& k) {
     return result;
 }
 
-qint64 KaufOrderAnfuegen(Database& db, const Kauf& k, const QString& datumText) {
+qint64 kaufOrderAnfuegen(Database& db, const Kauf& k, const QString& datumText) {
     db.exec(QStringLiteral(
                 "INSERT INTO orderbuch (datum, art, isin, wertpapier, typ, stueck, kurs, gebuehr, preis, "
                 "broker) VALUES (:Datum, :Art, :ISIN, :Wertpapier, :Typ, :Stueck, :Kurs, :Gebuehr, "
@@ -185,7 +185,7 @@ KaufErgebnis DepotKaufBuchen(Database& db, const Kauf& k) {
     KaufErgebnis result = DepotPositionZubuchen(db, k);
     if (result.fehler != Eingabefehler::Keiner)
         return result; // the transaction rolls back: nothing was written
-    result.orderId = KaufOrderAnfuegen(db, k, storedDateTimeShort(k.datum));
+    result.orderId = kaufOrderAnfuegen(db, k, storedDateTimeShort(k.datum));
     // No duplicate test here: the master data may hold a name twice.
     if (k.dialog == KaufDialog::KaufOpt && k.inWertpapierListe)
         db.exec(QStringLiteral("INSERT INTO wertpapiere (name, isin, typ) VALUES (:Name, :ISIN, :Typ);"),

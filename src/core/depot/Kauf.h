@@ -51,7 +51,7 @@ KaufErgebnis DepotKaufBuchen(Database& db, const Kauf& k);
 // on a refusal it has written nothing.
 KaufErgebnis DepotPositionZubuchen(Database& db, const Kauf& k);
 // Appends the "Kauf" order row of k with the given stored date text.
-qint64 KaufOrderAnfuegen(Database& db, const Kauf& k, const QString& datumText);
+qint64 kaufOrderAnfuegen(Database& db, const Kauf& k, const QString& datumText);
 
 // Decimal fields hold what they display: quantities 5 decimals (8 for
 // "Krypto"), rates 4, amounts 2.
