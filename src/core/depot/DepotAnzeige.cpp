@@ -48,13 +48,8 @@ QString depotZelle(const DepotPosition& p, int spalte) {
 }
 
 QVariant depotWert(const DepotPosition& p, int spalte) {
+    // Text columns hold what they show; numbers, flags and times their stored value.
     switch (spalte) {
-    case DS_Wertpapier:
-        return p.wertpapier;
-    case DS_Typ:
-        return p.typ;
-    case DS_ISIN:
-        return p.isin;
     case DS_DepotProzent:
         return p.gewichtung;
     case DS_Stueck:
@@ -79,12 +74,10 @@ QVariant depotWert(const DepotPosition& p, int spalte) {
         return p.gvp;
     case DS_Kurszeit:
         return p.kurszeit;
-    case DS_Broker:
-        return p.broker;
     case DS_ID:
         return p.id;
     default:
-        return {};
+        return depotZelle(p, spalte);
     }
 }
 

@@ -67,17 +67,10 @@ QString OrderModel::cellText(int row, int col) const {
 
 QVariant OrderModel::cellValue(int row, int col) const {
     const Order& o = records()[row];
+    // Text columns hold what they show; numbers and the date their stored value.
     switch (col) {
     case OB_Datum:
         return o.datum;
-    case OB_Art:
-        return o.art;
-    case OB_ISIN:
-        return o.isin;
-    case OB_Wertpapier:
-        return o.wertpapier;
-    case OB_Typ:
-        return o.typ;
     case OB_Stueck:
         return o.stueck;
     case OB_Kurs:
@@ -92,10 +85,8 @@ QVariant OrderModel::cellValue(int row, int col) const {
         return o.gv;
     case OB_GVP:
         return o.gvp;
-    case OB_Broker:
-        return o.broker;
     default:
-        return {};
+        return cellText(row, col);
     }
 }
 
