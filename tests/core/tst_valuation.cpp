@@ -277,6 +277,24 @@ void TestValuation::fullBook() {
     depotBewerten(db, true, kHeute);
     QCOMPARE(spalte(db, idSap, "gschwelle"), 7300 + 19.80 + 19.80 / 2 - 110.40);
     QCOMPARE(spalte(db, idApple, "gschwelle"), 3000 + 1.0 + 1.0 - 8.50);
+
+    // Read without writing, the stored values give the same figures.
+    const int aenderungenVorher = db.value("SELECT total_changes();").toInt();
+    const DepotUebersicht gelesen = depotUebersichtLesen(db, kHeute);
+    QCOMPARE(db.value("SELECT total_changes();").toInt(), aenderungenVorher);
+    for (const auto& [a, b] : {std::pair{gelesen.kapitaleinlage, u.kapitaleinlage},
+                               {gelesen.steuern, u.steuern},
+                               {gelesen.gebuehren, u.gebuehren},
+                               {gelesen.gvGesamt, u.gvGesamt},
+                               {gelesen.rendite, u.rendite},
+                               {gelesen.kontenstand, u.kontenstand},
+                               {gelesen.marktwert, u.marktwert},
+                               {gelesen.cashquote, u.cashquote},
+                               {gelesen.gvAktiv, u.gvAktiv},
+                               {gelesen.gvpAktiv, u.gvpAktiv}})
+        QCOMPARE(a, b);
+    QCOMPARE(gelesen.positionen, 2);
+    QCOMPARE(gelesen.datumZeile, u.datumZeile);
 }
 
 void TestValuation::negativeFiguresAreRed() {

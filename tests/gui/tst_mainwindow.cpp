@@ -1,10 +1,14 @@
 #include "db/Database.h"
 #include "db/Schema.h"
+#include "depot/DepotAnzeige.h"
 #include "German.h"
 #include "GuiHelpers.h"
 #include "MainWindow.h"
+#include "pages/DepotPage.h"
 #include "Prompts.h"
 #include "TestDb.h"
+#include "widgets/Grid.h"
+#include "widgets/GridModel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -255,14 +259,16 @@ void TestMainWindow::readOnlyBookStarts() {
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QTest::qWait(50);
-        // Entering the depot page tries to store its valuation: told once, in German.
-        int errors = 0;
-        for (const Prompts::Shown& m : Prompts::shown())
-            if (m.kind == QLatin1String("error")) {
-                ++errors;
-                QVERIFY2(m.text.startsWith("Die Datenbank ist schreibgeschützt"), qPrintable(m.text));
-            }
-        QVERIFY(errors <= 1);
+        // The depot page shows what the book holds and stores nothing, so no
+        // message interrupts the reading.
+        QVERIFY(Prompts::shown().isEmpty());
+        QCOMPARE(w.findChild<QLabel*>("LabelDepotInvest")->text(), QStringLiteral("150,00 €"));
+        QCOMPARE(w.depot()->grid()->gridModel()->rowCount(), 1);
+        // A change is refused with the German sentence for a read-only book.
+        w.depot()->StringGridDepotCheckboxToggled(0, DS_Abfrage, false);
+        QCOMPARE(Prompts::shown().size(), 1);
+        QVERIFY2(Prompts::shown()[0].text.startsWith("Die Datenbank ist schreibgeschützt"),
+                 qPrintable(Prompts::shown()[0].text));
     }
 }
 

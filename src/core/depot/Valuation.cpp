@@ -145,18 +145,12 @@ QString betragText(double betrag) {
     return formatEuro(money4(betrag));
 }
 
-DepotUebersicht depotBewerten(Database& db, bool gschwelleMitDividenden, const QDate& heute) {
+namespace {
+
+// The panel figures from the stored columns and sums.
+DepotUebersicht summenLesen(Database& db, const QDate& heute) {
     DepotUebersicht u;
     u.datumZeile = datumZeile(heute);
-
-    // One unit of work for all writes (a savepoint inside a caller's transaction).
-    Transaction tx(db);
-
-    // The positions first: the totals below read their new market values. The
-    // rows are read before any update so that none runs under an open cursor
-    // on the same table.
-    const std::vector<Position> positionen = positionenLesen(db);
-    positionenBewerten(db, positionen, gschwelleMitDividenden);
 
     // The thirteen totals, each read as a four-decimal value. The
     // per-kind sums of `konto` are the per-kind queries (the index
@@ -220,10 +214,31 @@ DepotUebersicht depotBewerten(Database& db, bool gschwelleMitDividenden, const Q
     u.gvAktiv = U;
     u.gvpAktiv = P == 0 ? 0.0 : U / P * 100;
 
-    gewichteSchreiben(db, positionen, M + C);
+    return u;
+}
+
+} // namespace
+
+DepotUebersicht depotBewerten(Database& db, bool gschwelleMitDividenden, const QDate& heute) {
+    // One unit of work for all writes (a savepoint inside a caller's transaction).
+    Transaction tx(db);
+
+    // The positions first: the totals read their new market values. The rows
+    // are read before any update so that none runs under an open cursor on
+    // the same table.
+    const std::vector<Position> positionen = positionenLesen(db);
+    positionenBewerten(db, positionen, gschwelleMitDividenden);
+    DepotUebersicht u = summenLesen(db, heute);
+    gewichteSchreiben(db, positionen, u.depotUndKonten);
     u.positionen = int(positionen.size());
 
     tx.commit();
+    return u;
+}
+
+DepotUebersicht depotUebersichtLesen(Database& db, const QDate& heute) {
+    DepotUebersicht u = summenLesen(db, heute);
+    u.positionen = db.value(QStringLiteral("SELECT count(*) FROM depot;")).toInt();
     return u;
 }
 

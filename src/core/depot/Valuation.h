@@ -43,6 +43,10 @@ struct DepotUebersicht {
 // on failure nothing of the run is kept.
 DepotUebersicht depotBewerten(Database& db, bool gschwelleMitDividenden, const QDate& heute);
 
+// The same figures from what the book holds, without writing anything: for
+// a book that is open for reading only.
+DepotUebersicht depotUebersichtLesen(Database& db, const QDate& heute);
+
 // "dddd, dd. mmmm yyyy" with German day and month names.
 QString datumZeile(const QDate& heute);
 

@@ -71,14 +71,20 @@ void FarbenPanel::applyStoredScheme() {
         ComboBoxFarbschema->setCurrentIndex(index >= 0 ? index : 0);
         if (index < 0)
             return; // an unknown name keeps the scheme the grids have
-        ComboBoxFarbschemaChange();
+        // The book holds this scheme already; storing it again would be a
+        // write, which a book open for reading only refuses.
+        schemaAnwenden();
     });
 }
 
-void FarbenPanel::ComboBoxFarbschemaChange() {
+void FarbenPanel::schemaAnwenden() {
     const std::optional<Farbschema> scheme = farbschema(ComboBoxFarbschema->currentText());
     if (scheme)
         Appearance::instance().setScheme(*scheme);
+}
+
+void FarbenPanel::ComboBoxFarbschemaChange() {
+    schemaAnwenden();
     guarded(this, [this] { farbschemaSpeichern(m_session.db(), Appearance::instance().scheme().name); });
 }
 

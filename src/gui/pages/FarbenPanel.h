@@ -34,6 +34,8 @@ public Q_SLOTS:
     void ShapeWikiMouseDown() { chooseTypeColour(QStringLiteral("Wikifolio")); }
 
 private:
+    // Gives the grids the scheme the combo box shows.
+    void schemaAnwenden();
     void chooseTypeColour(const QString& typ);
 
     Session& m_session;
