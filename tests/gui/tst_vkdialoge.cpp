@@ -35,6 +35,12 @@ struct Fixture {
         session.refreshStandardBroker();
     }
     Database& db() { return session.db(); }
+    // The new-booking dialog, or the edit dialog of booking id.
+    std::unique_ptr<QDialog> dialog(bool neu, qint64 id) {
+        if (neu)
+            return std::make_unique<TForm_VKneu>(session, nullptr);
+        return std::make_unique<TForm_VKedit>(session, *buchungLaden(db(), id), nullptr);
+    }
     test::DataFolder data;
     Session session{data.dir.path()};
 };
@@ -192,11 +198,7 @@ void TestVKDialoge::enterClosesWithoutSaving() {
             QTest::keyClick(w.betrag, Qt::Key_Return);
             QVERIFY(!d->isVisible()); // Enter closed it
         });
-        std::unique_ptr<QDialog> d;
-        if (QByteArray(dialog) == "VKneu")
-            d = std::make_unique<TForm_VKneu>(f.session, nullptr);
-        else
-            d = std::make_unique<TForm_VKedit>(f.session, *buchungLaden(f.db(), id), nullptr);
+        std::unique_ptr<QDialog> d = f.dialog(QByteArray(dialog) == "VKneu", id);
         QCOMPARE(d->exec(), int(QDialog::Rejected));
         QVERIFY(dlg1.seen());
         QCOMPARE(anzahl(f.db()), vorher);
@@ -355,11 +357,7 @@ void TestVKDialoge::validation() {
     QFETCH(QString, text);
     Fixture f;
     const qint64 id = buchung(f.db(), "Dividende", 5, "Siemens", "DE0007236101");
-    std::unique_ptr<QDialog> d;
-    if (neu)
-        d = std::make_unique<TForm_VKneu>(f.session, nullptr);
-    else
-        d = std::make_unique<TForm_VKedit>(f.session, *buchungLaden(f.db(), id), nullptr);
+    std::unique_ptr<QDialog> d = f.dialog(neu, id);
     Felder w(d.get(), neu ? "VKneu" : "VKedit");
     w.art->setCurrentText(art);
     w.wp->setEditText(wp);
@@ -409,11 +407,7 @@ void TestVKDialoge::securityLookup() {
     QFETCH(QString, isin);
     Fixture f;
     const qint64 id = buchung(f.db(), "Dividende", 5, "Siemens", "DE0007236101");
-    std::unique_ptr<QDialog> d;
-    if (neu)
-        d = std::make_unique<TForm_VKneu>(f.session, nullptr);
-    else
-        d = std::make_unique<TForm_VKedit>(f.session, *buchungLaden(f.db(), id), nullptr);
+    std::unique_ptr<QDialog> d = f.dialog(neu, id);
     Felder w(d.get(), neu ? "VKneu" : "VKedit");
     const auto verlassen = [&] {
         if (auto* n = qobject_cast<TForm_VKneu*>(d.get()))

@@ -61,12 +61,12 @@ bool notizAendern(Database& db, qint64 id, const QString& notiz) {
 }
 
 std::optional<Buchung> buchungLaden(Database& db, qint64 id) {
-    const auto rows = db.rows(QStringLiteral("SELECT ") + detail::kBuchungSpalten +
-                                  QStringLiteral(" FROM konto WHERE id = :ID;"),
-                              {{QStringLiteral(":ID"), id}});
-    if (rows.isEmpty())
+    Statement st(db, QStringLiteral("SELECT ") + detail::kBuchungSpalten +
+                         QStringLiteral(" FROM konto WHERE id = :ID;"));
+    st.bind(QStringLiteral(":ID"), id);
+    if (!st.step())
         return std::nullopt;
-    Buchung b = detail::buchungAusZeile(rows.first());
+    Buchung b = detail::buchungAusZeile(st);
     b.betrag = money4(b.betrag);
     b.steuern = money4(b.steuern);
     return b;

@@ -2,14 +2,6 @@
 
 namespace ww::detail {
 
-namespace {
-
-QString text(const QVariant& v) {
-    return v.isNull() ? QString() : v.toString();
-}
-
-} // namespace
-
 FilterSql kontoFilterSql(const KontoFilter& filter) {
     FilterSql f;
     QStringList teile;
@@ -25,20 +17,6 @@ FilterSql kontoFilterSql(const KontoFilter& filter) {
     }
     f.bedingung = teile.join(QStringLiteral(" AND "));
     return f;
-}
-
-Buchung buchungAusZeile(const Row& r) {
-    Buchung b;
-    b.id = r[0].toLongLong();
-    b.datum = text(r[1]);
-    b.buchungsart = text(r[2]);
-    b.kontoname = text(r[3]);
-    b.betrag = r[4].toDouble();
-    b.steuern = r[5].toDouble();
-    b.isin = text(r[6]);
-    b.wertpapier = text(r[7]);
-    b.notiz = text(r[8]);
-    return b;
 }
 
 Buchung buchungAusZeile(const Statement& st) {

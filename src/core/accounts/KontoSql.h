@@ -20,8 +20,7 @@ FilterSql kontoFilterSql(const KontoFilter& filter);
 // The columns read into a Buchung, in the order buchungAusZeile expects.
 inline const QString kBuchungSpalten =
     QStringLiteral("id, datum, buchungsart, kontoname, betrag, steuern, isin, wertpapier, notiz");
-Buchung buchungAusZeile(const Row& r);
-// The same, read by position from the statement's current row.
+// Reads them by position from the statement's current row.
 Buchung buchungAusZeile(const Statement& st);
 
 } // namespace ww::detail
