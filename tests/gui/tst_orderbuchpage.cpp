@@ -128,6 +128,7 @@ private Q_SLOTS:
     void sortierfolge();
     void leeresOrderbuch();
     void loeschenFragtUndLaesstDepot();
+    void loeschenNachSortierungWieEintritt();
     void bearbeitenRechnetVomOeffnungsstand();
     void bearbeitenKaufZuVerkauf();
     void bearbeitenPruefungen();
@@ -321,6 +322,21 @@ void TestOrderbuchPage::loeschenFragtUndLaesstDepot() {
     const QStringList gezeigt = spalte(g, OB_ID);
     page.enter();
     QCOMPARE(spalte(g, OB_ID), gezeigt);
+}
+
+void TestOrderbuchPage::loeschenNachSortierungWieEintritt() {
+    Umgebung u;
+    fuenfOrders(u);
+    OrderbuchPage page(u.session, nullptr);
+    page.enter();
+    Grid* g = page.grid();
+    // Sorted by name in the grid, a deletion refills in the order of the entry.
+    page.StringGridOBHeaderClick(OB_Wertpapier);
+    QCOMPARE(g->gridModel()->text(0, OB_Wertpapier), QStringLiteral("alpha"));
+    g->selectGridRow(0);
+    Prompts::startScript({true});
+    page.MenuItemOBloeschenClick();
+    QCOMPARE(spalte(g, OB_Wertpapier), (QStringList{"delta", "Bitcoin", "Cewe", "Beta"}));
 }
 
 void TestOrderbuchPage::bearbeitenRechnetVomOeffnungsstand() {

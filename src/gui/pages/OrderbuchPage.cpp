@@ -112,6 +112,7 @@ void OrderbuchPage::enter() {
 }
 
 void OrderbuchPage::refill() {
+    m_wieEintritt = true;
     guarded(this, [this] {
         fill([this] { return orderbuchZeilen(m_session.db()); });
         LabelOrderAnzahl->setText(QString::number(orderAnzahl(m_session.db())));
@@ -205,6 +206,8 @@ void OrderbuchPage::headerClick(int col, bool startup) {
         const OrderSortierung spalte = col == OB_Datum ? OrderSortierung::Datum
                                        : col == OB_GV  ? OrderSortierung::Gewinn
                                                        : OrderSortierung::Prozent;
+        // Newest first by date is the order of the page's entry.
+        m_wieEintritt = spalte == OrderSortierung::Datum && !ascending;
         // At start-up the page is not shown yet; its first entry reads the
         // orders in exactly this order.
         if (startup)
@@ -219,6 +222,7 @@ void OrderbuchPage::headerClick(int col, bool startup) {
         StringGridOB->selectGridRow(0);
     } else if (col == OB_Art || col == OB_ISIN || col == OB_Wertpapier || col == OB_Typ || col == OB_Broker) {
         StringGridOB->sortInGrid(col);
+        m_wieEintritt = false;
     }
 }
 
@@ -236,8 +240,9 @@ void OrderbuchPage::MenuItemOBloeschenClick() {
                      QStringLiteral("Möchten Sie den Datensatz wirklich löschen?")))
         guarded(this, [&] { geloescht = orderLoeschen(m_session.db(), id); });
     // Taking out the one row shows what a refill would, without reading a
-    // large order book again; pasted texts go only with a refill.
-    if (geloescht && !m_model->hasPasted()) {
+    // large order book again, while the rows stand as the entry fills them;
+    // pasted texts go only with a refill.
+    if (geloescht && m_wieEintritt && !m_model->hasPasted()) {
         m_model->removeGridRow(row);
         guarded(this, [this] {
             LabelOrderAnzahl->setText(QString::number(orderAnzahl(m_session.db())));

@@ -66,6 +66,8 @@ private:
     QPushButton* BitBtnOBloeschen;
     QMenu* PopupMenuOB;
     QVector<int> m_needed; // text width each column needs
+    // Whether the rows stand in the order the page's entry fills them in.
+    bool m_wieEintritt = true;
 };
 
 } // namespace ww
