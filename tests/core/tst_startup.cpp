@@ -309,7 +309,7 @@ void TestStartup::readOnlyBookOpensForReading() {
     Session s(dir.path());
     QCOMPARE(startSession(s), QString());
     QVERIFY(s.connected());
-    QVERIFY(!Session::writable(s.db()));
+    QVERIFY(s.db().readOnly());
     s.refreshStandardBroker();
     QCOMPARE(s.standardBroker, QStringLiteral("Comdirect"));
     // The index is left out, and a change is refused with a sentence that says why.

@@ -43,14 +43,10 @@ std::unique_ptr<Database> Session::openChecked(const QString& path) {
     return db;
 }
 
-bool Session::writable(Database& db) {
-    return sqlite3_db_readonly(db.handle(), "main") == 0;
-}
-
 void Session::adopt(std::unique_ptr<Database> db) {
     m_db.reset();
     // A book that cannot be written is still opened for reading.
-    if (writable(*db))
+    if (!db->readOnly())
         ensureIndexes(*db);
     m_db = std::move(db);
 }

@@ -33,8 +33,6 @@ public:
     // The second half: makes db the session's connection; the indexes are
     // created only when the book can be written.
     void adopt(std::unique_ptr<Database> db);
-    // False for a book opened read-only (no write permission).
-    static bool writable(Database& db);
     void disconnect() { m_db.reset(); }
 
     // Reads the name of the standard broker (empty when none) into standardBroker.

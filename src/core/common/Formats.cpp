@@ -249,6 +249,17 @@ void appendDay(QString& out, const StoredParts& p) {
     appendTwo(out, p.y % 100);
 }
 
+// "hh:mm", or "hh:mm:ss"
+void appendTime(QString& out, const StoredParts& p, bool seconds) {
+    appendTwo(out, p.h);
+    out += QLatin1Char(':');
+    appendTwo(out, p.mi);
+    if (seconds) {
+        out += QLatin1Char(':');
+        appendTwo(out, p.s);
+    }
+}
+
 QString dayAndTime(QStringView stored, QLatin1String between) {
     StoredParts p;
     if (!readStored(stored, p))
@@ -257,9 +268,7 @@ QString dayAndTime(QStringView stored, QLatin1String between) {
     out.reserve(19);
     appendDay(out, p);
     out += between;
-    appendTwo(out, p.h);
-    out += QLatin1Char(':');
-    appendTwo(out, p.mi);
+    appendTime(out, p, false);
     return out;
 }
 
@@ -282,11 +291,7 @@ QString dayTimeText(QStringView stored) {
     appendDay(out, p);
     if (p.h != 0 || p.mi != 0 || p.s != 0 || p.ms != 0) {
         out += QLatin1Char(' ');
-        appendTwo(out, p.h);
-        out += QLatin1Char(':');
-        appendTwo(out, p.mi);
-        out += QLatin1Char(':');
-        appendTwo(out, p.s);
+        appendTime(out, p, true);
     }
     return out;
 }

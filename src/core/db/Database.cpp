@@ -224,6 +224,10 @@ QVariant Database::value(const QString& sql, const Params& params) {
     return st.step() && st.columnCount() > 0 ? st.value(0) : QVariant();
 }
 
+bool Database::readOnly() const {
+    return sqlite3_db_readonly(m_db, "main") == 1;
+}
+
 qint64 Database::lastInsertId() const {
     return sqlite3_last_insert_rowid(m_db);
 }

@@ -87,6 +87,8 @@ public:
     QVector<Row> rows(const QString& sql, const Params& params = {});
     // First column of the first row; invalid QVariant when there is no row.
     QVariant value(const QString& sql, const Params& params = {});
+    // True for a file opened for reading only (no write permission).
+    bool readOnly() const;
     qint64 lastInsertId() const;
     int changes() const;
 

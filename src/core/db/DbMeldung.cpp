@@ -20,6 +20,11 @@ QString dbFehlerSatz(const DbError& e) {
     case SQLITE_PERM:
         return QStringLiteral("Die Datenbankdatei konnte nicht geöffnet werden. Bitte prüfen Sie, ob der "
                               "Ordner vorhanden ist und beschrieben werden darf.");
+    case SQLITE_ERROR:
+        // A file that opens but lacks our tables is another program's database.
+        if (!e.message().startsWith(QLatin1String("no such table")))
+            break;
+        [[fallthrough]];
     case SQLITE_NOTADB:
         return QStringLiteral("Die Datei ist keine Datenbank dieses Programms oder stammt aus einer Version, "
                               "die nicht gelesen werden kann.");
@@ -30,12 +35,6 @@ QString dbFehlerSatz(const DbError& e) {
         return QStringLiteral("Der Datenträger ist voll, die Änderung wurde nicht gespeichert.");
     case SQLITE_IOERR:
         return QStringLiteral("Beim Lesen oder Schreiben der Datenbankdatei ist ein Fehler aufgetreten.");
-    case SQLITE_ERROR:
-        // A file that opens but lacks our tables is another program's database.
-        if (e.message().startsWith(QLatin1String("no such table")))
-            return QStringLiteral("Die Datei ist keine Datenbank dieses Programms oder stammt aus einer "
-                                  "Version, die nicht gelesen werden kann.");
-        break;
     default:
         break;
     }

@@ -6,7 +6,6 @@
 #include "common/Money.h"
 #include "db/Database.h"
 
-
 namespace ww {
 
 namespace {
@@ -78,6 +77,16 @@ QVector<DepotPosition> depotPositionenSortiert(Database& db, DepotSortSpalte spa
     const QString dir =
         richtung == Sortierrichtung::Absteigend ? QStringLiteral("DESC") : QStringLiteral("ASC");
     return lesen(db, kSelect + column + QLatin1Char(' ') + dir + QLatin1Char(';'));
+}
+
+std::optional<Bestand> bestandLesen(Database& db, qint64 id, const QString& isin, const QString& broker) {
+    Statement st(db,
+                 QStringLiteral("SELECT stueck, kaufkurs FROM depot WHERE id = :ID AND IFNULL(isin, '') = "
+                                ":ISIN AND IFNULL(broker, '') = :Broker;"));
+    st.bindAll({{":ID", id}, {":ISIN", isin}, {":Broker", broker}});
+    if (!st.step())
+        return std::nullopt;
+    return Bestand{st.real(0), st.real(1)};
 }
 
 void setKursabfrage(Database& db, qint64 id, bool abfrage) {

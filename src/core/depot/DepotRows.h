@@ -3,6 +3,7 @@
 #include "common/Eingabefehler.h"
 #include "common/Sortierrichtung.h"
 
+#include <optional>
 #include <QString>
 #include <QVector>
 
@@ -51,6 +52,15 @@ QVector<DepotPosition> depotPositionen(Database& db);
 // All positions, "SELECT * FROM depot ORDER BY <column> ASC|DESC;".
 QVector<DepotPosition> depotPositionenSortiert(Database& db, DepotSortSpalte spalte,
                                                Sortierrichtung richtung);
+
+// What a booking changes of a position, read inside its transaction.
+struct Bestand {
+    double stueck = 0;
+    double kaufkurs = 0;
+};
+// The position with this id, if it still is this security at this broker:
+// ids of deleted rows can be given out again.
+std::optional<Bestand> bestandLesen(Database& db, qint64 id, const QString& isin, const QString& broker);
 
 // Column "Abfrage": "UPDATE depot SET kursabfrage = 1|0 WHERE id = :ID;".
 void setKursabfrage(Database& db, qint64 id, bool abfrage);

@@ -4,6 +4,7 @@
 #include "common/Formats.h"
 #include "common/Money.h"
 #include "db/Database.h"
+#include "depot/DepotRows.h"
 
 namespace ww {
 
@@ -98,11 +99,7 @@ KaufErgebnis DepotPositionZubuchen(Database& db, const Kauf& k) {
 
     // An add-buy extends the position its dialog was opened for; when that was
     // sold meanwhile (another window), a new position would appear unasked.
-    if (k.positionId != 0 &&
-        db.value(QStringLiteral("SELECT count(*) FROM depot WHERE id = :ID AND IFNULL(isin, '') = :ISIN "
-                                "AND IFNULL(broker, '') = :Broker;"),
-                 {{":ID", k.positionId}, {":ISIN", k.isin}, {":Broker", k.broker}})
-                .toLongLong() == 0) {
+    if (k.positionId != 0 && !bestandLesen(db, k.positionId, k.isin, k.broker)) {
         result.fehler = Eingabefehler::PositionFehlt;
         return result;
     }

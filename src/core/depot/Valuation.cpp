@@ -220,6 +220,9 @@ DepotUebersicht summenLesen(Database& db, const QDate& heute) {
 } // namespace
 
 DepotUebersicht depotBewerten(Database& db, bool gschwelleMitDividenden, const QDate& heute) {
+    // A book open for reading only cannot store a valuation: it shows what it holds.
+    if (db.readOnly())
+        return depotUebersichtLesen(db, heute);
     // One unit of work for all writes (a savepoint inside a caller's transaction).
     Transaction tx(db);
 

@@ -40,7 +40,8 @@ struct DepotUebersicht {
 // Re-values the depot: writes marktwert, gv, gvp, dividenden,
 // gschwelle and gewichtung of every position in one transaction (joining the
 // caller's when one is open) and returns the panel figures. Throws DbError;
-// on failure nothing of the run is kept.
+// on failure nothing of the run is kept. A book open for reading only gives
+// the figures of depotUebersichtLesen instead.
 DepotUebersicht depotBewerten(Database& db, bool gschwelleMitDividenden, const QDate& heute);
 
 // The same figures from what the book holds, without writing anything: for

@@ -4,6 +4,7 @@
 #include "common/Formats.h"
 #include "common/Money.h"
 #include "db/Database.h"
+#include "depot/DepotRows.h"
 #include "depot/Kauf.h"
 
 #include <cmath>
@@ -66,25 +67,20 @@ VerkaufErgebnis DepotVerkaufBuchen(Database& db, const Verkauf& v) {
 
     Transaction tx(db);
     // The position as it is now, read inside the transaction: another window
-    // may have sold or bought since the dialog showed its figures. Ids of
-    // deleted rows can be given out again, so the security must match too.
-    const QVector<Row> found =
-        db.rows(QStringLiteral("SELECT stueck, kaufkurs FROM depot WHERE id = :ID AND IFNULL(isin, '') = "
-                               ":ISIN AND IFNULL(broker, '') = :Broker;"),
-                {{":ID", v.positionId}, {":ISIN", v.isin}, {":Broker", v.broker}});
-    if (found.isEmpty()) {
+    // may have sold or bought since the dialog showed its figures.
+    const std::optional<Bestand> bestand = bestandLesen(db, v.positionId, v.isin, v.broker);
+    if (!bestand) {
         result.fehler = Eingabefehler::PositionFehlt;
         return result;
     }
     // Compared as the dialog's fields display them.
-    const double a = stueckFeld(found.first()[0].toDouble(), v.typ);
-    const double b = kursFeld(found.first()[1].toDouble());
+    const double a = stueckFeld(bestand->stueck, v.typ);
+    const double b = kursFeld(bestand->kaufkurs);
     result.verfuegbar = a;
     result.kaufkurs = b;
-    if (s > a) {
-        result.fehler = Eingabefehler::StueckUeberBestand;
+    result.fehler = verkaufStueckPruefen(s, a, v.typ);
+    if (result.fehler != Eingabefehler::Keiner)
         return result;
-    }
     // Price, gain and the rest were figured from what the dialog showed; a
     // position changed since then would be booked on figures nobody saw.
     if (a != stueckFeld(v.verfuegbar, v.typ) || b != kursFeld(v.kaufkurs)) {

@@ -43,10 +43,6 @@ QVariant DepotModel::cellValue(int row, int col) const {
     return depotWert(records()[row], col);
 }
 
-qint64 DepotModel::recordId(int row) const {
-    return records()[row].id;
-}
-
 QColor DepotModel::cellColour(int row, int col) const {
     const DepotPosition& p = records()[row];
     switch (col) {

@@ -19,7 +19,6 @@ public:
 protected:
     QString cellText(int row, int col) const override;
     QVariant cellValue(int row, int col) const override;
-    qint64 recordId(int row) const override;
     QColor cellColour(int row, int col) const override;
     QIcon cellIcon(int row, int col) const override;
     QString cellHint(int row, int col) const override;

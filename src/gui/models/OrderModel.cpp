@@ -90,10 +90,6 @@ QVariant OrderModel::cellValue(int row, int col) const {
     }
 }
 
-qint64 OrderModel::recordId(int row) const {
-    return records()[row].id;
-}
-
 QColor OrderModel::cellColour(int row, int col) const {
     const Order& o = records()[row];
     if (col == OB_GV || col == OB_GVP)

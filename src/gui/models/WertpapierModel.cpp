@@ -36,10 +36,6 @@ QVariant WertpapierModel::cellValue(int row, int col) const {
     return col == WP_WL ? QVariant(wp.watchlist) : QVariant(cellText(row, col));
 }
 
-qint64 WertpapierModel::recordId(int row) const {
-    return records()[row].id;
-}
-
 QColor WertpapierModel::cellColour(int row, int col) const {
     // Name, ISIN and type in the colour of the type shown.
     return col <= WP_Typ ? Appearance::instance().typeColour(text(row, WP_Typ)) : QColor();
@@ -83,10 +79,6 @@ QString BrokerModel::cellText(int row, int col) const {
 QVariant BrokerModel::cellValue(int row, int col) const {
     const Broker& b = records()[row];
     return col == BR_Standard ? QVariant(b.standard) : QVariant(b.name);
-}
-
-qint64 BrokerModel::recordId(int row) const {
-    return records()[row].id;
 }
 
 bool BrokerModel::storeText(int row, int col, const QString& text) {

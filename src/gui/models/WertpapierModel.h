@@ -20,7 +20,6 @@ public:
 protected:
     QString cellText(int row, int col) const override;
     QVariant cellValue(int row, int col) const override;
-    qint64 recordId(int row) const override;
     QColor cellColour(int row, int col) const override;
     bool storeText(int row, int col, const QString& text) override;
 };
@@ -34,7 +33,6 @@ public:
 protected:
     QString cellText(int row, int col) const override;
     QVariant cellValue(int row, int col) const override;
-    qint64 recordId(int row) const override;
     bool storeText(int row, int col, const QString& text) override;
 };
 

@@ -175,11 +175,7 @@ void DepotPage::enter() {
 
 void DepotPage::reload() {
     guarded(this, [this] {
-        // A book open for reading only shows what it holds; the valuation
-        // would have to store its results.
-        m_summary->show(Session::writable(m_session.db())
-                            ? depotBewerten(m_session.db(), m_gschwelleDiv, Clock::today())
-                            : depotUebersichtLesen(m_session.db(), Clock::today()));
+        m_summary->show(depotBewerten(m_session.db(), m_gschwelleDiv, Clock::today()));
         m_model->setNotes(notizenNachIsin(m_session.db()));
         fillRows([this] { return depotPositionen(m_session.db()); });
         StringGridDepot->applyHeight(Appearance::instance().gridFactor());

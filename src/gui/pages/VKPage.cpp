@@ -226,6 +226,18 @@ void VKPage::fillRows(Datumsfolge folge, int maxHeight) {
     StringGridVK->selectGridRow(qMin(qMax(0, selected), m_model->rowCount() - 1));
 }
 
+void VKPage::zeilenAendern(const std::function<void()>& aendern) {
+    guarded(this, [&] {
+        const int selected = StringGridVK->selectedRow();
+        aendern();
+        StringGridVK->setMaxHeight(kMaxHeight);
+        StringGridVK->applyHeight(Appearance::instance().gridFactor());
+        StringGridVK->selectGridRow(qMin(qMax(0, selected), m_model->rowCount() - 1));
+        showFilterChoices();
+        VKKontenuebersicht();
+    });
+}
+
 bool VKPage::zeilenNachziehbar() const {
     // A refill would also drop pasted texts and turn back to newest first.
     return m_folge == Datumsfolge::NeuesteZuerst && !m_model->hasPasted();
@@ -238,15 +250,9 @@ void VKPage::neueBuchungenZeigen(qint64 nachId) {
         TabSheetVKEnter();
         return;
     }
-    guarded(this, [&] {
-        const int selected = StringGridVK->selectedRow();
+    zeilenAendern([&] {
         for (const Buchung& b : buchungenNach(m_session.db(), filter(), nachId))
             m_model->einfuegenNeuesteZuerst(b);
-        StringGridVK->setMaxHeight(kMaxHeight);
-        StringGridVK->applyHeight(Appearance::instance().gridFactor());
-        StringGridVK->selectGridRow(qMin(qMax(0, selected), m_model->rowCount() - 1));
-        showFilterChoices();
-        VKKontenuebersicht();
     });
     StringGridVK->setFocus();
 }
@@ -364,16 +370,10 @@ void VKPage::MenuItemVKbearbeitenClick() {
     if (gespeichert && zeilenNachziehbar()) {
         // Only the edited row is read again: it goes and, where the filters
         // still select it, comes back at the place of its (maybe new) date.
-        guarded(this, [&] {
-            const int row = StringGridVK->selectedRow();
+        zeilenAendern([&] {
             m_model->removeGridRow(m_model->rowOfId(buchung->id));
             if (const auto neu = buchungImFilter(m_session.db(), filter(), buchung->id))
                 m_model->einfuegenNeuesteZuerst(*neu);
-            StringGridVK->setMaxHeight(kMaxHeight);
-            StringGridVK->applyHeight(Appearance::instance().gridFactor());
-            StringGridVK->selectGridRow(qMin(qMax(0, row), m_model->rowCount() - 1));
-            showFilterChoices();
-            VKKontenuebersicht();
         });
         StringGridVK->setFocus();
     } else {
@@ -394,13 +394,7 @@ void VKPage::MenuItemVKloeschenClick() {
             buchungLoeschen(m_session.db(), id);
             if (zeilenNachziehbar()) {
                 // The one row goes; the rest is as a refill would show it.
-                const int row = StringGridVK->selectedRow();
-                m_model->removeGridRow(m_model->rowOfId(id));
-                StringGridVK->setMaxHeight(kMaxHeight);
-                StringGridVK->applyHeight(Appearance::instance().gridFactor());
-                StringGridVK->selectGridRow(qMin(qMax(0, row), m_model->rowCount() - 1));
-                showFilterChoices();
-                VKKontenuebersicht();
+                zeilenAendern([&] { m_model->removeGridRow(m_model->rowOfId(id)); });
             } else {
                 TabSheetVKEnter();
             }

@@ -2,6 +2,7 @@
 
 #include "accounts/Buchungsliste.h"
 
+#include <functional>
 #include <QWidget>
 
 class QBoxLayout;
@@ -68,6 +69,9 @@ private:
     void keinDatensatz();
     // Whether changed rows may be brought up to date one by one.
     bool zeilenNachziehbar() const;
+    // Runs a change of single rows, then the height, the selected row number,
+    // the filter lists and the totals follow as after a refill.
+    void zeilenAendern(const std::function<void()>& aendern);
 
     Session& m_session;
     Datumsfolge m_folge = Datumsfolge::NeuesteZuerst;

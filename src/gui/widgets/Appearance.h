@@ -35,7 +35,6 @@ public:
     // The screen's scale, fixed at start-up. The toolkit already scales by the
     // device pixel ratio; grids apply only the rest of the factor.
     void setDisplay(const DisplayScale& scale, double devicePixelRatio);
-    const DisplayScale& displayScale() const { return m_display; }
     double gridFactor() const { return m_display.factor / m_devicePixelRatio; }
 
 Q_SIGNALS:

@@ -103,7 +103,7 @@ private:
     bool m_hasPasted = false;
 };
 
-// A grid model over a vector of core records of one type.
+// A grid model over a vector of core records of one type, each with its `id`.
 template <class Record> class RecordModel : public GridModel {
 public:
     using GridModel::GridModel;
@@ -122,18 +122,10 @@ public:
         m_records = fill();
         endResetModel();
     }
-    void insertRecord(int row, Record r) {
-        beginInsertRows({}, row, row);
-        m_records.insert(row, std::move(r));
-        endInsertRows();
-    }
-    void replaceRecord(int row, Record r) {
-        m_records[row] = std::move(r);
-        Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
-    }
 
 protected:
     int recordCount() const override { return int(m_records.size()); }
+    qint64 recordId(int row) const override { return m_records[row].id; }
     void eraseRecord(int row) override { m_records.removeAt(row); }
     void reorder(const std::vector<int>& order) override {
         QVector<Record> sorted;
