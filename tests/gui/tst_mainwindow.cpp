@@ -264,8 +264,11 @@ void TestMainWindow::readOnlyBookStarts() {
         QVERIFY(Prompts::shown().isEmpty());
         QCOMPARE(w.findChild<QLabel*>("LabelDepotInvest")->text(), QStringLiteral("150,00 €"));
         QCOMPARE(w.depot()->grid()->gridModel()->rowCount(), 1);
-        // A change is refused with the German sentence for a read-only book.
-        w.depot()->StringGridDepotCheckboxToggled(0, DS_Abfrage, false);
+        // A change is refused with the German sentence for a read-only book,
+        // and the tick shows what the book still holds.
+        GridModel* m = w.depot()->grid()->gridModel();
+        m->setData(m->index(0, DS_Abfrage), Qt::Unchecked, Qt::CheckStateRole);
+        QCOMPARE(m->index(0, DS_Abfrage).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
         QCOMPARE(Prompts::shown().size(), 1);
         QVERIFY2(Prompts::shown()[0].text.startsWith("Die Datenbank ist schreibgeschützt"),
                  qPrintable(Prompts::shown()[0].text));

@@ -206,7 +206,8 @@ void DepotPage::StringGridDepotCheckboxToggled(int row, int col, bool checked) {
     if (col != DS_Abfrage)
         return;
     const qint64 id = m_model->rowId(row);
-    guarded(this, [&] { setKursabfrage(m_session.db(), id, checked); });
+    if (!guarded(this, [&] { setKursabfrage(m_session.db(), id, checked); }))
+        m_model->setCheck(row, col, !checked);
 }
 
 void DepotPage::StringGridDepotButtonClick(int row, int col) {

@@ -187,7 +187,8 @@ void WertpapierePanel::StringGridWPCheckboxToggled(int row, int col, bool checke
     if (col != WP_WL)
         return;
     const qint64 id = m_model->rowId(row);
-    guarded(this, [&] { watchlistSetzen(m_session.db(), id, checked); });
+    if (!guarded(this, [&] { watchlistSetzen(m_session.db(), id, checked); }))
+        m_model->setCheck(row, col, !checked);
 }
 
 void WertpapierePanel::StringGridWPHeaderClick(int col) {

@@ -134,6 +134,11 @@ void GridModel::setText(int row, int col, const QString& text) {
     putText(row, col, text);
 }
 
+void GridModel::setCheck(int row, int col, bool checked) {
+    if (row >= 0 && row < recordCount())
+        putText(row, col, checked ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
 void GridModel::putText(int row, int col, const QString& text) {
     const quint64 key = pastedKey(recordId(row), col);
     if (col != idColumn() && storeText(row, col, text))

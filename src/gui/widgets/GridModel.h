@@ -56,6 +56,9 @@ public:
     void setText(int row, int col, const QString& text);
     // Whether a pasted text shows that the database does not hold.
     bool hasPasted() const { return m_hasPasted; }
+    // Puts a check box cell back, without a signal: its page could not store
+    // the user's toggle, so the cell shows what the book still holds.
+    void setCheck(int row, int col, bool checked);
     void removeGridRow(int row);
     // Stable sort of the rows by one column's text, case ignored.
     void sortByText(int col, bool ascending);
