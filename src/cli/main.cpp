@@ -1,76 +1,48 @@
-// wertwacht-cli: tasks without a window. "init NAME" creates a new database.
-#include "common/IniFile.h"
-#include "db/DbError.h"
-#include "db/DbMeldung.h"
-#include "db/Schema.h"
+// wertwacht-cli: the book's work without a window, for scripts and cron jobs.
+#include "Befehle.h"
 
-#include <algorithm>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTextStream>
 
 namespace {
 
-int usage(QTextStream& err) {
-    err << "Aufruf: wertwacht-cli init NAME [--force] [--ini]" << Qt::endl;
-    return 2;
+using namespace ww::cli;
+
+struct Befehl {
+    const char* name;
+    int (*ausfuehren)(QStringList, Konsole&);
+    const char* aufruf;
+    const char* hilfe;
+};
+
+const Befehl kBefehle[] = {
+    {"init", befehlInit, "init NAME [--force] [--ini]",
+     "Legt die Datenbank NAME.db mit allen Tabellen an. --force ersetzt eine vorhandene Datei (erst\n"
+     "wenn die neue vollständig ist), --ini trägt sie in ww.ini als aktive Datenbank ein."},
+    {"demo", befehlDemo, "demo NAME [--positionen N] [--jahre J] [--seed S] [--force] [--ini]",
+     "Legt NAME.db als Demo-Depot an: Broker, Wertpapiere aller Typen, Käufe, Verkäufe, Dividenden,\n"
+     "Buchungen, Sparpläne und Kurse über J Jahre (Vorgabe 3) mit N offenen Positionen (Vorgabe 20).\n"
+     "Derselbe Startwert S ergibt dasselbe Depot."},
+    {"bewertung", befehlBewertung, "bewertung [--db DATEI] [--csv]",
+     "Bewertet das Depot wie die Depot-Seite und gibt die Übersicht und die Positionen als Tabelle\n"
+     "aus, mit --csv nur die Positionen (Semikolon, Dezimalkomma)."},
+    {"pruefen", befehlPruefen, "pruefen [--db DATEI]",
+     "Prüft die Datei (PRAGMA integrity_check) und die Buchhaltung: stimmen Orders und Positionen\n"
+     "in den Stückzahlen überein, sind alle Broker- und Wertpapiernamen bekannt?\n"
+     "Ende 0: alles in Ordnung, 4: Befunde, 1: Datei beschädigt."},
+};
+
+void hilfeAusgeben(Konsole& k) {
+    k.out << "Aufruf: wertwacht-cli BEFEHL [OPTIONEN]\n\n"
+             "Ohne --db arbeiten die Befehle auf der aktiven Datenbank aus ww.ini im aktuellen Ordner.\n"
+             "Ende 0: Erfolg, 1: Fehler, 2: falscher Aufruf.\n\nBefehle:\n";
+    for (const Befehl& b : kBefehle)
+        k.out << "  " << b.aufruf << '\n';
+    k.out << "\n\"wertwacht-cli BEFEHL --help\" beschreibt einen Befehl." << Qt::endl;
 }
 
-int init(const QStringList& args, QTextStream& out, QTextStream& err) {
-    QString name;
-    bool force = false;
-    bool writeIni = false;
-    for (const QString& a : args) {
-        if (a == QLatin1String("--force"))
-            force = true;
-        else if (a == QLatin1String("--ini"))
-            writeIni = true;
-        else if (a.startsWith(QLatin1String("--")))
-            return usage(err);
-        else if (name.isEmpty())
-            name = a.trimmed();
-        else
-            return usage(err);
-    }
-    if (name.isEmpty())
-        return usage(err);
-    // A line break or other control character would end up in ww.ini as a bare line.
-    if (std::any_of(name.cbegin(), name.cend(),
-                    [](QChar c) { return c.category() == QChar::Other_Control; })) {
-        err << "Fehler: Der Name darf keine Steuerzeichen (z. B. Zeilenumbrüche) enthalten." << Qt::endl;
-        return 1;
-    }
-    if (!name.endsWith(QLatin1String(".db")))
-        name += QStringLiteral(".db");
-
-    if (QFile::exists(name) && !force) {
-        err << "Fehler: Datenbank \"" << name << "\" bereits vorhanden (--force zum Überschreiben)."
-            << Qt::endl;
-        return 1;
-    }
-    try {
-        // With --force the old file is replaced only by a complete new one.
-        ww::createDatabaseFile(name, force ? ww::Vorhandene::Ersetzen : ww::Vorhandene::Behalten);
-    } catch (const ww::DbError& e) {
-        err << "Fehler: " << ww::dbFehlerMeldung(e) << Qt::endl;
-        return 1;
-    }
-    if (writeIni) {
-        ww::IniFile ini(QStringLiteral("ww.ini"));
-        if (!ini.exists() && !ini.createInitial()) {
-            err << "Fehler: ww.ini konnte nicht geschrieben werden." << Qt::endl;
-            return 1;
-        }
-        if (!ini.setValue(QStringLiteral("Datenbank"), QStringLiteral("DB_aktiv"),
-                          QFileInfo(name).absoluteFilePath())) {
-            err << "Fehler: ww.ini konnte nicht geschrieben werden." << Qt::endl;
-            return 1;
-        }
-    }
-    out << "Die DB mit dem Namen \"" << name << "\" wurde erfolgreich erstellt!" << Qt::endl;
-    return 0;
+int aufrufFalsch(const Befehl& b, Konsole& k) {
+    k.err << "Aufruf: wertwacht-cli " << b.aufruf << Qt::endl;
+    return Aufruf;
 }
 
 } // namespace
@@ -79,11 +51,28 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
+    Konsole k{out, err};
     QStringList args = app.arguments().mid(1);
-    if (args.isEmpty())
-        return usage(err);
-    const QString command = args.takeFirst();
-    if (command == QLatin1String("init"))
-        return init(args, out, err);
-    return usage(err);
+    if (args.isEmpty()) {
+        hilfeAusgeben(k);
+        return Aufruf;
+    }
+    const QString name = args.takeFirst();
+    if (name == QLatin1String("--help") || name == QLatin1String("-h") || name == QLatin1String("hilfe")) {
+        hilfeAusgeben(k);
+        return Erfolg;
+    }
+    for (const Befehl& b : kBefehle) {
+        if (name != QLatin1String(b.name))
+            continue;
+        if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+            out << "Aufruf: wertwacht-cli " << b.aufruf << "\n\n" << b.hilfe << Qt::endl;
+            return Erfolg;
+        }
+        const int ende = b.ausfuehren(args, k);
+        return ende == Aufruf ? aufrufFalsch(b, k) : ende;
+    }
+    err << "Unbekannter Befehl \"" << name << "\"." << Qt::endl;
+    hilfeAusgeben(k);
+    return Aufruf;
 }

@@ -81,6 +81,18 @@ QVariant depotWert(const DepotPosition& p, int spalte) {
     }
 }
 
+QString depotSpaltentitel(int spalte) {
+    static const QStringList titel = {
+        QStringLiteral("Wertpapier"),     QStringLiteral("Typ"),       QStringLiteral("ISIN"),
+        QStringLiteral("Depot %"),        QStringLiteral("Stück"),     QStringLiteral("Kaufkurs"),
+        QStringLiteral("Kaufpreis"),      QStringLiteral("SL"),        QStringLiteral("Aktueller Kurs"),
+        QStringLiteral("Abfrage"),        QStringLiteral("Marktwert"), QStringLiteral("Vortag %"),
+        QStringLiteral("Gewinn/Verlust"), QStringLiteral("GV %"),      QStringLiteral("Kurszeit"),
+        QStringLiteral("Broker/Konto"),   QStringLiteral("ID"),
+    };
+    return titel.value(spalte);
+}
+
 int depotDezimalen(int spalte) {
     switch (spalte) {
     case DS_DepotProzent:

@@ -29,6 +29,8 @@ enum DepotSpalte {
     DS_ID
 };
 
+// The heading of a column ("Wertpapier", "Stück", ...).
+QString depotSpaltentitel(int spalte);
 // The text of one grid cell in its display format, formatted when asked for.
 QString depotZelle(const DepotPosition& p, int spalte);
 // The stored value behind a cell: a number for the figures, the text for

@@ -11,23 +11,24 @@ namespace {
 QList<GridColumn> depotColumns() {
     const auto c = Qt::AlignCenter;
     const auto r = Qt::AlignRight;
+    const auto t = depotSpaltentitel;
     return {
-        {QStringLiteral("Wertpapier"), Qt::AlignLeft},
-        {QStringLiteral("Typ"), c},
-        {QStringLiteral("ISIN"), c},
-        {QStringLiteral("Depot %"), r},
-        {QStringLiteral("Stück"), r},
-        {QStringLiteral("Kaufkurs"), r},
-        {QStringLiteral("Kaufpreis"), r},
-        {QStringLiteral("SL"), r, GridColumn::Button},
-        {QStringLiteral("Aktueller Kurs"), r, GridColumn::Button},
-        {QStringLiteral("Abfrage"), c, GridColumn::Check, true},
-        {QStringLiteral("Marktwert"), r},
-        {QStringLiteral("Vortag %"), r},
-        {QStringLiteral("Gewinn/Verlust"), r},
-        {QStringLiteral("GV %"), r},
-        {QStringLiteral("Kurszeit"), c},
-        {QStringLiteral("Broker/Konto"), c},
+        {t(DS_Wertpapier), Qt::AlignLeft},
+        {t(DS_Typ), c},
+        {t(DS_ISIN), c},
+        {t(DS_DepotProzent), r},
+        {t(DS_Stueck), r},
+        {t(DS_Kaufkurs), r},
+        {t(DS_Kaufpreis), r},
+        {t(DS_SL), r, GridColumn::Button},
+        {t(DS_Kurs), r, GridColumn::Button},
+        {t(DS_Abfrage), c, GridColumn::Check, true},
+        {t(DS_Marktwert), r},
+        {t(DS_VortagProzent), r},
+        {t(DS_GV), r},
+        {t(DS_GVProzent), r},
+        {t(DS_Kurszeit), c},
+        {t(DS_Broker), c},
     };
 }
 

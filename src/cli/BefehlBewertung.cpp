@@ -1,0 +1,129 @@
+#include "Befehle.h"
+
+#include "Buch.h"
+#include "common/Clock.h"
+#include "common/Formats.h"
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/DbMeldung.h"
+#include "depot/DepotAnzeige.h"
+#include "depot/DepotRows.h"
+#include "depot/Valuation.h"
+#include "settings/Optionen.h"
+
+namespace ww::cli {
+
+namespace {
+
+// The columns a reader of the valuation needs; the check box and the id stay out.
+const int kSpalten[] = {DS_Wertpapier,    DS_Typ,       DS_ISIN,      DS_DepotProzent, DS_Stueck,
+                        DS_Kaufkurs,      DS_Kaufpreis, DS_SL,        DS_Kurs,         DS_Marktwert,
+                        DS_VortagProzent, DS_GV,        DS_GVProzent, DS_Kurszeit,     DS_Broker};
+
+void uebersichtAusgeben(const DepotUebersicht& u, QTextStream& out) {
+    const auto zeile = [&out](const QString& titel, const QString& wert) {
+        out << titel.leftJustified(26) << wert.rightJustified(20) << '\n';
+    };
+    out << u.datumZeile << "\n\nDepotübersicht\n";
+    zeile(QStringLiteral("Kapitaleinlage:"), betragText(u.kapitaleinlage));
+    zeile(QStringLiteral("Abgeführte Steuern:"), betragText(u.steuern));
+    zeile(QStringLiteral("Gebühren:"), betragText(u.gebuehren));
+    zeile(QStringLiteral("Zinsen:"), betragText(u.zinsen));
+    zeile(QStringLiteral("Investiertes Kapital:"), betragText(u.investiert));
+    zeile(QStringLiteral("Gewinn/Verlust:"), betragText(u.gewinnVerlust));
+    zeile(QStringLiteral("Dividenden:"), betragText(u.dividenden));
+    zeile(QStringLiteral("GV gesamt:"), betragText(u.gvGesamt));
+    zeile(QStringLiteral("Rendite:"), formatPercentGrouped(u.rendite));
+    zeile(QStringLiteral("Kontenstand (Cash):"), betragText(u.kontenstand));
+    out << "\nAktives Depot\n";
+    zeile(QStringLiteral("Investiertes Kapital:"), betragText(u.investiertAktiv));
+    zeile(QStringLiteral("Marktwert:"), betragText(u.marktwert));
+    zeile(QStringLiteral("Cashquote:"), formatPercentGrouped(u.cashquote));
+    zeile(QStringLiteral("Depot & Konten:"), formatEuro(u.depotUndKonten));
+    zeile(QStringLiteral("Gewinn/Verlust:"), betragText(u.gvAktiv));
+    zeile(QStringLiteral("Gewinn/Verlust %:"), formatPercentGrouped(u.gvpAktiv));
+    zeile(QStringLiteral("Positionsanzahl:"), QString::number(u.positionen));
+    out << '\n';
+}
+
+// Aligned columns: text columns to the left, figures to the right.
+void tabelleAusgeben(const QVector<DepotPosition>& positionen, QTextStream& out) {
+    QList<QStringList> zeilen;
+    QStringList kopf;
+    for (int s : kSpalten)
+        kopf << depotSpaltentitel(s);
+    zeilen << kopf;
+    for (const DepotPosition& p : positionen) {
+        QStringList z;
+        for (int s : kSpalten)
+            z << depotZelle(p, s);
+        zeilen << z;
+    }
+    QList<qsizetype> breite(kopf.size(), 0);
+    for (const QStringList& z : zeilen)
+        for (qsizetype i = 0; i < z.size(); ++i)
+            breite[i] = std::max(breite[i], z[i].size());
+    const auto links = [](int s) {
+        return s == DS_Wertpapier || s == DS_Typ || s == DS_ISIN || s == DS_Broker;
+    };
+    for (const QStringList& z : zeilen) {
+        QStringList teile;
+        for (qsizetype i = 0; i < z.size(); ++i)
+            teile << (links(kSpalten[i]) ? z[i].leftJustified(breite[i]) : z[i].rightJustified(breite[i]));
+        out << teile.join(QStringLiteral("  ")).trimmed() << '\n';
+    }
+}
+
+// Semicolons and the German decimal comma without grouping; a text holding
+// a semicolon or quote is quoted.
+QString csvFeld(const DepotPosition& p, int s) {
+    const bool text = s == DS_Wertpapier || s == DS_Typ || s == DS_ISIN || s == DS_Broker || s == DS_Kurszeit;
+    if (!text) {
+        const int stellen = s == DS_Stueck ? quantityDecimals(p.typ) : depotDezimalen(s);
+        return formatNumber(depotWert(p, s).toDouble(), stellen, false);
+    }
+    QString t = depotZelle(p, s);
+    if (t.contains(QLatin1Char(';')) || t.contains(QLatin1Char('"')))
+        t = QLatin1Char('"') + t.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    return t;
+}
+
+void csvAusgeben(const QVector<DepotPosition>& positionen, QTextStream& out) {
+    QStringList kopf;
+    for (int s : kSpalten)
+        kopf << depotSpaltentitel(s);
+    out << kopf.join(QLatin1Char(';')) << '\n';
+    for (const DepotPosition& p : positionen) {
+        QStringList z;
+        for (int s : kSpalten)
+            z << csvFeld(p, s);
+        out << z.join(QLatin1Char(';')) << '\n';
+    }
+}
+
+} // namespace
+
+int befehlBewertung(QStringList args, Konsole& k) {
+    const bool csv = schalterNehmen(args, QStringLiteral("--csv"));
+    std::unique_ptr<Database> db = buchOeffnen(args, k);
+    if (!db)
+        return Fehler;
+    if (!args.isEmpty())
+        return Aufruf;
+    try {
+        const DepotUebersicht u = depotBewerten(*db, gschwelleMitDividenden(*db), Clock::today());
+        const QVector<DepotPosition> positionen = depotPositionen(*db);
+        if (csv) {
+            csvAusgeben(positionen, k.out);
+        } else {
+            uebersichtAusgeben(u, k.out);
+            tabelleAusgeben(positionen, k.out);
+        }
+        k.out.flush();
+    } catch (const DbError& e) {
+        return fehler(k, dbFehlerMeldung(e));
+    }
+    return Erfolg;
+}
+
+} // namespace ww::cli

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Konsole.h"
+
+namespace ww::cli {
+
+// One function per command; args are the words after the command's name.
+int befehlInit(QStringList args, Konsole& k);
+int befehlDemo(QStringList args, Konsole& k);
+int befehlBewertung(QStringList args, Konsole& k);
+int befehlPruefen(QStringList args, Konsole& k);
+
+// Creates NAME.db (".db" appended unless given) with the complete schema;
+// with ersetzen an existing file is replaced only by a complete new one; with
+// ini, ww.ini in the current folder names it as the active database.
+// Returns the file name, or empty after a message on err.
+QString neueDatenbank(QString name, bool ersetzen, bool ini, Konsole& k);
+
+} // namespace ww::cli

@@ -1,0 +1,28 @@
+#include "Konsole.h"
+
+namespace ww::cli {
+
+int fehler(Konsole& k, const QString& text) {
+    k.err << "Fehler: " << text << Qt::endl;
+    return Fehler;
+}
+
+QString optionNehmen(QStringList& args, const QString& name, bool* fehlt) {
+    const qsizetype i = args.indexOf(name);
+    if (i < 0)
+        return {};
+    if (i + 1 >= args.size()) {
+        *fehlt = true;
+        args.removeAt(i);
+        return {};
+    }
+    const QString wert = args.at(i + 1);
+    args.remove(i, 2);
+    return wert;
+}
+
+bool schalterNehmen(QStringList& args, const QString& name) {
+    return args.removeAll(name) > 0;
+}
+
+} // namespace ww::cli

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+namespace ww::cli {
+
+// Where a command writes: results to out, messages to err.
+struct Konsole {
+    QTextStream& out;
+    QTextStream& err;
+};
+
+// Exit codes every command shares.
+enum Ende : int { Erfolg = 0, Fehler = 1, Aufruf = 2, Teilweise = 3, Befunde = 4 };
+
+// Writes "Fehler: text" to err and returns Fehler.
+int fehler(Konsole& k, const QString& text);
+
+// Takes "--name VALUE" out of args; empty when absent. *fehlt is set when the
+// option stands without its value.
+QString optionNehmen(QStringList& args, const QString& name, bool* fehlt);
+// Takes the flag "--name" out of args; true when it was there.
+bool schalterNehmen(QStringList& args, const QString& name);
+
+} // namespace ww::cli
