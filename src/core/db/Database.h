@@ -68,7 +68,7 @@ private:
 
 class Database final {
 public:
-    enum class OpenMode { ExistingOnly, CreateIfMissing };
+    enum class OpenMode { ExistingOnly, CreateIfMissing, ReadOnly };
 
     // Opens (and for CreateIfMissing creates) the file; throws DbError.
     Database(const QString& path, OpenMode mode = OpenMode::ExistingOnly);
