@@ -14,6 +14,7 @@
 #include "widgets/DecimalEdit.h"
 #include "widgets/Grid.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -135,6 +136,8 @@ private Q_SLOTS:
     void bearbeitenSucheRechnetUndBucht();
     void bearbeitenPruefungen_data();
     void bearbeitenPruefungen();
+    void felderBenannt_data();
+    void felderBenannt();
     void seiteSplitBearbeitenLoeschen();
     void seiteOhnePosition();
 };
@@ -378,6 +381,43 @@ void TestPositionsDialoge::bearbeitenPruefungen() {
     QVERIFY(d.isVisible());
     QTEST(feld(&d, "FloatSpinEditExDepotEditStueck")->text(), "stueckDanach");
     QCOMPARE(u.zeile(), vorher);
+}
+
+void TestPositionsDialoge::felderBenannt_data() {
+    QTest::addColumn<QString>("teil");
+    QTest::newRow("split") << "Split";
+    QTest::newRow("edit") << "Edit";
+}
+
+// A screen reader announces each field by its caption, also the fields with a unit.
+void TestPositionsDialoge::felderBenannt() {
+    QFETCH(QString, teil);
+    Umgebung u;
+    std::unique_ptr<QDialog> d;
+    if (teil == "Split")
+        d = std::make_unique<TForm_DepotSplit>(u.session, u.position(), nullptr);
+    else
+        d = std::make_unique<TForm_DepotEdit>(u.session, u.position(), nullptr);
+    zeigen(d.get());
+    if (teil == "Split")
+        feld<QCheckBox>(d.get(), "CheckBoxISIN")->setChecked(true);
+    int felder = 0;
+    for (QWidget* w : d->findChildren<QWidget*>()) {
+        const bool eingabe = qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
+                             qobject_cast<QDateTimeEdit*>(w) || qobject_cast<QCheckBox*>(w);
+        if (!eingabe || qobject_cast<QComboBox*>(w->parentWidget()) ||
+            qobject_cast<QAbstractSpinBox*>(w->parentWidget()) || !w->isVisible())
+            continue;
+        ++felder;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        QVERIFY(a);
+        QVERIFY2(!a->text(QAccessible::Name).trimmed().isEmpty(), qPrintable(w->objectName()));
+    }
+    QCOMPARE(felder, teil == "Split" ? 14 : 7);
+    const QString stueck =
+        teil == "Split" ? "FloatSpinEditExDepotSplitStueckNeu" : "FloatSpinEditExDepotEditKurs";
+    QCOMPARE(QAccessible::queryAccessibleInterface(feld(d.get(), stueck))->text(QAccessible::Name),
+             teil == "Split" ? QStringLiteral("Stück neu:") : QStringLiteral("Kurs:"));
 }
 
 void TestPositionsDialoge::seiteSplitBearbeitenLoeschen() {
