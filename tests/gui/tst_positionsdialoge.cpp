@@ -491,9 +491,15 @@ void TestPositionsDialoge::seiteSplitBearbeitenLoeschen() {
     QCOMPARE(db.value("SELECT count(*) FROM orderbuch;").toInt(), 3);
     QCOMPARE(db.value("SELECT count(*) FROM orderbuch WHERE art = 'Verkauf';").toInt(), 0);
 
-    // The order book shows the two split orders without gain or loss.
+    // The order book shows the two split orders; the "Einbuchung" without gain or loss.
     w.TabSheetOBEnter();
-    QCOMPARE(w.orderbuch()->findChild<Grid*>("StringGridOB")->gridModel()->rowCount(), 3);
+    const Grid* ob = w.orderbuch()->findChild<Grid*>("StringGridOB");
+    const QStringList orders = zeilen(ob, {0, 1, 2, 5, 6, 7, 9, 10, 11});
+    QCOMPARE(orders.size(), 3);
+    QVERIFY2(orders.contains("15.03.2024 09:05|Einbuchung|DEBetaNeu|30|5,8333 €||175,00 €||"),
+             qPrintable(orders.join('\n')));
+    QVERIFY2(orders.contains("15.03.2024 09:05|Ausbuchung|DEBeta|10|17,5000 €||175,00 €|0,00 €|0,00 %"),
+             qPrintable(orders.join('\n')));
 }
 
 void TestPositionsDialoge::seiteOhnePosition() {
