@@ -2,17 +2,22 @@
 
 #include "app/Session.h"
 #include "common/Clock.h"
+#include "common/Meldungen.h"
 #include "depot/DepotAnzeige.h"
+#include "depot/PositionLoeschen.h"
 #include "depot/Valuation.h"
 #include "dialogs/TForm_DepotDividende.h"
+#include "dialogs/TForm_DepotEdit.h"
 #include "dialogs/TForm_DepotKauf.h"
 #include "dialogs/TForm_DepotKaufOpt.h"
+#include "dialogs/TForm_DepotSplit.h"
 #include "dialogs/TForm_DepotVerkauf.h"
 #include "dialogs/TForm_DepotWertEingabe.h"
 #include "dialogs/TForm_DepotZukauf.h"
 #include "Guard.h"
 #include "models/DepotModel.h"
 #include "pages/DepotSummary.h"
+#include "Prompts.h"
 #include "settings/Optionen.h"
 #include "settings/Wertpapiere.h"
 #include "widgets/Appearance.h"
@@ -154,10 +159,13 @@ void DepotPage::buildMenu() {
     QAction* dividende = item(QStringLiteral("Dividende buchen"), "MenuItemDepotDiv", true);
     connect(dividende, &QAction::triggered, this, &DepotPage::MenuItemDepotDivClick);
     PopupMenuDepot->addSeparator();
-    item(QStringLiteral("Aktien (Reverse) Split"), "MenuItemDepotSplit", false);
+    connect(item(QStringLiteral("Aktien (Reverse) Split"), "MenuItemDepotSplit", true), &QAction::triggered,
+            this, &DepotPage::MenuItemDepotSplitClick);
     PopupMenuDepot->addSeparator();
-    item(QStringLiteral("Bearbeiten  [!]"), "MenuItemDepotBearbeiten", false);
-    item(QStringLiteral("Löschen  [!]"), "MenuItemDepotLoeschen", false);
+    connect(item(QStringLiteral("Bearbeiten  [!]"), "MenuItemDepotBearbeiten", true), &QAction::triggered,
+            this, &DepotPage::MenuItemDepotBearbeitenClick);
+    connect(item(QStringLiteral("Löschen  [!]"), "MenuItemDepotLoeschen", true), &QAction::triggered, this,
+            &DepotPage::MenuItemDepotLoeschenClick);
     StringGridDepot->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(StringGridDepot, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         PopupMenuDepot->popup(StringGridDepot->viewport()->mapToGlobal(pos));
@@ -281,6 +289,37 @@ void DepotPage::MenuItemDepotDivClick() {
         return;
     TForm_DepotDividende dialog(m_session.db(), p->wertpapier, p->isin, p->broker, window());
     dialog.exec();
+}
+
+void DepotPage::MenuItemDepotSplitClick() {
+    if (const DepotPosition* p = positionInRow(StringGridDepot->selectedRow()))
+        openThenReload<TForm_DepotSplit>(*p);
+}
+
+void DepotPage::MenuItemDepotBearbeitenClick() {
+    const DepotPosition* p = positionInRow(StringGridDepot->selectedRow());
+    if (!p) {
+        Prompts::info(this, QStringLiteral("Wertwacht"), meldungKeinDatensatz());
+        return;
+    }
+    openThenReload<TForm_DepotEdit>(*p);
+}
+
+void DepotPage::MenuItemDepotLoeschenClick() {
+    const DepotPosition* p = positionInRow(StringGridDepot->selectedRow());
+    if (!p) {
+        Prompts::info(this, QStringLiteral("Wertwacht"), meldungKeinDatensatz());
+        return;
+    }
+    if (!Prompts::ask(this, QStringLiteral("Wertwacht"), frageWirklichLoeschen()))
+        return;
+    // A position deleted meanwhile in another window is simply gone: the
+    // reload shows that.
+    const qint64 id = p->id;
+    const QString isin = p->isin;
+    const QString broker = p->broker;
+    guarded(this, [&] { positionLoeschen(m_session.db(), id, isin, broker); });
+    reload(); // the same row number stays selected
 }
 
 } // namespace ww

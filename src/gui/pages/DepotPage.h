@@ -42,6 +42,9 @@ public Q_SLOTS:
     void BitBtnDepotKaufOptClick();
     void BitBtnDepotVerkaufClick();
     void MenuItemDepotZukaufClick();
+    void MenuItemDepotSplitClick();
+    void MenuItemDepotBearbeitenClick();
+    void MenuItemDepotLoeschenClick();
 
 private:
     void buildButtons(QBoxLayout* layout);

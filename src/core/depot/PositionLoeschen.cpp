@@ -1,0 +1,14 @@
+#include "depot/PositionLoeschen.h"
+
+#include "db/Database.h"
+
+namespace ww {
+
+Eingabefehler positionLoeschen(Database& db, qint64 id, const QString& isin, const QString& broker) {
+    db.exec(QStringLiteral("DELETE FROM depot WHERE id = :ID AND IFNULL(isin, '') = :ISIN AND "
+                           "IFNULL(broker, '') = :Broker;"),
+            {{":ID", id}, {":ISIN", isin}, {":Broker", broker}});
+    return db.changes() == 0 ? Eingabefehler::PositionFehlt : Eingabefehler::Keiner;
+}
+
+} // namespace ww

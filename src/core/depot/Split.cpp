@@ -1,0 +1,114 @@
+#include "depot/Split.h"
+
+#include "common/Eingabefehler.h"
+#include "common/Formats.h"
+#include "common/Money.h"
+#include "db/Database.h"
+#include "depot/Kauf.h"
+
+namespace ww {
+
+SplitZahlen splitRechnen(double stueckNeu, double stueck, double kaufkurs, const QString& typ) {
+    SplitZahlen z;
+    const double s1 = stueckFeld(stueckNeu < 0 ? -stueckNeu : stueckNeu, typ);
+    z.stueckNeu = s1;
+    if (s1 == 0)
+        return z;
+    // The old purchase value spread over the new quantity.
+    z.kaufkursNeu = kursFeld(kursFeld(kaufkurs) * stueckFeld(stueck, typ) / s1);
+    z.preisNeu = betragFeld(z.kaufkursNeu * s1);
+    return z;
+}
+
+Eingabefehler splitPruefen(double stueckNeu, const QString& typ) {
+    if (!imBereich(stueckNeu, kGrenzeStueck))
+        return Eingabefehler::StueckAusserhalb;
+    if (stueckFeld(stueckNeu, typ) <= 0)
+        return Eingabefehler::StueckNichtPositiv;
+    return Eingabefehler::Keiner;
+}
+
+Eingabefehler splitWertePruefen(const Split& s) {
+    if (const Eingabefehler f = splitPruefen(s.stueckNeu, s.typ); f != Eingabefehler::Keiner)
+        return f;
+    if (!imBereich(s.stueck, kGrenzeStueck))
+        return Eingabefehler::StueckAusserhalb;
+    if (!imBereich(s.kaufkurs, kGrenzeKurs) || !imBereich(s.kaufkursNeu, kGrenzeKurs))
+        return Eingabefehler::KursAusserhalb;
+    if (!imBereich(s.kaufpreis, kGrenzeBetrag) || !imBereich(s.preisNeu, kGrenzeBetrag))
+        return Eingabefehler::PreisAusserhalb;
+    if (!imBereich(s.gebuehr, kGrenzeBetrag))
+        return Eingabefehler::GebuehrAusserhalb;
+    return Eingabefehler::Keiner;
+}
+
+SplitErgebnis positionSplitten(Database& db, const Split& s) {
+    SplitErgebnis result;
+    result.fehler = splitWertePruefen(s);
+    if (result.fehler != Eingabefehler::Keiner)
+        return result;
+
+    Transaction tx(db);
+    // The position as it is now: another window may have bought, sold or
+    // edited since the dialog showed its figures, and the new rate is
+    // figured from them.
+    const QVector<Row> found =
+        db.rows(QStringLiteral("SELECT stueck, kaufkurs, kaufpreis FROM depot WHERE id = :ID AND "
+                               "IFNULL(isin, '') = :ISIN AND IFNULL(broker, '') = :Broker;"),
+                {{":ID", s.positionId}, {":ISIN", s.isin}, {":Broker", s.broker}});
+    if (found.isEmpty()) {
+        result.fehler = Eingabefehler::PositionFehlt;
+        return result;
+    }
+    result.stueck = stueckFeld(found.first()[0].toDouble(), s.typ);
+    result.kaufkurs = kursFeld(found.first()[1].toDouble());
+    result.kaufpreis = betragFeld(found.first()[2].toDouble());
+    if (result.stueck != stueckFeld(s.stueck, s.typ) || result.kaufkurs != kursFeld(s.kaufkurs) ||
+        result.kaufpreis != betragFeld(s.kaufpreis)) {
+        result.fehler = Eingabefehler::BestandGeaendert;
+        return result;
+    }
+
+    const QString isinNeu = s.neueIsin ? s.isinNeu : s.isin;
+    const double s1 = stueckFeld(s.stueckNeu, s.typ);
+    // Bound as a date-time value: the long stored form, which sorts with the
+    // short form of buys and sales.
+    const QString datum = storedDateTimeLong(s.datum);
+    db.exec(QStringLiteral("INSERT INTO orderbuch (datum, art, isin, wertpapier, typ, stueck, kurs, preis, "
+                           "broker) VALUES (:Datum, :Art, :ISIN, :Wertpapier, :Typ, :Stueck, :Kurs, :Preis, "
+                           ":Broker);"),
+            {{":Datum", datum},
+             {":Art", QStringLiteral("Ausbuchung")},
+             {":ISIN", s.isin},
+             {":Wertpapier", s.wertpapier},
+             {":Typ", s.typ},
+             {":Stueck", result.stueck},
+             {":Kurs", money4(result.kaufkurs)},
+             {":Preis", money4(result.kaufpreis)},
+             {":Broker", s.broker}});
+    db.exec(QStringLiteral("INSERT INTO orderbuch (datum, art, isin, wertpapier, typ, stueck, kurs, gebuehr, "
+                           "preis, broker) VALUES (:Datum, :Art, :ISIN, :Wertpapier, :Typ, :Stueck, :Kurs, "
+                           ":Gebuehr, :Preis, :Broker);"),
+            {{":Datum", datum},
+             {":Art", QStringLiteral("Einbuchung")},
+             {":ISIN", isinNeu},
+             {":Wertpapier", s.wertpapier},
+             {":Typ", s.typ},
+             {":Stueck", s1},
+             {":Kurs", money4(kursFeld(s.kaufkursNeu))},
+             {":Gebuehr", money4(betragFeld(s.gebuehr))},
+             {":Preis", money4(betragFeld(s.preisNeu))},
+             {":Broker", s.broker}});
+    // The fee stays out of the position's fees: it was no purchase.
+    db.exec(QStringLiteral("UPDATE depot SET isin = :ISIN, stueck = :Stueck, kaufkurs = :Kaufkurs, "
+                           "kaufpreis = :Kaufpreis WHERE id = :ID;"),
+            {{":ISIN", isinNeu},
+             {":Stueck", s1},
+             {":Kaufkurs", money4(kursFeld(s.kaufkursNeu))},
+             {":Kaufpreis", money4(betragFeld(s.preisNeu))},
+             {":ID", s.positionId}});
+    tx.commit();
+    return result;
+}
+
+} // namespace ww
