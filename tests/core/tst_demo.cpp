@@ -4,26 +4,12 @@
 #include "db/Schema.h"
 #include "demo/DemoBuch.h"
 #include "depot/Valuation.h"
+#include "TestDb.h"
 
-#include <QCryptographicHash>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace ww;
-
-namespace {
-
-QByteArray inhalt(Database& db) {
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    for (const char* sql : {"SELECT * FROM orderbuch ORDER BY id;", "SELECT * FROM konto ORDER BY id;",
-                            "SELECT * FROM depot ORDER BY id;", "SELECT * FROM sparplan ORDER BY id;"})
-        for (const Row& r : db.rows(QString::fromLatin1(sql)))
-            for (const QVariant& v : r)
-                h.addData(v.toString().toUtf8() + '|');
-    return h.result();
-}
-
-} // namespace
 
 class TestDemo : public QObject {
     Q_OBJECT
@@ -58,8 +44,8 @@ void TestDemo::demoBookIsSoundAndRepeatable() {
     const DemoUmfang u = demoBuchAnlegen(a, {12, 4, 7});
     demoBuchAnlegen(b, {12, 4, 7});
     demoBuchAnlegen(c, {12, 4, 8});
-    QCOMPARE(inhalt(a), inhalt(b));
-    QVERIFY(inhalt(a) != inhalt(c));
+    QCOMPARE(test::buchInhalt(a), test::buchInhalt(b));
+    QVERIFY(test::buchInhalt(a) != test::buchInhalt(c));
 
     QCOMPARE(u.positionen, 12);
     QCOMPARE(a.value("SELECT count(*) FROM depot;").toInt(), 12);

@@ -4,6 +4,7 @@
 #include "settings/Broker.h"
 #include "settings/Wertpapiere.h"
 
+#include <QCryptographicHash>
 #include <QStringList>
 
 namespace ww::test {
@@ -61,6 +62,22 @@ QString rowText(Database& db, const QString& sql, const Params& params) {
             cells << v.toString();
     }
     return cells.join(QLatin1Char('|'));
+}
+
+QByteArray buchInhalt(Database& db) {
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    for (const Row& t :
+         db.rows(QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT "
+                                "LIKE 'sqlite_%' ORDER BY name;"))) {
+        const QString name = t[0].toString();
+        h.addData(name.toUtf8() + '\n');
+        for (const Row& r : db.rows(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid;").arg(name))) {
+            for (const QVariant& v : r)
+                h.addData((v.isNull() ? QByteArray("NULL") : v.toString().toUtf8()) + '|');
+            h.addData("\n");
+        }
+    }
+    return h.result();
 }
 
 } // namespace ww::test

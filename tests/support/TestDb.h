@@ -43,4 +43,8 @@ void buchAnlegen(Database& db);
 // as "<keine Zeile>". Compares a stored row in one line.
 QString rowText(Database& db, const QString& sql, const Params& params = {});
 
+// A digest of everything the book holds: every table, every row in rowid
+// order, every column. Equal digests mean equal books.
+QByteArray buchInhalt(Database& db);
+
 } // namespace ww::test

@@ -1,0 +1,100 @@
+// ww_kill_driver OPERATION DATABASE: runs one operation of the program on the
+// book and exits. The kill test starts it and kills it at a random moment;
+// "bereit" on stdout marks the moment the operation begins.
+#include "common/Clock.h"
+#include "db/Database.h"
+#include "demo/DemoBuch.h"
+#include "depot/Kauf.h"
+#include "depot/Verkauf.h"
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <QCoreApplication>
+#include <QString>
+
+using namespace ww;
+
+namespace {
+
+// A buy that extends the first position (same ISIN and broker).
+void kauf(Database& db) {
+    const Row p =
+        db.rows(QStringLiteral("SELECT isin, wertpapier, typ, broker FROM depot ORDER BY id LIMIT 1;"))
+            .value(0);
+    Kauf k;
+    k.datum = Clock::now();
+    k.isin = p.value(0).toString();
+    k.wertpapier = p.value(1).toString();
+    k.typ = p.value(2).toString();
+    k.broker = p.value(3).toString();
+    k.stueck = 10;
+    k.kurs = 12.5;
+    k.preis = 125;
+    k.gebuehr = 4.9;
+    if (DepotKaufBuchen(db, k).fehler != Eingabefehler::Keiner)
+        throw std::runtime_error("Kauf abgelehnt");
+}
+
+// Half of the first position sold.
+void verkauf(Database& db) {
+    const Row p =
+        db.rows(QStringLiteral("SELECT id, isin, wertpapier, typ, broker, stueck, kaufkurs FROM depot "
+                               "ORDER BY id LIMIT 1;"))
+            .value(0);
+    Verkauf v;
+    v.positionId = p.value(0).toLongLong();
+    v.datum = Clock::now();
+    v.isin = p.value(1).toString();
+    v.wertpapier = p.value(2).toString();
+    v.typ = p.value(3).toString();
+    v.broker = p.value(4).toString();
+    v.verfuegbar = p.value(5).toDouble();
+    v.kaufkurs = p.value(6).toDouble();
+    v.stueck = stueckFeld(v.verfuegbar / 2, v.typ);
+    v.kurs = kursFeld(v.kaufkurs * 1.1);
+    const VerkaufZahlen z = verkaufRechnen(v.stueck, v.kurs, v.kaufkurs, 0, v.typ);
+    v.preis = z.preis;
+    v.gv = z.gv;
+    v.gvp = z.gvp.value_or(0);
+    if (DepotVerkaufBuchen(db, v).fehler != Eingabefehler::Keiner)
+        throw std::runtime_error("Verkauf abgelehnt");
+}
+
+// A large book written in one transaction: thousands of writes to interrupt.
+void demo(Database& db) {
+    demoBuchAnlegen(db, {150, 6, 3});
+}
+
+const std::map<QString, std::function<void(Database&)>>& operationen() {
+    static const std::map<QString, std::function<void(Database&)>> ops = {
+        {QStringLiteral("kauf"), kauf},
+        {QStringLiteral("verkauf"), verkauf},
+        {QStringLiteral("demo"), demo},
+    };
+    return ops;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const auto op = args.size() == 3 ? operationen().find(args[1]) : operationen().end();
+    if (op == operationen().end()) {
+        std::fprintf(stderr, "Aufruf: ww_kill_driver kauf|verkauf|demo DATENBANK\n");
+        return 2;
+    }
+    // The same moment in every run, so a finished run always writes the same state.
+    Clock::set(QDateTime(QDate(2026, 3, 2), QTime(10, 15, 0)));
+    try {
+        Database db(args[2]);
+        std::printf("bereit\n");
+        std::fflush(stdout);
+        op->second(db);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Fehler: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
