@@ -2,12 +2,12 @@
 
 #include "app/DbWechsel.h"
 #include "app/Startup.h"
+#include "db/DbError.h"
 #include "db/Passwort.h"
+#include "db/Schema.h"
 #include "db/Sicherung.h"
 #include "dialogs/TForm_PWaendern.h"
 #include "dialogs/TForm_PWeingabe.h"
-#include "db/DbError.h"
-#include "db/Schema.h"
 #include "Guard.h"
 #include "pages/DepotPage.h"
 #include "pages/EinstellungenPage.h"
@@ -102,7 +102,8 @@ void TForm_main::buildMenu() {
     connect(Menu_DBverlauf2, &QAction::triggered, this, &TForm_main::Menu_DBverlauf2Click);
     datenbank->addSeparator();
     Menu_DBauswaehlen = addItem(datenbank, QStringLiteral("DB auswählen"), "Menu_DBauswaehlen", true);
-    connect(Menu_DBauswaehlen, &QAction::triggered, this, [this] { Menu_DBauswaehlenClick(Menu_DBauswaehlen); });
+    connect(Menu_DBauswaehlen, &QAction::triggered, this,
+            [this] { Menu_DBauswaehlenClick(Menu_DBauswaehlen); });
     Menu_DBerstellen = addItem(datenbank, QStringLiteral("Neue DB erstellen"), "Menu_DBerstellen", true);
     connect(Menu_DBerstellen, &QAction::triggered, this, &TForm_main::Menu_DBerstellenClick);
     MenuItemDBsichern = addItem(datenbank, QStringLiteral("Aktuelle DB sichern"), "MenuItemDBsichern", true);
@@ -344,8 +345,8 @@ void TForm_main::Menu_DBauswaehlenClick(QObject* sender) {
     } else if (sender == Menu_DBverlauf2) {
         ziel = m_session.history2;
     } else {
-        ziel = Prompts::openFile(this, QStringLiteral("Bitte wählen Sie eine Datenbank aus"), QDir::currentPath(),
-                                 QStringLiteral("SQLite3 (*.db);;Alle Dateien (*)"));
+        ziel = Prompts::openFile(this, QStringLiteral("Bitte wählen Sie eine Datenbank aus"),
+                                 QDir::currentPath(), QStringLiteral("SQLite3 (*.db);;Alle Dateien (*)"));
         if (!ziel.isEmpty() && QFileInfo(ziel).suffix().isEmpty() && !QFileInfo::exists(ziel))
             ziel += QStringLiteral(".db");
     }

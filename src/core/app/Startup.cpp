@@ -81,7 +81,8 @@ QString startSession(Session& session) {
     if (oeffnung.zuNeu)
         return oeffnung.fehler->message() + QStringLiteral("\r\n\r\n") + kEnd;
     if (!oeffnung.db)
-        return messageConnectFailed(*oeffnung.fehler, newestBackup(session.activeFile(), session.backupDir()));
+        return messageConnectFailed(*oeffnung.fehler,
+                                    newestBackup(session.activeFile(), session.backupDir()));
     try {
         session.adopt(std::move(oeffnung.db));
     } catch (const DbError& e) {
