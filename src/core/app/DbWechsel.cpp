@@ -37,7 +37,7 @@ QString meldungBereitsGeoeffnet(const QString& activePath) {
     return QStringLiteral("Die ausgewählte DB \"") + activePath + QStringLiteral("\" ist bereits geöffnet!");
 }
 
-QString datenbankWechseln(Session& session, const QString& ziel) {
+QString datenbankWechseln(Session& session, QString ziel) {
     // The previous book stays connected until the target has proved usable,
     // so the fallback needs no second opening that could fail as well.
     Oeffnung oeffnung = buchOeffnen(QDir(session.workDir()).absoluteFilePath(ziel), session.backupDir());

@@ -25,7 +25,8 @@ QString meldungBereitsGeoeffnet(const QString& activePath);
 // DB_Verlauf1, DB_Verlauf2), a cleared password flag and the standard broker
 // of the new book; returns an empty text. An unusable target changes nothing:
 // the previous book stays connected, no file is written, and the message to
-// show is returned.
-QString datenbankWechseln(Session& session, const QString& ziel);
+// show is returned. ziel is taken by value: it is often one of the session's
+// own history entries, which this rewrites.
+QString datenbankWechseln(Session& session, QString ziel);
 
 } // namespace ww
