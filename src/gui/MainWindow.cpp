@@ -247,10 +247,14 @@ bool TForm_main::passwortTor() {
     if (!guarded(this, [&] { gesetzt = !gespeichertesPasswort(m_session.db()).isEmpty(); }))
         return false;
     if (gesetzt) {
+        // Without a compositor a transparent window still shows; the pages
+        // go out of sight as well while the gate is shut.
+        PageControlMain->hide();
         TForm_PWeingabe dialog(m_session.db(), m_session.activePath, this);
         dialog.exec();
         if (!dialog.passed())
             return false;
+        PageControlMain->show();
     }
     m_session.passwordPassed = true;
     return true;

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 using namespace ww;
@@ -58,6 +59,7 @@ QString invest(TForm_main& w) {
 // Nothing of the book may be seen while its gate is shut.
 void nichtsGeladen(TForm_main& w) {
     QCOMPARE(w.windowOpacity(), 0.0);
+    QVERIFY(w.findChild<QTabWidget*>("PageControlMain")->isHidden());
     QCOMPARE(depotZeilen(w), 0);
     QVERIFY(invest(w) != QStringLiteral("1.000,00 €"));
 }
@@ -143,6 +145,7 @@ void TestDbLeben::gateAtStart() {
     QVERIFY(dialog.seen());
     QVERIFY(w.session().passwordPassed);
     QCOMPARE(w.windowOpacity(), 1.0);
+    QVERIFY(!w.findChild<QTabWidget*>("PageControlMain")->isHidden());
     QCOMPARE(depotZeilen(w), 1);
     QCOMPARE(invest(w), QStringLiteral("1.000,00 €"));
 }
@@ -190,6 +193,8 @@ void TestDbLeben::switchHistoryAndGate() {
         } zu{d};
         QCOMPARE(d->findChild<QLabel*>("StaticTextDB")->text(), QStringLiteral("B.db"));
         QCOMPARE(w.windowOpacity(), 0.0);
+        // The pages still hold A's rows: they are out of sight.
+        QVERIFY(w.findChild<QTabWidget*>("PageControlMain")->isHidden());
         eingeben(d, "Geheim");
     });
     w.findChild<QAction*>("Menu_DBauswaehlen")->trigger();
