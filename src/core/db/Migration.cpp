@@ -13,8 +13,7 @@ namespace {
 // A text column's declared width cannot be changed in place: the values move
 // to a new column of the wider type, which takes the old one's name and so
 // ends up last in the table.
-void spalteVerbreitern(Database& db, const QString& table, const QString& column, const QString& type,
-                       const QString& param) {
+void spalteVerbreitern(Database& db, const QString& table, const QString& column, const QString& type) {
     // An index over the column would stop DROP COLUMN; the program's own
     // indexes are made again when the book is connected.
     QStringList indexes;
@@ -31,19 +30,10 @@ void spalteVerbreitern(Database& db, const QString& table, const QString& column
             QStringLiteral("DROP INDEX \"%1\";").arg(QString(index).replace('"', QStringLiteral("\"\""))));
 
     db.exec(QStringLiteral("ALTER TABLE %1 ADD temp %2;").arg(table, type));
-    QVector<std::pair<qint64, QString>> values;
-    {
-        Statement select(db, QStringLiteral("SELECT id, %1 FROM %2;").arg(column, table));
-        while (select.step())
-            values.append({select.integer(0), select.text(1)});
-    }
-    Statement update(db, QStringLiteral("UPDATE %1 SET temp = %2 WHERE id = :ID;").arg(table, param));
-    for (const auto& [id, text] : values) {
-        update.reset();
-        update.bind(param, text);
-        update.bind(QStringLiteral(":ID"), id);
-        update.step();
-    }
+    // Every value goes over as text, a missing one as an empty text, the
+    // same as binding each row's value as text; one statement instead of a
+    // million keeps a large book's migration short.
+    db.exec(QStringLiteral("UPDATE %1 SET temp = COALESCE(CAST(%2 AS TEXT), '');").arg(table, column));
     db.exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2;").arg(table, column));
     db.exec(QStringLiteral("ALTER TABLE %1 RENAME COLUMN temp TO %2;").arg(table, column));
 }
@@ -66,7 +56,7 @@ const Schritt kSchritte[] = {
     {0.505, "0.506",
      [](Database& db) {
          spalteVerbreitern(db, QStringLiteral("wertpapiere"), QStringLiteral("name"),
-                           QStringLiteral("VARCHAR(60)"), QStringLiteral(":WP"));
+                           QStringLiteral("VARCHAR(60)"));
          db.exec(QStringLiteral("ALTER TABLE wertpapiere ADD watchlist BOOLEAN DEFAULT(0);"));
          db.exec(QStringLiteral("ALTER TABLE wertpapiere ADD kurs REAL DEFAULT(0);"));
          db.exec(QStringLiteral("ALTER TABLE wertpapiere ADD zielkurs REAL DEFAULT(0);"));
@@ -113,14 +103,14 @@ const Schritt kSchritte[] = {
     {0.603, "0.604",
      [](Database& db) {
          spalteVerbreitern(db, QStringLiteral("wertpapiere"), QStringLiteral("notiz"),
-                           QStringLiteral("VARCHAR(100)"), QStringLiteral(":Notiz"));
+                           QStringLiteral("VARCHAR(100)"));
          typAnlegen(db, QStringLiteral("Wikifolio"));
      }},
     {0.604, "0.7",
      [](Database& db) {
          for (const char* table : {"depot", "konto", "orderbuch"})
              spalteVerbreitern(db, QString::fromLatin1(table), QStringLiteral("wertpapier"),
-                               QStringLiteral("VARCHAR(60)"), QStringLiteral(":WP"));
+                               QStringLiteral("VARCHAR(60)"));
          db.exec(QStringLiteral("CREATE TABLE sparplan (id INTEGER      PRIMARY KEY, wp VARCHAR (60), typ "
                                 "VARCHAR (20), isin VARCHAR "
                                 "(12), intervall VARCHAR (20), tag VARCHAR (4) DEFAULT ' 01.', betrag REAL "
