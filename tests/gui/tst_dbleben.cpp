@@ -92,6 +92,7 @@ private Q_SLOTS:
     void gateBeenden();
     void switchHistoryAndGate();
     void fallbackKeepsPreviousBook();
+    void choosingTheOpenBook();
     void changePasswordDialog();
     void backupAndCompaction();
 };
@@ -255,6 +256,29 @@ void TestDbLeben::fallbackKeepsPreviousBook() {
     QCOMPARE(w.windowOpacity(), 1.0);
     QVERIFY(w.session().passwordPassed);
     QCOMPARE(depotZeilen(w), 1);
+}
+
+void TestDbLeben::choosingTheOpenBook() {
+    DataFolder data;
+    TForm_main w;
+    w.TabSheetDepotEnter();
+    const QByteArray ini = readAll(data.dir.filePath("ww.ini"));
+    Prompts::startScript({data.dbPath()});
+    w.findChild<QAction*>("Menu_DBauswaehlen")->trigger();
+    QCOMPARE(Prompts::shown().size(), 2);
+    QCOMPARE(Prompts::shown()[1].kind, QStringLiteral("info"));
+    QCOMPARE(Prompts::shown()[1].text, "Die ausgewählte DB \"" + data.dbPath() + "\" ist bereits geöffnet!");
+    // No second backup generation, no change of ww.ini, no new gate.
+    QVERIFY(QFileInfo::exists(data.dir.filePath("BackupDB/aktiv.db.bak1")));
+    QVERIFY(!QFileInfo::exists(data.dir.filePath("BackupDB/aktiv.db.bak2")));
+    QCOMPARE(readAll(data.dir.filePath("ww.ini")), ini);
+    QVERIFY(w.session().passwordPassed);
+
+    // A cancelled file dialog does nothing at all.
+    Prompts::startScript({QVariant()});
+    w.findChild<QAction*>("Menu_DBauswaehlen")->trigger();
+    QCOMPARE(Prompts::shown().size(), 1);
+    QCOMPARE(readAll(data.dir.filePath("ww.ini")), ini);
 }
 
 void TestDbLeben::changePasswordDialog() {
