@@ -1,8 +1,13 @@
 #include "MainWindow.h"
 
+#include "app/DbWechsel.h"
 #include "app/Startup.h"
 #include "db/DbError.h"
+#include "db/Passwort.h"
 #include "db/Schema.h"
+#include "db/Sicherung.h"
+#include "dialogs/TForm_PWaendern.h"
+#include "dialogs/TForm_PWeingabe.h"
 #include "Guard.h"
 #include "pages/DepotPage.h"
 #include "pages/EinstellungenPage.h"
@@ -91,17 +96,26 @@ void TForm_main::buildMenu() {
 
     QMenu* datenbank = menuBar()->addMenu(QStringLiteral("Datenbank"));
     datenbank->setObjectName(QStringLiteral("MenuDatenbank"));
-    Menu_DBverlauf1 = addItem(datenbank, QStringLiteral("1:"), "Menu_DBverlauf1", false);
-    Menu_DBverlauf2 = addItem(datenbank, QStringLiteral("2:"), "Menu_DBverlauf2", false);
+    Menu_DBverlauf1 = addItem(datenbank, QStringLiteral("1:"), "Menu_DBverlauf1", true);
+    connect(Menu_DBverlauf1, &QAction::triggered, this, &TForm_main::Menu_DBverlauf1Click);
+    Menu_DBverlauf2 = addItem(datenbank, QStringLiteral("2:"), "Menu_DBverlauf2", true);
+    connect(Menu_DBverlauf2, &QAction::triggered, this, &TForm_main::Menu_DBverlauf2Click);
     datenbank->addSeparator();
-    addItem(datenbank, QStringLiteral("DB auswählen"), "Menu_DBauswaehlen", false);
+    Menu_DBauswaehlen = addItem(datenbank, QStringLiteral("DB auswählen"), "Menu_DBauswaehlen", true);
+    connect(Menu_DBauswaehlen, &QAction::triggered, this,
+            [this] { Menu_DBauswaehlenClick(Menu_DBauswaehlen); });
     Menu_DBerstellen = addItem(datenbank, QStringLiteral("Neue DB erstellen"), "Menu_DBerstellen", true);
     connect(Menu_DBerstellen, &QAction::triggered, this, &TForm_main::Menu_DBerstellenClick);
-    addItem(datenbank, QStringLiteral("Aktuelle DB sichern"), "MenuItemDBsichern", false);
+    MenuItemDBsichern = addItem(datenbank, QStringLiteral("Aktuelle DB sichern"), "MenuItemDBsichern", true);
+    connect(MenuItemDBsichern, &QAction::triggered, this, &TForm_main::MenuItemDBsichernClick);
     datenbank->addSeparator();
-    addItem(datenbank, QStringLiteral("Passwort für DB erstellen / ändern"), "Menu_DBpwAendern", false);
+    Menu_DBpwAendern =
+        addItem(datenbank, QStringLiteral("Passwort für DB erstellen / ändern"), "Menu_DBpwAendern", true);
+    connect(Menu_DBpwAendern, &QAction::triggered, this, &TForm_main::Menu_DBpwAendernClick);
     datenbank->addSeparator();
-    addItem(datenbank, QStringLiteral("DB komprimieren (Wartung)"), "Menu_DBkomprimieren", false);
+    Menu_DBkomprimieren =
+        addItem(datenbank, QStringLiteral("DB komprimieren (Wartung)"), "Menu_DBkomprimieren", true);
+    connect(Menu_DBkomprimieren, &QAction::triggered, this, &TForm_main::Menu_DBkomprimierenClick);
 
     QMenu* imExport = menuBar()->addMenu(QStringLiteral("Im- und Export"));
     imExport->setObjectName(QStringLiteral("MenuImExport"));
@@ -195,6 +209,9 @@ void TForm_main::showEvent(QShowEvent* event) {
 
 void TForm_main::onPageChanged(int index) {
     QWidget* page = PageControlMain->widget(index);
+    // Before the gate only the depot page, which runs it, may be entered.
+    if (!m_session.passwordPassed && page != TabSheetDepot)
+        return;
     if (page == TabSheetDepot)
         TabSheetDepotEnter();
     else if (page == TabSheetOB)
@@ -214,9 +231,37 @@ void TForm_main::onPageChanged(int index) {
 void TForm_main::TabSheetDepotEnter() {
     if (!m_session.connected())
         return;
-    m_session.passwordPassed = true;
+    if (!m_session.passwordPassed && !passwortTor()) {
+        // "Beenden" at the gate: nothing of the book is loaded or shown.
+        FormClose();
+        hide();
+        QApplication::quit();
+        return;
+    }
     setWindowOpacity(1.0);
     m_depot->enter();
+}
+
+bool TForm_main::passwortTor() {
+    bool gesetzt = false;
+    if (!guarded(this, [&] { gesetzt = !gespeichertesPasswort(m_session.db()).isEmpty(); }))
+        return false;
+    if (gesetzt) {
+        // Without a compositor a transparent window still shows; the pages
+        // go out of sight as well while the gate is shut.
+        PageControlMain->hide();
+        TForm_PWeingabe dialog(m_session.db(), m_session.activePath, this);
+        dialog.exec();
+        if (!dialog.passed())
+            return false;
+        PageControlMain->show();
+    }
+    m_session.passwordPassed = true;
+    return true;
+}
+
+void TForm_main::reenterCurrentPage() {
+    onPageChanged(PageControlMain->currentIndex());
 }
 
 void TForm_main::TabSheetOBEnter() {
@@ -286,6 +331,85 @@ void TForm_main::Menu_DBerstellenClick() {
                       QStringLiteral("Ok"));
     }
     TabSheetDepotEnter();
+}
+
+void TForm_main::Menu_DBverlauf1Click() {
+    Menu_DBauswaehlenClick(Menu_DBverlauf1);
+}
+
+void TForm_main::Menu_DBverlauf2Click() {
+    Menu_DBauswaehlenClick(Menu_DBverlauf2);
+}
+
+void TForm_main::Menu_DBauswaehlenClick(QObject* sender) {
+    PageControlMain->setCurrentWidget(TabSheetDepot);
+    QString ziel;
+    if (sender == Menu_DBverlauf1) {
+        ziel = m_session.history1;
+    } else if (sender == Menu_DBverlauf2) {
+        ziel = m_session.history2;
+    } else {
+        ziel = Prompts::openFile(this, QStringLiteral("Bitte wählen Sie eine Datenbank aus"),
+                                 QDir::currentPath(), QStringLiteral("SQLite3 (*.db);;Alle Dateien (*)"));
+        if (!ziel.isEmpty() && QFileInfo(ziel).suffix().isEmpty() && !QFileInfo::exists(ziel))
+            ziel += QStringLiteral(".db");
+    }
+    switch (zielPruefen(m_session, ziel)) {
+    case Zielpruefung::Nichts:
+        return;
+    case Zielpruefung::BereitsOffen:
+        Prompts::info(this, QStringLiteral("DB auswählen"), meldungBereitsGeoeffnet(m_session.activePath));
+        return;
+    case Zielpruefung::Oeffnen:
+        break;
+    }
+    QString fallback;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = guarded(this, [&] { fallback = datenbankWechseln(m_session, ziel); });
+    QApplication::restoreOverrideCursor();
+    if (!ok)
+        return;
+    if (!fallback.isEmpty()) {
+        // The previous book never closed; its gate stays passed.
+        Prompts::error(this, kCaption, fallback);
+        reenterCurrentPage();
+        return;
+    }
+    showHistory();
+    StatusPanelDB->setText(QStringLiteral("Aktive DB:  ") + m_session.activePath);
+    // Nothing of the new book is seen before its gate.
+    setWindowOpacity(0.0);
+    m_vk->databaseOpened();
+    m_einstellungen->farben()->loadTypeColours();
+    m_einstellungen->farben()->applyStoredScheme();
+    reenterCurrentPage();
+}
+
+void TForm_main::MenuItemDBsichernClick() {
+    Prompts::info(this, QStringLiteral("Aktuelle DB sichern"), meldungSichern(m_session.activePath));
+    bool ok = false;
+    // The online backup copies the open book as it stands; no reconnection is needed.
+    if (!guarded(this, [&] { ok = datenbankSichern(m_session.db(), m_session.workDir()); }))
+        return;
+    if (!ok)
+        Prompts::error(this, kCaption, meldungSichernFehlgeschlagen());
+}
+
+void TForm_main::Menu_DBkomprimierenClick() {
+    PageControlMain->setCurrentWidget(TabSheetDepot);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = guarded(this, [this] { datenbankKomprimieren(m_session.db()); });
+    QApplication::restoreOverrideCursor();
+    if (ok)
+        Prompts::info(this, kCaption, meldungKomprimiert(m_session.activePath), QStringLiteral("Ok"));
+    reenterCurrentPage();
+}
+
+void TForm_main::Menu_DBpwAendernClick() {
+    if (!m_session.connected())
+        return;
+    TForm_PWaendern dialog(m_session.db(), m_session.activePath, this);
+    dialog.exec();
 }
 
 void TForm_main::FormClose() {

@@ -43,6 +43,13 @@ public Q_SLOTS:
 
     void Menu_BeendenClick();
     void Menu_DBerstellenClick();
+    // The history entries and "DB auswählen" share one handler; sender tells which was chosen.
+    void Menu_DBauswaehlenClick(QObject* sender);
+    void Menu_DBverlauf1Click();
+    void Menu_DBverlauf2Click();
+    void MenuItemDBsichernClick();
+    void Menu_DBkomprimierenClick();
+    void Menu_DBpwAendernClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -56,6 +63,10 @@ private:
     void buildStatusBar();
     void showHistory();
     void onPageChanged(int index);
+    // Enters the current page again; every other page refills from the book on its next entry.
+    void reenterCurrentPage();
+    // Shows the password dialog when the book has a password; false when the program is to end.
+    bool passwortTor();
     QAction* addItem(QMenu* menu, const QString& text, const char* name, bool enabled);
 
     Session m_session;
@@ -79,6 +90,10 @@ private:
     QAction* Menu_DBverlauf1 = nullptr;
     QAction* Menu_DBverlauf2 = nullptr;
     QAction* Menu_DBerstellen = nullptr;
+    QAction* Menu_DBauswaehlen = nullptr;
+    QAction* MenuItemDBsichern = nullptr;
+    QAction* Menu_DBpwAendern = nullptr;
+    QAction* Menu_DBkomprimieren = nullptr;
 
     QLabel* StatusPanelDB = nullptr;
     QLabel* StatusPanelSQLite = nullptr;

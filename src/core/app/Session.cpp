@@ -44,8 +44,8 @@ std::unique_ptr<Database> Session::openChecked(const QString& path) {
 }
 
 void Session::adopt(std::unique_ptr<Database> db) {
-    m_db.reset();
-    // A book that cannot be written is still opened for reading.
+    // A book that cannot be written is still opened for reading. The indexes
+    // come first, so a failure leaves the previous connection in place.
     if (!db->readOnly())
         ensureIndexes(*db);
     m_db = std::move(db);

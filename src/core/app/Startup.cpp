@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "app/BuchOeffnen.h"
 #include "app/Session.h"
 #include "common/IniFile.h"
 #include "db/BackupRotation.h"
@@ -74,17 +75,16 @@ QString startSession(Session& session) {
     if (!folderWritable(session.workDir()))
         return messageNotWritable();
 
-    // The backups rotate only for a book that opens and passes its check, so
-    // a damaged book never replaces the good copies.
-    std::unique_ptr<Database> db;
+    // The backups rotate only for a book that opens, passes its check and can
+    // be migrated, so a damaged book never replaces the good copies.
+    Oeffnung oeffnung = buchOeffnen(session.activeFile(), session.backupDir());
+    if (oeffnung.zuNeu)
+        return oeffnung.fehler->message() + QStringLiteral("\r\n\r\n") + kEnd;
+    if (!oeffnung.db)
+        return messageConnectFailed(*oeffnung.fehler,
+                                    newestBackup(session.activeFile(), session.backupDir()));
     try {
-        db = Session::openChecked(session.activeFile());
-    } catch (const DbError& e) {
-        return messageConnectFailed(e, newestBackup(session.activeFile(), session.backupDir()));
-    }
-    rotateBackups(*db, session.backupDir());
-    try {
-        session.adopt(std::move(db));
+        session.adopt(std::move(oeffnung.db));
     } catch (const DbError& e) {
         return messageConnectFailed(e, newestBackup(session.activeFile(), session.backupDir()));
     }

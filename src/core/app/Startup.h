@@ -20,7 +20,7 @@ QString messageConnectFailed(const DbError& e, const QString& backup);
 bool folderWritable(const QString& folder);
 
 // Configuration, write test, opening and checking the book, backup rotation,
-// connection and history, in this order. Returns an empty text when the session is connected, else
+// migration, connection and history, in this order. Returns an empty text when the session is connected, else
 // the message after which the program ends.
 QString startSession(Session& session);
 

@@ -1,0 +1,61 @@
+#include "app/BuchOeffnen.h"
+
+#include "app/Session.h"
+#include "db/BackupRotation.h"
+#include "db/Migration.h"
+#include "db/Schema.h"
+#include "db/SchemaPruefung.h"
+
+#include <QStringList>
+#include <sqlite3.h>
+
+namespace ww {
+
+namespace {
+
+DbError unvollstaendig(const QStringList& fehlend) {
+    return DbError(QStringLiteral("Es fehlen: ") + fehlend.join(QStringLiteral(", ")), SQLITE_NOTADB);
+}
+
+// Throws DbError for a book that cannot be used; zuNeu tells a newer book.
+void pruefen(Database& db, bool& zuNeu) {
+    const std::optional<QString> stored = gespeicherteVersion(db);
+    if (!stored)
+        throw DbError(QStringLiteral("Die Datenbank hat keine Tabellenversion."), SQLITE_NOTADB);
+    if (!versionBekannt(*stored)) {
+        zuNeu = true;
+        throw DbError(meldungVersionZuNeu(db.path(), *stored), SQLITE_MISMATCH);
+    }
+    if (const QStringList fehlend = fehlendeTabellenVorMigration(db, stored->toDouble()); !fehlend.isEmpty())
+        throw unvollstaendig(fehlend);
+    QStringList fehlend;
+    if (*stored == kSchemaVersion) {
+        fehlend = fehlendeSpalten(db);
+    } else {
+        // A trial run that is rolled back: a book the migration cannot
+        // complete keeps every byte.
+        Transaction probe(db);
+        migrateSchema(db);
+        fehlend = fehlendeSpalten(db);
+    }
+    if (!fehlend.isEmpty())
+        throw unvollstaendig(fehlend);
+}
+
+} // namespace
+
+Oeffnung buchOeffnen(const QString& file, const QString& backupDir) {
+    Oeffnung result;
+    try {
+        std::unique_ptr<Database> db = Session::openChecked(file);
+        pruefen(*db, result.zuNeu);
+        rotateBackups(*db, backupDir);
+        migrateSchema(*db);
+        result.db = std::move(db);
+    } catch (const DbError& e) {
+        result.fehler = e;
+    }
+    return result;
+}
+
+} // namespace ww

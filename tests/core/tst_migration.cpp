@@ -1,0 +1,335 @@
+#include "app/BuchOeffnen.h"
+#include "db/Database.h"
+#include "db/Indexes.h"
+#include "db/Migration.h"
+#include "db/Schema.h"
+#include "db/SchemaPruefung.h"
+#include "TestDb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <sqlite3.h>
+
+using namespace ww;
+using test::rowText;
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A book of an older release, built from its layout in tests/fixtures/db.
+void oldBook(const QString& path, const QString& fixture) {
+    QFile sql(QStringLiteral(WW_FIXTURES "/db/") + fixture);
+    QVERIFY2(sql.open(QIODevice::ReadOnly), qPrintable(fixture));
+    Database db(path, Database::OpenMode::CreateIfMissing);
+    db.execScript(QString::fromUtf8(sql.readAll()));
+}
+
+// Everything a book holds, table by table: its declaration and its rows.
+QStringList dump(Database& db, const QStringList& skip = {}) {
+    QStringList out;
+    for (const Row& t : db.rows("SELECT name, sql FROM sqlite_schema WHERE type = 'table' ORDER BY name;")) {
+        if (skip.contains(t.value(0).toString()))
+            continue;
+        out << t.value(1).toString();
+        for (const Row& r : db.rows("SELECT * FROM " + t.value(0).toString() + " ORDER BY id;")) {
+            QStringList cells;
+            for (const QVariant& v : r)
+                cells << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+            out << cells.join('|');
+        }
+    }
+    return out;
+}
+
+QStringList columns(Database& db, const QString& table) {
+    QStringList names;
+    for (const Row& r : db.rows("SELECT name || ' ' || type FROM pragma_table_info(:T);", {{":T", table}}))
+        names << r.value(0).toString();
+    return names;
+}
+
+} // namespace
+
+class TestMigration : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void fromOldVersion_data();
+    void fromOldVersion();
+    void from0602CarriesColoursByRow();
+    void from0604WidensNamesKeepingThem();
+    void from07AddsPlanStatus();
+    void currentBookIsNotWritten();
+    void newerOrUnreadableVersionIsRefused_data();
+    void newerOrUnreadableVersionIsRefused();
+    void interruptedRunContinues_data();
+    void interruptedRunContinues();
+    void ownIndexDoesNotBlockWidening();
+    void unusableBooksAreLeftAsTheyWere_data();
+    void unusableBooksAreLeftAsTheyWere();
+    void usableOldBookIsBackedUpBeforeMigrating();
+};
+
+void TestMigration::fromOldVersion_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<int>("zinsen"); // booking kinds "Zinsen" afterwards
+    QTest::newRow("0.5") << "v0_5.sql" << 1;
+    QTest::newRow("0.602") << "v0_602.sql" << 1;
+    QTest::newRow("0.604") << "v0_604.sql" << 1;
+    QTest::newRow("0.7") << "v0_7.sql" << 1;
+}
+
+void TestMigration::fromOldVersion() {
+    QFETCH(QString, fixture);
+    QFETCH(int, zinsen);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("alt.db");
+    oldBook(path, fixture);
+    Database db(path);
+    migrateSchema(db);
+    QCOMPARE(rowText(db, "SELECT tabellenversion FROM version;"), QStringLiteral("0.860"));
+    // The current layout, every table and column.
+    QCOMPARE(fehlendeSpalten(db), QStringList());
+    QCOMPARE(db.value("SELECT count(*) FROM buchungsart WHERE name = 'Zinsen';").toInt(), zinsen);
+    QCOMPARE(db.value("SELECT count(*) FROM sqlite_schema WHERE name = 'wertpapiertyp';").toInt(), 0);
+    QCOMPARE(rowText(db, "SELECT group_concat(typ, ',') FROM (SELECT typ FROM wp_typ ORDER BY id);"),
+             QStringLiteral("Aktie,Derivat,ETF,ETP,Fond,Krypto,Wikifolio"));
+    // Names survive every column copy.
+    QCOMPARE(rowText(db, "SELECT isin, wertpapier, stueck, broker FROM depot WHERE id = 1;"),
+             QStringLiteral("DE0007164600|SAP SE|10|Comdirect"));
+    QCOMPARE(rowText(db, "SELECT name, isin FROM wertpapiere WHERE id = 1;"),
+             QStringLiteral("SAP SE|DE0007164600"));
+    // The program works on the result: its indexes can be made.
+    ensureIndexes(db);
+    // A second run finds nothing to do.
+    const QStringList once = dump(db);
+    migrateSchema(db);
+    QCOMPARE(dump(db), once);
+}
+
+void TestMigration::from0602CarriesColoursByRow() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("alt.db");
+    oldBook(path, "v0_602.sql");
+    Database db(path);
+    migrateSchema(db);
+    QCOMPARE(
+        rowText(db, "SELECT group_concat(typ || '=' || typ_farbe, ',') FROM (SELECT * FROM wp_typ ORDER BY "
+                    "id);"),
+        QStringLiteral("Aktie=$0000FF,Derivat=$FF0000,ETF=$008000,ETP=$00FF00,Fond=$800000,Krypto=$808000,"
+                       "Wikifolio=$000000"));
+    QCOMPARE(rowText(db, "SELECT gschwelle_div, farbschema, passwort, locked FROM version;"),
+             QStringLiteral("0|Standard|NULL|0"));
+    // notiz moved to the end with its new width; the watchlist values stay.
+    QCOMPARE(columns(db, "wertpapiere").last(), QStringLiteral("notiz VARCHAR(100)"));
+    QCOMPARE(rowText(db, "SELECT name, notiz, watchlist, zielkurs FROM wertpapiere;"),
+             QStringLiteral("SAP SE|Software|1|90"));
+}
+
+void TestMigration::from0604WidensNamesKeepingThem() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("alt.db");
+    oldBook(path, "v0_604.sql");
+    Database db(path);
+    migrateSchema(db);
+    for (const char* table : {"depot", "konto", "orderbuch"})
+        QCOMPARE(columns(db, table).last(), QStringLiteral("wertpapier VARCHAR(60)"));
+    // Values are copied as text: a missing name becomes an empty one.
+    QCOMPARE(
+        rowText(db, "SELECT group_concat(wertpapier, ',') FROM (SELECT wertpapier FROM depot ORDER BY id);"),
+        QStringLiteral("SAP SE,"));
+    QCOMPARE(
+        rowText(db, "SELECT group_concat(wertpapier, ',') FROM (SELECT wertpapier FROM konto ORDER BY id);"),
+        QStringLiteral("SAP SE,"));
+    QCOMPARE(rowText(db, "SELECT wertpapier, kurs, preis FROM orderbuch;"),
+             QStringLiteral("SAP SE|100|1000"));
+    // The settings of the book stay; the plans table is new and empty.
+    QCOMPARE(rowText(db, "SELECT gschwelle_div, farbschema FROM version;"), QStringLiteral("1|Minze"));
+    QCOMPARE(db.value("SELECT count(*) FROM sparplan;").toInt(), 0);
+    db.exec("INSERT INTO sparplan (wp) VALUES ('X');");
+    QCOMPARE(rowText(db, "SELECT tag, status FROM sparplan;"), QStringLiteral(" 01.|0"));
+}
+
+void TestMigration::from07AddsPlanStatus() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("alt.db");
+    oldBook(path, "v0_7.sql");
+    QStringList before;
+    {
+        Database db(path);
+        before = dump(db, {"sparplan", "version"});
+    }
+    Database db(path);
+    migrateSchema(db);
+    QCOMPARE(rowText(db, "SELECT group_concat(status, ',') FROM sparplan;"), QStringLiteral("0,0"));
+    // Only the plans table and the version changed.
+    QCOMPARE(dump(db, {"sparplan", "version"}), before);
+    QCOMPARE(rowText(db, "SELECT tabellenversion FROM version;"), QStringLiteral("0.860"));
+}
+
+void TestMigration::currentBookIsNotWritten() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("neu.db");
+    createDatabaseFile(path);
+    const QByteArray before = readAll(path);
+    {
+        Database db(path);
+        migrateSchema(db);
+        QCOMPARE(sqlite3_total_changes(db.handle()), 0);
+    }
+    QCOMPARE(readAll(path), before);
+}
+
+void TestMigration::newerOrUnreadableVersionIsRefused_data() {
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("newer")
+        << "0.900"
+        << "hat die Tabellenversion 0.900.\r\nDieses Programm kennt Versionen bis 0.860 und "
+           "öffnet die Datenbank nicht, damit nichts an ihr verändert wird.";
+    QTest::newRow("empty") << ""
+                           << "Die Tabellenversion \"\" der Datenbank ist keine Zahl.";
+    QTest::newRow("not a number") << "neu"
+                                  << "Die Tabellenversion \"neu\" der Datenbank ist keine Zahl.";
+}
+
+void TestMigration::newerOrUnreadableVersionIsRefused() {
+    QFETCH(QString, version);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("v.db");
+    oldBook(path, "v0_5.sql");
+    Database(path).exec("UPDATE version SET tabellenversion = :V;", {{":V", version}});
+    const QByteArray before = readAll(path);
+    {
+        Database db(path);
+        try {
+            migrateSchema(db);
+            QFAIL("no refusal");
+        } catch (const DbError& e) {
+            QVERIFY2(e.message().contains(message), qPrintable(e.message()));
+        }
+    }
+    // Not even the first step ran.
+    QCOMPARE(readAll(path), before);
+}
+
+void TestMigration::interruptedRunContinues_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<int>("failingStep");
+    QTest::addColumn<QString>("versionLeft");
+    QTest::newRow("0.5, widening of names") << "v0_5.sql" << 3 << "0.504";
+    QTest::newRow("0.5, type table replaced") << "v0_5.sql" << 7 << "0.602";
+    QTest::newRow("0.602, names of three tables") << "v0_602.sql" << 9 << "0.604";
+    QTest::newRow("0.7, last step") << "v0_7.sql" << 10 << "0.7";
+}
+
+void TestMigration::interruptedRunContinues() {
+    QFETCH(QString, fixture);
+    QFETCH(int, failingStep);
+    QFETCH(QString, versionLeft);
+    QTemporaryDir dir;
+    const QString whole = dir.filePath("ganz.db");
+    const QString broken = dir.filePath("abgebrochen.db");
+    oldBook(whole, fixture);
+    oldBook(broken, fixture);
+    QStringList expected;
+    {
+        Database db(whole);
+        migrateSchema(db);
+        expected = dump(db);
+    }
+    {
+        Database db(broken);
+        QVERIFY_THROWS_EXCEPTION(DbError, migrateSchema(db, [&](int step) {
+                                     if (step == failingStep)
+                                         throw DbError("Abbruch");
+                                 }));
+        // The failed step left nothing: the book holds the version before it
+        // and no temporary column.
+        QCOMPARE(rowText(db, "SELECT tabellenversion FROM version;"), versionLeft);
+        QCOMPARE(db.value("SELECT count(*) FROM sqlite_schema s JOIN pragma_table_info(s.name) c "
+                          "WHERE s.type = 'table' AND c.name = 'temp';")
+                     .toInt(),
+                 0);
+    }
+    Database db(broken);
+    migrateSchema(db);
+    QCOMPARE(dump(db), expected);
+}
+
+void TestMigration::ownIndexDoesNotBlockWidening() {
+    // A book this program had opened before its migration existed carries the
+    // list indexes, which cover the security names of konto and orderbuch.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("alt.db");
+    oldBook(path, "v0_604.sql");
+    Database db(path);
+    ensureIndexes(db);
+    QVERIFY(db.value("SELECT count(*) FROM sqlite_schema WHERE name = 'konto_liste';").toInt() == 1);
+    migrateSchema(db);
+    QCOMPARE(fehlendeSpalten(db), QStringList());
+    ensureIndexes(db);
+    QCOMPARE(db.value("SELECT count(*) FROM sqlite_schema WHERE name IN ('konto_liste', 'orderbuch_liste');")
+                 .toInt(),
+             2);
+}
+
+void TestMigration::unusableBooksAreLeftAsTheyWere_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("zuNeu");
+    QTest::newRow("newer version") << "v0_5.sql"
+                                   << "UPDATE version SET tabellenversion = '0.900';" << true;
+    QTest::newRow("no version row") << "v0_5.sql"
+                                    << "DELETE FROM version;" << false;
+    QTest::newRow("old type table missing") << "v0_5.sql"
+                                            << "DROP TABLE wertpapiertyp;" << false;
+    QTest::newRow("plans table missing") << "v0_7.sql"
+                                         << "DROP TABLE sparplan;" << false;
+    // The migration would run into a column that is not there: tried and rolled back.
+    QTest::newRow("column of a copy missing") << "v0_604.sql"
+                                              << "ALTER TABLE konto DROP COLUMN wertpapier;" << false;
+    QTest::newRow("current, column missing") << ""
+                                             << "ALTER TABLE depot DROP COLUMN sl;" << false;
+}
+
+void TestMigration::unusableBooksAreLeftAsTheyWere() {
+    QFETCH(QString, fixture);
+    QFETCH(QString, damage);
+    QFETCH(bool, zuNeu);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("buch.db");
+    if (fixture.isEmpty())
+        createDatabaseFile(path);
+    else
+        oldBook(path, fixture);
+    Database(path).exec(damage);
+    const QByteArray before = readAll(path);
+    const Oeffnung o = buchOeffnen(path, dir.filePath("BackupDB"));
+    QVERIFY(!o.db);
+    QVERIFY(o.fehler);
+    QCOMPARE(o.zuNeu, zuNeu);
+    QCOMPARE(readAll(path), before);
+    QVERIFY(!QFileInfo::exists(dir.filePath("BackupDB/buch.db.bak1")));
+}
+
+void TestMigration::usableOldBookIsBackedUpBeforeMigrating() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("buch.db");
+    oldBook(path, "v0_604.sql");
+    const Oeffnung o = buchOeffnen(path, dir.filePath("BackupDB"));
+    QVERIFY(o.db);
+    QCOMPARE(rowText(*o.db, "SELECT tabellenversion FROM version;"), QStringLiteral("0.860"));
+    Database backup(dir.filePath("BackupDB/buch.db.bak1"));
+    QCOMPARE(rowText(backup, "SELECT tabellenversion FROM version;"), QStringLiteral("0.604"));
+}
+
+QTEST_GUILESS_MAIN(TestMigration)
+#include "tst_migration.moc"

@@ -1,0 +1,349 @@
+#include "db/Database.h"
+#include "db/Passwort.h"
+#include "db/Schema.h"
+#include "German.h"
+#include "GuiHelpers.h"
+#include "MainWindow.h"
+#include "pages/DepotPage.h"
+#include "pages/VKPage.h"
+#include "Prompts.h"
+#include "TestDb.h"
+#include "widgets/Grid.h"
+#include "widgets/GridModel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace ww;
+using test::DataFolder;
+using test::ModalDialog;
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A book with one position of 1,000 € and, when given, a password.
+void buchFuellen(const QString& path, const QString& broker, const QString& passwort = {}) {
+    Database db(path);
+    db.exec("INSERT INTO broker (name, standard) VALUES (:B, 1);", {{":B", broker}});
+    test::positionAnlegen(db, {.isin = "DE0007164600",
+                               .wertpapier = "SAP SE",
+                               .broker = broker,
+                               .stueck = 10,
+                               .kaufpreis = 1000,
+                               .datum = "2018-01-01"});
+    if (!passwort.isEmpty())
+        passwortAendern(db, passwort, passwort);
+}
+
+int depotZeilen(TForm_main& w) {
+    return w.depot()->grid()->gridModel()->rowCount();
+}
+
+QString invest(TForm_main& w) {
+    return w.findChild<QLabel*>("LabelDepotInvest")->text();
+}
+
+// Nothing of the book may be seen while its gate is shut.
+void nichtsGeladen(TForm_main& w) {
+    QCOMPARE(w.windowOpacity(), 0.0);
+    QVERIFY(w.findChild<QTabWidget*>("PageControlMain")->isHidden());
+    QCOMPARE(depotZeilen(w), 0);
+    QVERIFY(invest(w) != QStringLiteral("1.000,00 €"));
+}
+
+// Types into the gate and presses "&OK".
+void eingeben(QDialog* d, const QString& passwort) {
+    auto* edit = d->findChild<QLineEdit*>("EditPW");
+    QVERIFY(edit);
+    QCOMPARE(edit->echoMode(), QLineEdit::Password);
+    QTest::keyClicks(edit, passwort);
+    d->findChild<QPushButton*>("BitBtnOK")->click();
+}
+
+// The gate refuses every close but these two; a check failing inside the
+// dialog must still let the test go on.
+void beendenFallsOffen(QDialog* d) {
+    if (d->isVisible())
+        d->findChild<QPushButton*>("BitBtnCancel")->click();
+}
+
+} // namespace
+
+class TestDbLeben : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { test::startGuiTest(); }
+    void cleanup() { test::endGuiTest(); }
+    void noPasswordNoDialog();
+    void gateAtStart();
+    void gateBeenden();
+    void switchHistoryAndGate();
+    void fallbackKeepsPreviousBook();
+    void choosingTheOpenBook();
+    void changePasswordDialog();
+    void backupAndCompaction();
+};
+
+void TestDbLeben::noPasswordNoDialog() {
+    DataFolder data;
+    buchFuellen(data.dbPath(), "Bank");
+    TForm_main w;
+    QVERIFY(!w.startFailed());
+    ModalDialog dialog([](QDialog*) {}, 500);
+    w.TabSheetDepotEnter();
+    QVERIFY(!dialog.seen());
+    QCOMPARE(w.windowOpacity(), 1.0);
+    QCOMPARE(depotZeilen(w), 1);
+}
+
+void TestDbLeben::gateAtStart() {
+    DataFolder data;
+    buchFuellen(data.dbPath(), "Bank", "Geheim");
+    TForm_main w;
+    QVERIFY(!w.startFailed());
+    ModalDialog dialog([&](QDialog* d) {
+        struct Zu {
+            QDialog* d;
+            ~Zu() { beendenFallsOffen(d); }
+        } zu{d};
+        QCOMPARE(d->objectName(), QStringLiteral("Form_PWeingabe"));
+        QCOMPARE(d->windowTitle(), QStringLiteral("Wertwacht - Passwort"));
+        QVERIFY(!(d->windowFlags() & Qt::WindowCloseButtonHint));
+        QCOMPARE(d->findChild<QLabel*>("StaticTextDB")->text(), QStringLiteral("aktiv.db"));
+        nichtsGeladen(w);
+        if (const QString shot = qEnvironmentVariable("WW_SHOT_PW"); !shot.isEmpty())
+            d->grab().save(shot);
+        // A wrong password (here only its case differs) keeps the gate shut.
+        eingeben(d, "geheim");
+        QCOMPARE(Prompts::shown().size(), 1);
+        QCOMPARE(Prompts::shown()[0].kind, QStringLiteral("warning"));
+        QCOMPARE(Prompts::shown()[0].caption, QStringLiteral("Passwort Eingabe"));
+        QCOMPARE(Prompts::shown()[0].text, QStringLiteral("Das eingegebene Passwort ist falsch!"));
+        QVERIFY(d->isVisible());
+        QCOMPARE(d->findChild<QLineEdit*>("EditPW")->text(), QString());
+        // Neither Escape nor closing the window opens it.
+        QTest::keyClick(d, Qt::Key_Escape);
+        d->close();
+        QVERIFY(d->isVisible());
+        nichtsGeladen(w);
+        eingeben(d, "Geheim");
+        QVERIFY(!d->isVisible());
+    });
+    w.TabSheetDepotEnter();
+    QVERIFY(dialog.seen());
+    QVERIFY(w.session().passwordPassed);
+    QCOMPARE(w.windowOpacity(), 1.0);
+    QVERIFY(!w.findChild<QTabWidget*>("PageControlMain")->isHidden());
+    QCOMPARE(depotZeilen(w), 1);
+    QCOMPARE(invest(w), QStringLiteral("1.000,00 €"));
+}
+
+void TestDbLeben::gateBeenden() {
+    DataFolder data;
+    buchFuellen(data.dbPath(), "Bank", "Geheim");
+    TForm_main w;
+    ModalDialog dialog([](QDialog* d) { d->findChild<QPushButton*>("BitBtnCancel")->click(); });
+    w.TabSheetDepotEnter();
+    QVERIFY(dialog.seen());
+    QVERIFY(!w.session().passwordPassed);
+    QVERIFY(!w.session().connected());
+    nichtsGeladen(w);
+    // Other pages stay empty too: their entry needs the gate.
+    w.findChild<QTabWidget*>("PageControlMain")->setCurrentIndex(5);
+    QCOMPARE(w.vk()->grid()->gridModel()->rowCount(), 0);
+}
+
+void TestDbLeben::switchHistoryAndGate() {
+    DataFolder data;
+    const QString a = data.dbPath();
+    const QString b = data.dir.filePath("B.db");
+    buchFuellen(a, "BankA");
+    Database(a).exec("INSERT INTO konto (datum, buchungsart, kontoname, betrag) "
+                     "VALUES ('2024-01-02', 'Einzahlung', 'BankA', 100);");
+    createDatabaseFile(b);
+    buchFuellen(b, "BankB", "Geheim");
+    Database(b).exec("UPDATE depot SET stueck = 20, kaufpreis = 2000;");
+    TForm_main w;
+    w.TabSheetDepotEnter();
+    // Both filters of the accounts page are set on A.
+    w.TabSheetVKEnter();
+    auto* konten = w.findChild<QComboBox*>("DBLookupComboBoxVKkonten");
+    konten->setCurrentIndex(konten->findText("BankA"));
+    w.vk()->DBLookupComboBoxVKkontenSelect();
+    w.vk()->setJahrFilter("2024");
+    QCOMPARE(w.vk()->kontoFilter(), QStringLiteral("BankA"));
+
+    Prompts::startScript({b});
+    ModalDialog gate([&](QDialog* d) {
+        struct Zu {
+            QDialog* d;
+            ~Zu() { beendenFallsOffen(d); }
+        } zu{d};
+        QCOMPARE(d->findChild<QLabel*>("StaticTextDB")->text(), QStringLiteral("B.db"));
+        QCOMPARE(w.windowOpacity(), 0.0);
+        // The pages still hold A's rows: they are out of sight.
+        QVERIFY(w.findChild<QTabWidget*>("PageControlMain")->isHidden());
+        eingeben(d, "Geheim");
+    });
+    w.findChild<QAction*>("Menu_DBauswaehlen")->trigger();
+    QVERIFY(gate.seen());
+    QCOMPARE(Prompts::shown()[0].kind, QStringLiteral("openFile"));
+    QCOMPARE(Prompts::shown()[0].caption, QStringLiteral("Bitte wählen Sie eine Datenbank aus"));
+    QCOMPARE(w.windowOpacity(), 1.0);
+    QCOMPARE(w.findChild<QAction*>("Menu_DBverlauf1")->text(), "1:  " + b);
+    QCOMPARE(w.findChild<QAction*>("Menu_DBverlauf2")->text(), "2:  " + a);
+    QCOMPARE(w.findChild<QLabel*>("StatusPanelDB")->text(), "Aktive DB:  " + b);
+    QCOMPARE(readAll(data.dir.filePath("ww.ini")),
+             ("[Datenbank]\r\nDB_aktiv=" + b + "\r\nDB_Verlauf1=" + b + "\r\nDB_Verlauf2=" + a + "\r\n\r\n")
+                 .toUtf8());
+    QCOMPARE(invest(w), QStringLiteral("2.000,00 €"));
+    QCOMPARE(w.session().standardBroker, QStringLiteral("BankB"));
+    QCOMPARE(w.vk()->kontoFilter(), QString());
+    QCOMPARE(w.vk()->jahrFilter(), QStringLiteral("2024"));
+
+    // "2:" takes A back, which has no password: no dialog.
+    Prompts::clearShown();
+    ModalDialog none([](QDialog*) {}, 500);
+    w.findChild<QAction*>("Menu_DBverlauf2")->trigger();
+    QVERIFY(!none.seen());
+    QCOMPARE(w.findChild<QAction*>("Menu_DBverlauf1")->text(), "1:  " + a);
+    QCOMPARE(w.findChild<QAction*>("Menu_DBverlauf2")->text(), "2:  " + b);
+    QCOMPARE(invest(w), QStringLiteral("1.000,00 €"));
+    QVERIFY(Prompts::shown().isEmpty());
+
+    // "1:" is the open book.
+    w.findChild<QAction*>("Menu_DBverlauf1")->trigger();
+    QCOMPARE(Prompts::shown().size(), 1);
+    QCOMPARE(Prompts::shown()[0].caption, QStringLiteral("DB auswählen"));
+    QCOMPARE(Prompts::shown()[0].text, "Die ausgewählte DB \"" + a + "\" ist bereits geöffnet!");
+}
+
+void TestDbLeben::fallbackKeepsPreviousBook() {
+    DataFolder data;
+    buchFuellen(data.dbPath(), "BankA");
+    const QString text = data.dir.filePath("notiz.db");
+    QFile f(text);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("Kein SQLite, nur Text.\n");
+    f.close();
+    TForm_main w;
+    w.TabSheetDepotEnter();
+    const QByteArray ini = readAll(data.dir.filePath("ww.ini"));
+    Prompts::startScript({text});
+    w.Menu_DBauswaehlenClick(w.findChild<QAction*>("Menu_DBauswaehlen"));
+    QCOMPARE(Prompts::shown().size(), 2);
+    QCOMPARE(Prompts::shown()[1].kind, QStringLiteral("error"));
+    QCOMPARE(Prompts::shown()[1].caption, QStringLiteral("Wertwacht"));
+    QCOMPARE(Prompts::shown()[1].text,
+             QStringLiteral("Ein Fehler ist aufgetreten. Datei ungültig!\r\n"
+                            "Es konnte keine Verbindung zur Datenbank hergestellt "
+                            "werden!\r\n\r\nDie vorherige DB wird wieder geöffnet!\r\n"));
+    QCOMPARE(readAll(data.dir.filePath("ww.ini")), ini);
+    QCOMPARE(w.findChild<QLabel*>("StatusPanelDB")->text(), "Aktive DB:  " + data.dbPath());
+    QCOMPARE(w.windowOpacity(), 1.0);
+    QVERIFY(w.session().passwordPassed);
+    QCOMPARE(depotZeilen(w), 1);
+}
+
+void TestDbLeben::choosingTheOpenBook() {
+    DataFolder data;
+    TForm_main w;
+    w.TabSheetDepotEnter();
+    const QByteArray ini = readAll(data.dir.filePath("ww.ini"));
+    Prompts::startScript({data.dbPath()});
+    w.findChild<QAction*>("Menu_DBauswaehlen")->trigger();
+    QCOMPARE(Prompts::shown().size(), 2);
+    QCOMPARE(Prompts::shown()[1].kind, QStringLiteral("info"));
+    QCOMPARE(Prompts::shown()[1].text, "Die ausgewählte DB \"" + data.dbPath() + "\" ist bereits geöffnet!");
+    // No second backup generation, no change of ww.ini, no new gate.
+    QVERIFY(QFileInfo::exists(data.dir.filePath("BackupDB/aktiv.db.bak1")));
+    QVERIFY(!QFileInfo::exists(data.dir.filePath("BackupDB/aktiv.db.bak2")));
+    QCOMPARE(readAll(data.dir.filePath("ww.ini")), ini);
+    QVERIFY(w.session().passwordPassed);
+
+    // A cancelled file dialog does nothing at all.
+    Prompts::startScript({QVariant()});
+    w.findChild<QAction*>("Menu_DBauswaehlen")->trigger();
+    QCOMPARE(Prompts::shown().size(), 1);
+    QCOMPARE(readAll(data.dir.filePath("ww.ini")), ini);
+}
+
+void TestDbLeben::changePasswordDialog() {
+    DataFolder data;
+    TForm_main w;
+    w.TabSheetDepotEnter();
+    ModalDialog dialog([&](QDialog* d) {
+        QCOMPARE(d->windowTitle(), QStringLiteral("Wertwacht"));
+        QCOMPARE(d->findChild<QLabel*>("StaticTextDB")->text(), QStringLiteral("aktiv.db"));
+        auto* neu1 = d->findChild<QLineEdit*>("EditPWneu1");
+        auto* neu2 = d->findChild<QLineEdit*>("EditPWneu2");
+        QVERIFY(d->findChild<QPushButton*>("BitBtnAbbrechen")->isDefault());
+        // Key clicks carry ASCII only; the umlauts go in as typed text.
+        neu1->insert("Grüße");
+        neu2->insert("Grüsse");
+        d->findChild<QPushButton*>("BitBtnSpeichern")->click();
+        QCOMPARE(Prompts::shown().last().text,
+                 QStringLiteral("Die eingebenen Passwörter stimmen nicht überein!"));
+        QVERIFY(d->isVisible());
+        QCOMPARE(neu1->text(), QString());
+        QCOMPARE(neu2->text(), QString());
+        neu1->insert("Grüße");
+        neu2->insert("Grüße");
+        d->findChild<QPushButton*>("BitBtnSpeichern")->click();
+        QCOMPARE(Prompts::shown().last().caption, QStringLiteral("Passwort erstellen / ändern"));
+        QCOMPARE(Prompts::shown().last().text, QStringLiteral("Das Passwort wurde erfolgreich erstellt!"));
+        QVERIFY(!d->isVisible());
+    });
+    w.Menu_DBpwAendernClick();
+    QVERIFY(dialog.seen());
+    QCOMPARE(Database(data.dbPath()).value("SELECT passwort FROM version;").toString(),
+             passwortDigest("Grüße"));
+    // The open book stays unlocked until it is opened again.
+    QVERIFY(w.session().passwordPassed);
+}
+
+void TestDbLeben::backupAndCompaction() {
+    DataFolder data;
+    buchFuellen(data.dbPath(), "Bank", "Geheim");
+    TForm_main w;
+    w.session().passwordPassed = true;
+    w.TabSheetDepotEnter();
+    w.MenuItemDBsichernClick();
+    QCOMPARE(Prompts::shown().size(), 1);
+    QCOMPARE(Prompts::shown()[0].caption, QStringLiteral("Aktuelle DB sichern"));
+    const QString copy =
+        data.dir.filePath("SicherungDB/" + QDate::currentDate().toString("yyyy-MM-dd") + "_aktiv.db");
+    QVERIFY(QFileInfo::exists(copy));
+    QCOMPARE(Database(copy).value("SELECT count(*) FROM depot;").toInt(), 1);
+    // The grids still show their rows.
+    QCOMPARE(depotZeilen(w), 1);
+
+    // Compaction asks for no password again.
+    ModalDialog none([](QDialog*) {}, 500);
+    w.Menu_DBkomprimierenClick();
+    QVERIFY(!none.seen());
+    QCOMPARE(Prompts::shown().last().text,
+             "Die Datenbank \"" + data.dbPath() + "\" wurde erfolgreich komprimiert (Vacuum)!");
+    QCOMPARE(depotZeilen(w), 1);
+}
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    installGerman(app);
+    TestDbLeben t;
+    return QTest::qExec(&t, argc, argv);
+}
+#include "tst_dbleben.moc"
