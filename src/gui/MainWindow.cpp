@@ -160,7 +160,16 @@ void TForm_main::buildStatusBar() {
 void TForm_main::FormCreate() {
     PageControlMain->setCurrentWidget(TabSheetDepot);
 
+    m_session.beiBelegtemBuch = [this] {
+        return Prompts::ask(this, kCaption,
+                            meldungBuchBelegt() + QStringLiteral("\r\n\r\nMöchten Sie die Datenbank schreibgeschützt "
+                                                                 "öffnen? (\"Nein\" beendet das Programm.)"));
+    };
     const QString failure = startSession(m_session);
+    if (m_session.startAbgebrochen) {
+        m_startFailed = true;
+        return;
+    }
     if (!failure.isEmpty()) {
         m_startFailed = true;
         Prompts::error(this, kCaption, failure);
@@ -184,13 +193,18 @@ void TForm_main::FormCreate() {
     }
     m_einstellungen->farben()->applyStoredScheme();
     setWindowTitle(QStringLiteral("Wertwacht  v") + kSchemaVersion);
-    StatusPanelDB->setText(QStringLiteral("Aktive DB:  ") + m_session.activePath);
+    showActiveDb();
     m_session.passwordPassed = false;
     m_einstellungen->farben()->loadTypeColours();
     // The grids start as if their first title had been clicked once.
     m_depot->StringGridDepotHeaderClick(0);
     m_orderbuch->StringGridOBStartupClick();
     m_einstellungen->wertpapiere()->StringGridWPHeaderClick(0);
+}
+
+void TForm_main::showActiveDb() {
+    StatusPanelDB->setText(QStringLiteral("Aktive DB:  ") + m_session.activePath +
+                           (m_session.db().readOnly() ? QStringLiteral("  (schreibgeschützt)") : QString()));
 }
 
 void TForm_main::showHistory() {
@@ -376,7 +390,7 @@ void TForm_main::Menu_DBauswaehlenClick(QObject* sender) {
         return;
     }
     showHistory();
-    StatusPanelDB->setText(QStringLiteral("Aktive DB:  ") + m_session.activePath);
+    showActiveDb();
     // Nothing of the new book is seen before its gate.
     setWindowOpacity(0.0);
     m_vk->databaseOpened();

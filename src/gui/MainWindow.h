@@ -62,6 +62,7 @@ private:
     void buildMenu();
     void buildStatusBar();
     void showHistory();
+    void showActiveDb();
     void onPageChanged(int index);
     // Enters the current page again; every other page refills from the book on its next entry.
     void reenterCurrentPage();

@@ -1,9 +1,14 @@
 #include "app/BuchSperre.h"
+#include "app/DbWechsel.h"
+#include "app/Session.h"
+#include "app/Startup.h"
+#include "common/IniFile.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Schema.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -17,7 +22,22 @@ private Q_SLOTS:
     void secondHolderFindsBookTaken();
     void lockOfVanishedProcessTakenOver();
     void readOnlyOpeningWritesNothing();
+    void secondStartOpensReadOnlyOrEnds();
+    void switchToHeldBookRefused();
 };
+
+namespace {
+
+// A data folder whose ww.ini names a.db as the active book; b.db lies beside it.
+void ordnerAnlegen(const QTemporaryDir& dir) {
+    createDatabaseFile(dir.filePath("a.db"));
+    createDatabaseFile(dir.filePath("b.db"));
+    IniFile ini(dir.filePath("ww.ini"));
+    QVERIFY(ini.createInitial());
+    QVERIFY(ini.setValue("Datenbank", "DB_aktiv", "a.db"));
+}
+
+} // namespace
 
 void TestBuchSperre::secondHolderFindsBookTaken() {
     QTemporaryDir dir;
@@ -61,6 +81,59 @@ void TestBuchSperre::readOnlyOpeningWritesNothing() {
     QVERIFY(db.readOnly());
     QCOMPARE(db.value("SELECT count(*) FROM buchungsart;").toInt(), 7);
     QVERIFY_THROWS_EXCEPTION(DbError, db.exec("INSERT INTO broker (name) VALUES ('X');"));
+}
+
+void TestBuchSperre::secondStartOpensReadOnlyOrEnds() {
+    QTemporaryDir dir;
+    ordnerAnlegen(dir);
+    Session erste(dir.path());
+    QCOMPARE(startSession(erste), QString());
+    QVERIFY(!erste.db().readOnly());
+
+    // "Nein": the second start ends without touching the book.
+    Session zweite(dir.path());
+    int gefragt = 0;
+    zweite.beiBelegtemBuch = [&gefragt] { return ++gefragt, false; };
+    QCOMPARE(startSession(zweite), QString());
+    QVERIFY(zweite.startAbgebrochen);
+    QVERIFY(!zweite.connected());
+    QCOMPARE(gefragt, 1);
+
+    // "Ja": reading works, writing is refused, the first keeps writing.
+    zweite.beiBelegtemBuch = [] { return true; };
+    QCOMPARE(startSession(zweite), QString());
+    QVERIFY(!zweite.startAbgebrochen);
+    QVERIFY(zweite.db().readOnly());
+    QCOMPARE(zweite.db().value("SELECT count(*) FROM buchungsart;").toInt(), 7);
+    QVERIFY_THROWS_EXCEPTION(DbError, zweite.db().exec("INSERT INTO broker (name) VALUES ('Zweite');"));
+    erste.db().exec("INSERT INTO broker (name) VALUES ('Erste');");
+    QCOMPARE(zweite.db().value("SELECT name FROM broker;").toString(), QStringLiteral("Erste"));
+
+    // Once the first has ended, a start writes again without asking.
+    zweite.disconnect();
+    erste.disconnect();
+    Session dritte(dir.path());
+    QCOMPARE(startSession(dritte), QString());
+    QVERIFY(!dritte.db().readOnly());
+}
+
+void TestBuchSperre::switchToHeldBookRefused() {
+    QTemporaryDir dir;
+    ordnerAnlegen(dir);
+    BuchSperre andere;
+    QCOMPARE(andere.sperren(dir.filePath("b.db")), BuchSperre::Ergebnis::Gesperrt);
+    Session s(dir.path());
+    QCOMPARE(startSession(s), QString());
+    const QString meldung = datenbankWechseln(s, "b.db");
+    QVERIFY2(meldung.startsWith(meldungBuchBelegt()), qPrintable(meldung));
+    QCOMPARE(s.activePath, QStringLiteral("a.db"));
+    QVERIFY(s.connected());
+
+    // Free again: the switch takes the new book's lock and lets go of the old one.
+    andere.freigeben();
+    QCOMPARE(datenbankWechseln(s, "b.db"), QString());
+    QCOMPARE(s.sperre().buch(), QFileInfo(dir.filePath("b.db")).absoluteFilePath());
+    QCOMPARE(andere.sperren(dir.filePath("a.db")), BuchSperre::Ergebnis::Gesperrt);
 }
 
 QTEST_GUILESS_MAIN(TestBuchSperre)

@@ -18,7 +18,7 @@ DbError unvollstaendig(const QStringList& fehlend) {
 }
 
 // Throws DbError for a book that cannot be used; zuNeu tells a newer book.
-void pruefen(Database& db, bool& zuNeu) {
+void pruefen(Database& db, bool& zuNeu, bool nurLesen) {
     const std::optional<QString> stored = gespeicherteVersion(db);
     if (!stored)
         throw DbError(QStringLiteral("Die Datenbank hat keine Tabellenversion."), SQLITE_NOTADB);
@@ -28,6 +28,12 @@ void pruefen(Database& db, bool& zuNeu) {
     }
     if (const QStringList fehlend = fehlendeTabellenVorMigration(db, stored->toDouble()); !fehlend.isEmpty())
         throw unvollstaendig(fehlend);
+    if (nurLesen && *stored != kSchemaVersion)
+        throw DbError(
+            QStringLiteral("Die Datenbank hat die Version %1 und muss angepasst werden; das geht nur, "
+                           "wenn kein anderes Programm sie geöffnet hat.")
+                .arg(*stored),
+            SQLITE_READONLY);
     QStringList fehlend;
     if (*stored == kSchemaVersion) {
         fehlend = fehlendeSpalten(db);
@@ -44,13 +50,15 @@ void pruefen(Database& db, bool& zuNeu) {
 
 } // namespace
 
-Oeffnung buchOeffnen(const QString& file, const QString& backupDir) {
+Oeffnung buchOeffnen(const QString& file, const QString& backupDir, bool nurLesen) {
     Oeffnung result;
     try {
-        std::unique_ptr<Database> db = Session::openChecked(file);
-        pruefen(*db, result.zuNeu);
-        rotateBackups(*db, backupDir);
-        migrateSchema(*db);
+        std::unique_ptr<Database> db = Session::openChecked(file, nurLesen);
+        pruefen(*db, result.zuNeu, nurLesen);
+        if (!nurLesen) {
+            rotateBackups(*db, backupDir);
+            migrateSchema(*db);
+        }
         result.db = std::move(db);
     } catch (const DbError& e) {
         result.fehler = e;

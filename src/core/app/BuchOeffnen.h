@@ -25,6 +25,10 @@ struct Oeffnung {
 // migrated. The migration is first tried and rolled back, so an unusable book
 // is left exactly as it was; only a usable one is copied into the backup
 // rotation (as it was before the migration) and then migrated.
-Oeffnung buchOeffnen(const QString& file, const QString& backupDir);
+//
+// With nurLesen (another program holds the book) the file is opened for
+// reading only: nothing is backed up or migrated, so only a book of the
+// current layout can be used.
+Oeffnung buchOeffnen(const QString& file, const QString& backupDir, bool nurLesen = false);
 
 } // namespace ww

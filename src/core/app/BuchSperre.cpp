@@ -7,6 +7,8 @@ namespace ww {
 
 BuchSperre::BuchSperre() = default;
 BuchSperre::~BuchSperre() = default;
+BuchSperre::BuchSperre(BuchSperre&&) noexcept = default;
+BuchSperre& BuchSperre::operator=(BuchSperre&&) noexcept = default;
 
 QString BuchSperre::sperrDatei(const QString& dbPfad) {
     return QFileInfo(dbPfad).absoluteFilePath() + QStringLiteral(".lock");

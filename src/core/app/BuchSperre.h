@@ -23,6 +23,8 @@ public:
     ~BuchSperre();
     BuchSperre(const BuchSperre&) = delete;
     BuchSperre& operator=(const BuchSperre&) = delete;
+    BuchSperre(BuchSperre&&) noexcept;
+    BuchSperre& operator=(BuchSperre&&) noexcept;
 
     // Takes the lock of dbPfad, giving up a lock held for another book.
     Ergebnis sperren(const QString& dbPfad);

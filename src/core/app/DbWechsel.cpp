@@ -40,7 +40,12 @@ QString meldungBereitsGeoeffnet(const QString& activePath) {
 QString datenbankWechseln(Session& session, QString ziel) {
     // The previous book stays connected until the target has proved usable,
     // so the fallback needs no second opening that could fail as well.
-    Oeffnung oeffnung = buchOeffnen(QDir(session.workDir()).absoluteFilePath(ziel), session.backupDir());
+    const QString datei = QDir(session.workDir()).absoluteFilePath(ziel);
+    // A book another running program holds is not taken over.
+    BuchSperre sperre;
+    if (sperre.sperren(datei) == BuchSperre::Ergebnis::Belegt)
+        return meldungBuchBelegt() + QStringLiteral("\r\n\r\n") + kVorherige;
+    Oeffnung oeffnung = buchOeffnen(datei, session.backupDir());
     if (oeffnung.zuNeu)
         return oeffnung.fehler->message() + QStringLiteral("\r\n\r\n") + kVorherige;
     bool adopted = false;
@@ -55,6 +60,7 @@ QString datenbankWechseln(Session& session, QString ziel) {
         return QStringLiteral("Ein Fehler ist aufgetreten. Datei ungültig!\r\n"
                               "Es konnte keine Verbindung zur Datenbank hergestellt werden!\r\n\r\n") +
                kVorherige;
+    session.sperre() = std::move(sperre);
     session.activePath = ziel;
     session.history2 = session.history1;
     session.history1 = ziel;

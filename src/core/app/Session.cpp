@@ -28,8 +28,9 @@ Database& Session::db() {
     return *m_db;
 }
 
-std::unique_ptr<Database> Session::openChecked(const QString& path) {
-    auto db = std::make_unique<Database>(path, Database::OpenMode::ExistingOnly);
+std::unique_ptr<Database> Session::openChecked(const QString& path, bool nurLesen) {
+    auto db = std::make_unique<Database>(path, nurLesen ? Database::OpenMode::ReadOnly
+                                                        : Database::OpenMode::ExistingOnly);
     // The connection test: a file that is no database of ours fails here.
     {
         Statement test(*db, QStringLiteral("SELECT * FROM buchungsart;"));

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "app/BuchSperre.h"
 #include "db/Database.h"
+
+#include <functional>
 
 #include <memory>
 #include <QString>
@@ -29,11 +32,16 @@ public:
     void connect(const QString& path);
     // The first half of connect: opens the book, runs the connection test and
     // PRAGMA quick_check; throws DbError (a failed check with SQLITE_CORRUPT).
-    static std::unique_ptr<Database> openChecked(const QString& path);
+    // With nurLesen the file is opened for reading only.
+    static std::unique_ptr<Database> openChecked(const QString& path, bool nurLesen = false);
     // The second half: makes db the session's connection; the indexes are
     // created only when the book can be written.
     void adopt(std::unique_ptr<Database> db);
-    void disconnect() { m_db.reset(); }
+    // Closes the book and lets go of its lock.
+    void disconnect() {
+        m_db.reset();
+        m_sperre.freigeben();
+    }
 
     // Reads the name of the standard broker (empty when none) into standardBroker.
     void refreshStandardBroker();
@@ -44,8 +52,17 @@ public:
     bool passwordPassed = false;
     QString standardBroker;
 
+    // The lock of the book the session works on (or is about to open).
+    BuchSperre& sperre() { return m_sperre; }
+    // Asked at start-up when another running program holds the book: true
+    // opens it for reading only, false ends the start (startAbgebrochen).
+    // Without an answer the start ends.
+    std::function<bool()> beiBelegtemBuch;
+    bool startAbgebrochen = false;
+
 private:
     QString m_workDir;
+    BuchSperre m_sperre; // declared before the book, so it is released after it
     std::unique_ptr<Database> m_db;
 };
 

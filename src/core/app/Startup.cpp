@@ -77,7 +77,18 @@ QString startSession(Session& session) {
 
     // The backups rotate only for a book that opens, passes its check and can
     // be migrated, so a damaged book never replaces the good copies.
-    Oeffnung oeffnung = buchOeffnen(session.activeFile(), session.backupDir());
+    // A second program on the same book would write beside the first one:
+    // it opens the book for reading only, or not at all.
+    bool nurLesen = false;
+    session.startAbgebrochen = false;
+    if (session.sperre().sperren(session.activeFile()) == BuchSperre::Ergebnis::Belegt) {
+        if (!session.beiBelegtemBuch || !session.beiBelegtemBuch()) {
+            session.startAbgebrochen = true;
+            return {};
+        }
+        nurLesen = true;
+    }
+    Oeffnung oeffnung = buchOeffnen(session.activeFile(), session.backupDir(), nurLesen);
     if (oeffnung.zuNeu)
         return oeffnung.fehler->message() + QStringLiteral("\r\n\r\n") + kEnd;
     if (!oeffnung.db)
