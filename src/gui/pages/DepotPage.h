@@ -42,6 +42,8 @@ public Q_SLOTS:
     void BitBtnDepotKaufOptClick();
     void BitBtnDepotVerkaufClick();
     void MenuItemDepotZukaufClick();
+    void BitBtnDepotKurseAbfragenClick();
+    void MenuItemDepotEinzelabfrageClick();
 
 private:
     void buildButtons(QBoxLayout* layout);
