@@ -14,6 +14,7 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QUrlQuery>
@@ -69,6 +70,7 @@ private Q_SLOTS:
     void vonWatchlistEntfernen();
     void kurseAbfragenBehaeltBekanntes();
     void depotKurseAbfragen();
+    void abbrechenBehaeltAngekommenes();
     void versionUndInfo();
 
 private:
@@ -276,6 +278,44 @@ void TestWatchlist::depotKurseAbfragen() {
     einzeln->trigger();
     QCOMPARE(db.value("SELECT aktuellerkurs FROM depot WHERE wertpapier = 'Nicht abfragen';").toDouble(),
              1234.56);
+    QVERIFY(Prompts::shown().isEmpty());
+}
+
+void TestWatchlist::abbrechenBehaeltAngekommenes() {
+    test::DataFolder data;
+    test::HttpTestServer server;
+    server.setze("/DE0000000001/kurs", {200, kAriva});
+    server.setze("/DE0000000002/kurs", {200, kAriva, 8000});
+    serverEintragen(data, server.url());
+    {
+        Database db(data.dbPath());
+        wertpapier(db, "Schnell", "Aktie", "DE0000000001", 0, 10);
+        wertpapier(db, "Langsam", "Aktie", "DE0000000002", 0, 20, "2024-01-01 10:00:00.000");
+    }
+    TForm_main w;
+    w.TabSheetDepotEnter();
+    w.TabSheetWLEnter();
+    QElapsedTimer uhr;
+    uhr.start();
+    test::ModalDialog fortschritt([](QDialog* d) {
+        auto* p = qobject_cast<QProgressDialog*>(d);
+        QVERIFY(p);
+        QCOMPARE(p->labelText(), QStringLiteral("Kurse werden aktualisiert..."));
+        QCOMPARE(p->maximum(), 2);
+        // The window keeps working: the first price arrives while the dialog is open.
+        QTRY_COMPARE(p->value(), 1);
+        auto* abbrechen = d->findChild<QPushButton*>();
+        QCOMPARE(abbrechen->text(), QStringLiteral("Abbrechen"));
+        abbrechen->click();
+    });
+    w.findChild<QPushButton*>("BitBtnWLKurseAbfragen")->click();
+    QVERIFY(fortschritt.seen());
+    QVERIFY(uhr.elapsed() < 5000);
+    const Grid* grid = w.watchlist()->grid();
+    QCOMPARE(grid->gridModel()->text(rowOf(grid, "Schnell"), WL_Kurs), QStringLiteral("1.234,5600 €"));
+    QCOMPARE(grid->gridModel()->text(rowOf(grid, "Langsam"), WL_Kurs), QStringLiteral("20,0000 €"));
+    QCOMPARE(grid->gridModel()->text(rowOf(grid, "Langsam"), WL_Kurszeit),
+             QStringLiteral("01.01.2024 10:00:00"));
     QVERIFY(Prompts::shown().isEmpty());
 }
 
