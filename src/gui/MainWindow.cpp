@@ -8,14 +8,18 @@
 #include "db/Sicherung.h"
 #include "dialogs/TForm_PWaendern.h"
 #include "dialogs/TForm_PWeingabe.h"
+#include "dialogs/TForm_info.h"
 #include "Guard.h"
+#include "info/Versionspruefung.h"
 #include "pages/DepotPage.h"
 #include "pages/EinstellungenPage.h"
 #include "pages/FarbenPanel.h"
 #include "pages/OrderbuchPage.h"
 #include "pages/VKPage.h"
+#include "pages/WatchlistPage.h"
 #include "pages/WertpapierePanel.h"
 #include "Prompts.h"
+#include "settings/Internet.h"
 #include "settings/Optionen.h"
 #include "widgets/Appearance.h"
 
@@ -69,7 +73,8 @@ void TForm_main::buildTabs() {
     TabSheetDepot = page("TabSheetDepot", QStringLiteral("Depot"), m_depot);
     m_orderbuch = new OrderbuchPage(m_session, PageControlMain);
     TabSheetOB = page("TabSheetOB", QStringLiteral("Orderbuch"), m_orderbuch);
-    TabSheetWL = page("TabSheetWL", QStringLiteral("Watchlist"));
+    m_watchlist = new WatchlistPage(m_session, PageControlMain);
+    TabSheetWL = page("TabSheetWL", QStringLiteral("Watchlist"), m_watchlist);
     TabSheetGV = page("TabSheetGV", QStringLiteral("Gewinn/Verlust"));
     TabSheetSpar = page("TabSheetSpar", QStringLiteral("Sparpläne"));
     m_vk = new VKPage(m_session, PageControlMain);
@@ -141,9 +146,11 @@ void TForm_main::buildMenu() {
 
     QMenu* info = menuBar()->addMenu(QStringLiteral("Info"));
     info->setObjectName(QStringLiteral("MenuInfo"));
-    addItem(info, QStringLiteral("Auf neue Version prüfen"), "Menu_Updates", false);
+    connect(addItem(info, QStringLiteral("Auf neue Version prüfen"), "Menu_Updates", true),
+            &QAction::triggered, this, &TForm_main::Menu_UpdatesClick);
     info->addSeparator();
-    addItem(info, QStringLiteral("Über..."), "Menu_Info", false);
+    connect(addItem(info, QStringLiteral("Über..."), "Menu_Info", true), &QAction::triggered, this,
+            &TForm_main::Menu_InfoClick);
 }
 
 void TForm_main::buildStatusBar() {
@@ -281,7 +288,9 @@ void TForm_main::reenterCurrentPage() {
 void TForm_main::TabSheetOBEnter() {
     m_orderbuch->enter();
 }
-void TForm_main::TabSheetWLEnter() {}
+void TForm_main::TabSheetWLEnter() {
+    m_watchlist->TabSheetWLEnter();
+}
 void TForm_main::TabSheetGVEnter() {}
 void TForm_main::TabSheetSparEnter() {}
 void TForm_main::TabSheetVKEnter() {
@@ -434,6 +443,27 @@ void TForm_main::closeEvent(QCloseEvent* event) {
     FormClose();
     event->accept();
     QApplication::quit();
+}
+
+void TForm_main::Menu_UpdatesClick() {
+    // The answer comes in the background; the window stays usable meanwhile.
+    if (m_versionspruefung)
+        return;
+    m_versionspruefung = new Versionspruefung(internetEinstellungen(m_session.iniPath()), this);
+    connect(m_versionspruefung, &Versionspruefung::fertig, this, [this](const Versionsmeldung& meldung) {
+        m_versionspruefung->deleteLater();
+        m_versionspruefung = nullptr;
+        if (meldung.istFehler())
+            Prompts::error(this, kCaption, meldung.text);
+        else
+            Prompts::info(this, kCaption, meldung.text);
+    });
+    m_versionspruefung->starten();
+}
+
+void TForm_main::Menu_InfoClick() {
+    TForm_info dialog(internetEinstellungen(m_session.iniPath()), this);
+    dialog.exec();
 }
 
 void TForm_main::Menu_BeendenClick() {

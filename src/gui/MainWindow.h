@@ -15,6 +15,8 @@ class DepotPage;
 class EinstellungenPage;
 class OrderbuchPage;
 class VKPage;
+class Versionspruefung;
+class WatchlistPage;
 
 // The main window: seven tab pages, the main menu and the status bar. Its
 // constructor runs the whole start-up; when that ends the program,
@@ -31,6 +33,7 @@ public:
     DepotPage* depot() const { return m_depot; }
     VKPage* vk() const { return m_vk; }
     OrderbuchPage* orderbuch() const { return m_orderbuch; }
+    WatchlistPage* watchlist() const { return m_watchlist; }
 
 public Q_SLOTS:
     void TabSheetDepotEnter();
@@ -50,6 +53,8 @@ public Q_SLOTS:
     void MenuItemDBsichernClick();
     void Menu_DBkomprimierenClick();
     void Menu_DBpwAendernClick();
+    void Menu_UpdatesClick();
+    void Menu_InfoClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -86,6 +91,8 @@ private:
     DepotPage* m_depot = nullptr;
     VKPage* m_vk = nullptr;
     OrderbuchPage* m_orderbuch = nullptr;
+    WatchlistPage* m_watchlist = nullptr;
+    Versionspruefung* m_versionspruefung = nullptr;
 
     QAction* Menu_Beenden = nullptr;
     QAction* Menu_DBverlauf1 = nullptr;

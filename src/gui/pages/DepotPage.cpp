@@ -15,6 +15,7 @@
 #include "dialogs/TForm_DepotWertEingabe.h"
 #include "dialogs/TForm_DepotZukauf.h"
 #include "Guard.h"
+#include "KursAbfrage.h"
 #include "models/DepotModel.h"
 #include "pages/DepotSummary.h"
 #include "Prompts.h"
@@ -81,10 +82,10 @@ void DepotPage::buildButtons(QBoxLayout* layout) {
     BitBtnDepotVerkauf = button(QStringLiteral("&Verkauf"), "BitBtnDepotVerkauf");
     row->addSpacing(16);
     BitBtnKurseAbfragen = button(QStringLiteral("Kurse abfragen"), "BitBtnKurseAbfragen");
-    BitBtnKurseAbfragen->setEnabled(false); // the price retrieval comes with its own page
     connect(BitBtnDepotKauf, &QPushButton::clicked, this, &DepotPage::BitBtnDepotKaufClick);
     connect(BitBtnDepotKaufOpt, &QPushButton::clicked, this, &DepotPage::BitBtnDepotKaufOptClick);
     connect(BitBtnDepotVerkauf, &QPushButton::clicked, this, &DepotPage::BitBtnDepotVerkaufClick);
+    connect(BitBtnKurseAbfragen, &QPushButton::clicked, this, &DepotPage::BitBtnDepotKurseAbfragenClick);
     LabelKurseAktualisieren = new QLabel(QStringLiteral("Kurse werden aktualisiert..."), this);
     LabelKurseAktualisieren->setObjectName(QStringLiteral("LabelKurseAktualisieren"));
     LabelKurseAktualisieren->setStyleSheet(QStringLiteral("color: #ff0000; font-weight: bold;"));
@@ -154,7 +155,8 @@ void DepotPage::buildMenu() {
     connect(item(QStringLiteral("Verkauf"), "MenuItemDepotVerkauf", true), &QAction::triggered, this,
             &DepotPage::BitBtnDepotVerkaufClick);
     PopupMenuDepot->addSeparator();
-    item(QStringLiteral("Kurs einzeln abfragen"), "MenuItemDepotKursEinzeln", false);
+    connect(item(QStringLiteral("Kurs einzeln abfragen"), "MenuItemDepotKursEinzeln", true),
+            &QAction::triggered, this, &DepotPage::MenuItemDepotEinzelabfrageClick);
     PopupMenuDepot->addSeparator();
     QAction* dividende = item(QStringLiteral("Dividende buchen"), "MenuItemDepotDiv", true);
     connect(dividende, &QAction::triggered, this, &DepotPage::MenuItemDepotDivClick);
@@ -281,6 +283,34 @@ void DepotPage::MenuItemDepotZukaufClick() {
 void DepotPage::BitBtnDepotVerkaufClick() {
     if (const DepotPosition* p = positionInRow(StringGridDepot->selectedRow()))
         openThenReload<TForm_DepotVerkauf>(*p);
+}
+
+void DepotPage::BitBtnDepotKurseAbfragenClick() {
+    if (m_model->rowCount() == 0 || kursAbfrageLaeuft())
+        return;
+    QVector<KursZiel> ziele;
+    if (!guarded(this, [&] { ziele = depotKursZiele(m_session.db()); }))
+        return;
+    LabelKurseAktualisieren->show();
+    const KursLauf lauf = kurseMitFortschritt(window(), m_session, ziele);
+    LabelKurseAktualisieren->hide();
+    guarded(this, [&] { depotKurseSpeichern(m_session.db(), lauf.ergebnisse); });
+    reload();
+    StringGridDepot->selectGridRow(0);
+    kursFehlerMelden(this, lauf.fehler);
+}
+
+void DepotPage::MenuItemDepotEinzelabfrageClick() {
+    const qint64 id = StringGridDepot->selectedId();
+    if (id == 0 || kursAbfrageLaeuft())
+        return;
+    QVector<KursZiel> ziele;
+    if (!guarded(this, [&] { ziele = depotKursZiel(m_session.db(), id); }))
+        return;
+    const KursLauf lauf = kurseMitFortschritt(window(), m_session, ziele);
+    guarded(this, [&] { depotKurseSpeichern(m_session.db(), lauf.ergebnisse); });
+    reload();
+    kursFehlerMelden(this, lauf.fehler);
 }
 
 void DepotPage::MenuItemDepotDivClick() {

@@ -45,6 +45,8 @@ public Q_SLOTS:
     void MenuItemDepotSplitClick();
     void MenuItemDepotBearbeitenClick();
     void MenuItemDepotLoeschenClick();
+    void BitBtnDepotKurseAbfragenClick();
+    void MenuItemDepotEinzelabfrageClick();
 
 private:
     void buildButtons(QBoxLayout* layout);

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QQueue>
+#include <QString>
+#include <QUrl>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QTimer;
+
+namespace ww {
+
+// The outcome of one GET.
+struct Abruf {
+    enum class Status {
+        Ok,                  // final status 200 with a body
+        NichtErreichbar,     // network or TLS failure
+        Zeitueberschreitung, // no complete answer within the time limit
+        HttpFehler,          // a final status other than 200
+        LeereSeite,          // status 200 without a body
+        Abgebrochen,
+    };
+    Status status = Status::NichtErreichbar;
+    int httpStatus = 0;
+    QByteArray body;
+};
+
+// A German reason for a failed fetch, as the user reads it in a list.
+QString abrufGrund(const Abruf& abruf);
+
+// Fetches pages with GET: redirects followed, a time limit per request, no
+// retries, and at most a few requests open per host at once (the others
+// wait their turn). Runs in the thread's event loop; no widgets.
+class PageFetcher final : public QObject {
+    Q_OBJECT
+public:
+    explicit PageFetcher(QObject* parent = nullptr);
+    ~PageFetcher() override;
+
+    static constexpr int kStandardZeitlimitMs = 20000;
+    static constexpr int kMaxProHost = 4;
+
+    void setZeitlimit(int ms) { m_zeitlimitMs = ms; }
+    void setMaxProHost(int n) { m_maxProHost = qMax(1, n); }
+
+    // Queues a GET; the number identifies it in `fertig`.
+    int abrufen(const QUrl& url);
+    // Ends every open and waiting request; each still reports Abgebrochen.
+    void abbrechen();
+    int offen() const { return int(m_laufend.size() + m_wartend.size()); }
+
+Q_SIGNALS:
+    void fertig(int nummer, const ww::Abruf& abruf);
+
+private:
+    struct Auftrag {
+        int nummer;
+        QUrl url;
+    };
+    struct Laufend {
+        int nummer;
+        QString host;
+        QTimer* timer;
+        bool zeitUm = false;
+    };
+    void weiter();
+    void starten(const Auftrag& auftrag);
+    void beendet(QNetworkReply* reply);
+    static QString hostKey(const QUrl& url);
+
+    QNetworkAccessManager* m_nam;
+    int m_zeitlimitMs = kStandardZeitlimitMs;
+    int m_maxProHost = kMaxProHost;
+    int m_naechste = 1;
+    QQueue<Auftrag> m_wartend;
+    QHash<QNetworkReply*, Laufend> m_laufend;
+    QHash<QString, int> m_offenProHost;
+};
+
+} // namespace ww

@@ -1,0 +1,75 @@
+#include "HttpTestServer.h"
+
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace ww::test {
+
+HttpTestServer::HttpTestServer(QObject* parent) : QObject(parent), m_server(new QTcpServer(this)) {
+    m_server->listen(QHostAddress::LocalHost, 0);
+    connect(m_server, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket* socket = m_server->nextPendingConnection()) {
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket] { lesen(socket); });
+            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    });
+}
+
+HttpTestServer::~HttpTestServer() = default;
+
+quint16 HttpTestServer::port() const {
+    return m_server->serverPort();
+}
+
+QString HttpTestServer::url() const {
+    return QStringLiteral("http://127.0.0.1:%1").arg(port());
+}
+
+quint16 HttpTestServer::freierPort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+void HttpTestServer::lesen(QTcpSocket* socket) {
+    QByteArray& puffer = m_puffer[socket];
+    puffer += socket->readAll();
+    const qsizetype ende = puffer.indexOf("\r\n\r\n");
+    if (ende < 0)
+        return;
+    const QList<QByteArray> zeilen = puffer.left(ende).split('\n');
+    m_puffer.remove(socket);
+    const QList<QByteArray> anfrage = zeilen.value(0).trimmed().split(' ');
+    const QString pfad = QString::fromLatin1(anfrage.value(1));
+    QByteArray host;
+    for (const QByteArray& zeile : zeilen)
+        if (zeile.toLower().startsWith("host:"))
+            host = zeile.mid(5).trimmed();
+    m_pfade.append(pfad);
+    m_hosts.append(host);
+    m_hoechstensOffen = qMax(m_hoechstensOffen, ++m_offen);
+    const int verzoegerung = m_antworten.value(pfad, Antwort{404, {}, m_standardVerzoegerung}).verzoegerungMs;
+    QPointer<QTcpSocket> ziel(socket);
+    QTimer::singleShot(qMax(verzoegerung, m_standardVerzoegerung), this, [this, ziel, pfad] {
+        --m_offen;
+        if (ziel)
+            antworten(ziel, pfad);
+    });
+}
+
+void HttpTestServer::antworten(QTcpSocket* socket, const QString& pfad) {
+    const Antwort a = m_antworten.value(pfad, Antwort{404, "nicht gefunden"});
+    QByteArray text = "HTTP/1.1 " + QByteArray::number(a.status) + " X\r\n";
+    text += "Content-Type: text/html; charset=utf-8\r\n";
+    if (!a.location.isEmpty())
+        text += "Location: " + a.location + "\r\n";
+    text += "Content-Length: " + QByteArray::number(a.body.size()) + "\r\nConnection: close\r\n\r\n" + a.body;
+    socket->write(text);
+    socket->disconnectFromHost();
+}
+
+} // namespace ww::test
