@@ -8,6 +8,7 @@
 #include "pages/EinstellungenPage.h"
 #include "pages/FarbenPanel.h"
 #include "pages/OrderbuchPage.h"
+#include "pages/SparplanPage.h"
 #include "pages/VKPage.h"
 #include "pages/WertpapierePanel.h"
 #include "Prompts.h"
@@ -66,7 +67,8 @@ void TForm_main::buildTabs() {
     TabSheetOB = page("TabSheetOB", QStringLiteral("Orderbuch"), m_orderbuch);
     TabSheetWL = page("TabSheetWL", QStringLiteral("Watchlist"));
     TabSheetGV = page("TabSheetGV", QStringLiteral("Gewinn/Verlust"));
-    TabSheetSpar = page("TabSheetSpar", QStringLiteral("Sparpläne"));
+    m_sparplaene = new SparplanPage(m_session, PageControlMain);
+    TabSheetSpar = page("TabSheetSpar", QStringLiteral("Sparpläne"), m_sparplaene);
     m_vk = new VKPage(m_session, PageControlMain);
     TabSheetVK = page("TabSheetVK", QStringLiteral("Verrechnungskonten"), m_vk);
     m_einstellungen = new EinstellungenPage(m_session, PageControlMain);
@@ -224,7 +226,10 @@ void TForm_main::TabSheetOBEnter() {
 }
 void TForm_main::TabSheetWLEnter() {}
 void TForm_main::TabSheetGVEnter() {}
-void TForm_main::TabSheetSparEnter() {}
+void TForm_main::TabSheetSparEnter() {
+    m_depot->sparplanHinweisVerbergen();
+    m_sparplaene->enter();
+}
 void TForm_main::TabSheetVKEnter() {
     m_vk->enter();
 }

@@ -14,6 +14,7 @@ namespace ww {
 class DepotPage;
 class EinstellungenPage;
 class OrderbuchPage;
+class SparplanPage;
 class VKPage;
 
 // The main window: seven tab pages, the main menu and the status bar. Its
@@ -31,6 +32,7 @@ public:
     DepotPage* depot() const { return m_depot; }
     VKPage* vk() const { return m_vk; }
     OrderbuchPage* orderbuch() const { return m_orderbuch; }
+    SparplanPage* sparplaene() const { return m_sparplaene; }
 
 public Q_SLOTS:
     void TabSheetDepotEnter();
@@ -74,6 +76,7 @@ private:
     DepotPage* m_depot = nullptr;
     VKPage* m_vk = nullptr;
     OrderbuchPage* m_orderbuch = nullptr;
+    SparplanPage* m_sparplaene = nullptr;
 
     QAction* Menu_Beenden = nullptr;
     QAction* Menu_DBverlauf1 = nullptr;

@@ -283,4 +283,8 @@ void DepotPage::MenuItemDepotDivClick() {
     dialog.exec();
 }
 
+void DepotPage::sparplanHinweisVerbergen() {
+    LabelSparplaene->hide();
+}
+
 } // namespace ww
