@@ -11,19 +11,12 @@ QList<GridColumn> spColumns() {
     const auto c = Qt::AlignCenter;
     const auto r = Qt::AlignRight;
     return {
-        {QStringLiteral("Wertpapier"), l},
-        {QStringLiteral("Typ"), c},
-        {QStringLiteral("ISIN"), c},
-        {QStringLiteral("Intervall"), c},
-        {QStringLiteral("Ausführungstag"), c},
-        {QStringLiteral("Status"), c},
-        {QStringLiteral("Betrag"), r},
-        {QStringLiteral("Gesamt"), r},
-        {QStringLiteral("Nächste"), c},
-        {QStringLiteral("Letzte"), c},
-        {QStringLiteral("Erste"), c},
-        {QStringLiteral("Broker/Konto"), c},
-        {QStringLiteral("ID"), l},
+        {QStringLiteral("Wertpapier"), l},     {QStringLiteral("Typ"), c},
+        {QStringLiteral("ISIN"), c},           {QStringLiteral("Intervall"), c},
+        {QStringLiteral("Ausführungstag"), c}, {QStringLiteral("Status"), c},
+        {QStringLiteral("Betrag"), r},         {QStringLiteral("Gesamt"), r},
+        {QStringLiteral("Nächste"), c},        {QStringLiteral("Letzte"), c},
+        {QStringLiteral("Erste"), c},          {QStringLiteral("Broker/Konto"), c},
     };
 }
 
