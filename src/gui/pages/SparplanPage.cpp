@@ -15,6 +15,7 @@
 #include "widgets/Grid.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -26,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <numeric>
 
 namespace ww {
 
@@ -72,6 +74,7 @@ SparplanPage::SparplanPage(Session& session, QWidget* parent) : QWidget(parent),
     StringGridSpar->setItemDelegateForColumn(SP_Status, new StatusDelegate(StringGridSpar));
     for (int c = 0; c < SP_ID; ++c)
         StringGridSpar->setColumnWidth(c, kBreiten[c]);
+    StringGridSpar->viewport()->installEventFilter(this);
     kopfFett();
     connect(&Appearance::instance(), &Appearance::schemeChanged, this, &SparplanPage::kopfFett);
     layout->addWidget(StringGridSpar);
@@ -143,6 +146,28 @@ void SparplanPage::buildMenu() {
     });
 }
 
+bool SparplanPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == StringGridSpar->viewport() && event->type() == QEvent::Resize)
+        fitColumns();
+    return QWidget::eventFilter(watched, event);
+}
+
+void SparplanPage::fitColumns() {
+    const int verfuegbar = StringGridSpar->viewport()->width();
+    const int summe = std::accumulate(std::begin(kBreiten), std::end(kBreiten), 0);
+    const double anteil = verfuegbar > 0 && summe > verfuegbar ? double(verfuegbar) / summe : 1.0;
+    QFont fett = StringGridSpar->horizontalHeader()->font();
+    fett.setBold(true); // the titles are drawn bold
+    const QFontMetrics kopf(fett);
+    for (int c = 0; c < SP_ID; ++c) {
+        const int noetig = qMax(kopf.horizontalAdvance(m_model->column(c).title) + 16,
+                                StringGridSpar->sampledTextWidth(c) + 8);
+        // The status column holds an icon, not its hidden digit.
+        const int mindestens = c == SP_Status ? 40 : noetig;
+        StringGridSpar->setColumnWidth(c, qMax(int(kBreiten[c] * anteil), qMin(mindestens, kBreiten[c])));
+    }
+}
+
 void SparplanPage::kopfFett() {
     QHeaderView* kopf = StringGridSpar->horizontalHeader();
     const QString regel = QStringLiteral(" QHeaderView::section { font-weight: bold; }");
@@ -161,6 +186,7 @@ void SparplanPage::refill() {
         m_model->setRecords([this] { return sparplanListe(m_session.db()); });
         StringGridSpar->applyHeight(Appearance::instance().gridFactor());
     });
+    fitColumns();
 }
 
 void SparplanPage::refillBei(qint64 id) {

@@ -36,7 +36,13 @@ public Q_SLOTS:
     void MenuItemSparStopClick();
     void MenuItemSparLoeschenClick();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The page's column widths (kBreiten), shared out over the visible width
+    // when they do not fit, but never below what a column's texts need.
+    void fitColumns();
     void buildLegend(QWidget* parent, QBoxLayout* layout);
     void buildMenu();
     void refill();
