@@ -8,6 +8,7 @@
 #include "pages/SparplanPage.h"
 #include "Prompts.h"
 #include "settings/Broker.h"
+#include "settings/Farben.h"
 #include "settings/Wertpapiere.h"
 #include "TestDb.h"
 #include "widgets/Appearance.h"
@@ -156,7 +157,12 @@ void TestSparplanPage::listeFarbenUndLeereDaten() {
     QCOMPARE(u.zelle(pause, SP_Status), QStringLiteral("1"));
     QCOMPARE(u.zelle(ende, SP_Status), QStringLiteral("2"));
     QVERIFY(g->isColumnHidden(SP_ID));
-    QCOMPARE(g->scheme().name, Appearance::instance().scheme().name);
+    // The grid follows the active colour scheme as the other grids do.
+    const Farbschema vorher = Appearance::instance().scheme();
+    Appearance::instance().setScheme(*farbschema("Erdbeer"));
+    QCOMPARE(g->scheme().kopf, Farbwert(0xB7B7FF));
+    QCOMPARE(g->palette().color(QPalette::Highlight), toQColor(0xECECFF));
+    Appearance::instance().setScheme(vorher);
     QCOMPARE(g->height() > 0, true);
     Q_UNUSED(w);
 }
