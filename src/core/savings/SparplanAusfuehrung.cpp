@@ -6,7 +6,6 @@
 #include "depot/Kauf.h"
 #include "savings/NaechsteAusfuehrung.h"
 #include "savings/Sparplan.h"
-#include "savings/SparplanBefehle.h"
 
 namespace ww {
 
