@@ -110,6 +110,7 @@ private Q_SLOTS:
     void ausfuehrungPruefungenInReihenfolge();
     void neuerPlanMitVorgaben();
     void aendernOhneDatum();
+    void veralteteZeile();
 };
 
 void TestSparplanPage::listeFarbenUndLeereDaten() {
@@ -437,6 +438,33 @@ void TestSparplanPage::aendernOhneDatum() {
     QCOMPARE(u.zelle(id, SP_Letzte), QString());
     QCOMPARE(u.zelle(id, SP_Erste), QString());
     QCOMPARE(u.zelle(id, SP_Gesamt), QStringLiteral("123,45 €"));
+}
+
+void TestSparplanPage::veralteteZeile() {
+    Umgebung u;
+    const qint64 id = plan(u.data.dbPath(), "Plan", 0, "2024-06-03");
+    u.fenster();
+    // Ended through another window after the grid was filled.
+    u.db().exec("UPDATE sparplan SET status = 2, datum_neu = '';");
+    Prompts::addAnswers({true});
+    u.befehl("MenuItemSparPause", id);
+    QCOMPARE(Prompts::shown().last().caption, QStringLiteral("Sparplan pausieren"));
+    QCOMPARE(Prompts::shown().last().text,
+             QStringLiteral("Ein beendeter Sparplan kann nicht pausiert werden!"));
+    QCOMPARE(planText(u.db(), id), QStringLiteral("2||50|0"));
+    QCOMPARE(u.zelle(id, SP_Status), QStringLiteral("2")); // the page shows the stored state again
+
+    u.db().exec("UPDATE sparplan SET status = 0;");
+    u.w->TabSheetSparEnter();
+    u.db().exec("DELETE FROM sparplan;"); // deleted behind the grid
+    test::ModalDialog dialog([](QDialog*) {});
+    u.befehl("MenuItemSparEdit", id);
+    QVERIFY(!dialog.seen());
+    QCOMPARE(
+        Prompts::shown().last().text,
+        QStringLiteral("Der Sparplan ist nicht mehr vorhanden!\r\nEr wurde inzwischen gelöscht; es wurde "
+                       "nichts gespeichert."));
+    QCOMPARE(u.grid()->gridModel()->rowCount(), 0);
 }
 
 QTEST_MAIN(TestSparplanPage)
