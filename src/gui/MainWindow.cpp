@@ -15,6 +15,7 @@
 #include "pages/EinstellungenPage.h"
 #include "pages/FarbenPanel.h"
 #include "pages/OrderbuchPage.h"
+#include "pages/SparplanPage.h"
 #include "pages/VKPage.h"
 #include "pages/WatchlistPage.h"
 #include "pages/WertpapierePanel.h"
@@ -76,7 +77,8 @@ void TForm_main::buildTabs() {
     m_watchlist = new WatchlistPage(m_session, PageControlMain);
     TabSheetWL = page("TabSheetWL", QStringLiteral("Watchlist"), m_watchlist);
     TabSheetGV = page("TabSheetGV", QStringLiteral("Gewinn/Verlust"));
-    TabSheetSpar = page("TabSheetSpar", QStringLiteral("Sparpläne"));
+    m_sparplaene = new SparplanPage(m_session, PageControlMain);
+    TabSheetSpar = page("TabSheetSpar", QStringLiteral("Sparpläne"), m_sparplaene);
     m_vk = new VKPage(m_session, PageControlMain);
     TabSheetVK = page("TabSheetVK", QStringLiteral("Verrechnungskonten"), m_vk);
     m_einstellungen = new EinstellungenPage(m_session, PageControlMain);
@@ -292,7 +294,10 @@ void TForm_main::TabSheetWLEnter() {
     m_watchlist->TabSheetWLEnter();
 }
 void TForm_main::TabSheetGVEnter() {}
-void TForm_main::TabSheetSparEnter() {}
+void TForm_main::TabSheetSparEnter() {
+    m_depot->sparplanHinweisVerbergen();
+    m_sparplaene->enter();
+}
 void TForm_main::TabSheetVKEnter() {
     m_vk->enter();
 }

@@ -14,6 +14,7 @@ namespace ww {
 class DepotPage;
 class EinstellungenPage;
 class OrderbuchPage;
+class SparplanPage;
 class VKPage;
 class Versionspruefung;
 class WatchlistPage;
@@ -34,6 +35,7 @@ public:
     VKPage* vk() const { return m_vk; }
     OrderbuchPage* orderbuch() const { return m_orderbuch; }
     WatchlistPage* watchlist() const { return m_watchlist; }
+    SparplanPage* sparplaene() const { return m_sparplaene; }
 
 public Q_SLOTS:
     void TabSheetDepotEnter();
@@ -93,6 +95,7 @@ private:
     OrderbuchPage* m_orderbuch = nullptr;
     WatchlistPage* m_watchlist = nullptr;
     Versionspruefung* m_versionspruefung = nullptr;
+    SparplanPage* m_sparplaene = nullptr;
 
     QAction* Menu_Beenden = nullptr;
     QAction* Menu_DBverlauf1 = nullptr;

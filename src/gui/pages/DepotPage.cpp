@@ -352,4 +352,8 @@ void DepotPage::MenuItemDepotLoeschenClick() {
     reload(); // the same row number stays selected
 }
 
+void DepotPage::sparplanHinweisVerbergen() {
+    LabelSparplaene->hide();
+}
+
 } // namespace ww

@@ -30,6 +30,8 @@ public:
     void enter();
     // Re-values the depot and refills the grid; the selected row stays.
     void reload();
+    // Entering the plans page hides "Sie haben auszuführende Sparpläne!".
+    void sparplanHinweisVerbergen();
 
 public Q_SLOTS:
     void CheckBoxGSchwelleChange();

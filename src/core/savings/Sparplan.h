@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <optional>
+
+namespace ww {
+
+class Database;
+
+// The three states of a plan, stored as 0, 1, 2 in sparplan.status.
+enum class SparStatus { Aktiv = 0, Pausiert = 1, Beendet = 2 };
+
+// One row of sparplan as stored. Dates keep their stored text; sparDatum
+// reads them.
+struct Sparplan {
+    qint64 id = 0;
+    QString wp;
+    QString typ;
+    QString isin;
+    QString intervall;
+    QString tag; // " 01." for day 1
+    double betrag = 0;
+    QString datumNeu;
+    QString datumAlt;
+    double betragGesamt = 0;
+    QString datumErste;
+    int status = 0;
+    QString broker;
+};
+
+// A stored plan date; invalid for an empty text and for 1980-01-01, which
+// both mean "no date" (1980-01-01 is the lowest date the pickers hold).
+QDate sparDatum(const QString& stored);
+
+// The day list of the dialogs: " 01." to " 25.".
+const QStringList& sparTage();
+// The interval list: "monatlich" to "jährlich".
+const QStringList& sparIntervalle();
+// The execution day of a stored day text (" 05." gives 5); 0 when the text
+// holds no day.
+int sparTagZahl(const QString& tag);
+// Months between two executions; 0 for an unknown interval text.
+int intervallMonate(const QString& intervall);
+
+// Every plan in the order of the page: active, paused, ended; within a state
+// by next date, then by security name, case ignored.
+QVector<Sparplan> sparplanListe(Database& db);
+std::optional<Sparplan> sparplanLaden(Database& db, qint64 id);
+
+} // namespace ww

@@ -1,0 +1,89 @@
+#include "savings/SparplanAusfuehrung.h"
+
+#include "common/Formats.h"
+#include "common/Money.h"
+#include "db/Database.h"
+#include "depot/Kauf.h"
+#include "savings/NaechsteAusfuehrung.h"
+#include "savings/Sparplan.h"
+
+namespace ww {
+
+SparFehler sparAusfuehrungPruefen(double kurs, double stueck) {
+    if (!(kurs > 0))
+        return SparFehler::KursNichtPositiv;
+    if (!(stueck > 0))
+        return SparFehler::StueckNichtPositiv;
+    return SparFehler::Keiner;
+}
+
+double sparPreis(double stueck, double kurs, const QString& typ) {
+    return roundDecimals(stueckFeld(stueck, typ) * roundDecimals(kurs, 5), 2);
+}
+
+SparAusfuehrungErgebnis sparplanAusfuehren(Database& db, const SparAusfuehrung& a) {
+    SparAusfuehrungErgebnis result;
+    result.fehler = sparAusfuehrungPruefen(a.kurs, a.stueck);
+    if (result.fehler != SparFehler::Keiner)
+        return result;
+
+    Transaction tx(db);
+    const std::optional<Sparplan> plan = sparplanLaden(db, a.planId);
+    if (!plan) {
+        result.fehler = SparFehler::PlanFehlt;
+        return result;
+    }
+    result.fehler = sparBefehlPruefen(SparBefehl::Ausfuehren, plan->status);
+    if (result.fehler != SparFehler::Keiner)
+        return result;
+    const int tag = sparTagZahl(plan->tag);
+    if (tag < 1 || tag > 28) {
+        result.fehler = SparFehler::TagUngueltig;
+        return result;
+    }
+    const int monate = intervallMonate(plan->intervall);
+    if (monate == 0) {
+        result.fehler = SparFehler::IntervallUnbekannt;
+        return result;
+    }
+    const QDate d = a.datum.date();
+    result.naechste = naechsteAusfuehrung(d, tag, monate);
+
+    const QDate erste = sparDatum(plan->datumErste);
+    db.exec(QStringLiteral("UPDATE sparplan SET betrag_gesamt = :Betrag_gesamt, datum_neu = :Datum_neu, "
+                           "datum_alt = :Datum_alt, datum_erste = :Datum_erste WHERE id = :ID;"),
+            {{":Betrag_gesamt", plan->betragGesamt + a.preis},
+             {":Datum_neu", storedDate(result.naechste)},
+             {":Datum_alt", storedDate(d)},
+             {":Datum_erste", storedDate(erste.isValid() ? erste : d)},
+             {":ID", plan->id}});
+
+    Kauf k;
+    k.datum = QDateTime(d, QTime(a.datum.time().hour(), a.datum.time().minute()));
+    k.broker = plan->broker;
+    k.wertpapier = plan->wp;
+    k.isin = plan->isin;
+    k.typ = plan->typ;
+    k.stueck = a.stueck;
+    k.kurs = a.kurs;
+    k.preis = a.preis;
+    k.gebuehr = a.gebuehr;
+    k.dialog = KaufDialog::Kauf; // a new position is price-queried like a listed buy
+    // The booking refuses values out of range before it writes anything.
+    result.kaufFehler = kaufWertePruefen(k);
+    if (result.kaufFehler != Eingabefehler::Keiner)
+        return result;
+    result.orderId = kaufOrderAnfuegen(db, k, storedDateTimeLong(k.datum));
+    const KaufErgebnis kauf = DepotPositionZubuchen(db, k);
+    result.kaufFehler = kauf.fehler;
+    if (kauf.fehler != Eingabefehler::Keiner) {
+        result.orderId = 0;
+        return result; // rolled back with the plan update and the order row
+    }
+    result.positionId = kauf.positionId;
+    result.neuePosition = kauf.neuePosition;
+    tx.commit();
+    return result;
+}
+
+} // namespace ww

@@ -1,0 +1,141 @@
+#include "savings/SparplanBefehle.h"
+
+#include "common/Eingabefehler.h"
+#include "common/Formats.h"
+#include "db/Database.h"
+#include "savings/Sparplan.h"
+
+namespace ww {
+
+namespace {
+
+// A plan must name its security, hold an amount a field can show, and carry a
+// day and an interval from which an execution can form the next date.
+SparFehler eingabePruefen(const SparplanEingabe& e, bool mitGesamt) {
+    if (e.wp.isEmpty())
+        return SparFehler::KeinWertpapier;
+    if (!imBereich(e.betrag, kGrenzeBetrag) || (mitGesamt && !imBereich(e.betragGesamt, kGrenzeBetrag)))
+        return SparFehler::BetragAusserhalb;
+    const int tag = sparTagZahl(e.tag);
+    if (tag < 1 || tag > 28)
+        return SparFehler::TagUngueltig;
+    if (intervallMonate(e.intervall) == 0)
+        return SparFehler::IntervallUnbekannt;
+    return SparFehler::Keiner;
+}
+
+// The stored state of a plan, or the refusal of the command in that state.
+SparFehler zustandPruefen(Database& db, qint64 id, SparBefehl befehl) {
+    const QVariant status =
+        db.value(QStringLiteral("SELECT status FROM sparplan WHERE id = :ID;"), {{":ID", id}});
+    if (!status.isValid())
+        return SparFehler::PlanFehlt;
+    return sparBefehlPruefen(befehl, status.toInt());
+}
+
+SparFehler statusSetzen(Database& db, qint64 id, SparBefehl befehl, SparStatus neu) {
+    Transaction tx(db);
+    const SparFehler fehler = zustandPruefen(db, id, befehl);
+    if (fehler != SparFehler::Keiner)
+        return fehler;
+    // A paused or ended plan has no next date, so it is never due.
+    db.exec(QStringLiteral("UPDATE sparplan SET status = :Status, datum_neu = :Datum_neu WHERE id = :ID;"),
+            {{":Status", int(neu)}, {":Datum_neu", QString()}, {":ID", id}});
+    tx.commit();
+    return SparFehler::Keiner;
+}
+
+} // namespace
+
+QString sparDatumText(const QDate& d) {
+    return storedDate(d.isValid() && d >= QDate(1980, 1, 1) ? d : QDate(1980, 1, 1));
+}
+
+SparplanAnlegenErgebnis sparplanAnlegen(Database& db, const SparplanEingabe& e) {
+    SparplanAnlegenErgebnis result;
+    result.fehler = eingabePruefen(e, false);
+    if (result.fehler != SparFehler::Keiner)
+        return result;
+    db.exec(QStringLiteral("INSERT INTO sparplan (wp, typ, isin, betrag, intervall, datum_neu, tag, broker) "
+                           "VALUES (:WP, :Typ, :ISIN, :Betrag, :Intervall, :Datum_neu, :Tag, :Broker);"),
+            {{":WP", e.wp},
+             {":Typ", e.typ},
+             {":ISIN", e.isin},
+             {":Betrag", e.betrag},
+             {":Intervall", e.intervall},
+             {":Datum_neu", sparDatumText(e.datumNeu)},
+             {":Tag", e.tag},
+             {":Broker", e.broker}});
+    result.id = db.lastInsertId();
+    return result;
+}
+
+SparFehler sparplanAendern(Database& db, qint64 id, const SparplanEingabe& e) {
+    const SparFehler eingabe = eingabePruefen(e, true);
+    if (eingabe != SparFehler::Keiner)
+        return eingabe;
+    Transaction tx(db);
+    const SparFehler zustand = zustandPruefen(db, id, SparBefehl::Aendern);
+    if (zustand != SparFehler::Keiner)
+        return zustand;
+    db.exec(QStringLiteral("UPDATE sparplan SET broker = :Broker, wp = :WP, typ = :Typ, isin = :ISIN, "
+                           "betrag = :Betrag, betrag_gesamt = :Betrag_gesamt, intervall = :Intervall, "
+                           "datum_neu = :Datum_neu, datum_alt = :Datum_alt, datum_erste = :Datum_erste, "
+                           "tag = :Tag WHERE id = :ID;"),
+            {{":Broker", e.broker},
+             {":WP", e.wp},
+             {":Typ", e.typ},
+             {":ISIN", e.isin},
+             {":Betrag", e.betrag},
+             {":Betrag_gesamt", e.betragGesamt},
+             {":Intervall", e.intervall},
+             {":Datum_neu", sparDatumText(e.datumNeu)},
+             {":Datum_alt", sparDatumText(e.datumAlt)},
+             {":Datum_erste", sparDatumText(e.datumErste)},
+             {":Tag", e.tag},
+             {":ID", id}});
+    tx.commit();
+    return SparFehler::Keiner;
+}
+
+SparFehler sparplanPausieren(Database& db, qint64 id) {
+    return statusSetzen(db, id, SparBefehl::Pausieren, SparStatus::Pausiert);
+}
+
+SparFehler sparplanBeenden(Database& db, qint64 id) {
+    return statusSetzen(db, id, SparBefehl::Beenden, SparStatus::Beendet);
+}
+
+SparFehler sparplanAktivieren(Database& db, qint64 id, double betrag, const QString& intervall,
+                              const QString& tag, const QDate& datumNeu) {
+    if (!imBereich(betrag, kGrenzeBetrag))
+        return SparFehler::BetragAusserhalb;
+    if (!(betrag > 0))
+        return SparFehler::BetragNichtPositiv;
+    const int tagZahl = sparTagZahl(tag);
+    if (tagZahl < 1 || tagZahl > 28)
+        return SparFehler::TagUngueltig;
+    if (intervallMonate(intervall) == 0)
+        return SparFehler::IntervallUnbekannt;
+    Transaction tx(db);
+    const SparFehler zustand = zustandPruefen(db, id, SparBefehl::Aktivieren);
+    if (zustand != SparFehler::Keiner)
+        return zustand;
+    db.exec(QStringLiteral("UPDATE sparplan SET betrag = :Betrag, intervall = :Intervall, datum_neu = "
+                           ":Datum_neu, tag = :Tag, status = :Status WHERE id = :ID;"),
+            {{":Betrag", betrag},
+             {":Intervall", intervall},
+             {":Datum_neu", sparDatumText(datumNeu)},
+             {":Tag", tag},
+             {":Status", int(SparStatus::Aktiv)},
+             {":ID", id}});
+    tx.commit();
+    return SparFehler::Keiner;
+}
+
+SparFehler sparplanLoeschen(Database& db, qint64 id) {
+    db.exec(QStringLiteral("DELETE FROM sparplan WHERE id = :ID;"), {{":ID", id}});
+    return db.changes() > 0 ? SparFehler::Keiner : SparFehler::PlanFehlt;
+}
+
+} // namespace ww

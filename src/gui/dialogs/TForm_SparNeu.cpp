@@ -1,0 +1,48 @@
+#include "dialogs/TForm_SparNeu.h"
+
+#include "app/Session.h"
+#include "common/Clock.h"
+#include "dialogs/DialogFelder.h"
+#include "Guard.h"
+#include "savings/SparplanBefehle.h"
+#include "widgets/DecimalEdit.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+
+namespace ww {
+
+TForm_SparNeu::TForm_SparNeu(Session& session, QWidget* parent)
+    : SparDialog(session, QStringLiteral("SparNeu"), QStringLiteral("Sparplan anlegen"),
+                 QStringLiteral("DateTimePicker"), true, parent) {
+    baueKnoepfe();
+    setzeDatum(m_datum, Clock::today());
+    waehleEintrag(m_broker, m_session.standardBroker);
+    waehleTagUndIntervall(QStringLiteral(" 01."), QStringLiteral("monatlich"));
+    m_wertpapier->setFocus();
+}
+
+void TForm_SparNeu::speichern() {
+    if (!datumPruefen(m_datum, titel()))
+        return;
+    SparplanEingabe e;
+    e.wp = m_wertpapier->currentText();
+    e.typ = m_typ->text();
+    e.isin = m_isin->text();
+    e.betrag = m_betrag->value();
+    e.intervall = m_intervall->currentText();
+    e.datumNeu = m_datum->date();
+    e.tag = m_tag->currentText();
+    e.broker = m_broker->currentText();
+    SparplanAnlegenErgebnis ergebnis;
+    if (!guarded(this, [&] { ergebnis = sparplanAnlegen(m_session.db(), e); }))
+        return;
+    if (ergebnis.fehler != SparFehler::Keiner) {
+        ablehnen(ergebnis.fehler);
+        return;
+    }
+    accept();
+}
+
+} // namespace ww

@@ -1,0 +1,41 @@
+#include "dialogs/TForm_SparResume.h"
+
+#include "app/Session.h"
+#include "common/Clock.h"
+#include "dialogs/DialogFelder.h"
+#include "Guard.h"
+#include "savings/Sparplan.h"
+#include "savings/SparplanBefehle.h"
+#include "widgets/DecimalEdit.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+
+namespace ww {
+
+TForm_SparResume::TForm_SparResume(Session& session, const Sparplan& plan, QWidget* parent)
+    : SparDialog(session, QStringLiteral("SparResume"), QStringLiteral("Sparplan aktivieren"),
+                 QStringLiteral("DateTimePicker"), false, parent),
+      m_id(plan.id) {
+    baueKnoepfe();
+    setzeDatum(m_datum, Clock::today());
+    zeigePlan(plan);
+}
+
+void TForm_SparResume::speichern() {
+    if (!datumPruefen(m_datum, titel()))
+        return;
+    SparFehler fehler = SparFehler::Keiner;
+    if (!guarded(this, [&] {
+            fehler = sparplanAktivieren(m_session.db(), m_id, m_betrag->value(), m_intervall->currentText(),
+                                        m_tag->currentText(), m_datum->date());
+        }))
+        return;
+    if (fehler != SparFehler::Keiner) {
+        ablehnen(fehler);
+        return;
+    }
+    accept();
+}
+
+} // namespace ww
