@@ -41,11 +41,13 @@ QString readFile(const QString& path) {
 QString importedRows(Database& db, CsvArt art) {
     switch (art) {
     case CsvArt::Depot:
-        return allRows(db, "SELECT wertpapier, typ, isin, stueck, kaufkurs, kaufpreis, broker, datum, tranchen "
-                           "FROM depot ORDER BY id");
+        return allRows(db,
+                       "SELECT wertpapier, typ, isin, stueck, kaufkurs, kaufpreis, broker, datum, tranchen "
+                       "FROM depot ORDER BY id");
     case CsvArt::Orders:
-        return allRows(db, "SELECT datum, art, isin, wertpapier, typ, stueck, kurs, gebuehr, steuern, preis, gv, "
-                           "gvp, broker FROM orderbuch ORDER BY id");
+        return allRows(db,
+                       "SELECT datum, art, isin, wertpapier, typ, stueck, kurs, gebuehr, steuern, preis, gv, "
+                       "gvp, broker FROM orderbuch ORDER BY id");
     case CsvArt::Konten:
         return allRows(db, "SELECT datum, buchungsart, kontoname, betrag, steuern, isin, wertpapier, notiz "
                            "FROM konto ORDER BY id");
@@ -60,7 +62,8 @@ const char* header(CsvArt art) {
     case CsvArt::Depot:
         return "Wertpapier;Typ;ISIN;Stueck;Kaufkurs;Kaufpreis;Broker\n";
     case CsvArt::Orders:
-        return "Datum;Art;ISIN;Wertpapier;Typ;Stueck;Kurs;Gebuehren;Steuern;Preis;Gewinn/Verlust;GV Prozent;Broker\n";
+        return "Datum;Art;ISIN;Wertpapier;Typ;Stueck;Kurs;Gebuehren;Steuern;Preis;Gewinn/Verlust;GV "
+               "Prozent;Broker\n";
     case CsvArt::Konten:
         return "Datum;Buchungsart;Kontoname;Betrag;Steuern;ISIN;Wertpapier;Notiz\n";
     case CsvArt::Wertpapiere:
@@ -154,7 +157,8 @@ void TestCsv::exportDateien_data() {
     QTest::addColumn<QString>("file");
     QTest::newRow("Depot, nach Namen ohne Groß/Klein")
         << CsvArt::Depot
-        << QStringList{"INSERT INTO depot (isin, wertpapier, typ, stueck, kaufkurs, kaufpreis, broker, marktwert) "
+        << QStringList{"INSERT INTO depot (isin, wertpapier, typ, stueck, kaufkurs, kaufpreis, broker, "
+                       "marktwert) "
                        "VALUES ('DE2', 'basf', 'Aktie', 10, 40.5, 405, 'Comdirect', 999)",
                        "INSERT INTO depot (isin, wertpapier, typ, stueck, kaufkurs, kaufpreis, broker) "
                        "VALUES ('DE1', 'Allianz', 'Aktie', 2.5, 200, 500, 'Trade Republic')"}
@@ -163,20 +167,26 @@ void TestCsv::exportDateien_data() {
            "basf;Aktie;DE2;10;40,5;405;Comdirect\r\n";
     QTest::newRow("Orders, neueste zuerst, GV Prozent / 100")
         << CsvArt::Orders
-        << QStringList{"INSERT INTO orderbuch (datum, art, isin, wertpapier, typ, stueck, kurs, gebuehr, steuern, "
-                       "preis, gv, gvp, broker) VALUES ('2024-02-07 09:05:00.000', 'Verkauf', 'DE1', 'Allianz', "
+        << QStringList{"INSERT INTO orderbuch (datum, art, isin, wertpapier, typ, stueck, kurs, gebuehr, "
+                       "steuern, "
+                       "preis, gv, gvp, broker) VALUES ('2024-02-07 09:05:00.000', 'Verkauf', 'DE1', "
+                       "'Allianz', "
                        "'Aktie', 2, 210, 1.5, 2.25, 420, 50, 12.5, 'Comdirect')",
-                       "INSERT INTO orderbuch (datum, art, isin, wertpapier, typ, stueck, kurs, gebuehr, steuern, "
-                       "preis, gv, gvp, broker) VALUES ('2023-12-01 17:30', 'Kauf', 'DE1', 'Allianz', 'Aktie', "
+                       "INSERT INTO orderbuch (datum, art, isin, wertpapier, typ, stueck, kurs, gebuehr, "
+                       "steuern, "
+                       "preis, gv, gvp, broker) VALUES ('2023-12-01 17:30', 'Kauf', 'DE1', 'Allianz', "
+                       "'Aktie', "
                        "2, 185, 1.5, 0, 370, 0, 0, 'Comdirect')"}
-        << "Datum;Art;ISIN;Wertpapier;Typ;Stueck;Kurs;Gebuehren;Steuern;Preis;Gewinn/Verlust;GV Prozent;Broker\r\n"
+        << "Datum;Art;ISIN;Wertpapier;Typ;Stueck;Kurs;Gebuehren;Steuern;Preis;Gewinn/Verlust;GV "
+           "Prozent;Broker\r\n"
            "2024-02-07 09:05;Verkauf;DE1;Allianz;Aktie;2;210;1,5;2,25;420;50;0,125;Comdirect\r\n"
            "2023-12-01 17:30;Kauf;DE1;Allianz;Aktie;2;185;1,5;0;370;0;0;Comdirect\r\n";
     QTest::newRow("Konten, neueste zuerst, NULL als leeres Feld")
         << CsvArt::Konten
         << QStringList{"INSERT INTO konto (datum, buchungsart, kontoname, betrag, steuern) "
                        "VALUES ('2024-01-02', 'Gebühren', 'Comdirect', -4.9, 0)",
-                       "INSERT INTO konto (datum, buchungsart, kontoname, betrag, steuern, isin, wertpapier, notiz) "
+                       "INSERT INTO konto (datum, buchungsart, kontoname, betrag, steuern, isin, wertpapier, "
+                       "notiz) "
                        "VALUES ('2024-03-04', 'Dividende', 'Comdirect', 12.34, 3.1, 'DE1', 'Allianz', 'Q1')"}
         << "Datum;Buchungsart;Kontoname;Betrag;Steuern;ISIN;Wertpapier;Notiz\r\n"
            "2024-03-04;Dividende;Comdirect;12,34;3,1;DE1;Allianz;Q1\r\n"
@@ -187,7 +197,8 @@ void TestCsv::exportDateien_data() {
                        "VALUES ('Bitcoin', 'XF1', 'Krypto', 'a;b', 1, 50000, 40000)"}
         << "Wertpapier;ISIN;Typ;Notiz\r\nBitcoin;XF1;Krypto;a;b\r\n";
     QTest::newRow("leere Tabelle: nur die Kopfzeile")
-        << CsvArt::Konten << QStringList{} << "Datum;Buchungsart;Kontoname;Betrag;Steuern;ISIN;Wertpapier;Notiz\r\n";
+        << CsvArt::Konten << QStringList{}
+        << "Datum;Buchungsart;Kontoname;Betrag;Steuern;ISIN;Wertpapier;Notiz\r\n";
 }
 
 void TestCsv::exportDateien() {
@@ -225,44 +236,52 @@ void TestCsv::exportErsetztVorhandeneDatei() {
     QVERIFY(csvExportieren(*t.db, CsvArt::Wertpapiere, path));
     QCOMPARE(readFile(path), QStringLiteral("Wertpapier;ISIN;Typ;Notiz\r\n"));
     // Nothing of the temporary file stays beside it.
-    QCOMPARE(QDir(t.dir.path()).entryList({"*.csv*"}, QDir::Files), QStringList{"Wertpapiere_2024-02-07.csv"});
+    QCOMPARE(QDir(t.dir.path()).entryList({"*.csv*"}, QDir::Files),
+             QStringList{"Wertpapiere_2024-02-07.csv"});
 }
 
 void TestCsv::rundreise_data() {
     QTest::addColumn<CsvArt>("art");
     QTest::addColumn<QStringList>("inserts");
-    QTest::newRow("Depot") << CsvArt::Depot
-                           << QStringList{
-                                  "INSERT INTO depot (isin, wertpapier, typ, stueck, kaufkurs, kaufpreis, broker) "
-                                  "VALUES ('XF000BTC0017', 'Bitcoin', 'Krypto', 0.00000001, 12345.6789012345, "
-                                  "0.000123456789012345, 'Trade Republic')",
-                                  "INSERT INTO depot (isin, wertpapier, typ, stueck, kaufkurs, kaufpreis, broker) "
-                                  "VALUES ('DE000MUE0001', 'Müller & Söhne ÄÖÜß', 'Aktie', 123456789012345, "
-                                  "-0.5, -61728394506172.5, 'Comdirect')"};
+    QTest::newRow("Depot")
+        << CsvArt::Depot
+        << QStringList{"INSERT INTO depot (isin, wertpapier, typ, stueck, kaufkurs, kaufpreis, broker) "
+                       "VALUES ('XF000BTC0017', 'Bitcoin', 'Krypto', 0.00000001, 12345.6789012345, "
+                       "0.000123456789012345, 'Trade Republic')",
+                       "INSERT INTO depot (isin, wertpapier, typ, stueck, kaufkurs, kaufpreis, broker) "
+                       "VALUES ('DE000MUE0001', 'Müller & Söhne ÄÖÜß', 'Aktie', 123456789012345, "
+                       "-0.5, -61728394506172.5, 'Comdirect')"};
     QTest::newRow("Orders")
         << CsvArt::Orders
         << QStringList{
-               "INSERT INTO orderbuch (datum, art, isin, wertpapier, typ, stueck, kurs, gebuehr, steuern, preis, gv, "
-               "gvp, broker) VALUES ('2024-02-07 09:05', 'Verkauf', 'DE000MUE0001', 'Müller & Söhne', 'Aktie', "
+               "INSERT INTO orderbuch (datum, art, isin, wertpapier, typ, stueck, kurs, gebuehr, steuern, "
+               "preis, gv, "
+               "gvp, broker) VALUES ('2024-02-07 09:05', 'Verkauf', 'DE000MUE0001', 'Müller & Söhne', "
+               "'Aktie', "
                "3, 98765.4321098765, 1.5, 0.01, 296296.296329629, -250.75, -33.3333333333333, 'Comdirect')",
-               "INSERT INTO orderbuch (datum, art, isin, wertpapier, typ, stueck, kurs, gebuehr, steuern, preis, gv, "
-               "gvp, broker) VALUES ('2023-01-01 00:00', 'Kauf', 'XF000BTC0017', 'Bitcoin', 'Krypto', 0.00000001, "
+               "INSERT INTO orderbuch (datum, art, isin, wertpapier, typ, stueck, kurs, gebuehr, steuern, "
+               "preis, gv, "
+               "gvp, broker) VALUES ('2023-01-01 00:00', 'Kauf', 'XF000BTC0017', 'Bitcoin', 'Krypto', "
+               "0.00000001, "
                "40000, 0, 0, 0.0004, 0, 0, 'Trade Republic')",
-               "INSERT INTO orderbuch (datum, art, isin, wertpapier, typ, stueck, kurs, gebuehr, steuern, preis, gv, "
+               "INSERT INTO orderbuch (datum, art, isin, wertpapier, typ, stueck, kurs, gebuehr, steuern, "
+               "preis, gv, "
                "gvp, broker) VALUES ('2022-06-30 12:00', 'Verkauf', 'DE1', 'X', 'ETF', 1, 1, 0, 0, 1, 0.1, "
                "12.5, 'Comdirect')"};
     QTest::newRow("Konten")
         << CsvArt::Konten
-        << QStringList{"INSERT INTO konto (datum, buchungsart, kontoname, betrag, steuern, isin, wertpapier, notiz) "
-                       "VALUES ('2024-03-04', 'Gebühren', 'Comdirect', -1234.56, 0, '', '', 'Depotgebühr; Q1 ÄÖÜ')",
-                       "INSERT INTO konto (datum, buchungsart, kontoname, betrag, steuern, isin, wertpapier, notiz) "
-                       "VALUES ('2024-01-02', 'Dividende', 'Trade Republic', 0.01, 123456.789012345, "
-                       "'DE000MUE0001', 'Müller & Söhne', '')"};
+        << QStringList{
+               "INSERT INTO konto (datum, buchungsart, kontoname, betrag, steuern, isin, wertpapier, notiz) "
+               "VALUES ('2024-03-04', 'Gebühren', 'Comdirect', -1234.56, 0, '', '', 'Depotgebühr; Q1 ÄÖÜ')",
+               "INSERT INTO konto (datum, buchungsart, kontoname, betrag, steuern, isin, wertpapier, notiz) "
+               "VALUES ('2024-01-02', 'Dividende', 'Trade Republic', 0.01, 123456.789012345, "
+               "'DE000MUE0001', 'Müller & Söhne', '')"};
     QTest::newRow("Wertpapiere")
         << CsvArt::Wertpapiere
-        << QStringList{"INSERT INTO wertpapiere (name, isin, typ, notiz) VALUES ('Ärzte Fonds', 'LU1', 'Fond', "
-                       "'Notiz; mit; Semikolons')",
-                       "INSERT INTO wertpapiere (name, isin, typ, notiz) VALUES ('bitcoin', 'XF1', 'Krypto', '')"};
+        << QStringList{
+               "INSERT INTO wertpapiere (name, isin, typ, notiz) VALUES ('Ärzte Fonds', 'LU1', 'Fond', "
+               "'Notiz; mit; Semikolons')",
+               "INSERT INTO wertpapiere (name, isin, typ, notiz) VALUES ('bitcoin', 'XF1', 'Krypto', '')"};
 }
 
 // Each export, imported into an empty book, gives back the same rows.
@@ -295,9 +314,11 @@ void TestCsv::importFaelle_data() {
         << CsvArt::Konten
         << QByteArray("2024-01-01;Einlage;K;100;0;;;\r\n2024-01-02;Entnahme;K;-50;0;;;\r\n"
                       "2024-01-03;entnahme;K;-1;0;;;\r\n")
-        << "2024-01-01|Einzahlung|K|100|0|||\n2024-01-02|Auszahlung|K|-50|0|||\n2024-01-03|entnahme|K|-1|0|||";
+        << "2024-01-01|Einzahlung|K|100|0|||\n2024-01-02|Auszahlung|K|-50|0|||\n2024-01-03|entnahme|K|-1|0||"
+           "|";
     QTest::newRow("leere Zahl ist 0, Vorgaben bleiben")
-        << CsvArt::Depot << QByteArray("SAP;Aktie;DE1;;;;Comdirect\r\n") << "SAP|Aktie|DE1|0|0|0|Comdirect|2018-01-01|1";
+        << CsvArt::Depot << QByteArray("SAP;Aktie;DE1;;;;Comdirect\r\n")
+        << "SAP|Aktie|DE1|0|0|0|Comdirect|2018-01-01|1";
     QTest::newRow("fünf Felder: das letzte behält sein Semikolon")
         << CsvArt::Wertpapiere << QByteArray("BASF;DE2;Aktie;vier;fünf\r\n") << "BASF|DE2|Aktie|vier;fünf|0";
     QTest::newRow("nur das letzte Feld wird getrimmt")
@@ -328,14 +349,14 @@ void TestCsv::fehlerLaesstNichtsZurueck_data() {
     QTest::addColumn<Status>("status");
     QTest::addColumn<int>("zeile");
     QTest::addColumn<QString>("meldung");
-    QTest::newRow("Dezimalpunkt") << QByteArray("A;1;Aktie;1;2;3;K\r\nB;2;ETF;1.5;2;3;K\r\nC;3;ETF;1;2;3;K\r\n")
-                                  << Status::Fehler << 3
-                                  << "Ein Fehler ist aufgetreten!\r\n\r\nDer Import wird abgebrochen.\r\n\r\n"
-                                     "Zeile 3: Spalte 4: \"1.5\" ist keine Zahl.\r\nEs wurde nichts importiert.";
-    QTest::newRow("zu wenige Felder") << QByteArray("A;1;Aktie;1;2;3;K\r\nB;2;ETF;1;2;3;K\r\nC;3;ETF;1\r\n")
-                                      << Status::Format << 4
-                                      << "Die ausgewählte Datei hat nicht das richtige Format!\r\n\r\n"
-                                         "Zeile 4: 7 Felder erwartet, 4 gefunden.\r\nEs wurde nichts importiert.";
+    QTest::newRow("Dezimalpunkt")
+        << QByteArray("A;1;Aktie;1;2;3;K\r\nB;2;ETF;1.5;2;3;K\r\nC;3;ETF;1;2;3;K\r\n") << Status::Fehler << 3
+        << "Ein Fehler ist aufgetreten!\r\n\r\nDer Import wird abgebrochen.\r\n\r\n"
+           "Zeile 3: Spalte 4: \"1.5\" ist keine Zahl.\r\nEs wurde nichts importiert.";
+    QTest::newRow("zu wenige Felder")
+        << QByteArray("A;1;Aktie;1;2;3;K\r\nB;2;ETF;1;2;3;K\r\nC;3;ETF;1\r\n") << Status::Format << 4
+        << "Die ausgewählte Datei hat nicht das richtige Format!\r\n\r\n"
+           "Zeile 4: 7 Felder erwartet, 4 gefunden.\r\nEs wurde nichts importiert.";
 }
 
 // A faulty line in the middle leaves the book as it was, so that the mended
@@ -360,9 +381,10 @@ void TestCsv::datenbankfehlerMitZeile() {
     test::TestDb t;
     t.db->exec("CREATE TRIGGER nein BEFORE INSERT ON konto WHEN NEW.isin = 'BOOM' "
                "BEGIN SELECT RAISE(ABORT, 'abgelehnt'); END");
-    const ImportErgebnis e = csvImportieren(
-        *t.db, CsvArt::Konten,
-        QByteArray(header(CsvArt::Konten)) + "2024-01-01;Zinsen;K;1;0;;;\r\n2024-01-02;Zinsen;K;1;0;BOOM;;\r\n");
+    const ImportErgebnis e =
+        csvImportieren(*t.db, CsvArt::Konten,
+                       QByteArray(header(CsvArt::Konten)) +
+                           "2024-01-01;Zinsen;K;1;0;;;\r\n2024-01-02;Zinsen;K;1;0;BOOM;;\r\n");
     QCOMPARE(e.status, Status::Fehler);
     QCOMPARE(e.zeile, 3);
     QVERIFY(importMeldung(e).contains(QStringLiteral("Zeile 3: ")));

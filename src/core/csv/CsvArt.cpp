@@ -111,7 +111,8 @@ QString csvFrageUeberschreiben(CsvArt art, const QDate& datum) {
 }
 
 QString csvMeldungErstellt(CsvArt art, const QDate& datum) {
-    return QStringLiteral("Die Datei: \"") + csvDateiname(art, datum) + QStringLiteral("\" wurde erstellt.\r\n");
+    return QStringLiteral("Die Datei: \"") + csvDateiname(art, datum) +
+           QStringLiteral("\" wurde erstellt.\r\n");
 }
 
 QString csvErklaerung(CsvArt art) {

@@ -43,7 +43,8 @@ Layout layout(CsvArt art) {
     case CsvArt::Wertpapiere:
         break;
     }
-    return {"Wertpapier;ISIN;Typ;Notiz", "SELECT name, isin, typ, notiz FROM wertpapiere ORDER BY UPPER(name)",
+    return {"Wertpapier;ISIN;Typ;Notiz",
+            "SELECT name, isin, typ, notiz FROM wertpapiere ORDER BY UPPER(name)",
             {Text, Text, Text, Text}};
 }
 

@@ -29,17 +29,19 @@ Ziel ziel(CsvArt art) {
     const auto s = [](const char* p, Feld f) { return Spalte{QString::fromLatin1(p), f}; };
     switch (art) {
     case CsvArt::Depot:
-        return {QStringLiteral("INSERT INTO depot (isin, wertpapier, typ, stueck, kaufkurs, kaufpreis, broker) "
-                               "VALUES (:ISIN, :WP, :Typ, :Stueck, :Kurs, :Preis, :Broker)"),
-                {s(":WP", Text), s(":Typ", Text), s(":ISIN", Text), s(":Stueck", Zahl), s(":Kurs", Zahl),
-                 s(":Preis", Zahl), s(":Broker", Text)}};
+        return {
+            QStringLiteral("INSERT INTO depot (isin, wertpapier, typ, stueck, kaufkurs, kaufpreis, broker) "
+                           "VALUES (:ISIN, :WP, :Typ, :Stueck, :Kurs, :Preis, :Broker)"),
+            {s(":WP", Text), s(":Typ", Text), s(":ISIN", Text), s(":Stueck", Zahl), s(":Kurs", Zahl),
+             s(":Preis", Zahl), s(":Broker", Text)}};
     case CsvArt::Orders:
-        return {QStringLiteral("INSERT INTO orderbuch (datum, art, isin, wertpapier, typ, stueck, kurs, gebuehr, "
-                               "steuern, preis, gv, gvp, broker) VALUES (:Datum, :Art, :Isin, :Wertpapier, "
-                               ":Typ, :Stueck, :Kurs, :Gebuehr, :Steuern, :Preis, :gv, :gvp, :Broker)"),
-                {s(":Datum", Text), s(":Art", Text), s(":Isin", Text), s(":Wertpapier", Text), s(":Typ", Text),
-                 s(":Stueck", Zahl), s(":Kurs", Zahl), s(":Gebuehr", Zahl), s(":Steuern", Zahl),
-                 s(":Preis", Zahl), s(":gv", Zahl), s(":gvp", Prozent), s(":Broker", Text)}};
+        return {
+            QStringLiteral("INSERT INTO orderbuch (datum, art, isin, wertpapier, typ, stueck, kurs, gebuehr, "
+                           "steuern, preis, gv, gvp, broker) VALUES (:Datum, :Art, :Isin, :Wertpapier, "
+                           ":Typ, :Stueck, :Kurs, :Gebuehr, :Steuern, :Preis, :gv, :gvp, :Broker)"),
+            {s(":Datum", Text), s(":Art", Text), s(":Isin", Text), s(":Wertpapier", Text), s(":Typ", Text),
+             s(":Stueck", Zahl), s(":Kurs", Zahl), s(":Gebuehr", Zahl), s(":Steuern", Zahl),
+             s(":Preis", Zahl), s(":gv", Zahl), s(":gvp", Prozent), s(":Broker", Text)}};
     case CsvArt::Konten:
         return {QStringLiteral("INSERT INTO konto (datum, buchungsart, kontoname, betrag, steuern, isin, "
                                "wertpapier, notiz) VALUES (:Datum, :Buchungsart, :Konto, :Betrag, :Steuern, "
@@ -49,7 +51,8 @@ Ziel ziel(CsvArt art) {
     case CsvArt::Wertpapiere:
         break;
     }
-    return {QStringLiteral("INSERT INTO wertpapiere (name, isin, typ, notiz) VALUES (:Name, :ISIN, :Typ, :Notiz)"),
+    return {QStringLiteral(
+                "INSERT INTO wertpapiere (name, isin, typ, notiz) VALUES (:Name, :ISIN, :Typ, :Notiz)"),
             {s(":Name", Text), s(":ISIN", Text), s(":Typ", Text), s(":Notiz", Text)}};
 }
 
@@ -115,10 +118,9 @@ ImportErgebnis csvImportieren(Database& db, CsvArt art, const QByteArray& inhalt
             if (line.isEmpty())
                 break;
             if (!csvFelder(line, anzahl, felder))
-                return gestoppt(Status::Format, zeile,
-                                QStringLiteral("%1 Felder erwartet, %2 gefunden.")
-                                    .arg(anzahl)
-                                    .arg(line.count(u';') + 1));
+                return gestoppt(
+                    Status::Format, zeile,
+                    QStringLiteral("%1 Felder erwartet, %2 gefunden.").arg(anzahl).arg(line.count(u';') + 1));
             for (int i = 0; i < anzahl; ++i) {
                 const Spalte& s = z.spalten[std::size_t(i)];
                 const QStringView f = felder[i];
@@ -132,10 +134,12 @@ ImportErgebnis csvImportieren(Database& db, CsvArt art, const QByteArray& inhalt
                 case Feld::Zahl:
                 case Feld::Prozent: {
                     bool ok = true;
-                    const double wert = f.isEmpty() ? 0.0 : csvZahlLesen(f, s.feld == Feld::Prozent ? 2 : 0, &ok);
+                    const double wert =
+                        f.isEmpty() ? 0.0 : csvZahlLesen(f, s.feld == Feld::Prozent ? 2 : 0, &ok);
                     if (!ok)
-                        return gestoppt(Status::Fehler, zeile,
-                                        QStringLiteral("Spalte %1: \"%2\" ist keine Zahl.").arg(i + 1).arg(f));
+                        return gestoppt(
+                            Status::Fehler, zeile,
+                            QStringLiteral("Spalte %1: \"%2\" ist keine Zahl.").arg(i + 1).arg(f));
                     insert.bind(s.parameter, wert);
                     break;
                 }
