@@ -48,15 +48,18 @@ Layout layout(CsvArt art) {
             {Text, Text, Text, Text}};
 }
 
-// A stored date that cannot be read as one is written as it stands rather
-// than lost.
+// "yyyy-mm-dd hh:nn" or "yyyy-mm-dd" from any stored form, read from the text
+// (a QDateTime per row would look up the time zone each time). A stored date
+// that cannot be read as one is written as it stands rather than lost.
 QString datumText(const QString& stored, bool mitZeit) {
-    if (mitZeit) {
-        const QDateTime dt = parseStoredDateTime(stored);
-        return dt.isValid() ? storedDateTimeShort(dt) : stored;
-    }
-    const QDate d = parseStoredDate(stored);
-    return d.isValid() ? storedDate(d) : stored;
+    // "dd.mm.yyyy hh:mm" / "dd.mm.yyyy[ hh:mm:ss]", empty when unreadable.
+    const QString gelesen = mitZeit ? orderDateTimeText(stored) : dayTimeText(stored);
+    if (gelesen.size() < 10)
+        return stored;
+    QString text = gelesen.mid(6, 4) + u'-' + gelesen.mid(3, 2) + u'-' + gelesen.left(2);
+    if (mitZeit)
+        text += gelesen.mid(10, 6);
+    return text;
 }
 
 QString feld(const Statement& st, int i, Spalte art) {

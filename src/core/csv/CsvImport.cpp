@@ -73,6 +73,31 @@ ImportErgebnis gestoppt(ImportErgebnis::Status status, int zeile, const QString&
     return e;
 }
 
+// Every imported row also goes into the order book's and the bookings'
+// covering indexes in date order, all over the index; with SQLite's small
+// default page cache that rereads pages from the file again and again. A
+// larger cache for the length of the import keeps them in memory.
+class GrosserCache final {
+public:
+    explicit GrosserCache(Database& db)
+        : m_db(db), m_vorher(db.value(QStringLiteral("PRAGMA cache_size")).toInt()) {
+        m_db.exec(QStringLiteral("PRAGMA cache_size = -65536")); // 64 MiB
+    }
+    ~GrosserCache() {
+        try {
+            m_db.exec(QStringLiteral("PRAGMA cache_size = ") + QString::number(m_vorher));
+        } catch (const DbError&) {
+            // The setting only costs memory; the import's outcome stands.
+        }
+    }
+    GrosserCache(const GrosserCache&) = delete;
+    GrosserCache& operator=(const GrosserCache&) = delete;
+
+private:
+    Database& m_db;
+    int m_vorher;
+};
+
 // Progress is reported every so many lines: often enough for a smooth bar,
 // rarely enough to cost nothing.
 constexpr int kFortschrittAlle = 2048;
@@ -109,8 +134,12 @@ ImportErgebnis csvImportieren(Database& db, CsvArt art, const QByteArray& inhalt
     int zeile = 1;
     int zeilen = 0;
     try {
+        GrosserCache cache(db);
         Transaction tx(db);
         Statement insert(db, z.sql);
+        std::vector<int> parameter;
+        for (const Spalte& s : z.spalten)
+            parameter.push_back(insert.parameterIndex(s.parameter));
         QList<QStringView> felder;
         felder.reserve(anzahl);
         while (nextLine(line)) {
@@ -126,10 +155,10 @@ ImportErgebnis csvImportieren(Database& db, CsvArt art, const QByteArray& inhalt
                 const QStringView f = felder[i];
                 switch (s.feld) {
                 case Feld::Text:
-                    insert.bind(s.parameter, f.toString());
+                    insert.bindText(parameter[std::size_t(i)], f);
                     break;
                 case Feld::Buchungsart:
-                    insert.bind(s.parameter, buchungsart(f));
+                    insert.bindText(parameter[std::size_t(i)], buchungsart(f));
                     break;
                 case Feld::Zahl:
                 case Feld::Prozent: {
@@ -140,7 +169,7 @@ ImportErgebnis csvImportieren(Database& db, CsvArt art, const QByteArray& inhalt
                         return gestoppt(
                             Status::Fehler, zeile,
                             QStringLiteral("Spalte %1: \"%2\" ist keine Zahl.").arg(i + 1).arg(f));
-                    insert.bind(s.parameter, wert);
+                    insert.bindReal(parameter[std::size_t(i)], wert);
                     break;
                 }
                 }

@@ -40,15 +40,18 @@ double csvZahlLesen(QStringView text, int shift, bool* ok) {
     if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
         negative = text[i++] == u'-';
     // Rebuilt in the form from_chars reads: digits, '.', digits, 'e', exponent.
-    QByteArray c;
+    char c[400];
+    int n = 0;
+    const int maxDigits = 300;
     int digitCount = 0;
-    while (i < text.size() && text[i].isDigit() && text[i].unicode() < 128)
-        c += char(text[i++].unicode()), ++digitCount;
+    const auto digit = [&text, &i] { return i < text.size() && text[i] >= u'0' && text[i] <= u'9'; };
+    while (digit() && digitCount < maxDigits)
+        c[n++] = char(text[i++].unicode()), ++digitCount;
     if (i < text.size() && text[i] == u',') {
-        c += '.';
+        c[n++] = '.';
         ++i;
-        while (i < text.size() && text[i].isDigit() && text[i].unicode() < 128)
-            c += char(text[i++].unicode()), ++digitCount;
+        while (digit() && digitCount < maxDigits)
+            c[n++] = char(text[i++].unicode()), ++digitCount;
     }
     if (digitCount == 0)
         return 0;
@@ -59,7 +62,7 @@ double csvZahlLesen(QStringView text, int shift, bool* ok) {
         if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
             expNegative = text[i++] == u'-';
         int expDigits = 0;
-        while (i < text.size() && text[i].isDigit() && text[i].unicode() < 128 && expDigits < 6)
+        while (digit() && expDigits < 6)
             exponent = exponent * 10 + (text[i++].unicode() - '0'), ++expDigits;
         if (expDigits == 0)
             return 0;
@@ -68,10 +71,12 @@ double csvZahlLesen(QStringView text, int shift, bool* ok) {
     }
     if (i != text.size())
         return 0;
-    c += 'e' + QByteArray::number(qlonglong(exponent + shift));
+    const auto [expEnd, expEc] = std::to_chars(c + n + 1, c + sizeof c, exponent + shift);
+    c[n] = 'e';
+    n = int(expEnd - c);
     double value = 0;
-    const auto [end, ec] = std::from_chars(c.constData(), c.constData() + c.size(), value);
-    if (ec != std::errc() || end != c.constData() + c.size() || !std::isfinite(value))
+    const auto [end, ec] = std::from_chars(c, c + n, value);
+    if (expEc != std::errc() || ec != std::errc() || end != c + n || !std::isfinite(value))
         return 0;
     *ok = true;
     return negative ? -value : value;
