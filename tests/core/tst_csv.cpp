@@ -176,15 +176,17 @@ void TestCsv::exportDateien_data() {
                        "steuern, "
                        "preis, gv, gvp, broker) VALUES ('2023-12-01 17:30', 'Kauf', 'DE1', 'Allianz', "
                        "'Aktie', "
-                       "2, 185, 1.5, 0, 370, 0, 0, 'Comdirect')"}
+                       "2, 185, 1.5, 0, 370, 0, 0, 'Comdirect')",
+                       "INSERT INTO orderbuch (datum, art, stueck) VALUES ('unlesbar', 'Kauf', 1)"}
         << "Datum;Art;ISIN;Wertpapier;Typ;Stueck;Kurs;Gebuehren;Steuern;Preis;Gewinn/Verlust;GV "
            "Prozent;Broker\r\n"
+           "unlesbar;Kauf;;;;1;0;0;0;0;0;0;\r\n"
            "2024-02-07 09:05;Verkauf;DE1;Allianz;Aktie;2;210;1,5;2,25;420;50;0,125;Comdirect\r\n"
            "2023-12-01 17:30;Kauf;DE1;Allianz;Aktie;2;185;1,5;0;370;0;0;Comdirect\r\n";
     QTest::newRow("Konten, neueste zuerst, NULL als leeres Feld")
         << CsvArt::Konten
         << QStringList{"INSERT INTO konto (datum, buchungsart, kontoname, betrag, steuern) "
-                       "VALUES ('2024-01-02', 'Gebühren', 'Comdirect', -4.9, 0)",
+                       "VALUES ('2024-01-02 00:00:00.000', 'Gebühren', 'Comdirect', -4.9, 0)",
                        "INSERT INTO konto (datum, buchungsart, kontoname, betrag, steuern, isin, wertpapier, "
                        "notiz) "
                        "VALUES ('2024-03-04', 'Dividende', 'Comdirect', 12.34, 3.1, 'DE1', 'Allianz', 'Q1')"}
@@ -369,12 +371,15 @@ void TestCsv::fehlerLaesstNichtsZurueck() {
     test::TestDb t;
     t.db->exec("INSERT INTO depot (isin, wertpapier) VALUES ('DE0', 'Vorher')");
     const QString vorher = importedRows(*t.db, CsvArt::Depot);
+    const int cacheVorher = t.db->value("PRAGMA cache_size").toInt();
     const ImportErgebnis e = csvImportieren(*t.db, CsvArt::Depot, header(CsvArt::Depot) + body);
     QCOMPARE(e.status, status);
     QCOMPARE(e.zeile, zeile);
     QCOMPARE(e.zeilen, 0);
     QCOMPARE(importMeldung(e), meldung);
     QCOMPARE(importedRows(*t.db, CsvArt::Depot), vorher);
+    // The larger page cache of the import does not outlast it.
+    QCOMPARE(t.db->value("PRAGMA cache_size").toInt(), cacheVorher);
 }
 
 void TestCsv::datenbankfehlerMitZeile() {
