@@ -2,6 +2,7 @@
 
 #include "app/DbWechsel.h"
 #include "app/Startup.h"
+#include "CsvMenu.h"
 #include "db/DbError.h"
 #include "db/Passwort.h"
 #include "db/Schema.h"
@@ -124,27 +125,36 @@ void TForm_main::buildMenu() {
         addItem(datenbank, QStringLiteral("DB komprimieren (Wartung)"), "Menu_DBkomprimieren", true);
     connect(Menu_DBkomprimieren, &QAction::triggered, this, &TForm_main::Menu_DBkomprimierenClick);
 
+    auto* csv = new CsvMenu(*this);
     QMenu* imExport = menuBar()->addMenu(QStringLiteral("Im- und Export"));
     imExport->setObjectName(QStringLiteral("MenuImExport"));
     QMenu* imp = imExport->addMenu(QStringLiteral("Import  [CSV Datei]"));
     imp->setObjectName(QStringLiteral("MenuImport"));
-    addItem(imp, QStringLiteral("Depot"), "Menu_DepotImp", false);
+    connect(addItem(imp, QStringLiteral("Depot"), "Menu_DepotImp", true), &QAction::triggered, csv,
+            &CsvMenu::Menu_DepotImpClick);
     imp->addSeparator();
-    addItem(imp, QStringLiteral("Orders"), "Menu_OBImportieren", false);
+    connect(addItem(imp, QStringLiteral("Orders"), "Menu_OBImportieren", true), &QAction::triggered, csv,
+            &CsvMenu::Menu_OBImportierenClick);
     imp->addSeparator();
-    addItem(imp, QStringLiteral("Konten"), "Menu_VKimp", false);
+    connect(addItem(imp, QStringLiteral("Konten"), "Menu_VKimp", true), &QAction::triggered, csv,
+            &CsvMenu::Menu_VKimpClick);
     imp->addSeparator();
-    addItem(imp, QStringLiteral("Wertpapiere"), "Menu_WPimportieren", false);
+    connect(addItem(imp, QStringLiteral("Wertpapiere"), "Menu_WPimportieren", true), &QAction::triggered, csv,
+            &CsvMenu::Menu_WPimportierenClick);
     imExport->addSeparator();
     QMenu* exp = imExport->addMenu(QStringLiteral("Export  [CSV Datei]"));
     exp->setObjectName(QStringLiteral("MenuExport"));
-    addItem(exp, QStringLiteral("Depot"), "Menu_DepotExport", false);
+    connect(addItem(exp, QStringLiteral("Depot"), "Menu_DepotExport", true), &QAction::triggered, csv,
+            &CsvMenu::Menu_DepotExportClick);
     exp->addSeparator();
-    addItem(exp, QStringLiteral("Orders"), "Menu_OBexp", false);
+    connect(addItem(exp, QStringLiteral("Orders"), "Menu_OBexp", true), &QAction::triggered, csv,
+            &CsvMenu::Menu_OBexpClick);
     exp->addSeparator();
-    addItem(exp, QStringLiteral("Konten"), "Menu_VKexp", false);
+    connect(addItem(exp, QStringLiteral("Konten"), "Menu_VKexp", true), &QAction::triggered, csv,
+            &CsvMenu::Menu_VKexpClick);
     exp->addSeparator();
-    addItem(exp, QStringLiteral("Wertpapiere"), "Menu_WPexp", false);
+    connect(addItem(exp, QStringLiteral("Wertpapiere"), "Menu_WPexp", true), &QAction::triggered, csv,
+            &CsvMenu::Menu_WPexpClick);
 
     QMenu* info = menuBar()->addMenu(QStringLiteral("Info"));
     info->setObjectName(QStringLiteral("MenuInfo"));

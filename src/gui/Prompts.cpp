@@ -75,6 +75,20 @@ bool Prompts::ask(QWidget* parent, const QString& caption, const QString& text) 
     return box.clickedButton() == yes;
 }
 
+bool Prompts::confirm(QWidget* parent, const QString& caption, const QString& text) {
+    if (script().active) {
+        record(QStringLiteral("confirm"), caption, text);
+        return nextAnswer().toBool();
+    }
+    QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::NoButton, parent);
+    QPushButton* yes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
 bool Prompts::text(QWidget* parent, const QString& caption, const QString& prompt, QString* value) {
     if (script().active) {
         record(QStringLiteral("text"), caption, prompt);

@@ -16,7 +16,8 @@ namespace ww {
 class Prompts final {
 public:
     struct Shown {
-        QString kind; // "info", "error", "warning", "ask", "text", "openFile", "saveFile", "colour"
+        // "info", "error", "warning", "ask", "confirm", "text", "openFile", "saveFile", "colour"
+        QString kind;
         QString caption;
         QString text;
     };
@@ -29,6 +30,8 @@ public:
                         const QString& button = QStringLiteral("OK"));
     // "Ja" / "Nein" with "Nein" the default; true only for "Ja".
     static bool ask(QWidget* parent, const QString& caption, const QString& text);
+    // An explanation to go on with: information icon, "Ja" / "Abbrechen"; true only for "Ja".
+    static bool confirm(QWidget* parent, const QString& caption, const QString& text);
     // Text input; false when cancelled.
     static bool text(QWidget* parent, const QString& caption, const QString& prompt, QString* value);
     // File dialogs; empty when cancelled.

@@ -77,6 +77,28 @@ void Statement::bind(const QString& name, const QVariant& value) {
     m_bound[std::size_t(index - 1)] = true;
 }
 
+int Statement::parameterIndex(const QString& name) const {
+    const int index = sqlite3_bind_parameter_index(m_stmt, name.toUtf8().constData());
+    if (index == 0)
+        throw DbError(QStringLiteral("Unbekannter Parameter %1 in: %2")
+                          .arg(name, QString::fromUtf8(sqlite3_sql(m_stmt))));
+    return index;
+}
+
+void Statement::bindText(int index, QStringView text) {
+    const QByteArray utf8 = text.toUtf8();
+    if (sqlite3_bind_text(m_stmt, index, utf8.isEmpty() ? "" : utf8.constData(), int(utf8.size()),
+                          SQLITE_TRANSIENT) != SQLITE_OK)
+        throw DbError(errorText(m_db.handle()), errorCode(m_db.handle()));
+    m_bound[std::size_t(index - 1)] = true;
+}
+
+void Statement::bindReal(int index, double value) {
+    if (sqlite3_bind_double(m_stmt, index, value) != SQLITE_OK)
+        throw DbError(errorText(m_db.handle()), errorCode(m_db.handle()));
+    m_bound[std::size_t(index - 1)] = true;
+}
+
 void Statement::bindAll(const Params& params) {
     for (const auto& [name, value] : params)
         bind(name, value);

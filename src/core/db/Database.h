@@ -40,6 +40,12 @@ public:
 
     void bind(const QString& name, const QVariant& value);
     void bindAll(const Params& params);
+    // For a statement run for many rows: the index of a named parameter,
+    // looked up once (throws DbError for a name the statement lacks), and
+    // binding by that index without building a QVariant.
+    int parameterIndex(const QString& name) const;
+    void bindText(int index, QStringView text);
+    void bindReal(int index, double value);
     // Advances to the next row; false when done. Throws DbError on failure
     // and, before the first row, when a parameter is still unbound.
     bool step();

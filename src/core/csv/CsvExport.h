@@ -1,0 +1,19 @@
+#pragma once
+
+#include "csv/CsvArt.h"
+
+#include <QString>
+
+namespace ww {
+
+class Database;
+
+// Writes the kind's header and one line per record to path: ";"-separated,
+// UTF-8 without byte-order mark, lines ended by CR LF. The file is written
+// under a temporary name and takes its real name only when complete, so a
+// failed export never leaves half a file and an older file of that name
+// stays until then. Returns false with a German reason when the file cannot
+// be written; database failures throw DbError.
+bool csvExportieren(Database& db, CsvArt art, const QString& path, QString* fehler = nullptr);
+
+} // namespace ww

@@ -1,0 +1,128 @@
+#include "csv/CsvText.h"
+
+#include <charconv>
+#include <cmath>
+#include <QStringDecoder>
+
+namespace ww {
+
+QString csvZahl(double x) {
+    if (!std::isfinite(x) || x == 0)
+        return QStringLiteral("0");
+    char buf[64];
+    const auto end =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, 14).ptr;
+    const QByteArray sci(buf, int(end - buf));
+    const int ePos = sci.indexOf('e');
+    QByteArray digits = sci.left(ePos);
+    digits.remove(1, 1); // the '.'
+    while (digits.size() > 1 && digits.endsWith('0'))
+        digits.chop(1);
+    // The decimal point stands after exponent + 1 digits.
+    const int point = sci.mid(ePos + 1).toInt() + 1;
+    QByteArray text;
+    if (point <= 0)
+        text = "0," + QByteArray(-point, '0') + digits;
+    else if (point >= digits.size())
+        text = digits + QByteArray(point - digits.size(), '0');
+    else
+        text = digits.left(point) + ',' + digits.mid(point);
+    if (x < 0)
+        text.prepend('-');
+    return QString::fromLatin1(text);
+}
+
+double csvZahlLesen(QStringView text, int shift, bool* ok) {
+    *ok = false;
+    text = text.trimmed();
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
+        negative = text[i++] == u'-';
+    // Rebuilt in the form from_chars reads: digits, '.', digits, 'e', exponent.
+    char c[400];
+    int n = 0;
+    const int maxDigits = 300;
+    int digitCount = 0;
+    const auto digit = [&text, &i] { return i < text.size() && text[i] >= u'0' && text[i] <= u'9'; };
+    while (digit() && digitCount < maxDigits)
+        c[n++] = char(text[i++].unicode()), ++digitCount;
+    if (i < text.size() && text[i] == u',') {
+        c[n++] = '.';
+        ++i;
+        while (digit() && digitCount < maxDigits)
+            c[n++] = char(text[i++].unicode()), ++digitCount;
+    }
+    if (digitCount == 0)
+        return 0;
+    long exponent = 0;
+    if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
+        ++i;
+        bool expNegative = false;
+        if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
+            expNegative = text[i++] == u'-';
+        int expDigits = 0;
+        while (digit() && expDigits < 6)
+            exponent = exponent * 10 + (text[i++].unicode() - '0'), ++expDigits;
+        if (expDigits == 0)
+            return 0;
+        if (expNegative)
+            exponent = -exponent;
+    }
+    if (i != text.size())
+        return 0;
+    const auto [expEnd, expEc] = std::to_chars(c + n + 1, c + sizeof c, exponent + shift);
+    c[n] = 'e';
+    n = int(expEnd - c);
+    double value = 0;
+    const auto [end, ec] = std::from_chars(c, c + n, value);
+    if (expEc != std::errc() || ec != std::errc() || end != c + n || !std::isfinite(value))
+        return 0;
+    *ok = true;
+    return negative ? -value : value;
+}
+
+namespace {
+
+// Windows-1252 differs from Latin-1 only in 0x80-0x9F; the five bytes it
+// leaves undefined keep their Latin-1 meaning, as Windows itself reads them.
+constexpr char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+QString fromWindows1252(const QByteArray& bytes) {
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        *out++ = QChar(b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : char16_t(b));
+    }
+    return text;
+}
+
+} // namespace
+
+QString csvDekodieren(const QByteArray& bytes) {
+    // The decoder drops a leading byte-order mark.
+    QStringDecoder utf8(QStringConverter::Utf8);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    return fromWindows1252(bytes);
+}
+
+bool csvFelder(QStringView line, int count, QList<QStringView>& fields) {
+    fields.clear();
+    for (int f = 0; f < count - 1; ++f) {
+        const qsizetype end = line.indexOf(u';');
+        if (end < 0)
+            return false;
+        fields.append(line.left(end));
+        line = line.mid(end + 1);
+    }
+    fields.append(line.trimmed());
+    return true;
+}
+
+} // namespace ww

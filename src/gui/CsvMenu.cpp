@@ -1,0 +1,146 @@
+#include "CsvMenu.h"
+
+#include "app/Session.h"
+#include "common/Clock.h"
+#include "csv/CsvExport.h"
+#include "csv/CsvImport.h"
+#include "Guard.h"
+#include "MainWindow.h"
+#include "pages/DepotPage.h"
+#include "pages/EinstellungenPage.h"
+#include "pages/OrderbuchPage.h"
+#include "pages/VKPage.h"
+#include "Prompts.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QTabWidget>
+
+#include <memory>
+
+namespace ww {
+
+namespace {
+
+// From this size on (some ten thousand lines) an import shows its progress.
+constexpr qint64 kGrosseDatei = 512 * 1024;
+
+// Keeps the busy cursor up for the lifetime of the scope.
+struct BusyCursor {
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+} // namespace
+
+CsvMenu::CsvMenu(TForm_main& main) : QObject(&main), m_main(main) {}
+
+void CsvMenu::Menu_DepotExportClick() {
+    exportieren(CsvArt::Depot);
+}
+void CsvMenu::Menu_OBexpClick() {
+    exportieren(CsvArt::Orders);
+}
+void CsvMenu::Menu_VKexpClick() {
+    exportieren(CsvArt::Konten);
+}
+void CsvMenu::Menu_WPexpClick() {
+    exportieren(CsvArt::Wertpapiere);
+}
+
+void CsvMenu::Menu_DepotImpClick() {
+    importieren(CsvArt::Depot, m_main.depot(), [this] { m_main.depot()->reload(); });
+}
+void CsvMenu::Menu_OBImportierenClick() {
+    importieren(CsvArt::Orders, m_main.orderbuch(), [this] { m_main.orderbuch()->enter(); });
+}
+void CsvMenu::Menu_VKimpClick() {
+    importieren(CsvArt::Konten, m_main.vk(), [this] { m_main.vk()->enter(); });
+}
+void CsvMenu::Menu_WPimportierenClick() {
+    importieren(CsvArt::Wertpapiere, m_main.einstellungen(), [this] { m_main.einstellungen()->enter(); });
+}
+
+void CsvMenu::exportieren(CsvArt art) {
+    Session& session = m_main.session();
+    if (!session.connected())
+        return;
+    const QDate heute = Clock::today();
+    const QString titel = csvExportTitel(art);
+    const QString path = QDir(session.workDir()).filePath(csvDateiname(art, heute));
+    // The new file replaces an old one only once it is complete.
+    if (QFileInfo::exists(path) && !Prompts::ask(&m_main, titel, csvFrageUeberschreiben(art, heute)))
+        return;
+    bool geschrieben = false;
+    QString fehler;
+    bool ok = false;
+    {
+        BusyCursor busy;
+        ok = guarded(&m_main, [&] { geschrieben = csvExportieren(session.db(), art, path, &fehler); });
+    }
+    if (!ok)
+        return;
+    if (!geschrieben) {
+        Prompts::error(&m_main, titel, fehler);
+        return;
+    }
+    Prompts::info(&m_main, titel, csvMeldungErstellt(art, heute));
+}
+
+void CsvMenu::importieren(CsvArt art, QWidget* page, const std::function<void()>& reload) {
+    Session& session = m_main.session();
+    if (!session.connected())
+        return;
+    const QString titel = csvImportTitel(art);
+    if (!Prompts::confirm(&m_main, titel, csvErklaerung(art)))
+        return;
+    if (auto* tabs = m_main.findChild<QTabWidget*>(QStringLiteral("PageControlMain")))
+        tabs->setCurrentWidget(page);
+    const QString path =
+        Prompts::openFile(&m_main, QStringLiteral("Bitte wählen Sie eine CSV Datei aus"), session.workDir(),
+                          QStringLiteral("CSV (*.csv);;Alle Dateien (*.*)"));
+    if (path.isEmpty())
+        return;
+
+    ImportErgebnis ergebnis;
+    {
+        BusyCursor busy;
+        std::unique_ptr<QProgressDialog> fortschritt;
+        ImportFortschritt melden;
+        if (QFileInfo(path).size() >= kGrosseDatei) {
+            fortschritt = std::make_unique<QProgressDialog>(QStringLiteral("Die Datei wird importiert …"),
+                                                            QStringLiteral("Abbrechen"), 0, 1000, &m_main);
+            fortschritt->setObjectName(QStringLiteral("ProgressDialogImport"));
+            fortschritt->setWindowTitle(titel);
+            // Modal from the start, so that nothing else can be clicked while it runs.
+            fortschritt->setWindowModality(Qt::WindowModal);
+            fortschritt->setMinimumDuration(0);
+            fortschritt->setAutoReset(false);
+            fortschritt->setValue(0);
+            melden = [dialog = fortschritt.get()](qint64 done, qint64 total) {
+                dialog->setValue(total > 0 ? int(done * 1000 / total) : 1000);
+                return !dialog->wasCanceled();
+            };
+        }
+        ergebnis = csvDateiImportieren(session.db(), art, path, melden);
+    }
+    switch (ergebnis.status) {
+    case ImportErgebnis::Status::Format:
+        // Nothing was written, so the page stays as it is.
+        Prompts::error(&m_main, titel, importMeldung(ergebnis));
+        return;
+    case ImportErgebnis::Status::Fehler:
+        Prompts::error(&m_main, titel, importMeldung(ergebnis));
+        break;
+    case ImportErgebnis::Status::Fertig:
+    case ImportErgebnis::Status::Abgebrochen:
+        break;
+    }
+    reload();
+}
+
+} // namespace ww
