@@ -7,6 +7,7 @@
 #include "pages/DepotPage.h"
 #include "pages/EinstellungenPage.h"
 #include "pages/FarbenPanel.h"
+#include "pages/GVPage.h"
 #include "pages/OrderbuchPage.h"
 #include "pages/VKPage.h"
 #include "pages/WertpapierePanel.h"
@@ -65,7 +66,8 @@ void TForm_main::buildTabs() {
     m_orderbuch = new OrderbuchPage(m_session, PageControlMain);
     TabSheetOB = page("TabSheetOB", QStringLiteral("Orderbuch"), m_orderbuch);
     TabSheetWL = page("TabSheetWL", QStringLiteral("Watchlist"));
-    TabSheetGV = page("TabSheetGV", QStringLiteral("Gewinn/Verlust"));
+    m_gv = new GVPage(m_session, PageControlMain);
+    TabSheetGV = page("TabSheetGV", QStringLiteral("Gewinn/Verlust"), m_gv);
     TabSheetSpar = page("TabSheetSpar", QStringLiteral("Sparpläne"));
     m_vk = new VKPage(m_session, PageControlMain);
     TabSheetVK = page("TabSheetVK", QStringLiteral("Verrechnungskonten"), m_vk);
@@ -223,7 +225,9 @@ void TForm_main::TabSheetOBEnter() {
     m_orderbuch->enter();
 }
 void TForm_main::TabSheetWLEnter() {}
-void TForm_main::TabSheetGVEnter() {}
+void TForm_main::TabSheetGVEnter() {
+    m_gv->TabSheetGVEnter();
+}
 void TForm_main::TabSheetSparEnter() {}
 void TForm_main::TabSheetVKEnter() {
     m_vk->enter();

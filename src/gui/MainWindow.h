@@ -13,6 +13,7 @@ namespace ww {
 
 class DepotPage;
 class EinstellungenPage;
+class GVPage;
 class OrderbuchPage;
 class VKPage;
 
@@ -31,6 +32,7 @@ public:
     DepotPage* depot() const { return m_depot; }
     VKPage* vk() const { return m_vk; }
     OrderbuchPage* orderbuch() const { return m_orderbuch; }
+    GVPage* gv() const { return m_gv; }
 
 public Q_SLOTS:
     void TabSheetDepotEnter();
@@ -74,6 +76,7 @@ private:
     DepotPage* m_depot = nullptr;
     VKPage* m_vk = nullptr;
     OrderbuchPage* m_orderbuch = nullptr;
+    GVPage* m_gv = nullptr;
 
     QAction* Menu_Beenden = nullptr;
     QAction* Menu_DBverlauf1 = nullptr;
