@@ -1,5 +1,6 @@
 #include "common/Clock.h"
 #include "common/Money.h"
+#include "db/Indexes.h"
 #include "MonatsSchleife.h"
 #include "stats/DividendenRanking.h"
 #include "stats/Jahresergebnis.h"
@@ -39,8 +40,9 @@ Gespeichert gespeichert(Database& db, const QString& datum) {
     return {r.value(0).toDouble(), r.value(1).toDouble(), r.value(2).toDouble()};
 }
 
-qint64 cent(double x) {
-    return qRound64(x * 100);
+// Compared to the 1/10000, finer than the cent the page shows.
+qint64 vierStellen(double x) {
+    return qRound64(x * 10000);
 }
 
 // Several years of every kind of booking and order, with the dates that test
@@ -74,9 +76,7 @@ void buchGenerieren(Database& db, int anzahl, quint32 seed) {
             return d;
         }
     };
-    const auto betrag = [&rnd] {
-        return (rnd.bounded(2000000) - 600000) / 1000.0 + rnd.bounded(7) * 0.00005;
-    };
+    const auto betrag = [&rnd] { return (rnd.bounded(2000000) - 600000) / 1000.0 + rnd.bounded(7) * 0.0001; };
     Transaction tx(db);
     for (int i = 0; i < anzahl; ++i) {
         buchung(db, datum(), arten[int(rnd.bounded(arten.size()))], betrag(), rnd.bounded(100) / 10.0);
@@ -218,14 +218,19 @@ private Q_SLOTS:
     // month and column, on a book with every awkward date.
     void historieWieMonatsschleife_data() {
         QTest::addColumn<QDate>("heute");
-        QTest::newRow("mid-month") << kHeute;
-        QTest::newRow("first of a month") << QDate(2024, 3, 1);
-        QTest::newRow("first month") << QDate(2018, 1, 20);
+        QTest::addColumn<bool>("indexe"); // as a user's book has them, or none
+        QTest::newRow("mid-month") << kHeute << true;
+        QTest::newRow("mid-month, no index") << kHeute << false;
+        QTest::newRow("first of a month") << QDate(2024, 3, 1) << true;
+        QTest::newRow("first month") << QDate(2018, 1, 20) << true;
     }
     void historieWieMonatsschleife() {
         QFETCH(QDate, heute);
+        QFETCH(bool, indexe);
         test::TestDb t;
         buchGenerieren(*t.db, 4000, 4711);
+        if (indexe)
+            ensureIndexes(*t.db);
         performanceAktualisieren(*t.db, heute);
         const QVector<test::HistorieZeile> soll = test::historieMonatsweise(*t.db, heute);
         QVERIFY(!soll.isEmpty());
@@ -233,9 +238,17 @@ private Q_SLOTS:
                  QStringLiteral("%1-%2-01").arg(heute.year()).arg(heute.month(), 2, 10, QLatin1Char('0')));
         for (const test::HistorieZeile& z : soll) {
             const Gespeichert ist = gespeichert(*t.db, z.datum);
-            QVERIFY2(cent(ist.einlage) == cent(z.einlage) && cent(ist.div) == cent(z.div) &&
-                         cent(ist.gvg) == cent(z.gvg),
-                     qPrintable(z.datum));
+            QVERIFY2(vierStellen(ist.einlage) == vierStellen(z.einlage) &&
+                         vierStellen(ist.div) == vierStellen(z.div) &&
+                         vierStellen(ist.gvg) == vierStellen(z.gvg),
+                     qPrintable(QStringLiteral("%1: %2/%3 %4/%5 %6/%7")
+                                    .arg(z.datum)
+                                    .arg(ist.einlage, 0, 'f', 6)
+                                    .arg(z.einlage, 0, 'f', 6)
+                                    .arg(ist.div, 0, 'f', 6)
+                                    .arg(z.div, 0, 'f', 6)
+                                    .arg(ist.gvg, 0, 'f', 6)
+                                    .arg(z.gvg, 0, 'f', 6)));
         }
         QVERIFY(soll.last().gvg != 0 && soll.last().einlage != 0);
         // Nothing after the current month was written.
@@ -268,10 +281,10 @@ private Q_SLOTS:
                 const double g = money4(o[0].toDouble());
                 const double geb = money4(o[1].toDouble()) - summe("Gebühren");
                 const double d = summe("Dividende");
-                QCOMPARE(cent(zeilen[m - 1].gewinnVerlust), cent(g));
-                QCOMPARE(cent(zeilen[m - 1].dividenden), cent(d));
-                QCOMPARE(cent(zeilen[m - 1].gesamt),
-                         cent(g + d + summe("Steuerausgleich") - geb + summe("Zinsen")));
+                QCOMPARE(vierStellen(zeilen[m - 1].gewinnVerlust), vierStellen(g));
+                QCOMPARE(vierStellen(zeilen[m - 1].dividenden), vierStellen(d));
+                QCOMPARE(vierStellen(zeilen[m - 1].gesamt),
+                         vierStellen(g + d + summe("Steuerausgleich") - geb + summe("Zinsen")));
             }
         }
     }
@@ -290,7 +303,8 @@ private Q_SLOTS:
         QCOMPARE(soll.last().datum, QStringLiteral("2032-06-01"));
         for (const test::HistorieZeile& z : soll) {
             const Gespeichert ist = gespeichert(*t.db, z.datum);
-            QVERIFY2(cent(ist.div) == cent(z.div) && cent(ist.gvg) == cent(z.gvg), qPrintable(z.datum));
+            QVERIFY2(vierStellen(ist.div) == vierStellen(z.div) && vierStellen(ist.gvg) == vierStellen(z.gvg),
+                     qPrintable(z.datum));
         }
         QCOMPARE(gespeichert(*t.db, "2032-07-01").gvg, 0.0);
         const QVector<ChartPunkt> punkte = chartPunkte(*t.db);

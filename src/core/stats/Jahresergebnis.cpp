@@ -2,7 +2,7 @@
 
 #include "common/Money.h"
 #include "db/Database.h"
-#include "stats/Monate.h"
+#include "stats/Monatssummen.h"
 
 namespace ww {
 
@@ -61,46 +61,11 @@ Jahreszahlen jahresergebnis(Database& db, int jahr) {
 }
 
 QVector<Monatszeile> monatstabelle(Database& db, int jahr) {
-    struct Summen {
-        double gv = 0, gebuehrOrder = 0, gebuehrKonto = 0, div = 0, ausgleich = 0, zinsen = 0;
-    };
-    Summen monate[12];
-    const Params params = {{":First", jahrText(jahr) + QStringLiteral("-01-01")},
-                           {":Last", jahrText(jahr) + QStringLiteral("-12-31")}};
-    const auto lesen = [&](const QString& sql, auto&& nehmen) {
-        Statement st(db, sql);
-        st.bindAll(params);
-        while (st.step()) {
-            const Monat m = monatAusSchluessel(st.text(0));
-            if (m.monat != 0 && m.jahr == jahr)
-                nehmen(monate[m.monat - 1], st);
-        }
-    };
-    lesen(QStringLiteral("SELECT %1, total(gv), total(gebuehr) FROM orderbuch "
-                         "WHERE datum BETWEEN :First AND :Last AND %2 GROUP BY 1;")
-              .arg(QLatin1String(kMonatsSchluessel), QLatin1String(kInnerhalbSeinesMonats)),
-          [](Summen& s, Statement& st) {
-              s.gv = money4(st.real(1));
-              s.gebuehrOrder = money4(st.real(2));
-          });
-    lesen(QStringLiteral("SELECT %1, total(CASE WHEN buchungsart = 'Gebühren' THEN betrag END), "
-                         "total(CASE WHEN buchungsart = 'Dividende' THEN betrag END), "
-                         "total(CASE WHEN buchungsart = 'Steuerausgleich' THEN betrag END), "
-                         "total(CASE WHEN buchungsart = 'Zinsen' THEN betrag END) "
-                         "FROM konto WHERE datum BETWEEN :First AND :Last AND %2 GROUP BY 1;")
-              .arg(QLatin1String(kMonatsSchluessel), QLatin1String(kInnerhalbSeinesMonats)),
-          [](Summen& s, Statement& st) {
-              s.gebuehrKonto = money4(st.real(1));
-              s.div = money4(st.real(2));
-              s.ausgleich = money4(st.real(3));
-              s.zinsen = money4(st.real(4));
-          });
-
     QVector<Monatszeile> zeilen;
-    for (int m = 1; m <= 12; ++m) {
-        const Summen& s = monate[m - 1];
+    int monat = 0;
+    for (const Monatssummen& s : monatssummen(db, {jahr, 1}, {jahr, 12})) {
         const double gebuehren = s.gebuehrOrder - s.gebuehrKonto;
-        zeilen.append({m, s.gv, s.div, money4(s.gv + s.div + s.ausgleich - gebuehren + s.zinsen)});
+        zeilen.append({++monat, s.gv, s.div, money4(s.gv + s.div + s.ausgleich - gebuehren + s.zinsen)});
     }
     return zeilen;
 }

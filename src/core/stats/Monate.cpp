@@ -2,12 +2,16 @@
 
 namespace ww {
 
+QString Monat::schluessel() const {
+    return QStringLiteral("%1-%2").arg(jahr, 4, 10, QLatin1Char('0')).arg(monat, 2, 10, QLatin1Char('0'));
+}
+
 QString Monat::erster() const {
-    return QStringLiteral("%1-%2-01").arg(jahr, 4, 10, QLatin1Char('0')).arg(monat, 2, 10, QLatin1Char('0'));
+    return schluessel() + QStringLiteral("-01");
 }
 
 QString Monat::letzter() const {
-    return QStringLiteral("%1-%2-31").arg(jahr, 4, 10, QLatin1Char('0')).arg(monat, 2, 10, QLatin1Char('0'));
+    return schluessel() + QStringLiteral("-31");
 }
 
 Monat monatAusSchluessel(QStringView s) {

@@ -3,7 +3,7 @@
 #include "common/Formats.h"
 #include "common/Money.h"
 #include "db/Database.h"
-#include "stats/Monate.h"
+#include "stats/Monatssummen.h"
 
 #include <vector>
 
@@ -14,46 +14,6 @@ namespace {
 const Monat kErsterMonat{2018, 1};
 // The rows a new book is created with end here.
 const int kLetztesAngelegtesJahr = 2030;
-
-// The six sums of one month, each read as a four-decimal currency value.
-struct Monatssummen {
-    double kapital = 0, div = 0, ausgleich = 0, zinsen = 0, gv = 0, gebuehr = 0;
-};
-
-// The sums of every month from January 2018 to `bis`, by month index from
-// January 2018: one grouped pass over the bookings and one over the orders.
-std::vector<Monatssummen> monatssummen(Database& db, const Monat& bis) {
-    std::vector<Monatssummen> summen(size_t(bis.index() - kErsterMonat.index() + 1));
-    const Params params = {{":First", kErsterMonat.erster()}, {":Last", bis.letzter()}};
-    const auto lesen = [&](const QString& sql, auto&& nehmen) {
-        Statement st(db, sql.arg(QLatin1String(kMonatsSchluessel), QLatin1String(kInnerhalbSeinesMonats)));
-        st.bindAll(params);
-        while (st.step()) {
-            const Monat m = monatAusSchluessel(st.text(0));
-            if (m.monat != 0 && m.index() >= kErsterMonat.index() && m.index() <= bis.index())
-                nehmen(summen[size_t(m.index() - kErsterMonat.index())], st);
-        }
-    };
-    lesen(QStringLiteral("SELECT %1, "
-                         "total(CASE WHEN buchungsart IN ('Einzahlung', 'Auszahlung') THEN betrag END), "
-                         "total(CASE WHEN buchungsart = 'Dividende' THEN betrag END), "
-                         "total(CASE WHEN buchungsart = 'Steuerausgleich' THEN betrag END), "
-                         "total(CASE WHEN buchungsart = 'Zinsen' THEN betrag END) "
-                         "FROM konto WHERE datum BETWEEN :First AND :Last AND %2 GROUP BY 1;"),
-          [](Monatssummen& s, Statement& st) {
-              s.kapital = money4(st.real(1));
-              s.div = money4(st.real(2));
-              s.ausgleich = money4(st.real(3));
-              s.zinsen = money4(st.real(4));
-          });
-    lesen(QStringLiteral("SELECT %1, total(gv), total(gebuehr) FROM orderbuch "
-                         "WHERE datum BETWEEN :First AND :Last AND %2 GROUP BY 1;"),
-          [](Monatssummen& s, Statement& st) {
-              s.gv = money4(st.real(1));
-              s.gebuehr = money4(st.real(2));
-          });
-    return summen;
-}
 
 void fehlendeMonateAnlegen(Database& db, int bisJahr) {
     Statement anlegen(db, QStringLiteral("INSERT INTO performance (datum, einlage, div, gvg) "
@@ -80,7 +40,7 @@ void performanceAktualisieren(Database& db, const QDate& heute) {
 
     Transaction tx(db);
     fehlendeMonateAnlegen(db, heute.year());
-    const std::vector<Monatssummen> summen = monatssummen(db, bis);
+    const std::vector<Monatssummen> summen = monatssummen(db, kErsterMonat, bis);
 
     Statement schreiben(db,
                         QStringLiteral("UPDATE performance SET einlage = :Einlage, div = :Div, gvg = :Gvg "
@@ -93,13 +53,13 @@ void performanceAktualisieren(Database& db, const QDate& heute) {
         bisher.ausgleich += s.ausgleich;
         bisher.zinsen += s.zinsen;
         bisher.gv += s.gv;
-        bisher.gebuehr += s.gebuehr;
+        bisher.gebuehrOrder += s.gebuehrOrder;
         schreiben.reset();
-        schreiben.bindAll(
-            {{":Einlage", money4(bisher.kapital)},
-             {":Div", money4(bisher.div)},
-             {":Gvg", money4(bisher.gv + bisher.div + bisher.ausgleich - bisher.gebuehr + bisher.zinsen)},
-             {":Datum", Monat::ausIndex(kErsterMonat.index() + int(i)).erster()}});
+        schreiben.bindAll({{":Einlage", money4(bisher.kapital)},
+                           {":Div", money4(bisher.div)},
+                           {":Gvg", money4(bisher.gv + bisher.div + bisher.ausgleich - bisher.gebuehrOrder +
+                                           bisher.zinsen)},
+                           {":Datum", Monat::ausIndex(kErsterMonat.index() + int(i)).erster()}});
         schreiben.step();
     }
     tx.commit();

@@ -1,0 +1,82 @@
+#include "stats/Monatssummen.h"
+
+#include "common/Money.h"
+#include "db/Database.h"
+
+#include <QHash>
+
+namespace ww {
+
+namespace {
+
+// A date text belongs to the month of its first seven characters exactly when
+// it lies between that month's "-01" and "-31" texts: texts that share a
+// prefix compare by what follows it. Dates stored as numbers never lie between
+// two texts. The month key is the leading column of the indexes konto_monat
+// and orderbuch_monat, so each pass reads the range of months in key order
+// from a narrow index and groups without sorting.
+const QString kImMonat =
+    QStringLiteral("substr(datum, 1, 7) BETWEEN :Von AND :Bis AND typeof(datum) = 'text' "
+                   "AND substr(datum, 8) BETWEEN '-01' AND '-31'");
+
+} // namespace
+
+std::vector<Monatssummen> monatssummen(Database& db, const Monat& von, const Monat& bis) {
+    std::vector<Monatssummen> summen(size_t(qMax(0, bis.index() - von.index() + 1)));
+    if (summen.empty())
+        return summen;
+    const Params params = {{":Von", von.schluessel()}, {":Bis", bis.schluessel()}};
+    const auto monatDerZeile = [&](Statement& st) -> Monatssummen* {
+        const Monat m = monatAusSchluessel(st.text(0));
+        if (m.monat == 0 || m.index() < von.index() || m.index() > bis.index())
+            return nullptr;
+        return &summen[size_t(m.index() - von.index())];
+    };
+
+    {
+        Statement st(db,
+                     QStringLiteral("SELECT substr(datum, 1, 7), buchungsart, total(betrag) FROM konto "
+                                    "WHERE %1 AND buchungsart IN ('Einzahlung', 'Auszahlung', 'Dividende', "
+                                    "'Steuerausgleich', 'Zinsen', 'Gebühren') "
+                                    "GROUP BY substr(datum, 1, 7), buchungsart;")
+                         .arg(kImMonat));
+        st.bindAll(params);
+        // Deposits and withdrawals are one sum, read as one currency value.
+        QHash<int, double> kapital;
+        while (st.step()) {
+            Monatssummen* s = monatDerZeile(st);
+            if (!s)
+                continue;
+            const QString art = st.text(1);
+            const double summe = st.real(2);
+            if (art == QLatin1String("Einzahlung") || art == QLatin1String("Auszahlung"))
+                kapital[int(s - summen.data())] += summe;
+            else if (art == QLatin1String("Dividende"))
+                s->div = money4(summe);
+            else if (art == QLatin1String("Steuerausgleich"))
+                s->ausgleich = money4(summe);
+            else if (art == QLatin1String("Zinsen"))
+                s->zinsen = money4(summe);
+            else
+                s->gebuehrKonto = money4(summe);
+        }
+        for (auto it = kapital.cbegin(); it != kapital.cend(); ++it)
+            summen[size_t(it.key())].kapital = money4(it.value());
+    }
+    {
+        Statement st(db,
+                     QStringLiteral("SELECT substr(datum, 1, 7), total(gv), total(gebuehr) FROM orderbuch "
+                                    "WHERE %1 GROUP BY substr(datum, 1, 7);")
+                         .arg(kImMonat));
+        st.bindAll(params);
+        while (st.step()) {
+            if (Monatssummen* s = monatDerZeile(st)) {
+                s->gv = money4(st.real(1));
+                s->gebuehrOrder = money4(st.real(2));
+            }
+        }
+    }
+    return summen;
+}
+
+} // namespace ww
