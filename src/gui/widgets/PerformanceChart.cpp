@@ -130,7 +130,7 @@ PerformanceChart::PerformanceChart(QWidget* parent) : QChartView(parent) {
 
 void PerformanceChart::anordnen() {
     const QRectF plot = chart()->plotArea();
-    chart()->legend()->setGeometry(QRectF(plot.left() + 8, plot.top() + 8, 240, 28));
+    chart()->legend()->setGeometry(QRectF(plot.left() + 8, plot.top() + 8, 200, 28));
     if (QGraphicsTextItem* titel = titelElement(chart())) {
         const QRectF r = titel->mapRectToItem(chart(), titel->boundingRect());
         m_titelRahmen->setRect(r.adjusted(-4, 0, 4, 0));
