@@ -34,13 +34,13 @@ std::vector<Monatssummen> monatssummen(Database& db, const Monat& von, const Mon
     };
 
     {
-        Statement st(db,
-                     QStringLiteral("SELECT substr(datum, 1, 7), buchungsart, total(betrag) FROM konto "
-                                    "WHERE %1 AND buchungsart IN ('Einzahlung', 'Auszahlung', 'Dividende', "
-                                    "'Steuerausgleich', 'Zinsen', 'Gebühren') "
-                                    "GROUP BY substr(datum, 1, 7), buchungsart;")
-                         .arg(kImMonat));
+        Statement st(db, QStringLiteral("SELECT substr(datum, 1, 7), buchungsart, total(betrag) FROM konto "
+                                        "WHERE %1 "
+                                        "GROUP BY substr(datum, 1, 7), buchungsart;")
+                             .arg(kImMonat));
         st.bindAll(params);
+        // Other kinds are skipped here: a condition on the kind would draw the
+        // query to the index led by it, away from the month order.
         // Deposits and withdrawals are one sum, read as one currency value.
         QHash<int, double> kapital;
         while (st.step()) {
@@ -57,7 +57,7 @@ std::vector<Monatssummen> monatssummen(Database& db, const Monat& von, const Mon
                 s->ausgleich = money4(summe);
             else if (art == QLatin1String("Zinsen"))
                 s->zinsen = money4(summe);
-            else
+            else if (art == QStringLiteral("Gebühren"))
                 s->gebuehrKonto = money4(summe);
         }
         for (auto it = kapital.cbegin(); it != kapital.cend(); ++it)
