@@ -98,10 +98,15 @@ struct Zeit {
 };
 
 // Medians of several runs after one warm-up run, in milliseconds.
-Zeit messen(const std::function<void()>& schritt, int laeufe = 7) {
+// vorher runs before each run, outside the time.
+Zeit messen(const std::function<void()>& schritt, int laeufe = 7, const std::function<void()>& vorher = {}) {
+    if (vorher)
+        vorher();
     schritt();
     std::vector<double> wand, cpu;
     for (int i = 0; i < laeufe; ++i) {
+        if (vorher)
+            vorher();
         QElapsedTimer t;
         const std::clock_t c = std::clock();
         t.start();
@@ -115,7 +120,7 @@ Zeit messen(const std::function<void()>& schritt, int laeufe = 7) {
 }
 
 void zeile(const QString& schritt, const Zeit& z) {
-    out << qSetFieldWidth(70) << Qt::left << schritt << qSetFieldWidth(0) << QString::number(z.wand, 'f', 1)
+    out << qSetFieldWidth(84) << Qt::left << schritt << qSetFieldWidth(0) << QString::number(z.wand, 'f', 1)
         << " ms (cpu " << QString::number(z.cpu, 'f', 1) << " ms)\n";
     out.flush();
 }
@@ -135,13 +140,18 @@ int main(int argc, char** argv) {
     page.resize(1280, 760);
 
     out << "Book: 100,000 bookings, 50,000 orders, January 2018 to December 2026; today 15.12.2026\n";
-    zeile("page entry (figures, months, history, chart, ranking)", messen([&] { page.TabSheetGVEnter(); }));
+    // Every row differs from its new value: the entry after a change early in the book.
+    const auto historieVeraltet = [&] { db.exec(QStringLiteral("UPDATE performance SET gvg = -1;")); };
+    zeile("page entry, every month row rewritten (figures, months, history, chart, ranking)",
+          messen([&] { page.TabSheetGVEnter(); }, 7, historieVeraltet));
+    zeile("page entry, book unchanged since the last entry", messen([&] { page.TabSheetGVEnter(); }));
     zeile("  year figures and monthly table", messen([&] {
               jahresergebnis(db, 2026);
               monatstabelle(db, 2026);
           }));
     zeile("  history, grouped (2 queries, 108 updates, 1 transaction)",
-          messen([&] { performanceAktualisieren(db, kHeute); }));
+          messen([&] { performanceAktualisieren(db, kHeute); }, 7, historieVeraltet));
+    zeile("  history, grouped, nothing to write", messen([&] { performanceAktualisieren(db, kHeute); }));
     zeile("  chart points and chart", messen([&] { page.chart()->zeigen(chartPunkte(db, kHeute)); }));
     zeile("  dividend ranking of the year", messen([&] { dividendenRanking(db, 2026); }));
     zeile("history, month by month (540 queries, 108 updates, 1 transaction)", messen([&] {

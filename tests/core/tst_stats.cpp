@@ -197,6 +197,20 @@ private Q_SLOTS:
             QCOMPARE(gespeichert(*t.db, d).gvg, 100.0);
         }
         QCOMPARE(gespeichert(*t.db, "2027-01-01").gvg, 7.0); // later months untouched
+
+        // Rows that hold other values are rewritten on the next entry, and a
+        // new booking reaches every later month up to today.
+        t.db->exec("UPDATE performance SET gvg = 5 WHERE datum = '2024-07-01';");
+        t.db->exec("UPDATE performance SET div = NULL WHERE datum = '2025-01-01';");
+        buchung(*t.db, "2025-06-30", "Zinsen", 1.5);
+        performanceAktualisieren(*t.db, kHeute);
+        QCOMPARE(gespeichert(*t.db, "2024-07-01").gvg, 100.0);
+        QCOMPARE(t.db->value("SELECT typeof(div) FROM performance WHERE datum = '2025-01-01';").toString(),
+                 QStringLiteral("real"));
+        QCOMPARE(gespeichert(*t.db, "2025-01-01").div, 100.0);
+        QCOMPARE(gespeichert(*t.db, "2025-05-01").gvg, 100.0);
+        QCOMPARE(gespeichert(*t.db, "2025-06-01").gvg, 101.5);
+        QCOMPARE(gespeichert(*t.db, "2026-12-01").gvg, 101.5);
         const QVector<ChartPunkt> punkte = chartPunkte(*t.db, kHeute);
         QCOMPARE(punkte.size(), 46); // March 2023 to December 2026
         QCOMPARE(punkte.first().datum, QDate(2023, 3, 1));

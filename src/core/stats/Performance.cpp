@@ -5,6 +5,9 @@
 #include "db/Database.h"
 #include "stats/Monatssummen.h"
 
+#include <array>
+#include <limits>
+#include <QHash>
 #include <vector>
 
 namespace ww {
@@ -42,6 +45,33 @@ void performanceAktualisieren(Database& db, const QDate& heute) {
     fehlendeMonateAnlegen(db, heute.year());
     const std::vector<Monatssummen> summen = monatssummen(db, kErsterMonat, bis);
 
+    // What the rows hold now: a month whose row already holds its values is
+    // not written again, so an entry without a change in the book writes nothing.
+    QHash<QString, QVector<std::array<double, 3>>> gespeichert;
+    {
+        Statement st(db, QStringLiteral("SELECT datum, einlage, div, gvg, typeof(einlage) = 'real' AND "
+                                        "typeof(div) = 'real' AND typeof(gvg) = 'real' FROM performance "
+                                        "WHERE datum BETWEEN :Von AND :Bis;"));
+        st.bindAll({{":Von", kErsterMonat.erster()}, {":Bis", bis.erster()}});
+        while (st.step()) {
+            // A value of another kind is always rewritten.
+            const double nan = std::numeric_limits<double>::quiet_NaN();
+            const bool zahlen = st.integer(4) != 0;
+            gespeichert[st.text(0)].append(
+                {zahlen ? st.real(1) : nan, zahlen ? st.real(2) : nan, zahlen ? st.real(3) : nan});
+        }
+    }
+    const auto unveraendert = [&gespeichert](const QString& datum, const std::array<double, 3>& werte) {
+        const auto it = gespeichert.constFind(datum);
+        // Without a row the update would change nothing either.
+        if (it == gespeichert.cend())
+            return true;
+        for (const std::array<double, 3>& zeile : *it)
+            if (zeile != werte)
+                return false;
+        return true;
+    };
+
     Statement schreiben(db,
                         QStringLiteral("UPDATE performance SET einlage = :Einlage, div = :Div, gvg = :Gvg "
                                        "WHERE datum = :Datum;"));
@@ -54,12 +84,15 @@ void performanceAktualisieren(Database& db, const QDate& heute) {
         bisher.zinsen += s.zinsen;
         bisher.gv += s.gv;
         bisher.gebuehrOrder += s.gebuehrOrder;
+        const std::array<double, 3> werte = {
+            money4(bisher.kapital), money4(bisher.div),
+            money4(bisher.gv + bisher.div + bisher.ausgleich - bisher.gebuehrOrder + bisher.zinsen)};
+        const QString datum = Monat::ausIndex(kErsterMonat.index() + int(i)).erster();
+        if (unveraendert(datum, werte))
+            continue;
         schreiben.reset();
-        schreiben.bindAll({{":Einlage", money4(bisher.kapital)},
-                           {":Div", money4(bisher.div)},
-                           {":Gvg", money4(bisher.gv + bisher.div + bisher.ausgleich - bisher.gebuehrOrder +
-                                           bisher.zinsen)},
-                           {":Datum", Monat::ausIndex(kErsterMonat.index() + int(i)).erster()}});
+        schreiben.bindAll(
+            {{":Einlage", werte[0]}, {":Div", werte[1]}, {":Gvg", werte[2]}, {":Datum", datum}});
         schreiben.step();
     }
     tx.commit();
