@@ -9,17 +9,19 @@ namespace ww {
 
 namespace {
 
-// A date text belongs to the month of its first seven characters exactly when
-// it lies between that month's "-01" and "-31" texts: texts that share a
-// prefix compare by what follows it. Dates stored as numbers never lie between
-// two texts. The month key is the leading column of the indexes konto_monat
-// and orderbuch_monat, so each pass reads the range of months in key order
-// from a narrow index and groups without sorting.
-const QString kImMonat =
-    QStringLiteral("substr(datum, 1, 7) BETWEEN :Von AND :Bis AND typeof(datum) = 'text' "
-                   "AND substr(datum, 8) BETWEEN '-01' AND '-31'");
+// The months from :Von to :Bis, read in key order from the indexes konto_monat
+// and orderbuch_monat, which are led by the month key: grouped without a sort.
+QString imMonat() {
+    return QStringLiteral("substr(datum, 1, 7) BETWEEN :Von AND :Bis AND ") + monatsZeilen();
+}
 
 } // namespace
+
+QString monatsZeilen() {
+    // Texts that share a prefix compare by what follows it; dates stored as
+    // numbers never lie between two texts.
+    return QStringLiteral("typeof(datum) = 'text' AND substr(datum, 8) BETWEEN '-01' AND '-31'");
+}
 
 std::vector<Monatssummen> monatssummen(Database& db, const Monat& von, const Monat& bis) {
     std::vector<Monatssummen> summen(size_t(qMax(0, bis.index() - von.index() + 1)));
@@ -37,7 +39,7 @@ std::vector<Monatssummen> monatssummen(Database& db, const Monat& von, const Mon
         Statement st(db, QStringLiteral("SELECT substr(datum, 1, 7), buchungsart, total(betrag) FROM konto "
                                         "WHERE %1 "
                                         "GROUP BY substr(datum, 1, 7), buchungsart;")
-                             .arg(kImMonat));
+                             .arg(imMonat()));
         st.bindAll(params);
         // Other kinds are skipped here: a condition on the kind would draw the
         // query to the index led by it, away from the month order.
@@ -67,7 +69,7 @@ std::vector<Monatssummen> monatssummen(Database& db, const Monat& von, const Mon
         Statement st(db,
                      QStringLiteral("SELECT substr(datum, 1, 7), total(gv), total(gebuehr) FROM orderbuch "
                                     "WHERE %1 GROUP BY substr(datum, 1, 7);")
-                         .arg(kImMonat));
+                         .arg(imMonat()));
         st.bindAll(params);
         while (st.step()) {
             if (Monatssummen* s = monatDerZeile(st)) {
