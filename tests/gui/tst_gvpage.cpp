@@ -204,6 +204,8 @@ private Q_SLOTS:
                               << "2026";
         QTest::newRow("2032") << QDate(2032, 6, 10) << "2032"
                               << "2032";
+        QTest::newRow("before the list") << QDate(2017, 5, 2) << "2030"
+                                         << "2017";
     }
     void jahreNach2030() {
         QFETCH(QDate, heute);
@@ -215,7 +217,9 @@ private Q_SLOTS:
         auto* box = f.child<QComboBox>("ComboBoxGVjahr");
         QCOMPARE(box->itemText(0), QStringLiteral("2018"));
         QCOMPARE(box->itemText(box->count() - 1), letztes);
-        QCOMPARE(box->currentText(), gewaehlt);
+        // A year outside the list still shows in the box and is the one computed.
+        QCOMPARE(box->currentIndex() >= 0 ? box->currentText() : box->placeholderText(), gewaehlt);
+        QCOMPARE(f.child<QGroupBox>("GroupBoxGVgv")->title(), "Gewinn/Verlust für: " + gewaehlt);
         QCOMPARE(f.db().value("SELECT count(*) FROM performance;").toInt(), heute.year() > 2030 ? 180 : 156);
         QCOMPARE(f.punkte(), heute.year() > 2030 ? 2 : 0);
     }
