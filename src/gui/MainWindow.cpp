@@ -15,6 +15,7 @@
 #include "pages/DepotPage.h"
 #include "pages/EinstellungenPage.h"
 #include "pages/FarbenPanel.h"
+#include "pages/GVPage.h"
 #include "pages/OrderbuchPage.h"
 #include "pages/SparplanPage.h"
 #include "pages/VKPage.h"
@@ -77,7 +78,8 @@ void TForm_main::buildTabs() {
     TabSheetOB = page("TabSheetOB", QStringLiteral("Orderbuch"), m_orderbuch);
     m_watchlist = new WatchlistPage(m_session, PageControlMain);
     TabSheetWL = page("TabSheetWL", QStringLiteral("Watchlist"), m_watchlist);
-    TabSheetGV = page("TabSheetGV", QStringLiteral("Gewinn/Verlust"));
+    m_gv = new GVPage(m_session, PageControlMain);
+    TabSheetGV = page("TabSheetGV", QStringLiteral("Gewinn/Verlust"), m_gv);
     m_sparplaene = new SparplanPage(m_session, PageControlMain);
     TabSheetSpar = page("TabSheetSpar", QStringLiteral("Sparpläne"), m_sparplaene);
     m_vk = new VKPage(m_session, PageControlMain);
@@ -303,7 +305,9 @@ void TForm_main::TabSheetOBEnter() {
 void TForm_main::TabSheetWLEnter() {
     m_watchlist->TabSheetWLEnter();
 }
-void TForm_main::TabSheetGVEnter() {}
+void TForm_main::TabSheetGVEnter() {
+    m_gv->TabSheetGVEnter();
+}
 void TForm_main::TabSheetSparEnter() {
     m_depot->sparplanHinweisVerbergen();
     m_sparplaene->enter();

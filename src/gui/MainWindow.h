@@ -13,6 +13,7 @@ namespace ww {
 
 class DepotPage;
 class EinstellungenPage;
+class GVPage;
 class OrderbuchPage;
 class SparplanPage;
 class VKPage;
@@ -36,6 +37,7 @@ public:
     OrderbuchPage* orderbuch() const { return m_orderbuch; }
     WatchlistPage* watchlist() const { return m_watchlist; }
     SparplanPage* sparplaene() const { return m_sparplaene; }
+    GVPage* gv() const { return m_gv; }
 
 public Q_SLOTS:
     void TabSheetDepotEnter();
@@ -96,6 +98,7 @@ private:
     WatchlistPage* m_watchlist = nullptr;
     Versionspruefung* m_versionspruefung = nullptr;
     SparplanPage* m_sparplaene = nullptr;
+    GVPage* m_gv = nullptr;
 
     QAction* Menu_Beenden = nullptr;
     QAction* Menu_DBverlauf1 = nullptr;

@@ -1,6 +1,7 @@
 #include "db/Indexes.h"
 
 #include "db/Database.h"
+#include "stats/Monatssummen.h"
 
 #include <QSet>
 
@@ -63,6 +64,23 @@ void ensureIndexes(Database& db) {
     if (hasColumns(db, QStringLiteral("orderbuch"), orderSpalten))
         db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS orderbuch_liste ON orderbuch (") +
                 orderSpalten.join(QStringLiteral(", ")) + QStringLiteral(");"));
+
+    // The monthly statistics sum the bookings and orders of every month since
+    // 2018 in one grouped pass each. Led by the month key "yyyy-mm" (the first
+    // seven characters of `datum`), these narrow indexes deliver the rows
+    // already grouped by month (and kind), so the sums need no sort and read
+    // a fraction of the wide list indexes. They hold only the rows that belong
+    // to the month of their key, the condition the sums repeat word for word.
+    if (hasColumns(db, QStringLiteral("konto"),
+                   {QStringLiteral("datum"), QStringLiteral("buchungsart"), QStringLiteral("betrag")}))
+        db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS konto_monat "
+                               "ON konto (substr(datum, 1, 7), buchungsart, datum, betrag) WHERE ") +
+                monatsZeilen() + QStringLiteral(";"));
+    if (hasColumns(db, QStringLiteral("orderbuch"),
+                   {QStringLiteral("datum"), QStringLiteral("gv"), QStringLiteral("gebuehr")}))
+        db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS orderbuch_monat "
+                               "ON orderbuch (substr(datum, 1, 7), datum, gv, gebuehr) WHERE ") +
+                monatsZeilen() + QStringLiteral(";"));
 }
 
 } // namespace ww

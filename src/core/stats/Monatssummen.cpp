@@ -1,0 +1,84 @@
+#include "stats/Monatssummen.h"
+
+#include "common/Money.h"
+#include "db/Database.h"
+
+#include <QHash>
+
+namespace ww {
+
+namespace {
+
+// The months from :Von to :Bis, read in key order from the indexes konto_monat
+// and orderbuch_monat, which are led by the month key: grouped without a sort.
+QString imMonat() {
+    return QStringLiteral("substr(datum, 1, 7) BETWEEN :Von AND :Bis AND ") + monatsZeilen();
+}
+
+} // namespace
+
+QString monatsZeilen() {
+    // Texts that share a prefix compare by what follows it; dates stored as
+    // numbers never lie between two texts.
+    return QStringLiteral("typeof(datum) = 'text' AND substr(datum, 8) BETWEEN '-01' AND '-31'");
+}
+
+std::vector<Monatssummen> monatssummen(Database& db, const Monat& von, const Monat& bis) {
+    std::vector<Monatssummen> summen(size_t(qMax(0, bis.index() - von.index() + 1)));
+    if (summen.empty())
+        return summen;
+    const Params params = {{":Von", von.schluessel()}, {":Bis", bis.schluessel()}};
+    const auto monatDerZeile = [&](Statement& st) -> Monatssummen* {
+        const Monat m = monatAusSchluessel(st.text(0));
+        if (m.monat == 0 || m.index() < von.index() || m.index() > bis.index())
+            return nullptr;
+        return &summen[size_t(m.index() - von.index())];
+    };
+
+    {
+        Statement st(db, QStringLiteral("SELECT substr(datum, 1, 7), buchungsart, total(betrag) FROM konto "
+                                        "WHERE %1 "
+                                        "GROUP BY substr(datum, 1, 7), buchungsart;")
+                             .arg(imMonat()));
+        st.bindAll(params);
+        // Other kinds are skipped here: a condition on the kind would draw the
+        // query to the index led by it, away from the month order.
+        // Deposits and withdrawals are one sum, read as one currency value.
+        QHash<int, double> kapital;
+        while (st.step()) {
+            Monatssummen* s = monatDerZeile(st);
+            if (!s)
+                continue;
+            const QString art = st.text(1);
+            const double summe = st.real(2);
+            if (art == QLatin1String("Einzahlung") || art == QLatin1String("Auszahlung"))
+                kapital[int(s - summen.data())] += summe;
+            else if (art == QLatin1String("Dividende"))
+                s->div = money4(summe);
+            else if (art == QLatin1String("Steuerausgleich"))
+                s->ausgleich = money4(summe);
+            else if (art == QLatin1String("Zinsen"))
+                s->zinsen = money4(summe);
+            else if (art == QStringLiteral("Gebühren"))
+                s->gebuehrKonto = money4(summe);
+        }
+        for (auto it = kapital.cbegin(); it != kapital.cend(); ++it)
+            summen[size_t(it.key())].kapital = money4(it.value());
+    }
+    {
+        Statement st(db,
+                     QStringLiteral("SELECT substr(datum, 1, 7), total(gv), total(gebuehr) FROM orderbuch "
+                                    "WHERE %1 GROUP BY substr(datum, 1, 7);")
+                         .arg(imMonat()));
+        st.bindAll(params);
+        while (st.step()) {
+            if (Monatssummen* s = monatDerZeile(st)) {
+                s->gv = money4(st.real(1));
+                s->gebuehrOrder = money4(st.real(2));
+            }
+        }
+    }
+    return summen;
+}
+
+} // namespace ww
