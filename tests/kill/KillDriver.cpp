@@ -2,15 +2,19 @@
 // book and exits. The kill test starts it and kills it at a random moment;
 // "bereit" on stdout marks the moment the operation begins.
 #include "common/Clock.h"
+#include "csv/CsvImport.h"
 #include "db/Database.h"
-#include "demo/DemoBuch.h"
+#include "db/Migration.h"
 #include "depot/Kauf.h"
 #include "depot/Verkauf.h"
+#include "savings/SparplanAusfuehrung.h"
 
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QString>
 
 using namespace ww;
@@ -61,16 +65,39 @@ void verkauf(Database& db) {
         throw std::runtime_error("Verkauf abgelehnt");
 }
 
-// A large book written in one transaction: thousands of writes to interrupt.
-void demo(Database& db) {
-    demoBuchAnlegen(db, {150, 6, 3});
+// The order file "import.csv" beside the book, imported whole or not at all.
+void import(Database& db) {
+    const QString datei = QFileInfo(db.path()).dir().filePath(QStringLiteral("import.csv"));
+    const ImportErgebnis e = csvDateiImportieren(db, CsvArt::Orders, datei);
+    if (e.status != ImportErgebnis::Status::Fertig)
+        throw std::runtime_error(importMeldung(e).toStdString());
+}
+
+// One execution of the first active savings plan.
+void sparplan(Database& db) {
+    const Row p =
+        db.rows(QStringLiteral("SELECT id, typ FROM sparplan WHERE status = 0 ORDER BY id LIMIT 1;"))
+            .value(0);
+    SparAusfuehrung a;
+    a.planId = p.value(0).toLongLong();
+    a.datum = Clock::now();
+    a.stueck = 2;
+    a.kurs = 50;
+    a.preis = sparPreis(a.stueck, a.kurs, p.value(1).toString());
+    a.gebuehr = 1.5;
+    if (sparplanAusfuehren(db, a).fehler != SparFehler::Keiner)
+        throw std::runtime_error("Sparplan abgelehnt");
+}
+
+void migration(Database& db) {
+    migrateSchema(db);
 }
 
 const std::map<QString, std::function<void(Database&)>>& operationen() {
     static const std::map<QString, std::function<void(Database&)>> ops = {
-        {QStringLiteral("kauf"), kauf},
-        {QStringLiteral("verkauf"), verkauf},
-        {QStringLiteral("demo"), demo},
+        {QStringLiteral("kauf"), kauf},           {QStringLiteral("verkauf"), verkauf},
+        {QStringLiteral("import"), import},       {QStringLiteral("sparplan"), sparplan},
+        {QStringLiteral("migration"), migration},
     };
     return ops;
 }
@@ -82,7 +109,7 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     const auto op = args.size() == 3 ? operationen().find(args[1]) : operationen().end();
     if (op == operationen().end()) {
-        std::fprintf(stderr, "Aufruf: ww_kill_driver kauf|verkauf|demo DATENBANK\n");
+        std::fprintf(stderr, "Aufruf: ww_kill_driver kauf|verkauf|sparplan|import|migration DATENBANK\n");
         return 2;
     }
     // The same moment in every run, so a finished run always writes the same state.

@@ -1,8 +1,12 @@
 // Kills the driver with SIGKILL at random moments of an operation: afterwards
 // the book must pass integrity_check and hold either the state before or the
-// state after the operation, never a mixture. WW_KILLS sets the kills per
+// state after the operation, never a mixture (the migration, which commits
+// step by step, may also stand at a complete step and must then finish). WW_KILLS sets the kills per
 // operation (a few in the test run, more in scripts/kill-test).
+#include "csv/CsvArt.h"
+#include "csv/CsvExport.h"
 #include "db/Database.h"
+#include "db/Migration.h"
 #include "db/Schema.h"
 #include "demo/DemoBuch.h"
 #include "TestDb.h"
@@ -36,6 +40,57 @@ bool starten(QProcess& p, const QString& op, const QString& path) {
     return p.readLine().trimmed() == "bereit";
 }
 
+// The book each operation starts from.
+enum class Vorlage { Demo, Leer, Alt };
+
+void vorlageAnlegen(const QString& path, Vorlage art) {
+    if (art == Vorlage::Alt) {
+        // A book of release 0.604 with enough rows that the migration takes a while.
+        QFile sql(QStringLiteral(WW_FIXTURES "/db/v0_604.sql"));
+        QVERIFY(sql.open(QIODevice::ReadOnly));
+        Database db(path, Database::OpenMode::CreateIfMissing);
+        db.execScript(QString::fromUtf8(sql.readAll()));
+        db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                "INSERT INTO konto (datum, buchungsart, kontoname, betrag, wertpapier) "
+                "SELECT date('2019-01-01', '+' || (i % 2000) || ' days'), 'Einzahlung', 'Comdirect', i, "
+                "'Anlage ' || i "
+                "FROM n;");
+        db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+                "INSERT INTO orderbuch (datum, art, isin, wertpapier, typ, stueck, kurs, preis, broker) "
+                "SELECT '2020-04-01 10:00', 'Kauf', 'DE0007164600', 'SAP SE', 'Aktie', 1, i, i, 'Comdirect' "
+                "FROM n;");
+        return;
+    }
+    createDatabaseFile(path);
+    if (art == Vorlage::Demo) {
+        Database db(path);
+        demoBuchAnlegen(db, {5, 1, 5});
+    }
+}
+
+// "import.csv" beside the book: 100,000 order lines in the export's layout,
+// made from the orders of a demo book.
+void importDateiAnlegen(const QTemporaryDir& dir) {
+    const QString quelle = dir.filePath("quelle.db");
+    createDatabaseFile(quelle);
+    Database db(quelle);
+    demoBuchAnlegen(db, {30, 4, 9});
+    const QString export_ = dir.filePath("orders.csv");
+    QVERIFY(csvExportieren(db, CsvArt::Orders, export_));
+    QFile f(export_);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QList<QByteArray> zeilen = f.readAll().split('\n');
+    const QByteArray kopf = zeilen.takeFirst();
+    zeilen.removeAll(QByteArray());
+    zeilen.removeAll(QByteArray("\r"));
+    QVERIFY(!zeilen.isEmpty());
+    QFile ziel(dir.filePath("import.csv"));
+    QVERIFY(ziel.open(QIODevice::WriteOnly));
+    ziel.write(kopf + '\n');
+    for (int i = 0; i < 100000; ++i)
+        ziel.write(zeilen[i % zeilen.size()] + '\n');
+}
+
 void kopieren(const QString& von, const QString& nach) {
     QFile::remove(nach);
     QVERIFY(QFile::copy(von, nach));
@@ -52,22 +107,22 @@ private Q_SLOTS:
 
 void TestKill::bookIsBeforeOrAfter_data() {
     QTest::addColumn<QString>("op");
-    QTest::addColumn<int>("demoPositionen"); // -1: an empty book
-    QTest::newRow("Kauf") << "kauf" << 5;
-    QTest::newRow("Verkauf") << "verkauf" << 5;
-    QTest::newRow("großes Buch in einer Transaktion") << "demo" << -1;
+    QTest::addColumn<int>("art");
+    QTest::newRow("Kauf") << "kauf" << int(Vorlage::Demo);
+    QTest::newRow("Verkauf") << "verkauf" << int(Vorlage::Demo);
+    QTest::newRow("Sparplan-Ausführung") << "sparplan" << int(Vorlage::Demo);
+    QTest::newRow("Import von 100.000 Orders") << "import" << int(Vorlage::Demo);
+    QTest::newRow("Migration") << "migration" << int(Vorlage::Alt);
 }
 
 void TestKill::bookIsBeforeOrAfter() {
     QFETCH(QString, op);
-    QFETCH(int, demoPositionen);
+    QFETCH(int, art);
     QTemporaryDir dir;
     const QString vorlage = dir.filePath("vorlage.db");
-    createDatabaseFile(vorlage);
-    if (demoPositionen >= 0) {
-        Database db(vorlage);
-        demoBuchAnlegen(db, {demoPositionen, 1, 5});
-    }
+    vorlageAnlegen(vorlage, Vorlage(art));
+    if (op == QLatin1String("import"))
+        importDateiAnlegen(dir);
     QByteArray vorher;
     {
         Database db(vorlage);
@@ -91,7 +146,7 @@ void TestKill::bookIsBeforeOrAfter() {
     }
     QVERIFY(nachher != vorher);
 
-    int davor = 0, danach = 0;
+    int davor = 0, danach = 0, zwischen = 0;
     for (int i = 0; i < killsJeOperation(); ++i) {
         kopieren(vorlage, buch);
         QFile::remove(buch + "-journal");
@@ -103,13 +158,25 @@ void TestKill::bookIsBeforeOrAfter() {
         // Opening the book rolls back what the killed run left in its journal.
         Database db(buch);
         QCOMPARE(db.value("PRAGMA integrity_check;").toString(), QStringLiteral("ok"));
-        const QByteArray inhalt = test::buchInhalt(db);
+        QByteArray inhalt = test::buchInhalt(db);
+        if (op == QLatin1String("migration") && inhalt != vorher && inhalt != nachher) {
+            // The migration commits step by step: a kill between two steps
+            // leaves a complete earlier version, and the next opening goes on
+            // from there to exactly the state of an uninterrupted run.
+            QVERIFY(versionBekannt(gespeicherteVersion(db).value_or(QString())));
+            migrateSchema(db);
+            inhalt = test::buchInhalt(db);
+            QVERIFY2(inhalt == nachher,
+                     qPrintable(QStringLiteral("Fortsetzung weicht ab nach Kill %1").arg(i)));
+            ++zwischen;
+            continue;
+        }
         QVERIFY2(inhalt == vorher || inhalt == nachher,
                  qPrintable(QStringLiteral("Mischzustand nach Kill %1").arg(i)));
         (inhalt == vorher ? davor : danach)++;
     }
-    qInfo("%s: %d Kills, %d Mal Stand davor, %d Mal danach (Dauer %lld µs)", qPrintable(op), davor + danach,
-          davor, danach, dauerUs);
+    qInfo("%s: %d Kills, %d Mal Stand davor, %d Mal danach, %d Mal Zwischenstufe fortgesetzt (Dauer %lld µs)",
+          qPrintable(op), davor + danach + zwischen, davor, danach, zwischen, dauerUs);
 }
 
 QTEST_GUILESS_MAIN(TestKill)
