@@ -2,6 +2,7 @@
 
 #include "common/Clock.h"
 
+#include <QFontMetricsF>
 #include <QGraphicsRectItem>
 #include <QGraphicsTextItem>
 #include <QtCharts/QAreaSeries>
@@ -129,6 +130,7 @@ PerformanceChart::PerformanceChart(QWidget* parent) : QChartView(parent) {
 }
 
 void PerformanceChart::anordnen() {
+    wertAchseTeilen();
     const QRectF plot = chart()->plotArea();
     chart()->legend()->setGeometry(QRectF(plot.left() + 8, plot.top() + 8, 200, 28));
     if (QGraphicsTextItem* titel = titelElement(chart())) {
@@ -183,8 +185,23 @@ void PerformanceChart::zeigen(const QVector<ChartPunkt>& punkte) {
 
     if (yMax <= yMin)
         yMax = yMin + 1;
-    m_wertAchse->setRange(yMin, yMax);
-    m_wertAchse->setTickCount(21);
+    m_yMin = yMin;
+    m_yMax = yMax;
+    m_ticks = 0;
+    wertAchseTeilen();
+}
+
+void PerformanceChart::wertAchseTeilen() {
+    // About twenty steps, but never more than the plot's height holds: labels
+    // closer than their own height would be cut down to "…".
+    const double zeile = QFontMetricsF(m_wertAchse->labelsFont()).height() * 1.5;
+    const double hoehe = chart()->plotArea().height();
+    const int ticks = hoehe > 0 ? std::clamp(int(hoehe / zeile), 3, 21) : 21;
+    if (ticks == m_ticks)
+        return;
+    m_ticks = ticks;
+    m_wertAchse->setRange(m_yMin, m_yMax);
+    m_wertAchse->setTickCount(ticks);
     m_wertAchse->applyNiceNumbers();
 }
 

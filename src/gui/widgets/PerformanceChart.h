@@ -30,6 +30,7 @@ public:
 private:
     // Legend in the top left corner of the plot and a frame around the title.
     void anordnen();
+    void wertAchseTeilen();
 
     QAreaSeries* m_gesamt;
     QAreaSeries* m_dividenden;
@@ -37,6 +38,9 @@ private:
     QLineSeries* m_dividendenLote;
     QCategoryAxis* m_datumAchse;
     QValueAxis* m_wertAchse;
+    double m_yMin = 0;
+    double m_yMax = 1;
+    int m_ticks = 0; // the value axis' tick count for the current plot height
     QGraphicsRectItem* m_titelRahmen;
 };
 
