@@ -27,7 +27,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <numeric>
 
 namespace ww {
 
@@ -154,17 +153,30 @@ bool SparplanPage::eventFilter(QObject* watched, QEvent* event) {
 
 void SparplanPage::fitColumns() {
     const int verfuegbar = StringGridSpar->viewport()->width();
-    const int summe = std::accumulate(std::begin(kBreiten), std::end(kBreiten), 0);
-    const double anteil = verfuegbar > 0 && summe > verfuegbar ? double(verfuegbar) / summe : 1.0;
     QFont fett = StringGridSpar->horizontalHeader()->font();
     fett.setBold(true); // the titles are drawn bold
     const QFontMetrics kopf(fett);
+    // Every column gets what its title and texts need (never more than its
+    // full width); what room is left goes to the columns in proportion to what
+    // they lack of their full width, so the grid fits without cutting a text.
+    int bedarf[SP_ID];
+    int summeBedarf = 0;
+    int summeFehlt = 0;
     for (int c = 0; c < SP_ID; ++c) {
         const int noetig = qMax(kopf.horizontalAdvance(m_model->column(c).title) + 16,
                                 StringGridSpar->sampledTextWidth(c) + 8);
         // The status column holds an icon, not its hidden digit.
-        const int mindestens = c == SP_Status ? 40 : noetig;
-        StringGridSpar->setColumnWidth(c, qMax(int(kBreiten[c] * anteil), qMin(mindestens, kBreiten[c])));
+        bedarf[c] = qMin(c == SP_Status ? 40 : noetig, kBreiten[c]);
+        summeBedarf += bedarf[c];
+        summeFehlt += kBreiten[c] - bedarf[c];
+    }
+    const int rest = verfuegbar - summeBedarf;
+    for (int c = 0; c < SP_ID; ++c) {
+        int breite = kBreiten[c];
+        if (verfuegbar > 0 && rest < summeFehlt)
+            breite =
+                bedarf[c] + (rest > 0 && summeFehlt > 0 ? (kBreiten[c] - bedarf[c]) * rest / summeFehlt : 0);
+        StringGridSpar->setColumnWidth(c, breite);
     }
 }
 
