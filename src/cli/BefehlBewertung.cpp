@@ -105,11 +105,16 @@ void csvAusgeben(const QVector<DepotPosition>& positionen, QTextStream& out) {
 
 int befehlBewertung(QStringList args, Konsole& k) {
     const bool csv = schalterNehmen(args, QStringLiteral("--csv"));
-    std::unique_ptr<Database> db = buchOeffnen(args, k);
-    if (!db)
+    BuchWahl wahl;
+    if (!buchWaehlen(args, k, &wahl))
         return Fehler;
     if (!args.isEmpty())
         return Aufruf;
+    // The valuation is stored when the book is free; beside a running program it is only shown.
+    OffenesBuch buch = buchOeffnen(wahl, k, Zugriff::SchreibenSonstLesen);
+    if (!buch)
+        return Fehler;
+    Database* db = buch.db.get();
     try {
         const DepotUebersicht u = depotBewerten(*db, gschwelleMitDividenden(*db), Clock::today());
         const QVector<DepotPosition> positionen = depotPositionen(*db);

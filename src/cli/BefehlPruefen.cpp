@@ -9,11 +9,15 @@
 namespace ww::cli {
 
 int befehlPruefen(QStringList args, Konsole& k) {
-    std::unique_ptr<Database> db = buchOeffnen(args, k, true);
-    if (!db)
+    BuchWahl wahl;
+    if (!buchWaehlen(args, k, &wahl))
         return Fehler;
     if (!args.isEmpty())
         return Aufruf;
+    OffenesBuch buch = buchOeffnen(wahl, k, Zugriff::Roh);
+    if (!buch)
+        return Fehler;
+    Database* db = buch.db.get();
     try {
         const Pruefbericht b = buchPruefen(*db);
         for (const QString& z : b.dateifehler)

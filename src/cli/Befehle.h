@@ -9,6 +9,9 @@ int befehlInit(QStringList args, Konsole& k);
 int befehlDemo(QStringList args, Konsole& k);
 int befehlBewertung(QStringList args, Konsole& k);
 int befehlPruefen(QStringList args, Konsole& k);
+int befehlKurse(QStringList args, Konsole& k);
+int befehlExport(QStringList args, Konsole& k);
+int befehlImport(QStringList args, Konsole& k);
 
 // Creates NAME.db (".db" appended unless given) with the complete schema;
 // with ersetzen an existing file is replaced only by a complete new one; with

@@ -5,25 +5,27 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/DbMeldung.h"
+#include "db/Passwort.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <termios.h>
+#include <unistd.h>
 
 namespace ww::cli {
 
-std::unique_ptr<Database> buchOeffnen(QStringList& args, Konsole& k, bool roh) {
-    bool fehlt = false;
-    QString pfad = optionNehmen(args, QStringLiteral("--db"), &fehlt);
-    if (fehlt) {
-        fehler(k, QStringLiteral("Nach --db fehlt der Dateiname."));
-        return nullptr;
-    }
+namespace {
+
+// The file after --db, else the active database of ww.ini; empty after a message.
+QString buchPfad(const BuchWahl& wahl, Konsole& k) {
+    QString pfad = wahl.pfad;
     if (pfad.isEmpty()) {
         Session session(QDir::currentPath());
         if (!QFileInfo::exists(session.iniPath())) {
             fehler(k, QStringLiteral("Keine Datenbank angegeben und keine \"ww.ini\" im aktuellen Ordner "
                                      "(--db DATEI)."));
-            return nullptr;
+            return {};
         }
         session.activePath =
             IniFile(session.iniPath()).value(QStringLiteral("Datenbank"), QStringLiteral("DB_aktiv"));
@@ -31,18 +33,118 @@ std::unique_ptr<Database> buchOeffnen(QStringList& args, Konsole& k, bool roh) {
     }
     if (!QFileInfo(pfad).isFile()) {
         fehler(k, QStringLiteral("Datenbank \"%1\" nicht vorhanden.").arg(pfad));
-        return nullptr;
+        return {};
+    }
+    return pfad;
+}
+
+// The first line of the file without its line end; false when it cannot be read.
+bool passwortLesen(const QString& datei, QString* passwort) {
+    QFile f(datei);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray zeile = f.readLine();
+    if (zeile.endsWith('\n'))
+        zeile.chop(1);
+    if (zeile.endsWith('\r'))
+        zeile.chop(1);
+    *passwort = QString::fromUtf8(zeile);
+    return true;
+}
+
+// Asks on the terminal with the echo switched off, so the password never shows.
+QString passwortAbfragen(const QString& buch, Konsole& k) {
+    k.err << "Passwort für \"" << QFileInfo(buch).fileName() << "\": " << Qt::flush;
+    termios alt{};
+    const bool terminal = tcgetattr(STDIN_FILENO, &alt) == 0;
+    if (terminal) {
+        termios ohneEcho = alt;
+        ohneEcho.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &ohneEcho);
+    }
+    QByteArray zeile;
+    char c = 0;
+    while (read(STDIN_FILENO, &c, 1) == 1 && c != '\n')
+        zeile.append(c);
+    if (terminal)
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &alt);
+    // The typed line end was not echoed either.
+    k.err << Qt::endl;
+    if (zeile.endsWith('\r'))
+        zeile.chop(1);
+    return QString::fromUtf8(zeile);
+}
+
+// True when the book has no password or the right one was given.
+bool passwortGegeben(Database& db, const QString& pfad, const BuchWahl& wahl, Konsole& k) {
+    if (gespeichertesPasswort(db).isEmpty())
+        return true;
+    QString eingabe;
+    if (!wahl.passwortDatei.isEmpty()) {
+        if (!passwortLesen(wahl.passwortDatei, &eingabe)) {
+            fehler(k, QStringLiteral("Die Passwortdatei \"%1\" kann nicht gelesen werden.")
+                          .arg(wahl.passwortDatei));
+            return false;
+        }
+    } else if (isatty(STDIN_FILENO)) {
+        eingabe = passwortAbfragen(pfad, k);
+    } else {
+        fehler(k, QStringLiteral("Die Datenbank \"%1\" ist durch ein Passwort geschützt. Bitte das Passwort "
+                                 "mit --passwort-datei DATEI angeben oder den Befehl im Terminal aufrufen.")
+                      .arg(pfad));
+        return false;
+    }
+    if (!passwortRichtig(db, eingabe)) {
+        fehler(k, QStringLiteral("Das eingegebene Passwort ist falsch!"));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool buchWaehlen(QStringList& args, Konsole& k, BuchWahl* wahl) {
+    bool fehlt = false;
+    wahl->pfad = optionNehmen(args, QStringLiteral("--db"), &fehlt);
+    if (fehlt) {
+        fehler(k, QStringLiteral("Nach --db fehlt der Dateiname."));
+        return false;
+    }
+    wahl->passwortDatei = optionNehmen(args, QStringLiteral("--passwort-datei"), &fehlt);
+    if (fehlt) {
+        fehler(k, QStringLiteral("Nach --passwort-datei fehlt der Dateiname."));
+        return false;
+    }
+    return true;
+}
+
+OffenesBuch buchOeffnen(const BuchWahl& wahl, Konsole& k, Zugriff zugriff) {
+    OffenesBuch buch;
+    const QString pfad = buchPfad(wahl, k);
+    if (pfad.isEmpty())
+        return buch;
+    bool nurLesen = zugriff == Zugriff::Lesen;
+    if ((zugriff == Zugriff::Schreiben || zugriff == Zugriff::SchreibenSonstLesen) &&
+        buch.sperre.sperren(pfad) == BuchSperre::Ergebnis::Belegt) {
+        if (zugriff == Zugriff::Schreiben) {
+            fehler(k, meldungBuchBelegt());
+            return buch;
+        }
+        k.err << "Hinweis: " << meldungBuchBelegt() << " Die Datenbank wird nur gelesen." << Qt::endl;
+        nurLesen = true;
     }
     try {
-        if (roh)
-            return std::make_unique<Database>(pfad);
-        return Session::openChecked(pfad);
+        buch.db =
+            zugriff == Zugriff::Roh ? std::make_unique<Database>(pfad) : Session::openChecked(pfad, nurLesen);
+        if (!passwortGegeben(*buch.db, pfad, wahl, k))
+            buch.db.reset();
     } catch (const DbError& e) {
+        buch.db.reset();
         fehler(
             k,
             QStringLiteral("Datenbank \"%1\" kann nicht geöffnet werden: %2").arg(pfad, dbFehlerMeldung(e)));
-        return nullptr;
     }
+    return buch;
 }
 
 } // namespace ww::cli

@@ -22,19 +22,38 @@ const Befehl kBefehle[] = {
      "Legt NAME.db als Demo-Depot an: Broker, Wertpapiere aller Typen, Käufe, Verkäufe, Dividenden,\n"
      "Buchungen, Sparpläne und Kurse über J Jahre (Vorgabe 3) mit N offenen Positionen (Vorgabe 20).\n"
      "Derselbe Startwert S ergibt dasselbe Depot."},
-    {"bewertung", befehlBewertung, "bewertung [--db DATEI] [--csv]",
+    {"bewertung", befehlBewertung, "bewertung [--db DATEI] [--passwort-datei DATEI] [--csv]",
      "Bewertet das Depot wie die Depot-Seite und gibt die Übersicht und die Positionen als Tabelle\n"
-     "aus, mit --csv nur die Positionen (Semikolon, Dezimalkomma)."},
-    {"pruefen", befehlPruefen, "pruefen [--db DATEI]",
+     "aus, mit --csv nur die Positionen (Semikolon, Dezimalkomma). Die Bewertung wird gespeichert,\n"
+     "außer ein anderes laufendes Programm hat die Datenbank geöffnet."},
+    {"pruefen", befehlPruefen, "pruefen [--db DATEI] [--passwort-datei DATEI]",
      "Prüft die Datei (PRAGMA integrity_check) und die Buchhaltung: stimmen Orders und Positionen\n"
      "in den Stückzahlen überein, sind alle Broker- und Wertpapiernamen bekannt?\n"
      "Ende 0: alles in Ordnung, 4: Befunde, 1: Datei beschädigt."},
+    {"kurse", befehlKurse, "kurse [--db DATEI] [--passwort-datei DATEI]",
+     "Fragt die Kurse des Depots (Positionen mit Haken bei \"Abfrage\") und der Watchlist ab wie\n"
+     "\"Kurse abfragen\", speichert sie und bewertet das Depot neu. Die Server stehen in ww.ini\n"
+     "(Abschnitt [Internet]). Ein Kurs, der nicht abgefragt werden kann, behält seinen gespeicherten\n"
+     "Wert und steht mit Name, ISIN und Grund auf stderr. Braucht kein Terminal (für cron).\n"
+     "Ende 0: alle Kurse aktualisiert, 3: nicht alle, 1: Fehler."},
+    {"export", befehlExport, "export ART DATEI [--db DATEI] [--passwort-datei DATEI] [--force]",
+     "Schreibt die Daten der Art ART als CSV-Datei DATEI, im selben Format wie das Menü\n"
+     "\"Im- und Export\". ART: depot, orders, konten oder wertpapiere. Eine vorhandene Datei wird\n"
+     "nur mit --force ersetzt (erst wenn die neue vollständig ist)."},
+    {"import", befehlImport, "import ART DATEI [--db DATEI] [--passwort-datei DATEI]",
+     "Liest die CSV-Datei DATEI der Art ART ein, im selben Format wie das Menü \"Im- und Export\".\n"
+     "ART: depot, orders, konten oder wertpapiere. Ganz oder gar nicht: bei einer fehlerhaften\n"
+     "Zeile wird nichts importiert, die Meldung nennt die Zeile."},
 };
 
 void hilfeAusgeben(Konsole& k) {
     k.out << "Aufruf: wertwacht-cli BEFEHL [OPTIONEN]\n\n"
              "Ohne --db arbeiten die Befehle auf der aktiven Datenbank aus ww.ini im aktuellen Ordner.\n"
-             "Ende 0: Erfolg, 1: Fehler, 2: falscher Aufruf.\n\nBefehle:\n";
+             "Ende 0: Erfolg, 1: Fehler, 2: falscher Aufruf.\n\n"
+             "Hat die Datenbank ein Passwort, steht es in der ersten Zeile von --passwort-datei DATEI\n"
+             "oder wird im Terminal (ohne Anzeige) abgefragt; auf der Befehlszeile wird es nie angenommen.\n"
+             "Befehle, die schreiben (kurse, import), verweigern eine Datenbank, die ein anderes laufendes\n"
+             "Programm geöffnet hat; bewertung liest sie dann nur.\n\nBefehle:\n";
     for (const Befehl& b : kBefehle)
         k.out << "  " << b.aufruf << '\n';
     k.out << "\n\"wertwacht-cli BEFEHL --help\" beschreibt einen Befehl." << Qt::endl;

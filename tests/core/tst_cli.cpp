@@ -1,5 +1,11 @@
+#include "app/BuchSperre.h"
+#include "common/IniFile.h"
 #include "db/Database.h"
+#include "db/Passwort.h"
 #include "db/Schema.h"
+#include "HttpTestServer.h"
+#include "prices/Kursaktualisierung.h"
+#include "TestDb.h"
 
 #include <csignal>
 #include <QDir>
@@ -33,7 +39,15 @@ Lauf cli(const QString& dir, const QStringList& args, rlim_t fileLimit = 0) {
             setrlimit(RLIMIT_FSIZE, &r);
         });
     p.start(QStringLiteral(WW_CLI), args);
-    p.waitForFinished(30000);
+    // No terminal and no input: a password can only come from a file.
+    p.closeWriteChannel();
+    // The test's own event loop keeps running, so a test server in this
+    // process answers while the tool waits for it.
+    if (!QTest::qWaitFor([&p] { return p.state() == QProcess::NotRunning; }, 30000)) {
+        p.kill();
+        p.waitForFinished();
+        return {};
+    }
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
             QString::fromUtf8(p.readAllStandardError()), QString::fromUtf8(p.readAllStandardOutput())};
 }
@@ -41,6 +55,53 @@ Lauf cli(const QString& dir, const QStringList& args, rlim_t fileLimit = 0) {
 QByteArray readAll(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+// A small demo book in dir, the active one of its ww.ini.
+QString demoBuch(const QString& dir) {
+    if (cli(dir, {"demo", "Demo", "--positionen", "6", "--jahre", "1", "--ini"}).code != 0)
+        qFatal("demo book not created");
+    return dir + QStringLiteral("/Demo.db");
+}
+
+// Both price servers of ww.ini in dir.
+void kursServer(const QString& dir, const QString& url) {
+    IniFile ini(dir + QStringLiteral("/ww.ini"));
+    ini.setValue(QStringLiteral("Internet"), QStringLiteral("TradegateURL"), url);
+    ini.setValue(QStringLiteral("Internet"), QStringLiteral("ArivaURL"), url);
+}
+
+// Every stored price of the depot and the watchlist, one line per security.
+QStringList gespeicherteKurse(const QString& path) {
+    Database db(path);
+    QStringList zeilen;
+    for (const QString& sql :
+         {QStringLiteral("SELECT id, aktuellerkurs, vortagp, kurszeit FROM depot ORDER BY id;"),
+          QStringLiteral("SELECT id, kurs, kurszeit FROM wertpapiere ORDER BY id;")})
+        for (const Row& r : db.rows(sql)) {
+            QStringList felder;
+            for (const QVariant& v : r)
+                felder << v.toString();
+            zeilen << felder.join('|');
+        }
+    return zeilen;
+}
+
+QByteArray inhalt(const QString& path) {
+    Database db(path);
+    return test::buchInhalt(db);
+}
+
+QStringList sortierteZeilen(const QString& path) {
+    QStringList zeilen = QString::fromUtf8(readAll(path)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    zeilen.sort();
+    return zeilen;
 }
 
 } // namespace
@@ -57,6 +118,15 @@ private Q_SLOTS:
     void failuresExplained_data();
     void failuresExplained();
     void helpListsEveryCommand();
+    void passwordGate_data();
+    void passwordGate();
+    void kurseUnreachableServerKeepsPrices();
+    void kurseFromServer();
+    void exportImportRoundTrip_data();
+    void exportImportRoundTrip();
+    void importFailureLeavesBookUnchanged_data();
+    void importFailureLeavesBookUnchanged();
+    void lockedBookRefusesWriting();
 };
 
 void TestCli::initMakesBook() {
@@ -178,6 +248,16 @@ void TestCli::failuresExplained_data() {
     QTest::newRow("unknown command") << QStringList{"zaubern"} << 2 << "Unbekannter Befehl";
     QTest::newRow("stray word") << QStringList{"pruefen", "--db", "leer.db", "mehr"} << 2 << "Aufruf:";
     QTest::newRow("bad number") << QStringList{"demo", "X", "--jahre", "viele"} << 2 << "--jahre";
+    QTest::newRow("unknown kind") << QStringList{"export", "aktien", "a.csv", "--db", "leer.db"} << 2
+                                  << "Unbekannte Art \"aktien\"";
+    QTest::newRow("import without file")
+        << QStringList{"import", "depot", "--db", "leer.db"} << 2 << "Aufruf:";
+    QTest::newRow("import of a missing file")
+        << QStringList{"import", "orders", "fehlt.csv", "--db", "leer.db"} << 1 << "nicht vorhanden";
+    QTest::newRow("--passwort-datei without file")
+        << QStringList{"kurse", "--db", "leer.db", "--passwort-datei"} << 1 << "--passwort-datei";
+    QTest::newRow("password on the command line")
+        << QStringList{"kurse", "--db", "leer.db", "--passwort", "x"} << 2 << "Aufruf:";
 }
 
 void TestCli::failuresExplained() {
@@ -200,7 +280,7 @@ void TestCli::helpListsEveryCommand() {
     QTemporaryDir dir;
     const Lauf hilfe = cli(dir.path(), {"--help"});
     QCOMPARE(hilfe.code, 0);
-    for (const char* befehl : {"init", "demo", "bewertung", "pruefen"}) {
+    for (const char* befehl : {"init", "demo", "bewertung", "pruefen", "kurse", "export", "import"}) {
         QVERIFY2(hilfe.out.contains(QStringLiteral("  %1").arg(befehl)), befehl);
         const Lauf einzeln = cli(dir.path(), {befehl, "--help"});
         QCOMPARE(einzeln.code, 0);
@@ -208,6 +288,244 @@ void TestCli::helpListsEveryCommand() {
                  qPrintable(einzeln.out));
     }
     QVERIFY(cli(dir.path(), {"demo", "--help"}).out.contains("--positionen"));
+    QVERIFY(cli(dir.path(), {"import", "--help"}).out.contains("depot, orders, konten oder wertpapiere"));
+    QVERIFY(hilfe.out.contains("--passwort-datei"));
+}
+
+void TestCli::passwordGate_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("datei"); // the password file; null: none given
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("text"); // on stderr
+    const QStringList bewertung{"bewertung", "--csv"};
+    QTest::newRow("right, CR LF") << bewertung << QByteArray("geheim Wort\r\n") << 0 << "";
+    QTest::newRow("right, second line ignored")
+        << bewertung << QByteArray("geheim Wort\nanderes\n") << 0 << "";
+    QTest::newRow("right, last line without end") << bewertung << QByteArray("geheim Wort") << 0 << "";
+    QTest::newRow("wrong") << bewertung << QByteArray("falsch\n") << 1 << "Passwort ist falsch";
+    QTest::newRow("blank kept") << bewertung << QByteArray("geheim Wort \n") << 1 << "Passwort ist falsch";
+    QTest::newRow("empty file") << bewertung << QByteArray("") << 1 << "Passwort ist falsch";
+    QTest::newRow("none, no terminal") << bewertung << QByteArray() << 1 << "--passwort-datei DATEI";
+    QTest::newRow("unreadable file") << (bewertung + QStringList{"--passwort-datei", "fehlt.txt"})
+                                     << QByteArray() << 1 << "Passwortdatei \"fehlt.txt\"";
+    // Every command that opens a book asks.
+    QTest::newRow("kurse, wrong") << QStringList{"kurse"} << QByteArray("falsch") << 1
+                                  << "Passwort ist falsch";
+    QTest::newRow("export, none") << QStringList{"export", "orders", "x.csv"} << QByteArray() << 1
+                                  << "Passwort geschützt";
+    QTest::newRow("import, wrong") << QStringList{"import", "orders", "o.csv"} << QByteArray("x") << 1
+                                   << "Passwort ist falsch";
+    QTest::newRow("pruefen, wrong") << QStringList{"pruefen"} << QByteArray("x") << 1
+                                    << "Passwort ist falsch";
+}
+
+void TestCli::passwordGate() {
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, datei);
+    QFETCH(int, code);
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    const QString path = demoBuch(dir.path());
+    {
+        Database db(path);
+        QCOMPARE(passwortAendern(db, "geheim Wort", "geheim Wort"), PasswortAenderung::Erstellt);
+    }
+    // A price server that cannot answer, should the gate fail to hold.
+    kursServer(dir.path(), QStringLiteral("http://127.0.0.1:%1").arg(test::HttpTestServer::freierPort()));
+    writeFile(dir.filePath("o.csv"),
+              "Datum;Art\r\n2024-01-02 10:00;Kauf;DE1;X;Aktie;1;1;0;0;1;0;0;Comdirect\r\n");
+    if (!datei.isNull()) {
+        writeFile(dir.filePath("pw.txt"), datei);
+        args << "--passwort-datei" << dir.filePath("pw.txt");
+    }
+    const QByteArray vorher = inhalt(path);
+
+    const Lauf lauf = cli(dir.path(), args);
+    QCOMPARE(lauf.code, code);
+    if (code == 0) {
+        QVERIFY2(lauf.err.isEmpty(), qPrintable(lauf.err));
+        QCOMPARE(lauf.out.count('\n'), 7); // the header and six positions
+        return;
+    }
+    QVERIFY2(lauf.err.startsWith("Fehler: ") && lauf.err.contains(text), qPrintable(lauf.err));
+    QVERIFY2(lauf.out.isEmpty(), qPrintable(lauf.out));
+    QCOMPARE(inhalt(path), vorher);
+    QVERIFY(!QFile::exists(dir.filePath("x.csv")));
+}
+
+void TestCli::kurseUnreachableServerKeepsPrices() {
+    QTemporaryDir dir;
+    const QString path = demoBuch(dir.path());
+    kursServer(dir.path(), QStringLiteral("http://127.0.0.1:%1").arg(test::HttpTestServer::freierPort()));
+    QVector<KursZiel> ziele;
+    {
+        Database db(path);
+        ziele = depotKursZiele(db) + watchlistKursZiele(db);
+    }
+    QVERIFY(ziele.size() > 1);
+    const QStringList vorher = gespeicherteKurse(path);
+
+    const Lauf lauf = cli(dir.path(), {"kurse"});
+    QCOMPARE(lauf.code, 3);
+    QCOMPARE(gespeicherteKurse(path), vorher);
+    QVERIFY2(lauf.out.contains(QRegularExpression("Depot: 0 von [1-9]")), qPrintable(lauf.out));
+    QVERIFY2(lauf.err.startsWith("Folgende Kurse konnten nicht aktualisiert werden:"), qPrintable(lauf.err));
+    for (const KursZiel& z : ziele)
+        QVERIFY2(lauf.err.contains(QStringLiteral("\n%1 (%2): ").arg(z.name, z.isin)), qPrintable(z.name));
+    QVERIFY(!lauf.err.contains('\r'));
+}
+
+void TestCli::kurseFromServer() {
+    QTemporaryDir dir;
+    const QString path = demoBuch(dir.path());
+    test::HttpTestServer server;
+    kursServer(dir.path(), server.url());
+    QVector<KursZiel> depot;
+    QVector<KursZiel> watchlist;
+    {
+        Database db(path);
+        // One position is left out of the query; its price must stay.
+        db.exec("UPDATE depot SET kursabfrage = 0 WHERE id = (SELECT min(id) FROM depot);");
+        db.exec("UPDATE depot SET aktuellerkurs = 1, marktwert = 0;");
+        db.exec("UPDATE wertpapiere SET kurs = 1;");
+        depot = depotKursZiele(db);
+        watchlist = watchlistKursZiele(db);
+    }
+    QVERIFY(!depot.isEmpty() && !watchlist.isEmpty());
+    for (const KursZiel& z : depot + watchlist) {
+        const Kursquelle quelle = kursquelle(z.isin);
+        QFile seite(QStringLiteral(WW_FIXTURES "/kurse/") +
+                    (quelle == Kursquelle::Tradegate ? "tradegate.html" : "ariva.html"));
+        QVERIFY(seite.open(QIODevice::ReadOnly));
+        server.setze(kursPfad(quelle, z.isin), {200, seite.readAll()});
+    }
+
+    const Lauf lauf = cli(dir.path(), {"kurse"});
+    QCOMPARE(lauf.code, 0);
+    QVERIFY2(lauf.err.isEmpty(), qPrintable(lauf.err));
+    QVERIFY2(lauf.out.contains(QStringLiteral("Depot: %1 von %1 ").arg(depot.size())), qPrintable(lauf.out));
+    QVERIFY2(lauf.out.contains(QStringLiteral("Watchlist: %1 von %1 ").arg(watchlist.size())),
+             qPrintable(lauf.out));
+    QCOMPARE(server.pfade().size(), depot.size() + watchlist.size());
+
+    Database db(path);
+    QCOMPARE(db.value("SELECT count(*) FROM depot WHERE kursabfrage = 1 AND aktuellerkurs = 1;").toInt(), 0);
+    QCOMPARE(db.value("SELECT count(*) FROM wertpapiere WHERE watchlist = 1 AND kurs = 1;").toInt(), 0);
+    // Securities traded on Tradegate read that row of the page.
+    QCOMPARE(db.value("SELECT count(*) FROM depot WHERE kursabfrage = 1 AND aktuellerkurs <> 1234.56 "
+                      "AND typ IN ('Aktie', 'ETF', 'ETP', 'Fond');")
+                 .toInt(),
+             0);
+    QCOMPARE(db.value("SELECT aktuellerkurs FROM depot WHERE kursabfrage = 0;").toDouble(), 1.0);
+    // The stored valuation follows the new prices.
+    QVERIFY(db.value("SELECT total(marktwert) FROM depot;").toDouble() > 0);
+}
+
+void TestCli::exportImportRoundTrip_data() {
+    QTest::addColumn<QString>("art");
+    QTest::addColumn<QString>("tabelle");
+    for (const auto& [art, tabelle] : {std::pair{"depot", "depot"},
+                                       {"orders", "orderbuch"},
+                                       {"konten", "konto"},
+                                       {"wertpapiere", "wertpapiere"}})
+        QTest::newRow(art) << QString(art) << QString(tabelle);
+}
+
+// What a demo book exports, imported into an empty book, exports the same again.
+void TestCli::exportImportRoundTrip() {
+    QFETCH(QString, art);
+    QFETCH(QString, tabelle);
+    QTemporaryDir dir;
+    const QString quelle = demoBuch(dir.path());
+    QCOMPARE(cli(dir.path(), {"init", "leer"}).code, 0);
+    const QString ziel = dir.filePath("leer.db");
+
+    const Lauf aus = cli(dir.path(), {"export", art, "eins.csv"});
+    QCOMPARE(aus.code, 0);
+    QVERIFY2(aus.out.contains("eins.csv"), qPrintable(aus.out));
+    const int zeilen =
+        Database(quelle).value(QStringLiteral("SELECT count(*) FROM %1;").arg(tabelle)).toInt();
+    QVERIFY(zeilen > 0);
+    QCOMPARE(sortierteZeilen(dir.filePath("eins.csv")).size(), zeilen + 1);
+
+    const Lauf ein = cli(dir.path(), {"import", art, "eins.csv", "--db", ziel});
+    QCOMPARE(ein.code, 0);
+    QVERIFY2(ein.out.startsWith(QStringLiteral("%1 Zeile(n)").arg(zeilen)), qPrintable(ein.out));
+    QCOMPARE(cli(dir.path(), {"export", art, "zwei.csv", "--db", ziel}).code, 0);
+    QCOMPARE(sortierteZeilen(dir.filePath("zwei.csv")), sortierteZeilen(dir.filePath("eins.csv")));
+
+    // An existing file is replaced only with --force.
+    const QByteArray alt = readAll(dir.filePath("zwei.csv"));
+    writeFile(dir.filePath("zwei.csv"), "alt");
+    const Lauf verweigert = cli(dir.path(), {"export", art, "zwei.csv", "--db", ziel});
+    QCOMPARE(verweigert.code, 1);
+    QVERIFY2(verweigert.err.contains("--force"), qPrintable(verweigert.err));
+    QCOMPARE(readAll(dir.filePath("zwei.csv")), QByteArray("alt"));
+    QCOMPARE(cli(dir.path(), {"export", art, "zwei.csv", "--db", ziel, "--force"}).code, 0);
+    QCOMPARE(readAll(dir.filePath("zwei.csv")), alt);
+}
+
+void TestCli::importFailureLeavesBookUnchanged_data() {
+    QTest::addColumn<QString>("art");
+    QTest::addColumn<QByteArray>("datei");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("bad number in line 4")
+        << "orders"
+        << QByteArray("Kopf\r\n2024-01-02 10:00;Kauf;DE1;X;Aktie;1;1;0;0;1;0;0;Comdirect\r\n"
+                      "2024-01-03 10:00;Kauf;DE2;Y;Aktie;2;1;0;0;2;0;0;Comdirect\r\n"
+                      "2024-01-04 10:00;Kauf;DE3;Z;Aktie;zwei;1;0;0;2;0;0;Comdirect\r\n"
+                      "2024-01-05 10:00;Kauf;DE4;W;Aktie;1;1;0;0;1;0;0;Comdirect\r\n")
+        << "Zeile 4: ";
+    QTest::newRow("too few fields in line 3")
+        << "konten" << QByteArray("Kopf\r\n2024-01-01;Einlage;Comdirect;100;0;;;\r\n2024-01-02;Einlage\r\n")
+        << "Zeile 3: ";
+}
+
+void TestCli::importFailureLeavesBookUnchanged() {
+    QFETCH(QString, art);
+    QFETCH(QByteArray, datei);
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    const QString path = demoBuch(dir.path());
+    writeFile(dir.filePath("f.csv"), datei);
+    const QByteArray vorher = inhalt(path);
+    const Lauf lauf = cli(dir.path(), {"import", art, "f.csv"});
+    QCOMPARE(lauf.code, 1);
+    QVERIFY2(lauf.err.contains(text) && lauf.err.contains("Es wurde nichts importiert."),
+             qPrintable(lauf.err));
+    QVERIFY(!lauf.err.contains('\r'));
+    QCOMPARE(inhalt(path), vorher);
+}
+
+// While another program holds the book, writing commands refuse it and the
+// valuation is only shown.
+void TestCli::lockedBookRefusesWriting() {
+    QTemporaryDir dir;
+    const QString path = demoBuch(dir.path());
+    kursServer(dir.path(), QStringLiteral("http://127.0.0.1:%1").arg(test::HttpTestServer::freierPort()));
+    writeFile(dir.filePath("w.csv"), "Kopf\r\nNeu AG;DE000NEU0001;Aktie;\r\n");
+    // A stored valuation that a new one would overwrite.
+    Database(path).exec("UPDATE depot SET marktwert = 0;");
+    const QByteArray vorher = inhalt(path);
+    BuchSperre sperre;
+    QCOMPARE(sperre.sperren(path), BuchSperre::Ergebnis::Gesperrt);
+
+    for (const QStringList& args : {QStringList{"import", "wertpapiere", "w.csv"}, QStringList{"kurse"}}) {
+        const Lauf lauf = cli(dir.path(), args);
+        QCOMPARE(lauf.code, 1);
+        QCOMPARE(lauf.err.trimmed(), "Fehler: " + meldungBuchBelegt());
+    }
+    const Lauf lesen = cli(dir.path(), {"bewertung"});
+    QCOMPARE(lesen.code, 0);
+    QVERIFY2(lesen.err.contains(meldungBuchBelegt()), qPrintable(lesen.err));
+    QVERIFY2(lesen.out.contains(QRegularExpression("Positionsanzahl:\\s+6\n")), qPrintable(lesen.out));
+    QCOMPARE(inhalt(path), vorher);
+
+    sperre.freigeben();
+    QCOMPARE(cli(dir.path(), {"import", "wertpapiere", "w.csv"}).code, 0);
+    QCOMPARE(cli(dir.path(), {"bewertung"}).code, 0);
+    QVERIFY(Database(path).value("SELECT total(marktwert) FROM depot;").toDouble() > 0);
+    QVERIFY(!QFile::exists(BuchSperre::sperrDatei(path)));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -1,0 +1,104 @@
+#include "Befehle.h"
+
+#include "Buch.h"
+#include "csv/CsvExport.h"
+#include "csv/CsvImport.h"
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/DbMeldung.h"
+
+#include <optional>
+#include <QFileInfo>
+
+namespace ww::cli {
+
+namespace {
+
+const struct {
+    const char* wort;
+    CsvArt art;
+} kArten[] = {{"depot", CsvArt::Depot},
+              {"orders", CsvArt::Orders},
+              {"konten", CsvArt::Konten},
+              {"wertpapiere", CsvArt::Wertpapiere}};
+
+// The kind named by ART; empty after a message on err.
+std::optional<CsvArt> artWaehlen(const QString& wort, Konsole& k) {
+    for (const auto& a : kArten)
+        if (wort == QLatin1String(a.wort))
+            return a.art;
+    fehler(k, QStringLiteral("Unbekannte Art \"%1\": depot, orders, konten oder wertpapiere.").arg(wort));
+    return std::nullopt;
+}
+
+// The two words ART DATEI, once the options are taken out.
+bool artUndDatei(const QStringList& args, Konsole& k, CsvArt* art, QString* datei) {
+    if (args.size() != 2 || args[1].startsWith(QLatin1String("--")))
+        return false;
+    const std::optional<CsvArt> gewaehlt = artWaehlen(args[0], k);
+    if (!gewaehlt)
+        return false;
+    *art = *gewaehlt;
+    *datei = args[1];
+    return true;
+}
+
+// The core's messages are written for a message box.
+QString zeilen(QString text) {
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed();
+}
+
+} // namespace
+
+int befehlExport(QStringList args, Konsole& k) {
+    const bool ersetzen = schalterNehmen(args, QStringLiteral("--force"));
+    BuchWahl wahl;
+    if (!buchWaehlen(args, k, &wahl))
+        return Fehler;
+    CsvArt art{};
+    QString datei;
+    if (!artUndDatei(args, k, &art, &datei))
+        return Aufruf;
+    if (QFileInfo::exists(datei) && !ersetzen)
+        return fehler(
+            k, QStringLiteral("Datei \"%1\" bereits vorhanden (--force zum Überschreiben).").arg(datei));
+    OffenesBuch buch = buchOeffnen(wahl, k, Zugriff::Lesen);
+    if (!buch)
+        return Fehler;
+    try {
+        QString grund;
+        if (!csvExportieren(*buch.db, art, datei, &grund))
+            return fehler(k, zeilen(grund));
+    } catch (const DbError& e) {
+        return fehler(k, dbFehlerMeldung(e));
+    }
+    k.out << "Die Datei: \"" << datei << "\" wurde erstellt." << Qt::endl;
+    return Erfolg;
+}
+
+int befehlImport(QStringList args, Konsole& k) {
+    BuchWahl wahl;
+    if (!buchWaehlen(args, k, &wahl))
+        return Fehler;
+    CsvArt art{};
+    QString datei;
+    if (!artUndDatei(args, k, &art, &datei))
+        return Aufruf;
+    if (!QFileInfo(datei).isFile())
+        return fehler(k, QStringLiteral("Datei \"%1\" nicht vorhanden.").arg(datei));
+    OffenesBuch buch = buchOeffnen(wahl, k, Zugriff::Schreiben);
+    if (!buch)
+        return Fehler;
+    ImportErgebnis ergebnis;
+    try {
+        ergebnis = csvDateiImportieren(*buch.db, art, datei);
+    } catch (const DbError& e) {
+        return fehler(k, dbFehlerMeldung(e));
+    }
+    if (ergebnis.status != ImportErgebnis::Status::Fertig)
+        return fehler(k, zeilen(importMeldung(ergebnis)));
+    k.out << ergebnis.zeilen << " Zeile(n) aus \"" << datei << "\" importiert." << Qt::endl;
+    return Erfolg;
+}
+
+} // namespace ww::cli

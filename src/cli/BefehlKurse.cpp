@@ -1,0 +1,57 @@
+#include "Befehle.h"
+
+#include "app/Session.h"
+#include "Buch.h"
+#include "common/Clock.h"
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/DbMeldung.h"
+#include "depot/Valuation.h"
+#include "prices/Kursaktualisierung.h"
+#include "settings/Internet.h"
+#include "settings/Optionen.h"
+
+#include <QDir>
+
+namespace ww::cli {
+
+int befehlKurse(QStringList args, Konsole& k) {
+    BuchWahl wahl;
+    if (!buchWaehlen(args, k, &wahl))
+        return Fehler;
+    if (!args.isEmpty())
+        return Aufruf;
+    OffenesBuch buch = buchOeffnen(wahl, k, Zugriff::Schreiben);
+    if (!buch)
+        return Fehler;
+    Database& db = *buch.db;
+    // The servers of ww.ini in the current folder; without one the public sites.
+    const InternetEinstellungen server = internetEinstellungen(Session(QDir::currentPath()).iniPath());
+    try {
+        const QVector<KursZiel> depotZiele = depotKursZiele(db);
+        const QVector<KursZiel> watchlistZiele = watchlistKursZiele(db);
+        // Depot and watchlist one after the other, as their two pages do: the
+        // ids of the two tables would mix in one run.
+        const KursLauf depot = kurseAbrufen(server, depotZiele);
+        depotKurseSpeichern(db, depot.ergebnisse);
+        // As on the depot page, the stored valuation follows the new prices.
+        const DepotUebersicht u = depotBewerten(db, gschwelleMitDividenden(db), Clock::today());
+        const KursLauf watchlist = kurseAbrufen(server, watchlistZiele);
+        watchlistKurseSpeichern(db, watchlist.ergebnisse);
+
+        k.out << "Depot: " << depot.ergebnisse.size() << " von " << depotZiele.size()
+              << " Kursen aktualisiert, Marktwert " << betragText(u.marktwert) << ".\n"
+              << "Watchlist: " << watchlist.ergebnisse.size() << " von " << watchlistZiele.size()
+              << " Kursen aktualisiert." << Qt::endl;
+        const QList<KursFehler> fehlerliste = depot.fehler + watchlist.fehler;
+        if (fehlerliste.isEmpty())
+            return Erfolg;
+        k.err << kursFehlerText(fehlerliste).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+              << Qt::endl;
+        return Teilweise;
+    } catch (const DbError& e) {
+        return fehler(k, dbFehlerMeldung(e));
+    }
+}
+
+} // namespace ww::cli
