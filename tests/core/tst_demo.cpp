@@ -58,6 +58,8 @@ void TestDemo::demoBookIsSoundAndRepeatable() {
     QCOMPARE(a.value("SELECT count(DISTINCT status) FROM sparplan;").toInt(), 3);
     QVERIFY(a.value("SELECT count(*) FROM wertpapiere WHERE watchlist = 1 AND zielkurs > 0;").toInt() > 0);
     QCOMPARE(a.value("SELECT min(datum) >= '2022-06-15' FROM orderbuch;").toInt(), 1);
+    QCOMPARE(a.value("SELECT max(datum) <= '2026-06-15 99' FROM orderbuch;").toInt(), 1);
+    QCOMPARE(a.value("SELECT max(datum) <= '2026-06-15' FROM konto;").toInt(), 1);
 
     // The books balance: orders and positions agree, and the deposits cover the buys.
     const Pruefbericht bericht = buchPruefen(a);

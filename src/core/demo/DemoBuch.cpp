@@ -236,6 +236,8 @@ private:
 
     void buchen(const QDate& tag, const QString& art, const QString& konto, double betrag,
                 const QString& notiz) {
+        if (tag > m_heute)
+            return; // the book ends today
         Buchung b;
         b.setzeDatum(tag);
         b.buchungsart = art;
