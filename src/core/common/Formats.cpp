@@ -5,10 +5,7 @@
 
 namespace ww {
 
-QString fixedText(double x, int decimals) {
-    if (!std::isfinite(x))
-        return QStringLiteral("0");
-    // Decimal digits of the value as a person would write it (15 significant).
+QByteArray significantDigits(double x, int* exponent) {
     char buf[64];
     const auto end =
         std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, 14).ptr;
@@ -16,7 +13,16 @@ QString fixedText(double x, int decimals) {
     const int ePos = sci.indexOf('e');
     QByteArray digits = sci.left(ePos);
     digits.remove(1, 1); // the '.'
-    const int exponent = sci.mid(ePos + 1).toInt();
+    *exponent = sci.mid(ePos + 1).toInt();
+    return digits;
+}
+
+QString fixedText(double x, int decimals) {
+    if (!std::isfinite(x))
+        return QStringLiteral("0");
+    // Decimal digits of the value as a person would write it (15 significant).
+    int exponent = 0;
+    QByteArray digits = significantDigits(x, &exponent);
     // Position of the decimal point within digits: exponent + 1.
     int pointPos = exponent + 1;
     if (pointPos < 0) {

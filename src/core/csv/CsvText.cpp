@@ -1,5 +1,7 @@
 #include "csv/CsvText.h"
 
+#include "common/Formats.h"
+
 #include <charconv>
 #include <cmath>
 #include <QStringDecoder>
@@ -9,17 +11,12 @@ namespace ww {
 QString csvZahl(double x) {
     if (!std::isfinite(x) || x == 0)
         return QStringLiteral("0");
-    char buf[64];
-    const auto end =
-        std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, 14).ptr;
-    const QByteArray sci(buf, int(end - buf));
-    const int ePos = sci.indexOf('e');
-    QByteArray digits = sci.left(ePos);
-    digits.remove(1, 1); // the '.'
+    int exponent = 0;
+    QByteArray digits = significantDigits(x, &exponent);
     while (digits.size() > 1 && digits.endsWith('0'))
         digits.chop(1);
     // The decimal point stands after exponent + 1 digits.
-    const int point = sci.mid(ePos + 1).toInt() + 1;
+    const int point = exponent + 1;
     QByteArray text;
     if (point <= 0)
         text = "0," + QByteArray(-point, '0') + digits;
