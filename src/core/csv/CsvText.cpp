@@ -1,5 +1,6 @@
 #include "csv/CsvText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <QStringDecoder>
@@ -9,9 +10,11 @@ namespace ww {
 QString csvZahl(double x) {
     if (!std::isfinite(x) || x == 0)
         return QStringLiteral("0");
+    // Above the largest 15-digit number below the double maximum the text
+    // would round up past it and read back as infinity.
+    const double betrag = std::min(std::fabs(x), 1.79769313486231e308);
     char buf[64];
-    const auto end =
-        std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, 14).ptr;
+    const auto end = std::to_chars(buf, buf + sizeof buf, betrag, std::chars_format::scientific, 14).ptr;
     const QByteArray sci(buf, int(end - buf));
     const int ePos = sci.indexOf('e');
     QByteArray digits = sci.left(ePos);
@@ -42,7 +45,9 @@ double csvZahlLesen(QStringView text, int shift, bool* ok) {
     // Rebuilt in the form from_chars reads: digits, '.', digits, 'e', exponent.
     char c[400];
     int n = 0;
-    const int maxDigits = 300;
+    // Room for the longest number csvZahl writes: the smallest subnormal
+    // double has 339 digits ("0," then 323 zeros then 15 digits).
+    const int maxDigits = 340;
     int digitCount = 0;
     const auto digit = [&text, &i] { return i < text.size() && text[i] >= u'0' && text[i] <= u'9'; };
     while (digit() && digitCount < maxDigits)
