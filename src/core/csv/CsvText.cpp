@@ -2,6 +2,7 @@
 
 #include "common/Formats.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <QStringDecoder>
@@ -11,8 +12,10 @@ namespace ww {
 QString csvZahl(double x) {
     if (!std::isfinite(x) || x == 0)
         return QStringLiteral("0");
+    // Above the largest 15-digit number below the double maximum the text
+    // would round up past it and read back as infinity.
     int exponent = 0;
-    QByteArray digits = significantDigits(x, &exponent);
+    QByteArray digits = significantDigits(std::min(std::fabs(x), 1.79769313486231e308), &exponent);
     while (digits.size() > 1 && digits.endsWith('0'))
         digits.chop(1);
     // The decimal point stands after exponent + 1 digits.
@@ -39,7 +42,9 @@ double csvZahlLesen(QStringView text, int shift, bool* ok) {
     // Rebuilt in the form from_chars reads: digits, '.', digits, 'e', exponent.
     char c[400];
     int n = 0;
-    const int maxDigits = 300;
+    // Room for the longest number csvZahl writes: the smallest subnormal
+    // double has 339 digits ("0," then 323 zeros then 15 digits).
+    const int maxDigits = 340;
     int digitCount = 0;
     const auto digit = [&text, &i] { return i < text.size() && text[i] >= u'0' && text[i] <= u'9'; };
     while (digit() && digitCount < maxDigits)
