@@ -342,6 +342,8 @@ void TestWatchlist::versionUndInfo() {
         QCOMPARE(d->findChild<QLabel*>("Label2Version")->text(), QStringLiteral("0.860"));
         QVERIFY(QDate::fromString(d->findChild<QLabel*>("Label2Erstellt")->text(), "dd.MM.yyyy").isValid());
         QVERIFY(d->findChild<QLabel*>("Label2OS")->text() != "Win x64");
+        // The program's own icon, the one the menu entry shows too.
+        QVERIFY(!d->findChild<QLabel*>("Image")->pixmap().isNull());
         auto* url = d->findChild<QLabel*>("StaticTextURL");
         auto* mail = d->findChild<QLabel*>("StaticTextEmail");
         QCOMPARE(url->text(), QStringLiteral("https://example.org/ww"));

@@ -82,7 +82,7 @@ TForm_info::TForm_info(const InternetEinstellungen& internet, QWidget* parent)
     top->addStretch();
     auto* Image = new QLabel(panel);
     Image->setObjectName(QStringLiteral("Image"));
-    Image->setPixmap(QIcon(QStringLiteral(":/resources/logo.svg")).pixmap(64, 64));
+    Image->setPixmap(QIcon(QStringLiteral(":/wertwacht.svg")).pixmap(64, 64));
     top->addWidget(Image);
     inner->addLayout(top);
 
