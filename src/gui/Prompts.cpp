@@ -61,32 +61,35 @@ void Prompts::warning(QWidget* parent, const QString& caption, const QString& te
     messageBox(parent, QMessageBox::Warning, QStringLiteral("warning"), caption, text, button);
 }
 
-bool Prompts::ask(QWidget* parent, const QString& caption, const QString& text) {
+namespace {
+
+// A two-button question: true only for "Ja"; the other button also answers Escape.
+bool yesOr(QWidget* parent, QMessageBox::Icon icon, const QString& kind, const QString& caption,
+           const QString& text, const QString& otherText, QMessageBox::ButtonRole otherRole,
+           bool yesIsDefault) {
     if (script().active) {
-        record(QStringLiteral("ask"), caption, text);
+        record(kind, caption, text);
         return nextAnswer().toBool();
     }
-    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, parent);
+    QMessageBox box(icon, caption, text, QMessageBox::NoButton, parent);
     QPushButton* yes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral("Nein"), QMessageBox::NoRole);
-    box.setDefaultButton(no);
-    box.setEscapeButton(no);
+    QPushButton* other = box.addButton(otherText, otherRole);
+    box.setDefaultButton(yesIsDefault ? yes : other);
+    box.setEscapeButton(other);
     box.exec();
     return box.clickedButton() == yes;
 }
 
+} // namespace
+
+bool Prompts::ask(QWidget* parent, const QString& caption, const QString& text) {
+    return yesOr(parent, QMessageBox::Question, QStringLiteral("ask"), caption, text, QStringLiteral("Nein"),
+                 QMessageBox::NoRole, false);
+}
+
 bool Prompts::confirm(QWidget* parent, const QString& caption, const QString& text) {
-    if (script().active) {
-        record(QStringLiteral("confirm"), caption, text);
-        return nextAnswer().toBool();
-    }
-    QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::NoButton, parent);
-    QPushButton* yes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
-    QPushButton* cancel = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
-    box.setDefaultButton(yes);
-    box.setEscapeButton(cancel);
-    box.exec();
-    return box.clickedButton() == yes;
+    return yesOr(parent, QMessageBox::Information, QStringLiteral("confirm"), caption, text,
+                 QStringLiteral("Abbrechen"), QMessageBox::RejectRole, true);
 }
 
 bool Prompts::text(QWidget* parent, const QString& caption, const QString& prompt, QString* value) {

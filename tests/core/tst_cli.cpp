@@ -17,6 +17,8 @@
 #include <sys/resource.h>
 
 using namespace ww;
+using test::readAll;
+using test::writeFile;
 
 namespace {
 
@@ -50,17 +52,6 @@ Lauf cli(const QString& dir, const QStringList& args, rlim_t fileLimit = 0) {
     }
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
             QString::fromUtf8(p.readAllStandardError()), QString::fromUtf8(p.readAllStandardOutput())};
-}
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
 }
 
 // A small demo book in dir, the active one of its ww.ini.

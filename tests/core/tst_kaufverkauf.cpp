@@ -45,18 +45,6 @@ Kauf kauf(const QString& isin, const QString& name, const QString& broker, doubl
     return b;
 }
 
-// Everything a booking may change, as one text, to prove "unchanged".
-QString zustand(Database& db, const QString& table) {
-    QStringList out;
-    for (const Row& r : db.rows(QStringLiteral("SELECT * FROM %1 ORDER BY id;").arg(table))) {
-        QStringList cells;
-        for (const QVariant& v : r)
-            cells << v.toString();
-        out << cells.join(QLatin1Char('|'));
-    }
-    return out.join(QLatin1Char('\n'));
-}
-
 Verkauf verkauf(Database& db, qint64 id, double s, double k, double steuern = 0, double gebuehr = 0) {
     const Row p = db.rows(QStringLiteral("SELECT broker, wertpapier, isin, typ, stueck, kaufkurs FROM depot "
                                          "WHERE id = :ID;"),
@@ -158,7 +146,7 @@ void TestKaufVerkauf::neuePosition() {
     Database& db = *t.db;
     // The same ISIN elsewhere must not be taken.
     const qint64 other = position(db, "IE00B4L5Y983", "iShares Core MSCI World", "Trade Republic", 5, 300.0);
-    const QString before = zustand(db, "depot");
+    const QString before = test::tabellenText(db, "depot");
 
     Kauf b = kauf("IE00B4L5Y983", "iShares Core MSCI World", broker, 3.5, 81.2345, 0.99, KaufDialog(dialog));
     b.typ = QStringLiteral("ETF");
@@ -177,7 +165,7 @@ void TestKaufVerkauf::neuePosition() {
                  "IE00B4L5Y983|iShares Core MSCI World|ETF|3.5|81.2345|284.32|%1|%2|2024-03-15|0.99|1|0|0|0")
                  .arg(kursabfrage)
                  .arg(broker));
-    QCOMPARE(zustand(db, "depot").section(QLatin1Char('\n'), 0, 0), before);
+    QCOMPARE(test::tabellenText(db, "depot").section(QLatin1Char('\n'), 0, 0), before);
     QCOMPARE(
         db.value("SELECT count(*) FROM orderbuch WHERE broker = :B AND preis = 284.32;", {{":B", broker}})
             .toInt(),
@@ -315,9 +303,9 @@ void TestKaufVerkauf::fehlerLaesstNichtsHalbes() {
     position(db, "DE0007164600", "SAP SE", "Comdirect", 10, 150.0, 2.0);
     db.exec("INSERT INTO orderbuch (datum, art) VALUES ('2023-01-10 10:00', 'Kauf');");
     db.exec("INSERT INTO wertpapiere (name) VALUES ('SAP SE');");
-    const QString depot = zustand(db, "depot");
-    const QString orders = zustand(db, "orderbuch");
-    const QString papers = zustand(db, "wertpapiere");
+    const QString depot = test::tabellenText(db, "depot");
+    const QString orders = test::tabellenText(db, "orderbuch");
+    const QString papers = test::tabellenText(db, "wertpapiere");
 
     db.exec(QStringLiteral("ALTER TABLE %1 RENAME TO weg;").arg(broken));
     Kauf b = kauf(isin, "SAP SE", "Comdirect", 10, 20.0, 1.0, KaufDialog::KaufOpt);
@@ -325,9 +313,9 @@ void TestKaufVerkauf::fehlerLaesstNichtsHalbes() {
     QVERIFY_THROWS_EXCEPTION(DbError, DepotKaufBuchen(db, b));
     db.exec(QStringLiteral("ALTER TABLE weg RENAME TO %1;").arg(broken));
 
-    QCOMPARE(zustand(db, "depot"), depot);
-    QCOMPARE(zustand(db, "orderbuch"), orders);
-    QCOMPARE(zustand(db, "wertpapiere"), papers);
+    QCOMPARE(test::tabellenText(db, "depot"), depot);
+    QCOMPARE(test::tabellenText(db, "orderbuch"), orders);
+    QCOMPARE(test::tabellenText(db, "wertpapiere"), papers);
     // The connection is usable afterwards: no transaction left open.
     DepotKaufBuchen(db, b);
     QCOMPARE(db.value("SELECT stueck FROM depot WHERE isin = :I;", {{":I", isin}}).toDouble(),
@@ -462,12 +450,12 @@ void TestKaufVerkauf::vollverkauf() {
     // Same ISIN at another broker, listed first by name: only the sold position goes.
     const qint64 other = position(db, "DE0007164600", "A SAP", "Consors", 5, 100.0, 0, 1, typ);
     const qint64 id = position(db, "DE0007164600", "SAP SE", "Comdirect", held, 150.0, 0, 1, typ);
-    const QString otherBefore = zustand(db, "depot").section(QLatin1Char('\n'), 0, 0);
+    const QString otherBefore = test::tabellenText(db, "depot").section(QLatin1Char('\n'), 0, 0);
 
     const VerkaufErgebnis r = DepotVerkaufBuchen(db, verkauf(db, id, sold, 20.0));
     QVERIFY(r.vollverkauf);
     QCOMPARE(db.value("SELECT count(*) FROM depot WHERE id = :ID;", {{":ID", id}}).toInt(), 0);
-    QCOMPARE(zustand(db, "depot"), otherBefore);
+    QCOMPARE(test::tabellenText(db, "depot"), otherBefore);
     QCOMPARE(db.value("SELECT id FROM depot;").toLongLong(), other);
     QCOMPARE(
         db.value("SELECT count(*) FROM orderbuch WHERE art = 'Verkauf' AND id = :ID;", {{":ID", r.orderId}})
@@ -559,7 +547,7 @@ void TestKaufVerkauf::unzulaessigerVerkaufSchreibtNichts() {
     const Verkauf v = verkauf(db, id, sold, 20.0, 2.5);
     if (positionGone)
         db.exec("DELETE FROM depot WHERE id = :ID;", {{":ID", id}});
-    const QString depot = zustand(db, "depot");
+    const QString depot = test::tabellenText(db, "depot");
     if (dropOrders)
         db.exec("ALTER TABLE orderbuch RENAME TO weg;");
     if (fehler < 0)
@@ -568,7 +556,7 @@ void TestKaufVerkauf::unzulaessigerVerkaufSchreibtNichts() {
         QCOMPARE(DepotVerkaufBuchen(db, v).fehler, Eingabefehler(fehler));
     if (dropOrders)
         db.exec("ALTER TABLE weg RENAME TO orderbuch;");
-    QCOMPARE(zustand(db, "depot"), depot);
+    QCOMPARE(test::tabellenText(db, "depot"), depot);
     QCOMPARE(db.value("SELECT count(*) FROM orderbuch;").toInt(), 0);
 }
 
@@ -623,9 +611,9 @@ void TestKaufVerkauf::zweiFensterZukauf() {
 
     // Sold meanwhile in the other window: the add-buy does not make a new position.
     QCOMPARE(DepotVerkaufBuchen(fensterA, verkauf(fensterA, id, 20, 20.0)).fehler, Eingabefehler::Keiner);
-    const QString depot = zustand(*t.db, "depot");
+    const QString depot = test::tabellenText(*t.db, "depot");
     QCOMPARE(DepotKaufBuchen(fensterB, zukauf).fehler, Eingabefehler::PositionFehlt);
-    QCOMPARE(zustand(*t.db, "depot"), depot);
+    QCOMPARE(test::tabellenText(*t.db, "depot"), depot);
     QCOMPARE(t.db->value("SELECT count(*) FROM orderbuch WHERE art = 'Kauf';").toInt(), 2);
     // Bought at another broker, it is a buy of its own.
     zukauf.positionId = 0;
@@ -655,7 +643,7 @@ void TestKaufVerkauf::unmoeglicheWerte() {
     test::TestDb t;
     Database& db = *t.db;
     const qint64 id = position(db, "DE0007164600", "SAP SE", "Comdirect", 10, 175.0);
-    const QString depot = zustand(db, "depot");
+    const QString depot = test::tabellenText(db, "depot");
     Kauf k = kauf("DE0007164600", "SAP SE", "Comdirect", 2, 20.0);
     Verkauf v = verkauf(db, id, 2, 20.0);
     double* kaufFeld = feld == "stueck"    ? &k.stueck
@@ -675,7 +663,7 @@ void TestKaufVerkauf::unmoeglicheWerte() {
         QCOMPARE(DepotKaufBuchen(db, k).fehler, Eingabefehler(fehler));
     }
     QCOMPARE(DepotVerkaufBuchen(db, v).fehler, Eingabefehler(fehler));
-    QCOMPARE(zustand(db, "depot"), depot);
+    QCOMPARE(test::tabellenText(db, "depot"), depot);
     QCOMPARE(db.value("SELECT count(*) FROM orderbuch;").toInt(), 0);
 }
 

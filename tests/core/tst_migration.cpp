@@ -14,14 +14,10 @@
 #include <sqlite3.h>
 
 using namespace ww;
+using test::readAll;
 using test::rowText;
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A book of an older release, built from its layout in tests/fixtures/db.
 void oldBook(const QString& path, const QString& fixture) {

@@ -73,20 +73,9 @@ PositionAenderung aenderung(qint64 id, const QString& wertpapier, const QString&
     return p;
 }
 
-// Every row of a table as one text, to prove "unchanged".
-QString zustand(Database& db, const QString& table) {
-    QStringList out;
-    for (const Row& r : db.rows(QStringLiteral("SELECT * FROM %1 ORDER BY id;").arg(table))) {
-        QStringList cells;
-        for (const QVariant& v : r)
-            cells << v.toString();
-        out << cells.join(QLatin1Char('|'));
-    }
-    return out.join(QLatin1Char('\n'));
-}
-
 QString alles(Database& db) {
-    return zustand(db, "depot") + "\n#\n" + zustand(db, "orderbuch") + "\n#\n" + zustand(db, "konto");
+    return test::tabellenText(db, "depot") + "\n#\n" + test::tabellenText(db, "orderbuch") + "\n#\n" +
+           test::tabellenText(db, "konto");
 }
 
 const char* kBleibt =
@@ -337,8 +326,8 @@ void TestPositionAendern::bearbeiten() {
                                                      .kaufpreis = 90});
     db.exec("INSERT INTO orderbuch (datum, art) VALUES ('2023-01-10 10:00', 'Kauf');");
     const QString bleibt = test::rowText(db, kBleibt, {{":ID", id}});
-    const QString orders = zustand(db, "orderbuch");
-    const QString andereVorher = zustand(db, "depot").split('\n').last();
+    const QString orders = test::tabellenText(db, "orderbuch");
+    const QString andereVorher = test::tabellenText(db, "depot").split('\n').last();
 
     QCOMPARE(positionBearbeiten(db, aenderung(id, wertpapier, isin, typ, stueck, kurs, preis, broker)),
              Eingabefehler::Keiner);
@@ -351,8 +340,8 @@ void TestPositionAendern::bearbeiten() {
     QCOMPARE(
         test::rowText(db, "SELECT marktwert, gv, gvp, gschwelle FROM depot WHERE id = :ID;", {{":ID", id}}),
         QStringLiteral("190|15|8.57|180"));
-    QCOMPARE(zustand(db, "orderbuch"), orders); // no order written or changed
-    QCOMPARE(zustand(db, "depot").split('\n').last(), andereVorher);
+    QCOMPARE(test::tabellenText(db, "orderbuch"), orders); // no order written or changed
+    QCOMPARE(test::tabellenText(db, "depot").split('\n').last(), andereVorher);
     QCOMPARE(andere, id + 1);
 }
 
@@ -413,8 +402,8 @@ void TestPositionAendern::loeschen() {
             "'DE0007164600', 'Comdirect');");
     db.exec("INSERT INTO konto (datum, buchungsart, kontoname, betrag, isin) VALUES ('2023-06-01', "
             "'Dividende', 'Comdirect', 12, 'DE0007164600');");
-    const QString orders = zustand(db, "orderbuch");
-    const QString konto = zustand(db, "konto");
+    const QString orders = test::tabellenText(db, "orderbuch");
+    const QString konto = test::tabellenText(db, "konto");
 
     // A stale grid row whose id now names another security deletes nothing.
     QCOMPARE(positionLoeschen(db, andere, "DE0007164600", "Comdirect"), Eingabefehler::PositionFehlt);
@@ -423,8 +412,8 @@ void TestPositionAendern::loeschen() {
     QCOMPARE(positionLoeschen(db, id, "DE0007164600", "Comdirect"), Eingabefehler::Keiner);
     QCOMPARE(test::rowText(db, "SELECT group_concat(id) FROM depot;"), QString::number(andere));
     // No "Verkauf", no gain or loss: orders and bookings stay as they were.
-    QCOMPARE(zustand(db, "orderbuch"), orders);
-    QCOMPARE(zustand(db, "konto"), konto);
+    QCOMPARE(test::tabellenText(db, "orderbuch"), orders);
+    QCOMPARE(test::tabellenText(db, "konto"), konto);
     QCOMPARE(positionLoeschen(db, id, "DE0007164600", "Comdirect"), Eingabefehler::PositionFehlt);
 }
 

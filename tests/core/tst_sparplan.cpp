@@ -49,12 +49,7 @@ QString planDaten(Database& db, qint64 id) {
 QString alles(Database& db) {
     QString s;
     for (const char* t : {"sparplan", "orderbuch", "depot"})
-        for (const Row& r : db.rows(QStringLiteral("SELECT * FROM %1 ORDER BY id;").arg(QLatin1String(t)))) {
-            QStringList f;
-            for (const QVariant& v : r)
-                f << v.toString();
-            s += f.join('|') + '\n';
-        }
+        s += test::tabellenText(db, QLatin1String(t)) + '\n';
     return s;
 }
 

@@ -4,6 +4,7 @@
 #include "db/BackupRotation.h"
 #include "db/DbMeldung.h"
 #include "db/Schema.h"
+#include "TestDb.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,19 +15,10 @@
 #include <unistd.h>
 
 using namespace ww;
+using test::readAll;
+using test::writeFile;
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& content) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(content);
-}
 
 void writeIni(const QString& dir, const QString& active, const QString& v1 = {}, const QString& v2 = {}) {
     writeFile(QDir(dir).filePath("ww.ini"), ("[Datenbank]\r\nDB_aktiv=" + active + "\r\nDB_Verlauf1=" + v1 +

@@ -4,6 +4,7 @@
 #include "GuiHelpers.h"
 #include "MainWindow.h"
 #include "Prompts.h"
+#include "TestDb.h"
 #include "widgets/Grid.h"
 
 #include <QAction>
@@ -14,6 +15,7 @@
 #include <QTimer>
 
 using namespace ww;
+using test::writeFile;
 
 Q_DECLARE_METATYPE(ww::CsvArt)
 
@@ -24,12 +26,6 @@ using test::DataFolder;
 QString readFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("<fehlt>");
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 void trigger(TForm_main& w, const char* action) {

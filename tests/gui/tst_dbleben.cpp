@@ -26,13 +26,9 @@
 using namespace ww;
 using test::DataFolder;
 using test::ModalDialog;
+using test::readAll;
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A book with one position of 1,000 € and, when given, a password.
 void buchFuellen(const QString& path, const QString& broker, const QString& passwort = {}) {

@@ -26,6 +26,9 @@
 #include <QAccessible>
 
 using namespace ww;
+using test::feld;
+using test::letzteMeldung;
+using test::zeigen;
 
 namespace {
 
@@ -73,22 +76,6 @@ DepotPosition position(qint64 id, const QString& wp, const QString& isin, const 
 
 DepotPosition basf(qint64 id, double stueck, double kaufkurs, const QString& broker = "Comdirect") {
     return position(id, "BASF SE", "DE000BASF111", "Aktie", stueck, kaufkurs, broker);
-}
-
-template <class T = DecimalEdit> T* feld(QWidget* d, const QString& name) {
-    T* w = d->findChild<T*>(name);
-    if (!w)
-        qFatal("no control %s", qPrintable(name));
-    return w;
-}
-
-void zeigen(QDialog* d) {
-    d->show();
-    QVERIFY(QTest::qWaitForWindowActive(d));
-}
-
-Prompts::Shown letzteMeldung() {
-    return Prompts::shown().isEmpty() ? Prompts::Shown{} : Prompts::shown().last();
 }
 
 // The buy and sale dialogs by their part of the control names; Zukauf and
@@ -705,18 +692,8 @@ void TestKaufVerkaufDialoge::felderBenanntUndTabFolgeNachLayout() {
     zeigen(d.get());
 
     int felder = 0;
-    for (QWidget* w : d->findChildren<QWidget*>()) {
-        const bool eingabe = qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
-                             qobject_cast<QDateTimeEdit*>(w) || qobject_cast<QCheckBox*>(w);
-        // The inner line edit of a combo box or date field is named by its field.
-        if (!eingabe || qobject_cast<QComboBox*>(w->parentWidget()) ||
-            qobject_cast<QAbstractSpinBox*>(w->parentWidget()) || !w->isVisible())
-            continue;
-        ++felder;
-        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
-        QVERIFY(a);
-        QVERIFY2(!a->text(QAccessible::Name).trimmed().isEmpty(), qPrintable(w->objectName()));
-    }
+    const QStringList ohneNamen = test::eingabefelderOhneNamen(d.get(), &felder);
+    QVERIFY2(ohneNamen.isEmpty(), qPrintable(ohneNamen.join(", ")));
     QVERIFY(felder >= 6);
     if (teil == "DepotKaufOpt") {
         QCOMPARE(QAccessible::queryAccessibleInterface(feld(d.get(), "FloatSpinEditExDepotKaufOptStueck"))

@@ -21,6 +21,7 @@
 #include <QTest>
 
 using namespace ww;
+using test::feld;
 
 namespace {
 
@@ -108,13 +109,6 @@ QStringList pfeile(const Grid* g) {
         if (!pfeil(g, c).isEmpty())
             r << QString::number(c) + ":" + pfeil(g, c);
     return r;
-}
-
-template <class T = DecimalEdit> T* feld(QWidget* d, const QString& name) {
-    T* w = d->findChild<T*>(name);
-    if (!w)
-        qFatal("no control %s", qPrintable(name));
-    return w;
 }
 
 } // namespace

@@ -27,6 +27,9 @@
 #include <QTest>
 
 using namespace ww;
+using test::feld;
+using test::letzteMeldung;
+using test::zeigen;
 
 namespace {
 
@@ -61,22 +64,6 @@ struct Umgebung {
     Session session;
     qint64 id = 0;
 };
-
-template <class T = DecimalEdit> T* feld(QWidget* d, const QString& name) {
-    T* w = d->findChild<T*>(name);
-    if (!w)
-        qFatal("no control %s", qPrintable(name));
-    return w;
-}
-
-void zeigen(QDialog* d) {
-    d->show();
-    QVERIFY(QTest::qWaitForWindowActive(d));
-}
-
-Prompts::Shown letzteMeldung() {
-    return Prompts::shown().isEmpty() ? Prompts::Shown{} : Prompts::shown().last();
-}
 
 // Sets a field of an open dialog and leaves it, as the page tests do.
 void setzen(QDialog* d, const char* name, const QString& text) {
@@ -402,17 +389,8 @@ void TestPositionsDialoge::felderBenannt() {
     if (teil == "Split")
         feld<QCheckBox>(d.get(), "CheckBoxISIN")->setChecked(true);
     int felder = 0;
-    for (QWidget* w : d->findChildren<QWidget*>()) {
-        const bool eingabe = qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
-                             qobject_cast<QDateTimeEdit*>(w) || qobject_cast<QCheckBox*>(w);
-        if (!eingabe || qobject_cast<QComboBox*>(w->parentWidget()) ||
-            qobject_cast<QAbstractSpinBox*>(w->parentWidget()) || !w->isVisible())
-            continue;
-        ++felder;
-        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
-        QVERIFY(a);
-        QVERIFY2(!a->text(QAccessible::Name).trimmed().isEmpty(), qPrintable(w->objectName()));
-    }
+    const QStringList ohneNamen = test::eingabefelderOhneNamen(d.get(), &felder);
+    QVERIFY2(ohneNamen.isEmpty(), qPrintable(ohneNamen.join(", ")));
     QCOMPARE(felder, teil == "Split" ? 14 : 7);
     const QString stueck =
         teil == "Split" ? "FloatSpinEditExDepotSplitStueckNeu" : "FloatSpinEditExDepotEditKurs";

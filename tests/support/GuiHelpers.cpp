@@ -3,8 +3,12 @@
 #include "common/Clock.h"
 #include "Prompts.h"
 
+#include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QTest>
 
@@ -73,6 +77,33 @@ void endGuiTest() {
     if (left != 0)
         QTest::qFail(qPrintable(QStringLiteral("%1 prepared answer(s) never asked for").arg(left)), __FILE__,
                      __LINE__);
+}
+
+void zeigen(QDialog* d) {
+    d->show();
+    QVERIFY(QTest::qWaitForWindowActive(d));
+}
+
+Prompts::Shown letzteMeldung() {
+    return Prompts::shown().isEmpty() ? Prompts::Shown{} : Prompts::shown().last();
+}
+
+QStringList eingabefelderOhneNamen(QWidget* w, int* anzahl) {
+    QStringList ohneNamen;
+    *anzahl = 0;
+    for (QWidget* f : w->findChildren<QWidget*>()) {
+        const bool eingabe = qobject_cast<QLineEdit*>(f) || qobject_cast<QComboBox*>(f) ||
+                             qobject_cast<QDateTimeEdit*>(f) || qobject_cast<QCheckBox*>(f);
+        // The inner line edit of a combo box or date field is named by its field.
+        if (!eingabe || qobject_cast<QComboBox*>(f->parentWidget()) ||
+            qobject_cast<QAbstractSpinBox*>(f->parentWidget()) || !f->isVisible())
+            continue;
+        ++*anzahl;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(f);
+        if (!a || a->text(QAccessible::Name).trimmed().isEmpty())
+            ohneNamen << f->objectName();
+    }
+    return ohneNamen;
 }
 
 } // namespace ww::test

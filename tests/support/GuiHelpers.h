@@ -1,6 +1,8 @@
 #pragma once
 
 #include "db/Schema.h"
+#include "Prompts.h"
+#include "widgets/DecimalEdit.h"
 
 #include <functional>
 #include <QDialog>
@@ -58,6 +60,25 @@ private:
 // Types text into a field as keys, replacing what it held, and leaves it
 // with Tab, as a user does. Fails the test when the field cannot take focus.
 void typeKeys(QWidget* field, const QString& text);
+
+// The control of that name in a dialog; stops the test run when there is none.
+template <class T = DecimalEdit> T* feld(QWidget* d, const QString& name) {
+    T* w = d->findChild<T*>(name);
+    if (!w)
+        qFatal("no control %s", qPrintable(name));
+    return w;
+}
+
+// Shows a dialog without its own event loop and waits until it is active.
+void zeigen(QDialog* d);
+
+// The last message or question Prompts recorded; empty when none.
+Prompts::Shown letzteMeldung();
+
+// The visible input fields of w (line edits, combo and date fields, check
+// boxes; not the inner edits of a combo or spin box) whose accessible name is
+// empty; *anzahl receives how many fields there are.
+QStringList eingabefelderOhneNamen(QWidget* w, int* anzahl);
 
 // The shared init() and cleanup() of GUI tests: init starts the Prompts
 // script; cleanup fails the test on a question that had no prepared answer or

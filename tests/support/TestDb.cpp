@@ -5,7 +5,9 @@
 #include "settings/Wertpapiere.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QStringList>
+#include <QTest>
 
 namespace ww::test {
 
@@ -62,6 +64,28 @@ QString rowText(Database& db, const QString& sql, const Params& params) {
             cells << v.toString();
     }
     return cells.join(QLatin1Char('|'));
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size(),
+             qPrintable(path));
+}
+
+QString tabellenText(Database& db, const QString& table) {
+    QStringList out;
+    for (const Row& r : db.rows(QStringLiteral("SELECT * FROM %1 ORDER BY id;").arg(table))) {
+        QStringList cells;
+        for (const QVariant& v : r)
+            cells << v.toString();
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out.join(QLatin1Char('\n'));
 }
 
 QByteArray buchInhalt(Database& db) {

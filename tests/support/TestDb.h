@@ -43,6 +43,15 @@ void buchAnlegen(Database& db);
 // as "<keine Zeile>". Compares a stored row in one line.
 QString rowText(Database& db, const QString& sql, const Params& params = {});
 
+// A file's bytes (empty when it cannot be read), and a file written whole
+// (the test fails when it cannot be).
+QByteArray readAll(const QString& path);
+void writeFile(const QString& path, const QByteArray& bytes);
+
+// Every row of a table in id order, one "a|b|c" line each: to show that an
+// operation left the table as it was, readably when it did not.
+QString tabellenText(Database& db, const QString& table);
+
 // A digest of everything the book holds: every table, every row in rowid
 // order, every column. Equal digests mean equal books.
 QByteArray buchInhalt(Database& db);
