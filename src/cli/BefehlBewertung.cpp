@@ -107,7 +107,7 @@ int befehlBewertung(QStringList args, Konsole& k) {
     const bool csv = schalterNehmen(args, QStringLiteral("--csv"));
     BuchWahl wahl;
     if (!buchWaehlen(args, k, &wahl))
-        return Fehler;
+        return Aufruf;
     if (!args.isEmpty())
         return Aufruf;
     // The valuation is stored when the book is free; beside a running program it is only shown.

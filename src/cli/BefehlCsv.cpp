@@ -54,7 +54,7 @@ int befehlExport(QStringList args, Konsole& k) {
     const bool ersetzen = schalterNehmen(args, QStringLiteral("--force"));
     BuchWahl wahl;
     if (!buchWaehlen(args, k, &wahl))
-        return Fehler;
+        return Aufruf;
     CsvArt art{};
     QString datei;
     if (!artUndDatei(args, k, &art, &datei))
@@ -79,7 +79,7 @@ int befehlExport(QStringList args, Konsole& k) {
 int befehlImport(QStringList args, Konsole& k) {
     BuchWahl wahl;
     if (!buchWaehlen(args, k, &wahl))
-        return Fehler;
+        return Aufruf;
     CsvArt art{};
     QString datei;
     if (!artUndDatei(args, k, &art, &datei))

@@ -1,5 +1,6 @@
 #include "Befehle.h"
 
+#include "app/BuchSperre.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/DbMeldung.h"
@@ -43,6 +44,10 @@ int befehlDemo(QStringList args, Konsole& k) {
     const QString name = neueDatenbank(args.first(), ersetzen, ini, k);
     if (name.isEmpty())
         return Fehler;
+    // Nobody else writes the new book while it is filled.
+    BuchSperre sperre;
+    if (sperre.sperren(name) == BuchSperre::Ergebnis::Belegt)
+        return fehler(k, meldungBuchBelegt());
     try {
         Database db(name);
         const DemoUmfang u = demoBuchAnlegen(db, p);

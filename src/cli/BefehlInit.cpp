@@ -1,5 +1,6 @@
 #include "Befehle.h"
 
+#include "app/BuchSperre.h"
 #include "common/IniFile.h"
 #include "db/DbError.h"
 #include "db/DbMeldung.h"
@@ -24,6 +25,13 @@ QString neueDatenbank(QString name, bool ersetzen, bool ini, Konsole& k) {
     if (QFile::exists(name) && !ersetzen) {
         fehler(k,
                QStringLiteral("Datenbank \"%1\" bereits vorhanden (--force zum Überschreiben).").arg(name));
+        return {};
+    }
+    // A book a running program holds is never replaced: the program would go
+    // on writing into the old, unlinked file, and every change would be lost.
+    BuchSperre sperre;
+    if (QFile::exists(name) && sperre.sperren(name) == BuchSperre::Ergebnis::Belegt) {
+        fehler(k, meldungBuchBelegt() + QStringLiteral(" Sie wird nicht ersetzt."));
         return {};
     }
     try {

@@ -18,7 +18,7 @@ namespace ww::cli {
 int befehlKurse(QStringList args, Konsole& k) {
     BuchWahl wahl;
     if (!buchWaehlen(args, k, &wahl))
-        return Fehler;
+        return Aufruf;
     if (!args.isEmpty())
         return Aufruf;
     OffenesBuch buch = buchOeffnen(wahl, k, Zugriff::Schreiben);

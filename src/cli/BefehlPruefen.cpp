@@ -11,27 +11,40 @@ namespace ww::cli {
 int befehlPruefen(QStringList args, Konsole& k) {
     BuchWahl wahl;
     if (!buchWaehlen(args, k, &wahl))
-        return Fehler;
+        return Aufruf;
     if (!args.isEmpty())
         return Aufruf;
-    OffenesBuch buch = buchOeffnen(wahl, k, Zugriff::Roh);
+    // The file first, as it lies on disk: a damaged book is reported line by
+    // line instead of being refused by the opening's own quick check.
+    {
+        const std::unique_ptr<Database> datei = dateiOeffnen(wahl, k);
+        if (!datei)
+            return Fehler;
+        try {
+            const QStringList dateifehler = dateiPruefen(*datei);
+            for (const QString& z : dateifehler)
+                k.out << "Datei: " << z << '\n';
+            if (!dateifehler.isEmpty()) {
+                k.out.flush();
+                return fehler(k, QStringLiteral("Die Datenbankdatei ist beschädigt."));
+            }
+        } catch (const DbError& e) {
+            return fehler(k, dbFehlerMeldung(e));
+        }
+    }
+    // The book's rules on the book as the program sees it: a newer one is
+    // refused, an older one is checked in a migrated copy in memory.
+    OffenesBuch buch = buchOeffnen(wahl, k, Zugriff::Lesen);
     if (!buch)
         return Fehler;
-    Database* db = buch.db.get();
     try {
-        const Pruefbericht b = buchPruefen(*db);
-        for (const QString& z : b.dateifehler)
-            k.out << "Datei: " << z << '\n';
-        for (const QString& z : b.befunde)
+        const QStringList befunde = regelnPruefen(*buch.db);
+        for (const QString& z : befunde)
             k.out << z << '\n';
-        if (!b.dateifehler.isEmpty()) {
-            k.out.flush();
-            return fehler(k, QStringLiteral("Die Datenbankdatei ist beschädigt."));
-        }
-        k.out << (b.ok() ? QStringLiteral("Keine Befunde: Datei und Buchhaltung sind in Ordnung.")
-                         : QStringLiteral("%1 Befund(e).").arg(b.befunde.size()))
+        k.out << (befunde.isEmpty() ? QStringLiteral("Keine Befunde: Datei und Buchhaltung sind in Ordnung.")
+                                    : QStringLiteral("%1 Befund(e).").arg(befunde.size()))
               << Qt::endl;
-        return b.ok() ? Erfolg : Befunde;
+        return befunde.isEmpty() ? Erfolg : Befunde;
     } catch (const DbError& e) {
         return fehler(k, dbFehlerMeldung(e));
     }

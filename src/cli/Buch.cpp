@@ -6,6 +6,7 @@
 #include "db/DbError.h"
 #include "db/DbMeldung.h"
 #include "db/Passwort.h"
+#include "db/Schema.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,8 +76,11 @@ QString passwortAbfragen(const QString& buch, Konsole& k) {
     return QString::fromUtf8(zeile);
 }
 
+} // namespace
+
 // True when the book has no password or the right one was given.
-bool passwortGegeben(Database& db, const QString& pfad, const BuchWahl& wahl, Konsole& k) {
+bool passwortGegeben(Database& db, const BuchWahl& wahl, Konsole& k) {
+    const QString pfad = wahl.pfad;
     if (gespeichertesPasswort(db).isEmpty())
         return true;
     QString eingabe;
@@ -101,8 +105,6 @@ bool passwortGegeben(Database& db, const QString& pfad, const BuchWahl& wahl, Ko
     return true;
 }
 
-} // namespace
-
 bool buchWaehlen(QStringList& args, Konsole& k, BuchWahl* wahl) {
     bool fehlt = false;
     wahl->pfad = optionNehmen(args, QStringLiteral("--db"), &fehlt);
@@ -123,28 +125,63 @@ OffenesBuch buchOeffnen(const BuchWahl& wahl, Konsole& k, Zugriff zugriff) {
     const QString pfad = buchPfad(wahl, k);
     if (pfad.isEmpty())
         return buch;
-    bool nurLesen = zugriff == Zugriff::Lesen;
-    if ((zugriff == Zugriff::Schreiben || zugriff == Zugriff::SchreibenSonstLesen) &&
-        buch.sperre.sperren(pfad) == BuchSperre::Ergebnis::Belegt) {
-        if (zugriff == Zugriff::Schreiben) {
-            fehler(k, meldungBuchBelegt());
-            return buch;
-        }
+    OeffnenOptionen optionen;
+    optionen.zugriff = zugriff;
+    // A cron job must not push the window's start-up copies out of their
+    // rotation: the command line copies only before it migrates.
+    optionen.sicherung = Sicherung::VorAnpassung;
+    optionen.backupDir = Session(QDir::currentPath()).backupDir();
+    optionen.altesBuchImSpeicher = true;
+    optionen.beiBelegtemBuch = [&k] {
         k.err << "Hinweis: " << meldungBuchBelegt() << " Die Datenbank wird nur gelesen." << Qt::endl;
-        nurLesen = true;
+        return true;
+    };
+    Oeffnung o = buchOeffnen(pfad, optionen);
+    switch (o.status) {
+    case Oeffnung::Status::Offen:
+        break;
+    case Oeffnung::Status::Belegt:
+    case Oeffnung::Status::Abgebrochen:
+        fehler(k, meldungBuchBelegt());
+        return buch;
+    case Oeffnung::Status::ZuNeu:
+        fehler(k, alsZeilen(o.fehler->message()));
+        return buch;
+    case Oeffnung::Status::Unbrauchbar:
+        fehler(k, QStringLiteral("Datenbank \"%1\" kann nicht geöffnet werden: %2")
+                      .arg(pfad, alsZeilen(dbFehlerMeldung(*o.fehler))));
+        return buch;
     }
+    if (o.kopieImSpeicher)
+        k.err << "Hinweis: Die Datenbank hat die ältere Version " << o.version
+              << "; gelesen wird eine an diese Programmversion angepasste Kopie im Speicher, die Datei "
+                 "bleibt unverändert."
+              << Qt::endl;
+    else if (o.version != kSchemaVersion)
+        k.err << "Hinweis: Die Datenbank wurde von Version " << o.version << " auf " << kSchemaVersion
+              << " angepasst; die Sicherungskopie liegt im Ordner \""
+              << QDir::toNativeSeparators(optionen.backupDir) << "\"." << Qt::endl;
+    BuchWahl gewaehlt = wahl;
+    gewaehlt.pfad = pfad;
+    if (!passwortGegeben(*o.db, gewaehlt, k))
+        return buch;
+    buch.sperre = std::move(o.sperre);
+    buch.db = std::move(o.db);
+    return buch;
+}
+
+std::unique_ptr<Database> dateiOeffnen(const BuchWahl& wahl, Konsole& k) {
+    const QString pfad = buchPfad(wahl, k);
+    if (pfad.isEmpty())
+        return {};
     try {
-        buch.db =
-            zugriff == Zugriff::Roh ? std::make_unique<Database>(pfad) : Session::openChecked(pfad, nurLesen);
-        if (!passwortGegeben(*buch.db, pfad, wahl, k))
-            buch.db.reset();
+        return std::make_unique<Database>(pfad, Database::OpenMode::ReadOnly);
     } catch (const DbError& e) {
-        buch.db.reset();
         fehler(
             k,
             QStringLiteral("Datenbank \"%1\" kann nicht geöffnet werden: %2").arg(pfad, dbFehlerMeldung(e)));
+        return {};
     }
-    return buch;
 }
 
 } // namespace ww::cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/BuchOeffnen.h"
 #include "app/BuchSperre.h"
 #include "Konsole.h"
 
@@ -23,14 +24,6 @@ struct BuchWahl {
 // check what is left before anything is opened. False after a message on err.
 bool buchWaehlen(QStringList& args, Konsole& k, BuchWahl* wahl);
 
-// How a command uses the book.
-enum class Zugriff {
-    Roh,                // only opened, no lock: for a command that examines a damaged file itself
-    Lesen,              // reads only: opened read-only, no lock
-    Schreiben,          // writes: refused while another running program holds the book
-    SchreibenSonstLesen // writes when it may, else reads only
-};
-
 // An open book and, for a writing command, its lock; the lock is let go only
 // after the book is closed.
 struct OffenesBuch {
@@ -40,10 +33,21 @@ struct OffenesBuch {
     explicit operator bool() const { return bool(db); }
 };
 
-// Opens the chosen book. Except for Roh it must pass the same checks as at the
-// program's start. A book with a password opens only after the password is
-// given: the first line of the password file, else typed on the terminal
-// without echo. Null db after a message on err.
+// Opens the chosen book through the program's one way into a book (the same
+// checks, backup and migration as at the program's start; a newer book is
+// refused). Writing commands take the book's lock and migrate an older book
+// after a backup copy in "BackupDB" of the current folder; reading commands
+// take no lock and read an older book through a migrated copy in memory. A
+// book with a password opens only after the password is given: the first line
+// of the password file, else typed on the terminal without echo. Null db after
+// a message on err.
 OffenesBuch buchOeffnen(const BuchWahl& wahl, Konsole& k, Zugriff zugriff);
+
+// The chosen file as it is, without any check or lock, read-only: for a
+// command that examines a damaged file itself. Null after a message on err.
+std::unique_ptr<Database> dateiOeffnen(const BuchWahl& wahl, Konsole& k);
+
+// The password gate of the command line for an open book.
+bool passwortGegeben(Database& db, const BuchWahl& wahl, Konsole& k);
 
 } // namespace ww::cli

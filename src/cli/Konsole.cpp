@@ -7,11 +7,15 @@ int fehler(Konsole& k, const QString& text) {
     return Fehler;
 }
 
+QString alsZeilen(QString text) {
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed();
+}
+
 QString optionNehmen(QStringList& args, const QString& name, bool* fehlt) {
     const qsizetype i = args.indexOf(name);
     if (i < 0)
         return {};
-    if (i + 1 >= args.size()) {
+    if (i + 1 >= args.size() || args.at(i + 1).isEmpty() || args.at(i + 1).startsWith(QLatin1String("--"))) {
         *fehlt = true;
         args.removeAt(i);
         return {};

@@ -60,7 +60,7 @@ void hilfeAusgeben(Konsole& k) {
 }
 
 int aufrufFalsch(const Befehl& b, Konsole& k) {
-    k.err << "Aufruf: wertwacht-cli " << b.aufruf << Qt::endl;
+    k.err << "Falscher Aufruf von \"" << b.name << "\".\nAufruf: wertwacht-cli " << b.aufruf << Qt::endl;
     return Aufruf;
 }
 
@@ -91,7 +91,6 @@ int main(int argc, char** argv) {
         const int ende = b.ausfuehren(args, k);
         return ende == Aufruf ? aufrufFalsch(b, k) : ende;
     }
-    err << "Unbekannter Befehl \"" << name << "\"." << Qt::endl;
-    hilfeAusgeben(k);
+    err << "Unbekannter Befehl \"" << name << "\". \"wertwacht-cli --help\" listet die Befehle." << Qt::endl;
     return Aufruf;
 }

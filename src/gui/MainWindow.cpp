@@ -7,9 +7,9 @@
 #include "db/Passwort.h"
 #include "db/Schema.h"
 #include "db/Sicherung.h"
+#include "dialogs/TForm_info.h"
 #include "dialogs/TForm_PWaendern.h"
 #include "dialogs/TForm_PWeingabe.h"
-#include "dialogs/TForm_info.h"
 #include "Guard.h"
 #include "info/Versionspruefung.h"
 #include "pages/DepotPage.h"
@@ -183,8 +183,9 @@ void TForm_main::FormCreate() {
 
     m_session.beiBelegtemBuch = [this] {
         return Prompts::ask(this, kCaption,
-                            meldungBuchBelegt() + QStringLiteral("\r\n\r\nMöchten Sie die Datenbank schreibgeschützt "
-                                                                 "öffnen? (\"Nein\" beendet das Programm.)"));
+                            meldungBuchBelegt() +
+                                QStringLiteral("\r\n\r\nMöchten Sie die Datenbank schreibgeschützt "
+                                               "öffnen? (\"Nein\" beendet das Programm.)"));
     };
     const QString failure = startSession(m_session);
     if (m_session.startAbgebrochen) {
@@ -197,6 +198,7 @@ void TForm_main::FormCreate() {
         return;
     }
     showHistory();
+    warnIfBackupMissing();
 
     const QScreen* screen = QGuiApplication::primaryScreen();
     const double devicePixelRatio = screen ? screen->devicePixelRatio() : 1.0;
@@ -221,6 +223,13 @@ void TForm_main::FormCreate() {
     m_depot->StringGridDepotHeaderClick(0);
     m_orderbuch->StringGridOBStartupClick();
     m_einstellungen->wertpapiere()->StringGridWPHeaderClick(0);
+}
+
+void TForm_main::warnIfBackupMissing() {
+    // The book opened and works; the user should still know that the copy
+    // that would have saved it is missing.
+    if (m_session.sicherungFehlt)
+        Prompts::warning(this, kCaption, meldungSicherungFehlt(m_session.backupDir()));
 }
 
 void TForm_main::showActiveDb() {
@@ -419,6 +428,7 @@ void TForm_main::Menu_DBauswaehlenClick(QObject* sender) {
     }
     showHistory();
     showActiveDb();
+    warnIfBackupMissing();
     // Nothing of the new book is seen before its gate.
     setWindowOpacity(0.0);
     m_vk->databaseOpened();

@@ -71,6 +71,7 @@ private:
     void buildMenu();
     void buildStatusBar();
     void showHistory();
+    void warnIfBackupMissing();
     void showActiveDb();
     void onPageChanged(int index);
     // Enters the current page again; every other page refills from the book on its next entry.

@@ -1,4 +1,5 @@
 #include "app/BuchSperre.h"
+#include "CliLauf.h"
 #include "common/IniFile.h"
 #include "db/Database.h"
 #include "db/Passwort.h"
@@ -7,14 +8,11 @@
 #include "prices/Kursaktualisierung.h"
 #include "TestDb.h"
 
-#include <csignal>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-#include <sys/resource.h>
 
 using namespace ww;
 using test::readAll;
@@ -22,36 +20,10 @@ using test::writeFile;
 
 namespace {
 
-struct Lauf {
-    int code = -1;
-    QString err;
-    QString out;
-};
+using test::Lauf;
 
-// Runs wertwacht-cli in dir; with fileLimit, files may grow no further (a full disk).
 Lauf cli(const QString& dir, const QStringList& args, rlim_t fileLimit = 0) {
-    QProcess p;
-    p.setWorkingDirectory(dir);
-    if (fileLimit > 0)
-        p.setChildProcessModifier([fileLimit] {
-            std::signal(SIGXFSZ, SIG_IGN);
-            rlimit r{};
-            getrlimit(RLIMIT_FSIZE, &r);
-            r.rlim_cur = fileLimit;
-            setrlimit(RLIMIT_FSIZE, &r);
-        });
-    p.start(QStringLiteral(WW_CLI), args);
-    // No terminal and no input: a password can only come from a file.
-    p.closeWriteChannel();
-    // The test's own event loop keeps running, so a test server in this
-    // process answers while the tool waits for it.
-    if (!QTest::qWaitFor([&p] { return p.state() == QProcess::NotRunning; }, 30000)) {
-        p.kill();
-        p.waitForFinished();
-        return {};
-    }
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardError()), QString::fromUtf8(p.readAllStandardOutput())};
+    return test::cliLaufen(QStringLiteral(WW_CLI), dir, args, fileLimit);
 }
 
 // A small demo book in dir, the active one of its ww.ini.
@@ -235,8 +207,13 @@ void TestCli::failuresExplained_data() {
     QTest::newRow("missing book") << QStringList{"bewertung", "--db", "fehlt.db"} << 1 << "nicht vorhanden";
     QTest::newRow("no ww.ini") << QStringList{"pruefen"} << 1 << "ww.ini";
     QTest::newRow("not a database") << QStringList{"bewertung", "--db", "text.db"} << 1 << "Fehler: ";
-    QTest::newRow("--db without file") << QStringList{"bewertung", "--db"} << 1 << "--db";
-    QTest::newRow("unknown command") << QStringList{"zaubern"} << 2 << "Unbekannter Befehl";
+    QTest::newRow("--db without file") << QStringList{"bewertung", "--db"} << 2 << "Nach --db fehlt";
+    QTest::newRow("--db empty") << QStringList{"bewertung", "--db", ""} << 2 << "Nach --db fehlt";
+    QTest::newRow("--db before an option")
+        << QStringList{"bewertung", "--db", "--csv"} << 2 << "Nach --db fehlt";
+    QTest::newRow("unknown command") << QStringList{"zaubern"} << 2 << "Unbekannter Befehl \"zaubern\"";
+    QTest::newRow("unknown option") << QStringList{"bewertung", "--db", "leer.db", "--schnell"} << 2
+                                    << "Falscher Aufruf von \"bewertung\"";
     QTest::newRow("stray word") << QStringList{"pruefen", "--db", "leer.db", "mehr"} << 2 << "Aufruf:";
     QTest::newRow("bad number") << QStringList{"demo", "X", "--jahre", "viele"} << 2 << "--jahre";
     QTest::newRow("unknown kind") << QStringList{"export", "aktien", "a.csv", "--db", "leer.db"} << 2
@@ -246,7 +223,7 @@ void TestCli::failuresExplained_data() {
     QTest::newRow("import of a missing file")
         << QStringList{"import", "orders", "fehlt.csv", "--db", "leer.db"} << 1 << "nicht vorhanden";
     QTest::newRow("--passwort-datei without file")
-        << QStringList{"kurse", "--db", "leer.db", "--passwort-datei"} << 1 << "--passwort-datei";
+        << QStringList{"kurse", "--db", "leer.db", "--passwort-datei"} << 2 << "Nach --passwort-datei fehlt";
     QTest::newRow("password on the command line")
         << QStringList{"kurse", "--db", "leer.db", "--passwort", "x"} << 2 << "Aufruf:";
 }
@@ -516,7 +493,6 @@ void TestCli::lockedBookRefusesWriting() {
     QCOMPARE(cli(dir.path(), {"import", "wertpapiere", "w.csv"}).code, 0);
     QCOMPARE(cli(dir.path(), {"bewertung"}).code, 0);
     QVERIFY(Database(path).value("SELECT total(marktwert) FROM depot;").toDouble() > 0);
-    QVERIFY(!QFile::exists(BuchSperre::sperrDatei(path)));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -19,12 +19,8 @@ using test::rowText;
 
 namespace {
 
-// A book of an older release, built from its layout in tests/fixtures/db.
 void oldBook(const QString& path, const QString& fixture) {
-    QFile sql(QStringLiteral(WW_FIXTURES "/db/") + fixture);
-    QVERIFY2(sql.open(QIODevice::ReadOnly), qPrintable(fixture));
-    Database db(path, Database::OpenMode::CreateIfMissing);
-    db.execScript(QString::fromUtf8(sql.readAll()));
+    test::buchAusSql(path, QStringLiteral(WW_FIXTURES "/db/") + fixture);
 }
 
 // Everything a book holds, table by table: its declaration and its rows.
@@ -193,6 +189,10 @@ void TestMigration::newerOrUnreadableVersionIsRefused_data() {
                            << "Die Tabellenversion \"\" der Datenbank ist keine Zahl.";
     QTest::newRow("not a number") << "neu"
                                   << "Die Tabellenversion \"neu\" der Datenbank ist keine Zahl.";
+    QTest::newRow("nan") << "nan"
+                         << "Die Tabellenversion \"nan\" der Datenbank ist keine Zahl.";
+    QTest::newRow("inf") << "inf"
+                         << "Die Tabellenversion \"inf\" der Datenbank ist keine Zahl.";
 }
 
 void TestMigration::newerOrUnreadableVersionIsRefused() {
@@ -283,6 +283,13 @@ void TestMigration::unusableBooksAreLeftAsTheyWere_data() {
     QTest::addColumn<bool>("zuNeu");
     QTest::newRow("newer version") << "v0_5.sql"
                                    << "UPDATE version SET tabellenversion = '0.900';" << true;
+    // What no program ever wrote as its version is no newer book, but garbage.
+    for (const char* text : {"abc", "nan", "inf", "-inf", "", " "})
+        QTest::addRow("version \"%s\"", text)
+            << "v0_604.sql" << QStringLiteral("UPDATE version SET tabellenversion = '%1';").arg(text)
+            << false;
+    QTest::newRow("version NULL") << "v0_604.sql"
+                                  << "UPDATE version SET tabellenversion = NULL;" << false;
     QTest::newRow("no version row") << "v0_5.sql"
                                     << "DELETE FROM version;" << false;
     QTest::newRow("old type table missing") << "v0_5.sql"
@@ -308,10 +315,11 @@ void TestMigration::unusableBooksAreLeftAsTheyWere() {
         oldBook(path, fixture);
     Database(path).exec(damage);
     const QByteArray before = readAll(path);
-    const Oeffnung o = buchOeffnen(path, dir.filePath("BackupDB"));
+    const Oeffnung o = buchOeffnen(
+        path, {Zugriff::Schreiben, Sicherung::BeiJedemOeffnen, dir.filePath("BackupDB"), {}, false});
     QVERIFY(!o.db);
     QVERIFY(o.fehler);
-    QCOMPARE(o.zuNeu, zuNeu);
+    QCOMPARE(o.status, zuNeu ? Oeffnung::Status::ZuNeu : Oeffnung::Status::Unbrauchbar);
     QCOMPARE(readAll(path), before);
     QVERIFY(!QFileInfo::exists(dir.filePath("BackupDB/buch.db.bak1")));
 }
@@ -320,7 +328,8 @@ void TestMigration::usableOldBookIsBackedUpBeforeMigrating() {
     QTemporaryDir dir;
     const QString path = dir.filePath("buch.db");
     oldBook(path, "v0_604.sql");
-    const Oeffnung o = buchOeffnen(path, dir.filePath("BackupDB"));
+    const Oeffnung o = buchOeffnen(
+        path, {Zugriff::Schreiben, Sicherung::BeiJedemOeffnen, dir.filePath("BackupDB"), {}, false});
     QVERIFY(o.db);
     QCOMPARE(rowText(*o.db, "SELECT tabellenversion FROM version;"), QStringLiteral("0.860"));
     Database backup(dir.filePath("BackupDB/buch.db.bak1"));

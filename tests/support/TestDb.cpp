@@ -48,6 +48,13 @@ void buchAnlegen(Database& db) {
                       {});
 }
 
+void buchAusSql(const QString& path, const QString& sqlDatei) {
+    QFile sql(sqlDatei);
+    QVERIFY2(sql.open(QIODevice::ReadOnly), qPrintable(sqlDatei));
+    Database db(path, Database::OpenMode::CreateIfMissing);
+    db.execScript(QString::fromUtf8(sql.readAll()));
+}
+
 QString rowText(Database& db, const QString& sql, const Params& params) {
     Statement st(db, sql);
     st.bindAll(params);

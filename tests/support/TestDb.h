@@ -38,6 +38,10 @@ qint64 positionAnlegen(Database& db, const PositionZeile& p);
 // and "Bitcoin" (Krypto, XF000BTC0017).
 void buchAnlegen(Database& db);
 
+// A book of an older release, built from an SQL file of its layout
+// (tests/fixtures/db); the test fails when it cannot be made.
+void buchAusSql(const QString& path, const QString& sqlDatei);
+
 // The first row of a query as one text, "a|b|c": real numbers with up to 15
 // significant digits (what a double holds exactly), NULL as "NULL", no row
 // as "<keine Zeile>". Compares a stored row in one line.

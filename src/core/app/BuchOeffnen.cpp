@@ -1,11 +1,12 @@
 #include "app/BuchOeffnen.h"
 
-#include "app/Session.h"
 #include "db/BackupRotation.h"
+#include "db/Indexes.h"
 #include "db/Migration.h"
 #include "db/Schema.h"
 #include "db/SchemaPruefung.h"
 
+#include <QDir>
 #include <QStringList>
 #include <sqlite3.h>
 
@@ -17,8 +18,26 @@ DbError unvollstaendig(const QStringList& fehlend) {
     return DbError(QStringLiteral("Es fehlen: ") + fehlend.join(QStringLiteral(", ")), SQLITE_NOTADB);
 }
 
-// Throws DbError for a book that cannot be used; zuNeu tells a newer book.
-void pruefen(Database& db, bool& zuNeu, bool nurLesen) {
+// Opens the file and runs the connection test and PRAGMA quick_check; throws
+// DbError (a failed check with SQLITE_CORRUPT).
+std::unique_ptr<Database> oeffnenUndPruefen(const QString& file, bool nurLesen) {
+    auto db = std::make_unique<Database>(file, nurLesen ? Database::OpenMode::ReadOnly
+                                                        : Database::OpenMode::ExistingOnly);
+    // The connection test: a file that is no database of ours fails here.
+    {
+        Statement test(*db, QStringLiteral("SELECT * FROM buchungsart;"));
+        test.step();
+    }
+    const QVector<Row> check = db->rows(QStringLiteral("PRAGMA quick_check;"));
+    const QString first = check.isEmpty() ? QString() : check.first().value(0).toString();
+    if (first != QLatin1String("ok"))
+        throw DbError(first.isEmpty() ? QStringLiteral("quick_check failed") : first, SQLITE_CORRUPT);
+    return db;
+}
+
+// The stored version, checked: throws DbError for a missing or unreadable one
+// and for one of a newer program (zuNeu set).
+QString versionPruefen(Database& db, bool& zuNeu) {
     const std::optional<QString> stored = gespeicherteVersion(db);
     if (!stored)
         throw DbError(QStringLiteral("Die Datenbank hat keine Tabellenversion."), SQLITE_NOTADB);
@@ -28,42 +47,151 @@ void pruefen(Database& db, bool& zuNeu, bool nurLesen) {
     }
     if (const QStringList fehlend = fehlendeTabellenVorMigration(db, stored->toDouble()); !fehlend.isEmpty())
         throw unvollstaendig(fehlend);
-    if (nurLesen && *stored != kSchemaVersion)
+    return *stored;
+}
+
+// Views and triggers: the program makes none, so a user made them, and a
+// migration step that rebuilds a column they read fails on them.
+QStringList fremdeObjekte(Database& db) {
+    QStringList namen;
+    Statement q(db, QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN ('view', 'trigger') "
+                                   "ORDER BY type DESC, name;"));
+    while (q.step())
+        namen << (q.text(0) == QLatin1String("view") ? QStringLiteral("Sicht \"%1\"")
+                                                     : QStringLiteral("Trigger \"%1\""))
+                     .arg(q.text(1));
+    return namen;
+}
+
+// Brings db to the current layout and checks that every table and column is
+// there; throws DbError. A failure caused by objects a user added is named.
+void anpassen(Database& db, const QString& stored) {
+    try {
+        migrateSchema(db);
+    } catch (const DbError& e) {
+        const QStringList fremde = fremdeObjekte(db);
+        if (fremde.isEmpty())
+            throw;
         throw DbError(
-            QStringLiteral("Die Datenbank hat die Version %1 und muss angepasst werden; das geht nur, "
-                           "wenn kein anderes Programm sie geöffnet hat.")
-                .arg(*stored),
-            SQLITE_READONLY);
-    QStringList fehlend;
-    if (*stored == kSchemaVersion) {
-        fehlend = fehlendeSpalten(db);
-    } else {
+            QStringLiteral("Die Datenbank der Version %1 kann nicht an diese Programmversion angepasst "
+                           "werden: Sie enthält von Hand angelegte Objekte (%2), die auf Spalten "
+                           "verweisen, die die Anpassung ändert. Bitte diese Objekte entfernen und die "
+                           "Datenbank erneut öffnen; sie wurde nicht verändert.\r\n(%3)")
+                .arg(stored, fremde.join(QStringLiteral(", ")), e.message()),
+            e.code());
+    }
+    if (const QStringList fehlend = fehlendeSpalten(db); !fehlend.isEmpty())
+        throw unvollstaendig(fehlend);
+}
+
+// A copy of the whole book in memory, made with SQLite's online backup.
+std::unique_ptr<Database> kopieImSpeicher(Database& quelle) {
+    auto kopie = std::make_unique<Database>(QStringLiteral(":memory:"), Database::OpenMode::CreateIfMissing);
+    sqlite3_backup* backup = sqlite3_backup_init(kopie->handle(), "main", quelle.handle(), "main");
+    const bool ok = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+    if (sqlite3_backup_finish(backup) != SQLITE_OK || !ok)
+        throw DbError(kopie->lastError(), SQLITE_NOMEM);
+    return kopie;
+}
+
+QString meldungMussAngepasstWerden(const QString& stored) {
+    return QStringLiteral(
+               "Die Datenbank hat die Version %1 und muss angepasst werden; das geht nur, wenn kein "
+               "anderes Programm sie geöffnet hat.")
+        .arg(stored);
+}
+
+// The reading half: a book of the current layout as it is; an older one
+// through a migrated copy in memory, or refused.
+void lesenOeffnen(Oeffnung& r, std::unique_ptr<Database> db, const QString& stored,
+                  const OeffnenOptionen& optionen) {
+    if (stored == kSchemaVersion) {
+        if (const QStringList fehlend = fehlendeSpalten(*db); !fehlend.isEmpty())
+            throw unvollstaendig(fehlend);
+        r.db = std::move(db);
+        return;
+    }
+    if (!optionen.altesBuchImSpeicher)
+        throw DbError(meldungMussAngepasstWerden(stored), SQLITE_READONLY);
+    std::unique_ptr<Database> kopie = kopieImSpeicher(*db);
+    db.reset();
+    anpassen(*kopie, stored);
+    kopie->nurLesenSetzen();
+    r.kopieImSpeicher = true;
+    r.db = std::move(kopie);
+}
+
+// The writing half: trial migration, backup, migration, indexes.
+void schreibenOeffnen(Oeffnung& r, std::unique_ptr<Database> db, const QString& stored,
+                      const OeffnenOptionen& optionen) {
+    const bool alt = stored != kSchemaVersion;
+    if (alt) {
         // A trial run that is rolled back: a book the migration cannot
         // complete keeps every byte.
-        Transaction probe(db);
-        migrateSchema(db);
-        fehlend = fehlendeSpalten(db);
-    }
-    if (!fehlend.isEmpty())
+        Transaction probe(*db);
+        anpassen(*db, stored);
+    } else if (const QStringList fehlend = fehlendeSpalten(*db); !fehlend.isEmpty()) {
         throw unvollstaendig(fehlend);
+    }
+    if (optionen.sicherung == Sicherung::BeiJedemOeffnen || alt) {
+        // The copy is of the book as it was, before the migration touches it.
+        if (!rotateBackups(*db, optionen.backupDir)) {
+            if (optionen.sicherung == Sicherung::VorAnpassung)
+                throw DbError(meldungSicherungFehlt(optionen.backupDir) +
+                                  QStringLiteral(" Die Datenbank wurde deshalb nicht angepasst."),
+                              SQLITE_CANTOPEN);
+            r.sicherungFehlt = true;
+        }
+    }
+    if (alt)
+        anpassen(*db, stored);
+    // A book that cannot be written is still opened for reading.
+    if (!db->readOnly())
+        ensureIndexes(*db);
+    r.db = std::move(db);
 }
 
 } // namespace
 
-Oeffnung buchOeffnen(const QString& file, const QString& backupDir, bool nurLesen) {
-    Oeffnung result;
-    try {
-        std::unique_ptr<Database> db = Session::openChecked(file, nurLesen);
-        pruefen(*db, result.zuNeu, nurLesen);
-        if (!nurLesen) {
-            rotateBackups(*db, backupDir);
-            migrateSchema(*db);
+Oeffnung buchOeffnen(const QString& file, const OeffnenOptionen& optionen) {
+    Oeffnung r;
+    bool nurLesen = optionen.zugriff == Zugriff::Lesen;
+    if (!nurLesen && r.sperre.sperren(file) == BuchSperre::Ergebnis::Belegt) {
+        if (optionen.zugriff == Zugriff::Schreiben) {
+            r.status = Oeffnung::Status::Belegt;
+            return r;
         }
-        result.db = std::move(db);
-    } catch (const DbError& e) {
-        result.fehler = e;
+        if (!optionen.beiBelegtemBuch || !optionen.beiBelegtemBuch()) {
+            r.status = Oeffnung::Status::Abgebrochen;
+            return r;
+        }
+        nurLesen = true;
+        r.belegtNurLesen = true;
     }
-    return result;
+    bool zuNeu = false;
+    try {
+        std::unique_ptr<Database> db = oeffnenUndPruefen(file, nurLesen);
+        const QString stored = versionPruefen(*db, zuNeu);
+        r.version = stored;
+        if (nurLesen)
+            lesenOeffnen(r, std::move(db), stored, optionen);
+        else
+            schreibenOeffnen(r, std::move(db), stored, optionen);
+        r.status = Oeffnung::Status::Offen;
+    } catch (const DbError& e) {
+        r.db.reset();
+        r.sperre.freigeben();
+        r.fehler = e;
+        r.status = zuNeu ? Oeffnung::Status::ZuNeu : Oeffnung::Status::Unbrauchbar;
+    }
+    return r;
+}
+
+QString meldungSicherungFehlt(const QString& backupDir) {
+    return QStringLiteral("Die Sicherungskopie der Datenbank im Ordner \"%1\" konnte nicht angelegt werden "
+                          "(kein Platz oder keine Schreibberechtigung?). Die älteren Sicherungen sind "
+                          "unverändert.")
+        .arg(QDir::toNativeSeparators(backupDir));
 }
 
 } // namespace ww

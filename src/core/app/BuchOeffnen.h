@@ -1,34 +1,76 @@
 #pragma once
 
+#include "app/BuchSperre.h"
 #include "db/Database.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <QString>
 
 namespace ww {
 
-// The outcome of opening a book for work.
-struct Oeffnung {
-    // The book, checked, backed up and brought to the current layout; null
-    // when it cannot be used.
-    std::unique_ptr<Database> db;
-    // Why it cannot be used.
-    std::optional<DbError> fehler;
-    // The book was written by a newer program (its version is in the message).
-    bool zuNeu = false;
+// How a caller uses the book it opens.
+enum class Zugriff {
+    Schreiben,           // writes: refused while another program holds the book
+    SchreibenSonstLesen, // writes; while another program holds it, reads only if beiBelegtemBuch agrees
+    Lesen,               // reads only: no lock, the file is never written
 };
 
-// Opens file for work. A book is usable when it opens, answers the
-// connection test, passes PRAGMA quick_check, has a version this program
-// knows, and holds every table and column of the current layout once
-// migrated. The migration is first tried and rolled back, so an unusable book
-// is left exactly as it was; only a usable one is copied into the backup
-// rotation (as it was before the migration) and then migrated.
-//
-// With nurLesen (another program holds the book) the file is opened for
-// reading only: nothing is backed up or migrated, so only a book of the
-// current layout can be used.
-Oeffnung buchOeffnen(const QString& file, const QString& backupDir, bool nurLesen = false);
+// When the book is copied into the rotation of five backups.
+enum class Sicherung {
+    BeiJedemOeffnen, // the window: each opening leaves a generation; a failed copy does not stop it
+    VorAnpassung,    // the command line: only before a migration, which a failed copy stops
+};
+
+struct OeffnenOptionen {
+    Zugriff zugriff = Zugriff::Schreiben;
+    Sicherung sicherung = Sicherung::BeiJedemOeffnen;
+    QString backupDir;
+    // Asked when another running program holds the book (SchreibenSonstLesen):
+    // true opens it for reading only, false ends (Status::Abgebrochen). Unset
+    // counts as false.
+    std::function<bool()> beiBelegtemBuch;
+    // Reading a book of an older version: true migrates a copy in memory and
+    // reads that (the file is left alone); false refuses the book.
+    bool altesBuchImSpeicher = false;
+};
+
+// The outcome of opening a book.
+struct Oeffnung {
+    enum class Status {
+        Offen,       // db is usable
+        Belegt,      // another program holds the book (Zugriff::Schreiben)
+        Abgebrochen, // another program holds it and beiBelegtemBuch said no
+        ZuNeu,       // written by a newer program; fehler holds the message
+        Unbrauchbar, // cannot be used; fehler says why
+    };
+    Status status = Status::Unbrauchbar;
+    // The lock comes before the book, so it is let go only after the book is closed.
+    BuchSperre sperre;
+    std::unique_ptr<Database> db;
+    std::optional<DbError> fehler;
+    // The version the file holds (before any migration); empty when unknown.
+    QString version;
+    // Opened for reading only because another program holds the book.
+    bool belegtNurLesen = false;
+    // An older book read through a migrated copy in memory; nothing reaches the file.
+    bool kopieImSpeicher = false;
+    // The backup copy at this opening could not be made.
+    bool sicherungFehlt = false;
+};
+
+// The one way into a book, for the window and for every command of the
+// command line. In this order: the lock (unless reading only), opening,
+// the connection test, PRAGMA quick_check, the version (a newer book is
+// refused without a byte written), the tables the version must hold, a trial
+// migration that is rolled back (so an unusable book keeps every byte), the
+// backup copy, the migration, the indexes. Only a book that passed every
+// check reaches the backup rotation, so a damaged book never pushes out the
+// good copies.
+Oeffnung buchOeffnen(const QString& file, const OeffnenOptionen& optionen);
+
+// The sentence when a backup copy could not be made at the opening.
+QString meldungSicherungFehlt(const QString& backupDir);
 
 } // namespace ww

@@ -1,41 +1,44 @@
 #pragma once
 
-#include <memory>
 #include <QString>
-
-class QLockFile;
 
 namespace ww {
 
-// One program at a time writes a book. While it is open, an advisory lock
-// file beside it ("NAME.db.lock") names the process that holds it; a second
-// program finds it taken and opens the book for reading only or not at all.
-// A lock left behind by a process that no longer runs is taken over.
+// One program at a time writes a book. While it is open, the program holds an
+// exclusive advisory lock (flock) on the book file itself, so the lock follows
+// the file, whatever path, symbolic link, hard link or "../" names it. The
+// system lets go of the lock when the process ends, however it ends, so no
+// lock is ever left behind by a crash; SQLite's own locks (fcntl byte ranges)
+// are independent of it.
 class BuchSperre final {
 public:
     enum class Ergebnis {
         Gesperrt,   // the book is ours to write
-        Belegt,     // another running program holds it
-        OhneSperre, // the folder takes no lock file (read-only media): nothing to protect against
+        Belegt,     // another running program (or another holder in this one) has it
+        OhneSperre, // no lock can be taken (missing file, file system without locks)
     };
 
-    BuchSperre();
+    BuchSperre() = default;
     ~BuchSperre();
     BuchSperre(const BuchSperre&) = delete;
     BuchSperre& operator=(const BuchSperre&) = delete;
-    BuchSperre(BuchSperre&&) noexcept;
-    BuchSperre& operator=(BuchSperre&&) noexcept;
+    BuchSperre(BuchSperre&& other) noexcept;
+    BuchSperre& operator=(BuchSperre&& other) noexcept;
 
-    // Takes the lock of dbPfad, giving up a lock held for another book.
+    // Takes the lock of the file dbPfad names, giving up a lock held for
+    // another book. Keep the lock until the book's connection is closed:
+    // closing the lock's descriptor while SQLite holds locks on the same file
+    // would release SQLite's as well.
     Ergebnis sperren(const QString& dbPfad);
     void freigeben();
-    // The book whose lock is held; empty when none.
+    // The book whose lock is held (as it was named when locked); empty when none.
     const QString& buch() const { return m_buch; }
-
-    static QString sperrDatei(const QString& dbPfad);
+    bool gehalten() const { return m_fd >= 0; }
 
 private:
-    std::unique_ptr<QLockFile> m_lock;
+    int m_fd = -1;
+    unsigned long long m_geraet = 0;
+    unsigned long long m_knoten = 0;
     QString m_buch;
 };
 

@@ -5,7 +5,8 @@
 #include "common/IniFile.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
+#include <sys/stat.h>
 
 namespace ww {
 
@@ -17,12 +18,15 @@ const QString kVorherige = QStringLiteral("Die vorherige DB wird wieder geöffne
 bool gleicheDatei(const QString& a, const QString& b, const QString& folder) {
     if (a.isEmpty() || b.isEmpty())
         return a.isEmpty() && b.isEmpty();
-    const QFileInfo fa(QDir(folder).absoluteFilePath(a));
-    const QFileInfo fb(QDir(folder).absoluteFilePath(b));
-    // The real file when both exist, so links and "../" lead to one answer.
-    if (fa.exists() && fb.exists())
-        return fa.canonicalFilePath() == fb.canonicalFilePath();
-    return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
+    const QByteArray pa = QFile::encodeName(QDir(folder).absoluteFilePath(a));
+    const QByteArray pb = QFile::encodeName(QDir(folder).absoluteFilePath(b));
+    // The file itself when both exist, so symbolic links, hard links and
+    // "../" lead to one answer.
+    struct stat sa {};
+    struct stat sb {};
+    if (::stat(pa.constData(), &sa) == 0 && ::stat(pb.constData(), &sb) == 0)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    return QDir::cleanPath(QFile::decodeName(pa)) == QDir::cleanPath(QFile::decodeName(pb));
 }
 
 Zielpruefung zielPruefen(const Session& session, const QString& ziel) {
@@ -42,25 +46,23 @@ QString datenbankWechseln(Session& session, QString ziel) {
     // so the fallback needs no second opening that could fail as well.
     const QString datei = QDir(session.workDir()).absoluteFilePath(ziel);
     // A book another running program holds is not taken over.
-    BuchSperre sperre;
-    if (sperre.sperren(datei) == BuchSperre::Ergebnis::Belegt)
+    Oeffnung oeffnung =
+        buchOeffnen(datei, {Zugriff::Schreiben, Sicherung::BeiJedemOeffnen, session.backupDir(), {}, false});
+    switch (oeffnung.status) {
+    case Oeffnung::Status::Offen:
+        break;
+    case Oeffnung::Status::Belegt:
+    case Oeffnung::Status::Abgebrochen:
         return meldungBuchBelegt() + QStringLiteral("\r\n\r\n") + kVorherige;
-    Oeffnung oeffnung = buchOeffnen(datei, session.backupDir());
-    if (oeffnung.zuNeu)
+    case Oeffnung::Status::ZuNeu:
         return oeffnung.fehler->message() + QStringLiteral("\r\n\r\n") + kVorherige;
-    bool adopted = false;
-    if (oeffnung.db) {
-        try {
-            session.adopt(std::move(oeffnung.db));
-            adopted = true;
-        } catch (const DbError&) {
-        }
-    }
-    if (!adopted)
+    case Oeffnung::Status::Unbrauchbar:
         return QStringLiteral("Ein Fehler ist aufgetreten. Datei ungültig!\r\n"
                               "Es konnte keine Verbindung zur Datenbank hergestellt werden!\r\n\r\n") +
                kVorherige;
-    session.sperre() = std::move(sperre);
+    }
+    session.sicherungFehlt = oeffnung.sicherungFehlt;
+    session.adopt(std::move(oeffnung));
     session.activePath = ziel;
     session.history2 = session.history1;
     session.history1 = ziel;

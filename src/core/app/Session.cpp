@@ -1,6 +1,5 @@
 #include "app/Session.h"
 
-#include "db/Indexes.h"
 #include "settings/Broker.h"
 
 #include <QDir>
@@ -28,33 +27,19 @@ Database& Session::db() {
     return *m_db;
 }
 
-std::unique_ptr<Database> Session::openChecked(const QString& path, bool nurLesen) {
-    auto db = std::make_unique<Database>(path, nurLesen ? Database::OpenMode::ReadOnly
-                                                        : Database::OpenMode::ExistingOnly);
-    // The connection test: a file that is no database of ours fails here.
-    {
-        Statement test(*db, QStringLiteral("SELECT * FROM buchungsart;"));
-        test.step();
-    }
-    // A damaged book must not push the good backups out of their rotation.
-    const QVector<Row> check = db->rows(QStringLiteral("PRAGMA quick_check;"));
-    const QString first = check.isEmpty() ? QString() : check.first().value(0).toString();
-    if (first != QLatin1String("ok"))
-        throw DbError(first.isEmpty() ? QStringLiteral("quick_check failed") : first, SQLITE_CORRUPT);
-    return db;
-}
-
-void Session::adopt(std::unique_ptr<Database> db) {
-    // A book that cannot be written is still opened for reading. The indexes
-    // come first, so a failure leaves the previous connection in place.
-    if (!db->readOnly())
-        ensureIndexes(*db);
-    m_db = std::move(db);
+void Session::adopt(Oeffnung&& oeffnung) {
+    m_db = std::move(oeffnung.db);
+    m_sperre = std::move(oeffnung.sperre);
 }
 
 void Session::connect(const QString& path) {
-    m_db.reset();
-    adopt(openChecked(path));
+    disconnect();
+    Oeffnung o = buchOeffnen(path, {Zugriff::Schreiben, Sicherung::VorAnpassung, backupDir(), {}, false});
+    if (o.status == Oeffnung::Status::Belegt)
+        throw DbError(meldungBuchBelegt(), SQLITE_BUSY);
+    if (!o.db)
+        throw *o.fehler;
+    adopt(std::move(o));
 }
 
 void Session::refreshStandardBroker() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/BuchOeffnen.h"
 #include "app/BuchSperre.h"
 #include "db/Database.h"
 
@@ -27,16 +28,13 @@ public:
 
     bool connected() const { return bool(m_db); }
     Database& db();
-    // Opens path and runs the connection test; throws DbError and stays
+    // Opens path for writing through buchOeffnen (a backup only before a
+    // migration) and makes it the session's book; throws DbError and stays
     // disconnected on failure.
     void connect(const QString& path);
-    // The first half of connect: opens the book, runs the connection test and
-    // PRAGMA quick_check; throws DbError (a failed check with SQLITE_CORRUPT).
-    // With nurLesen the file is opened for reading only.
-    static std::unique_ptr<Database> openChecked(const QString& path, bool nurLesen = false);
-    // The second half: makes db the session's connection; the indexes are
-    // created only when the book can be written.
-    void adopt(std::unique_ptr<Database> db);
+    // Makes an opened book the session's, with its lock; the previous book is
+    // closed before its lock is let go.
+    void adopt(Oeffnung&& oeffnung);
     // Closes the book and lets go of its lock.
     void disconnect() {
         m_db.reset();
@@ -52,13 +50,15 @@ public:
     bool passwordPassed = false;
     QString standardBroker;
 
-    // The lock of the book the session works on (or is about to open).
-    BuchSperre& sperre() { return m_sperre; }
+    // The lock of the book the session works on.
+    const BuchSperre& sperre() const { return m_sperre; }
     // Asked at start-up when another running program holds the book: true
     // opens it for reading only, false ends the start (startAbgebrochen).
     // Without an answer the start ends.
     std::function<bool()> beiBelegtemBuch;
     bool startAbgebrochen = false;
+    // The start-up backup copy could not be made (the start went on).
+    bool sicherungFehlt = false;
 
 private:
     QString m_workDir;

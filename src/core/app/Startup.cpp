@@ -1,6 +1,5 @@
 #include "app/Startup.h"
 
-#include "app/BuchOeffnen.h"
 #include "app/Session.h"
 #include "common/IniFile.h"
 #include "db/BackupRotation.h"
@@ -75,30 +74,29 @@ QString startSession(Session& session) {
     if (!folderWritable(session.workDir()))
         return messageNotWritable();
 
-    // The backups rotate only for a book that opens, passes its check and can
-    // be migrated, so a damaged book never replaces the good copies.
     // A second program on the same book would write beside the first one:
     // it opens the book for reading only, or not at all.
-    bool nurLesen = false;
     session.startAbgebrochen = false;
-    if (session.sperre().sperren(session.activeFile()) == BuchSperre::Ergebnis::Belegt) {
-        if (!session.beiBelegtemBuch || !session.beiBelegtemBuch()) {
-            session.startAbgebrochen = true;
-            return {};
-        }
-        nurLesen = true;
-    }
-    Oeffnung oeffnung = buchOeffnen(session.activeFile(), session.backupDir(), nurLesen);
-    if (oeffnung.zuNeu)
+    OeffnenOptionen optionen;
+    optionen.zugriff = Zugriff::SchreibenSonstLesen;
+    optionen.backupDir = session.backupDir();
+    optionen.beiBelegtemBuch = session.beiBelegtemBuch;
+    Oeffnung oeffnung = buchOeffnen(session.activeFile(), optionen);
+    switch (oeffnung.status) {
+    case Oeffnung::Status::Offen:
+        break;
+    case Oeffnung::Status::Belegt:
+    case Oeffnung::Status::Abgebrochen:
+        session.startAbgebrochen = true;
+        return {};
+    case Oeffnung::Status::ZuNeu:
         return oeffnung.fehler->message() + QStringLiteral("\r\n\r\n") + kEnd;
-    if (!oeffnung.db)
+    case Oeffnung::Status::Unbrauchbar:
         return messageConnectFailed(*oeffnung.fehler,
                                     newestBackup(session.activeFile(), session.backupDir()));
-    try {
-        session.adopt(std::move(oeffnung.db));
-    } catch (const DbError& e) {
-        return messageConnectFailed(e, newestBackup(session.activeFile(), session.backupDir()));
     }
+    session.sicherungFehlt = oeffnung.sicherungFehlt;
+    session.adopt(std::move(oeffnung));
     recordHistory(session);
     return {};
 }

@@ -51,13 +51,13 @@ bool copyDatabase(Database& source, const QString& to) {
     return true;
 }
 
-void rotateBackups(Database& db, const QString& backupDir) {
+bool rotateBackups(Database& db, const QString& backupDir) {
     QDir().mkpath(backupDir);
     const auto gen = [&](int n) { return generation(db.path(), backupDir, n); };
     QFile::remove(gen(5));
     for (int n = 4; n >= 1; --n)
         QFile::rename(gen(n), gen(n + 1));
-    copyDatabase(db, gen(1));
+    return copyDatabase(db, gen(1));
 }
 
 QString newestBackup(const QString& databasePath, const QString& backupDir) {

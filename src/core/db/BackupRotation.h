@@ -8,7 +8,8 @@ class Database;
 
 // Five generations of copies of the open database in backupDir, ".bak1" the
 // newest. Every step may fail silently; the copy is made in any case.
-void rotateBackups(Database& db, const QString& backupDir);
+// False when the copy could not be made.
+bool rotateBackups(Database& db, const QString& backupDir);
 
 // The newest generation of the book's backups in backupDir; empty when there is none.
 QString newestBackup(const QString& databasePath, const QString& backupDir);

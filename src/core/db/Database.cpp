@@ -247,7 +247,12 @@ QVariant Database::value(const QString& sql, const Params& params) {
 }
 
 bool Database::readOnly() const {
-    return sqlite3_db_readonly(m_db, "main") == 1;
+    return m_nurLesen || sqlite3_db_readonly(m_db, "main") == 1;
+}
+
+void Database::nurLesenSetzen() {
+    exec(QStringLiteral("PRAGMA query_only = 1;"));
+    m_nurLesen = true;
 }
 
 qint64 Database::lastInsertId() const {

@@ -93,8 +93,12 @@ public:
     QVector<Row> rows(const QString& sql, const Params& params = {});
     // First column of the first row; invalid QVariant when there is no row.
     QVariant value(const QString& sql, const Params& params = {});
-    // True for a file opened for reading only (no write permission).
+    // True for a file opened for reading only (no write permission) and for a
+    // connection made read-only with nurLesenSetzen().
     bool readOnly() const;
+    // From now on every write is refused (PRAGMA query_only): for a copy in
+    // memory that stands in for a book that must not be written.
+    void nurLesenSetzen();
     qint64 lastInsertId() const;
     int changes() const;
 
@@ -103,6 +107,7 @@ private:
     QString m_path;
     sqlite3* m_db = nullptr;
     int m_savepoints = 0; // names the nested units of work uniquely
+    bool m_nurLesen = false;
 };
 
 // Runs a group of statements whole or not at all: commit() makes them

@@ -76,11 +76,14 @@ void unbekannteWertpapiere(Database& db, Pruefbericht& b) {
 
 } // namespace
 
-Pruefbericht buchPruefen(Database& db) {
+QStringList dateiPruefen(Database& db) {
     Pruefbericht b;
     integritaet(db, b);
-    if (!b.dateifehler.isEmpty())
-        return b; // a damaged file gives no trustworthy answers to the book's own rules
+    return b.dateifehler;
+}
+
+QStringList regelnPruefen(Database& db) {
+    Pruefbericht b;
     bestaende(db, b);
     verwaisteNamen(db, b, QStringLiteral("depot"), QStringLiteral("broker"),
                    QStringLiteral("den Positionen"));
@@ -91,6 +94,15 @@ Pruefbericht buchPruefen(Database& db) {
     verwaisteNamen(db, b, QStringLiteral("sparplan"), QStringLiteral("broker"),
                    QStringLiteral("den Sparplänen"));
     unbekannteWertpapiere(db, b);
+    return b.befunde;
+}
+
+Pruefbericht buchPruefen(Database& db) {
+    Pruefbericht b;
+    b.dateifehler = dateiPruefen(db);
+    // A damaged file gives no trustworthy answers to the book's own rules.
+    if (b.dateifehler.isEmpty())
+        b.befunde = regelnPruefen(db);
     return b;
 }
 

@@ -18,4 +18,9 @@ struct Pruefbericht {
 // Reads only. Throws DbError when the book cannot be read at all.
 Pruefbericht buchPruefen(Database& db);
 
+// The two halves: SQLite's check of the file as it lies on disk, and the
+// book's own rules (on a book of the current layout).
+QStringList dateiPruefen(Database& db);
+QStringList regelnPruefen(Database& db);
+
 } // namespace ww

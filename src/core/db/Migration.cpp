@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "db/Schema.h"
 
+#include <cmath>
 #include <QStringList>
 #include <sqlite3.h>
 
@@ -126,7 +127,8 @@ const Schritt kSchritte[] = {
 double versionsNummer(const QString& stored) {
     bool ok = false;
     const double number = stored.trimmed().toDouble(&ok);
-    if (!ok || stored.trimmed().isEmpty())
+    // "nan" and "inf" read as numbers, but no program ever wrote them as its version.
+    if (!ok || stored.trimmed().isEmpty() || !std::isfinite(number))
         throw DbError(QStringLiteral("Die Tabellenversion \"%1\" der Datenbank ist keine Zahl.").arg(stored),
                       SQLITE_MISMATCH);
     return number;
