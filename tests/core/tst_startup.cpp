@@ -155,9 +155,9 @@ void TestStartup::writeTestLeavesUserFiles() {
     Session s(dir.path());
     QCOMPARE(startSession(s), QString());
     QCOMPARE(readAll(dir.filePath("temp")), QByteArray("Notizen des Anwenders"));
-    // Nothing of the write test is left behind; the lock stands while the book is open.
+    // Nothing of the write test is left behind; the lock is on the book itself.
     QStringList after = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-    QStringList expected = before + QStringList{"BackupDB", "depot.db.lock"};
+    QStringList expected = before + QStringList{"BackupDB"};
     after.sort();
     expected.sort();
     QCOMPARE(after, expected);
