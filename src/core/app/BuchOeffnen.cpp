@@ -56,7 +56,7 @@ Oeffnung buchOeffnen(const QString& file, const QString& backupDir, bool nurLese
         std::unique_ptr<Database> db = Session::openChecked(file, nurLesen);
         pruefen(*db, result.zuNeu, nurLesen);
         if (!nurLesen) {
-            rotateBackups(*db, backupDir);
+            (void)rotateBackups(*db, backupDir); // a failed backup does not stop the opening
             migrateSchema(*db);
         }
         result.db = std::move(db);
