@@ -1,6 +1,7 @@
 #include "Befehle.h"
 
 #include "Buch.h"
+#include "common/Schreibziel.h"
 #include "csv/CsvExport.h"
 #include "csv/CsvImport.h"
 #include "db/Database.h"
@@ -59,13 +60,25 @@ int befehlExport(QStringList args, Konsole& k) {
     QString datei;
     if (!artUndDatei(args, k, &art, &datei))
         return Aufruf;
-    if (QFileInfo::exists(datei) && !ersetzen)
-        return fehler(
-            k, QStringLiteral("Datei \"%1\" bereits vorhanden (--force zum Überschreiben).").arg(datei));
+    const bool ausgabe = datei == QLatin1String("-");
+    if (!ausgabe) {
+        const Ziel ziel = zielPruefen(datei);
+        if (!zielErsetzbar(ziel))
+            return fehler(k, meldungZielKeineDatei(datei, ziel));
+        if (ziel == Ziel::Datei && !ersetzen)
+            return fehler(
+                k, QStringLiteral("Datei \"%1\" bereits vorhanden (--force zum Überschreiben).").arg(datei));
+    }
     OffenesBuch buch = buchOeffnen(wahl, k, Zugriff::Lesen);
     if (!buch)
         return Fehler;
     try {
+        if (ausgabe) {
+            k.out.flush();
+            // A failed write shows in the check of the standard output that
+            // follows every command.
+            return k.out.device() && csvAusgeben(*buch.db, art, *k.out.device()) ? Erfolg : Fehler;
+        }
         QString grund;
         if (!csvExportieren(*buch.db, art, datei, &grund))
             return fehler(k, zeilen(grund));

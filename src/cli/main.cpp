@@ -1,7 +1,11 @@
 // wertwacht-cli: the book's work without a window, for scripts and cron jobs.
 #include "Befehle.h"
+#include "common/Schreibziel.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <QCoreApplication>
+#include <QFileDevice>
 
 namespace {
 
@@ -59,6 +63,27 @@ void hilfeAusgeben(Konsole& k) {
     k.out << "\n\"wertwacht-cli BEFEHL --help\" beschreibt einen Befehl." << Qt::endl;
 }
 
+// A result that could not be written (a full disk, a closed file behind
+// stdout) is no success: the command ends with exit code 1.
+int ausgabePruefen(Konsole& k, int ende) {
+    errno = 0;
+    k.out.flush();
+    // Bytes written to the stream's device directly (the CSV of "export -")
+    // may still wait in its buffer.
+    auto* geraet = qobject_cast<QFileDevice*>(k.out.device());
+    const bool geschrieben = k.out.status() == QTextStream::Ok && (!geraet || geraet->flush()) &&
+                             std::fflush(stdout) == 0 && !std::ferror(stdout);
+    if (geschrieben)
+        return ende;
+    // The cause is known when the failure showed only now.
+    const int fehlernummer = errno;
+    k.err << "Fehler: Die Ausgabe konnte nicht geschrieben werden.";
+    if (fehlernummer != 0)
+        k.err << ' ' << ww::schreibfehlerSatz(fehlernummer);
+    k.err << Qt::endl;
+    return Fehler;
+}
+
 int aufrufFalsch(const Befehl& b, Konsole& k) {
     k.err << "Aufruf: wertwacht-cli " << b.aufruf << Qt::endl;
     return Aufruf;
@@ -89,7 +114,7 @@ int main(int argc, char** argv) {
             return Erfolg;
         }
         const int ende = b.ausfuehren(args, k);
-        return ende == Aufruf ? aufrufFalsch(b, k) : ende;
+        return ausgabePruefen(k, ende == Aufruf ? aufrufFalsch(b, k) : ende);
     }
     err << "Unbekannter Befehl \"" << name << "\"." << Qt::endl;
     hilfeAusgeben(k);
