@@ -1,6 +1,7 @@
 #include "Befehle.h"
 
 #include "Buch.h"
+#include "common/Schreibziel.h"
 #include "csv/CsvExport.h"
 #include "csv/CsvImport.h"
 #include "db/Database.h"
@@ -43,11 +44,6 @@ bool artUndDatei(const QStringList& args, Konsole& k, CsvArt* art, QString* date
     return true;
 }
 
-// The core's messages are written for a message box.
-QString zeilen(QString text) {
-    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed();
-}
-
 } // namespace
 
 int befehlExport(QStringList args, Konsole& k) {
@@ -59,16 +55,28 @@ int befehlExport(QStringList args, Konsole& k) {
     QString datei;
     if (!artUndDatei(args, k, &art, &datei))
         return Aufruf;
-    if (QFileInfo::exists(datei) && !ersetzen)
-        return fehler(
-            k, QStringLiteral("Datei \"%1\" bereits vorhanden (--force zum Überschreiben).").arg(datei));
+    const bool ausgabe = datei == QLatin1String("-");
+    if (!ausgabe) {
+        const Ziel ziel = schreibzielPruefen(datei);
+        if (!zielErsetzbar(ziel))
+            return fehler(k, meldungZielKeineDatei(datei, ziel));
+        if (ziel == Ziel::Datei && !ersetzen)
+            return fehler(
+                k, QStringLiteral("Datei \"%1\" bereits vorhanden (--force zum Überschreiben).").arg(datei));
+    }
     OffenesBuch buch = buchOeffnen(wahl, k, Zugriff::Lesen);
     if (!buch)
         return Fehler;
     try {
+        if (ausgabe) {
+            k.out.flush();
+            // A failed write shows in the check of the standard output that
+            // follows every command.
+            return k.out.device() && csvAusgeben(*buch.db, art, *k.out.device()) ? Erfolg : Fehler;
+        }
         QString grund;
         if (!csvExportieren(*buch.db, art, datei, &grund))
-            return fehler(k, zeilen(grund));
+            return fehler(k, alsZeilen(grund));
     } catch (const DbError& e) {
         return fehler(k, dbFehlerMeldung(e));
     }
@@ -96,7 +104,7 @@ int befehlImport(QStringList args, Konsole& k) {
         return fehler(k, dbFehlerMeldung(e));
     }
     if (ergebnis.status != ImportErgebnis::Status::Fertig)
-        return fehler(k, zeilen(importMeldung(ergebnis)));
+        return fehler(k, alsZeilen(importMeldung(ergebnis)));
     k.out << ergebnis.zeilen << " Zeile(n) aus \"" << datei << "\" importiert." << Qt::endl;
     return Erfolg;
 }

@@ -46,7 +46,7 @@ int befehlKurse(QStringList args, Konsole& k) {
         const QList<KursFehler> fehlerliste = depot.fehler + watchlist.fehler;
         if (fehlerliste.isEmpty())
             return Erfolg;
-        k.err << kursFehlerText(fehlerliste).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        k.err << alsZeilen(kursFehlerText(fehlerliste))
               << Qt::endl;
         return Teilweise;
     } catch (const DbError& e) {

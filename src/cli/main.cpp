@@ -1,7 +1,11 @@
 // wertwacht-cli: the book's work without a window, for scripts and cron jobs.
 #include "Befehle.h"
+#include "common/Schreibziel.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <QCoreApplication>
+#include <QFileDevice>
 
 namespace {
 
@@ -39,7 +43,8 @@ const Befehl kBefehle[] = {
     {"export", befehlExport, "export ART DATEI [--db DATEI] [--passwort-datei DATEI] [--force]",
      "Schreibt die Daten der Art ART als CSV-Datei DATEI, im selben Format wie das Menü\n"
      "\"Im- und Export\". ART: depot, orders, konten oder wertpapiere. Eine vorhandene Datei wird\n"
-     "nur mit --force ersetzt (erst wenn die neue vollständig ist)."},
+     "nur mit --force ersetzt (erst wenn die neue vollständig ist), und nur eine gewöhnliche Datei,\n"
+     "nie ein Ordner, ein Gerät oder eine Pipe. DATEI \"-\" schreibt die CSV-Daten auf die Standardausgabe."},
     {"import", befehlImport, "import ART DATEI [--db DATEI] [--passwort-datei DATEI]",
      "Liest die CSV-Datei DATEI der Art ART ein, im selben Format wie das Menü \"Im- und Export\".\n"
      "ART: depot, orders, konten oder wertpapiere. Ganz oder gar nicht: bei einer fehlerhaften\n"
@@ -57,6 +62,27 @@ void hilfeAusgeben(Konsole& k) {
     for (const Befehl& b : kBefehle)
         k.out << "  " << b.aufruf << '\n';
     k.out << "\n\"wertwacht-cli BEFEHL --help\" beschreibt einen Befehl." << Qt::endl;
+}
+
+// A result that could not be written (a full disk, a closed file behind
+// stdout) is no success: the command ends with exit code 1.
+int ausgabePruefen(Konsole& k, int ende) {
+    errno = 0;
+    k.out.flush();
+    // Bytes written to the stream's device directly (the CSV of "export -")
+    // may still wait in its buffer.
+    auto* geraet = qobject_cast<QFileDevice*>(k.out.device());
+    const bool geschrieben = k.out.status() == QTextStream::Ok && (!geraet || geraet->flush()) &&
+                             std::fflush(stdout) == 0 && !std::ferror(stdout);
+    if (geschrieben)
+        return ende;
+    // The cause is known when the failure showed only now.
+    const int fehlernummer = errno;
+    k.err << "Fehler: Die Ausgabe konnte nicht geschrieben werden.";
+    if (fehlernummer != 0)
+        k.err << ' ' << ww::schreibfehlerSatz(fehlernummer);
+    k.err << Qt::endl;
+    return Fehler;
 }
 
 int aufrufFalsch(const Befehl& b, Konsole& k) {
@@ -89,7 +115,7 @@ int main(int argc, char** argv) {
             return Erfolg;
         }
         const int ende = b.ausfuehren(args, k);
-        return ende == Aufruf ? aufrufFalsch(b, k) : ende;
+        return ausgabePruefen(k, ende == Aufruf ? aufrufFalsch(b, k) : ende);
     }
     err << "Unbekannter Befehl \"" << name << "\". \"wertwacht-cli --help\" listet die Befehle." << Qt::endl;
     return Aufruf;

@@ -1,6 +1,7 @@
 #include "app/BuchSperre.h"
 #include "CliLauf.h"
 #include "common/IniFile.h"
+#include "common/Schreibziel.h"
 #include "db/Database.h"
 #include "db/Passwort.h"
 #include "db/Schema.h"
@@ -8,11 +9,14 @@
 #include "prices/Kursaktualisierung.h"
 #include "TestDb.h"
 
+#include <filesystem>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace ww;
 using test::readAll;
@@ -22,8 +26,9 @@ namespace {
 
 using test::Lauf;
 
-Lauf cli(const QString& dir, const QStringList& args, rlim_t fileLimit = 0) {
-    return test::cliLaufen(QStringLiteral(WW_CLI), dir, args, fileLimit);
+// With ausgabe, the tool's standard output goes to that file.
+Lauf cli(const QString& dir, const QStringList& args, rlim_t fileLimit = 0, const QString& ausgabe = {}) {
+    return test::cliLaufen(QStringLiteral(WW_CLI), dir, args, fileLimit, ausgabe);
 }
 
 // A small demo book in dir, the active one of its ww.ini.
@@ -90,6 +95,10 @@ private Q_SLOTS:
     void importFailureLeavesBookUnchanged_data();
     void importFailureLeavesBookUnchanged();
     void lockedBookRefusesWriting();
+    void exportReplacesOnlyRegularFiles_data();
+    void exportReplacesOnlyRegularFiles();
+    void exportToStandardOutput();
+    void unwritableOutputFails();
 };
 
 void TestCli::initMakesBook() {
@@ -493,6 +502,87 @@ void TestCli::lockedBookRefusesWriting() {
     QCOMPARE(cli(dir.path(), {"import", "wertpapiere", "w.csv"}).code, 0);
     QCOMPARE(cli(dir.path(), {"bewertung"}).code, 0);
     QVERIFY(Database(path).value("SELECT total(marktwert) FROM depot;").toDouble() > 0);
+}
+
+void TestCli::exportReplacesOnlyRegularFiles_data() {
+    QTest::addColumn<QString>("art");
+    QTest::addColumn<Ziel>("ziel");
+    QTest::newRow("fifo") << "fifo" << Ziel::Sonderdatei;
+    QTest::newRow("link to a device") << "verweis gerät" << Ziel::Sonderdatei;
+    QTest::newRow("folder") << "ordner" << Ziel::Ordner;
+    QTest::newRow("dangling link") << "verweis leer" << Ziel::VerweisInsLeere;
+    QTest::newRow("link to a regular file") << "verweis datei" << Ziel::Datei;
+}
+
+// --force replaces a regular file (through a link: the file it names), and
+// refuses whatever else lies at the path, leaving it as it was.
+void TestCli::exportReplacesOnlyRegularFiles() {
+    QFETCH(QString, art);
+    QFETCH(Ziel, ziel);
+    QTemporaryDir dir;
+    createDatabaseFile(dir.filePath("leer.db"));
+    const QString path = dir.filePath("ziel.csv");
+    const QString datei = dir.filePath("andere.csv");
+    writeFile(datei, "alt");
+    if (art == "fifo")
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (art == "verweis gerät")
+        QVERIFY(QFile::link("/dev/null", path));
+    else if (art == "ordner")
+        QVERIFY(QDir().mkdir(path));
+    else if (art == "verweis leer")
+        QVERIFY(QFile::link(dir.filePath("fehlt/neu.csv"), path));
+    else
+        QVERIFY(QFile::link(datei, path));
+    // Never let a command loose on the system's /dev/null unless the check sees it.
+    QCOMPARE(schreibzielPruefen(path), ziel);
+    const auto typ = [&path] {
+        return std::filesystem::symlink_status(QFile::encodeName(path).toStdString()).type();
+    };
+    const std::filesystem::file_type vorher = typ();
+
+    const Lauf lauf = cli(dir.path(), {"export", "wertpapiere", "ziel.csv", "--db", "leer.db", "--force"});
+    QCOMPARE(typ(), vorher);
+    QVERIFY(std::filesystem::is_character_file("/dev/null"));
+    if (ziel == Ziel::Datei) {
+        QCOMPARE(lauf.code, 0);
+        QVERIFY(readAll(datei).startsWith("Wertpapier;ISIN;Typ;Notiz\r\n"));
+        return;
+    }
+    QCOMPARE(lauf.code, 1);
+    QCOMPARE(lauf.err.trimmed(), "Fehler: " + meldungZielKeineDatei("ziel.csv", ziel));
+    QCOMPARE(readAll(datei), QByteArray("alt"));
+    QVERIFY(!QFileInfo::exists(dir.filePath("fehlt")));
+}
+
+// "-" writes the same bytes to standard output that the file would hold.
+void TestCli::exportToStandardOutput() {
+    QTemporaryDir dir;
+    demoBuch(dir.path());
+    QCOMPARE(cli(dir.path(), {"export", "orders", "datei.csv"}).code, 0);
+    const QByteArray datei = readAll(dir.filePath("datei.csv"));
+    QVERIFY(datei.count("\r\n") > 2);
+
+    const Lauf lauf = cli(dir.path(), {"export", "orders", "-"});
+    QCOMPARE(lauf.code, 0);
+    QVERIFY2(lauf.err.isEmpty(), qPrintable(lauf.err));
+    QCOMPARE(lauf.out.toUtf8(), datei);
+    QVERIFY(!QFileInfo::exists(dir.filePath("-")));
+}
+
+// A command whose result cannot be written fails, whatever it did.
+void TestCli::unwritableOutputFails() {
+    QTemporaryDir dir;
+    demoBuch(dir.path());
+    for (const QStringList& args : {QStringList{"bewertung"}, QStringList{"bewertung", "--csv"},
+                                    QStringList{"pruefen"}, QStringList{"export", "orders", "-"}}) {
+        const Lauf gut = cli(dir.path(), args);
+        QVERIFY2(gut.code == 0 && !gut.out.isEmpty(), qPrintable(args.join(' ')));
+        const Lauf lauf = cli(dir.path(), args, 0, "/dev/full");
+        QVERIFY2(lauf.code == 1, qPrintable(args.join(' ')));
+        QVERIFY2(lauf.err.startsWith("Fehler: Die Ausgabe konnte nicht geschrieben werden."),
+                 qPrintable(lauf.err));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -1,11 +1,10 @@
 #include "db/Schema.h"
+#include "Schreibsperren.h"
 #include "TestDb.h"
 
-#include <csignal>
 #include <QDir>
 #include <QFile>
 #include <QTest>
-#include <sys/resource.h>
 
 using namespace ww;
 
@@ -135,24 +134,6 @@ void TestSchema::failedCreationLeavesNoFile() {
 
 namespace {
 
-// Files may grow no further than limit bytes while it lives: a full disk.
-class DiskFull final {
-public:
-    explicit DiskFull(rlim_t limit) {
-        std::signal(SIGXFSZ, SIG_IGN); // a failed write instead of the end of the process
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit small = m_old;
-        small.rlim_cur = limit;
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~DiskFull() { setrlimit(RLIMIT_FSIZE, &m_old); }
-    DiskFull(const DiskFull&) = delete;
-    DiskFull& operator=(const DiskFull&) = delete;
-
-private:
-    rlimit m_old{};
-};
-
 QStringList entries(const QString& dir) {
     return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
@@ -171,7 +152,7 @@ void TestSchema::overwriteReplacesOnlyWhenComplete() {
 
     // The disk fills up while the new book is made: the old one stays as it was.
     {
-        DiskFull full(8192);
+        test::DiskFull full(8192);
         QVERIFY_THROWS_EXCEPTION(DbError, createDatabaseFile(t.path, Vorhandene::Ersetzen));
     }
     QFile f(t.path);

@@ -6,8 +6,10 @@
 namespace ww::test {
 
 void cliVorbereiten(QProcess& p, const QString& programm, const QString& dir, const QStringList& args,
-                    rlim_t fileLimit) {
+                    rlim_t fileLimit, const QString& ausgabe) {
     p.setWorkingDirectory(dir);
+    if (!ausgabe.isEmpty())
+        p.setStandardOutputFile(ausgabe);
     if (fileLimit > 0)
         p.setChildProcessModifier([fileLimit] {
             std::signal(SIGXFSZ, SIG_IGN);
@@ -30,9 +32,10 @@ Lauf cliAbwarten(QProcess& p) {
             QString::fromUtf8(p.readAllStandardError()), QString::fromUtf8(p.readAllStandardOutput())};
 }
 
-Lauf cliLaufen(const QString& programm, const QString& dir, const QStringList& args, rlim_t fileLimit) {
+Lauf cliLaufen(const QString& programm, const QString& dir, const QStringList& args, rlim_t fileLimit,
+               const QString& ausgabe) {
     QProcess p;
-    cliVorbereiten(p, programm, dir, args, fileLimit);
+    cliVorbereiten(p, programm, dir, args, fileLimit, ausgabe);
     p.start();
     p.closeWriteChannel();
     return cliAbwarten(p);

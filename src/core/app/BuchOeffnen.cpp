@@ -138,7 +138,7 @@ void schreibenOeffnen(Oeffnung& r, std::unique_ptr<Database> db, const QString& 
         if (!rotateBackups(*db, optionen.backupDir)) {
             if (optionen.sicherung == Sicherung::VorAnpassung)
                 throw DbError(meldungSicherungFehlt(optionen.backupDir) +
-                                  QStringLiteral(" Die Datenbank wurde deshalb nicht angepasst."),
+                                  QStringLiteral("\r\nDie Datenbank wurde deshalb nicht angepasst."),
                               SQLITE_CANTOPEN);
             r.sicherungFehlt = true;
         }
@@ -188,9 +188,9 @@ Oeffnung buchOeffnen(const QString& file, const OeffnenOptionen& optionen) {
 }
 
 QString meldungSicherungFehlt(const QString& backupDir) {
-    return QStringLiteral("Die Sicherungskopie der Datenbank im Ordner \"%1\" konnte nicht angelegt werden "
-                          "(kein Platz oder keine Schreibberechtigung?). Die älteren Sicherungen sind "
-                          "unverändert.")
+    return QStringLiteral("Die Sicherungskopie der Datenbank im Ordner \"%1\" konnte nicht angelegt werden. "
+                          "Die älteren Sicherungen sind unverändert.\r\nBitte prüfen Sie den freien Platz auf "
+                          "dem Datenträger und die Schreibrechte des Ordners.")
         .arg(QDir::toNativeSeparators(backupDir));
 }
 

@@ -1,9 +1,12 @@
 #include "csv/CsvExport.h"
 
 #include "common/Formats.h"
+#include "common/Schreibziel.h"
 #include "csv/CsvText.h"
 #include "db/Database.h"
 
+#include <cerrno>
+#include <functional>
 #include <QSaveFile>
 #include <vector>
 
@@ -80,19 +83,12 @@ QString feld(const Statement& st, int i, Spalte art) {
 
 } // namespace
 
-bool csvExportieren(Database& db, CsvArt art, const QString& path, QString* fehler) {
+namespace {
+
+// The header and one line per record, handed to schreiben in blocks of about
+// 64 KiB; false as soon as a block cannot be written.
+bool csvErzeugen(Database& db, CsvArt art, const std::function<bool(const QByteArray&)>& schreiben) {
     const Layout l = layout(art);
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    const auto failed = [&file, fehler] {
-        if (fehler)
-            *fehler = QStringLiteral("Die Datei \"") + file.fileName() +
-                      QStringLiteral("\" konnte nicht geschrieben werden.\r\n") + file.errorString();
-        file.cancelWriting();
-        return false;
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        return failed();
     QByteArray buffer = QByteArray(l.kopf) + "\r\n";
     Statement st(db, QString::fromLatin1(l.sql));
     QString line;
@@ -107,14 +103,59 @@ bool csvExportieren(Database& db, CsvArt art, const QString& path, QString* fehl
         line += QStringLiteral("\r\n");
         buffer += line.toUtf8();
         if (buffer.size() > (1 << 16)) {
-            if (file.write(buffer) != buffer.size())
-                return failed();
+            if (!schreiben(buffer))
+                return false;
             buffer.clear();
         }
     }
-    if (file.write(buffer) != buffer.size() || !file.commit())
+    return schreiben(buffer);
+}
+
+} // namespace
+
+bool csvExportieren(Database& db, CsvArt art, const QString& path, QString* fehler) {
+    const Ziel ziel = schreibzielPruefen(path);
+    if (!zielErsetzbar(ziel)) {
+        if (fehler)
+            *fehler = meldungZielKeineDatei(path, ziel);
+        return false;
+    }
+    QSaveFile file(path);
+    file.setDirectWriteFallback(false);
+    // The system's error number is read right after the call that failed,
+    // before anything else can change it.
+    int fehlernummer = 0;
+    const auto gelungen = [&fehlernummer](const auto& schritt) {
+        errno = 0;
+        const bool ok = schritt();
+        if (!ok)
+            fehlernummer = errno;
+        return ok;
+    };
+    const auto failed = [&] {
+        if (fehler)
+            *fehler = QStringLiteral("Die Datei \"") + path +
+                      QStringLiteral("\" konnte nicht geschrieben werden.\r\n") +
+                      schreibfehlerSatz(fehlernummer);
+        file.cancelWriting();
+        return false;
+    };
+    if (!gelungen([&file] { return file.open(QIODevice::WriteOnly); }))
+        return failed();
+    const bool geschrieben = csvErzeugen(db, art, [&](const QByteArray& block) {
+        return gelungen([&] { return file.write(block) == block.size(); });
+    });
+    // The last block may still sit in the device's buffer: flushed here, a full
+    // disk shows with its cause.
+    if (!geschrieben || !gelungen([&file] { return file.flush(); }) ||
+        !gelungen([&file] { return file.commit(); }))
         return failed();
     return true;
+}
+
+bool csvAusgeben(Database& db, CsvArt art, QIODevice& ziel) {
+    return csvErzeugen(db, art,
+                       [&ziel](const QByteArray& block) { return ziel.write(block) == block.size(); });
 }
 
 } // namespace ww

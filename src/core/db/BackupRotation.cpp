@@ -3,10 +3,13 @@
 #include "db/Database.h"
 
 #include <filesystem>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
+#include <system_error>
+#include <utility>
 
 namespace ww {
 
@@ -16,10 +19,11 @@ QString generation(const QString& databasePath, const QString& backupDir, int n)
     return QDir(backupDir).filePath(QFileInfo(databasePath).fileName()) + QStringLiteral(".bak%1").arg(n);
 }
 
+// Copies into path, an existing empty file (so SQLite does not create it with
+// its own permission bits).
 bool backupInto(sqlite3* source, const QString& path) {
     sqlite3* dest = nullptr;
-    bool ok = sqlite3_open_v2(path.toUtf8().constData(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                              nullptr) == SQLITE_OK;
+    bool ok = sqlite3_open_v2(path.toUtf8().constData(), &dest, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
     if (ok) {
         sqlite3_backup* backup = sqlite3_backup_init(dest, "main", source, "main");
         ok = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
@@ -29,35 +33,117 @@ bool backupInto(sqlite3* source, const QString& path) {
     return ok;
 }
 
-} // namespace
+namespace fs = std::filesystem;
 
-bool copyDatabase(Database& source, const QString& to) {
-    const QDateTime modified = QFileInfo(source.path()).lastModified();
-    const QString temp = to + QStringLiteral(".tmp");
-    QFile::remove(temp);
+fs::path nativ(const QString& path) {
+    return fs::path(QFile::encodeName(path).toStdString());
+}
+
+// The book's permission bits; owner only when they cannot be read.
+fs::perms rechte(const QString& path) {
     std::error_code ec;
-    if (!backupInto(source.handle(), temp)) {
+    const fs::file_status status = fs::status(nativ(path), ec);
+    if (ec)
+        return fs::perms::owner_read | fs::perms::owner_write;
+    return status.permissions() & fs::perms::all;
+}
+
+QFileDevice::Permissions qtRechte(fs::perms bits) {
+    const std::pair<fs::perms, QFileDevice::Permission> paare[] = {
+        {fs::perms::owner_read, QFileDevice::ReadOwner},   {fs::perms::owner_write, QFileDevice::WriteOwner},
+        {fs::perms::owner_exec, QFileDevice::ExeOwner},    {fs::perms::group_read, QFileDevice::ReadGroup},
+        {fs::perms::group_write, QFileDevice::WriteGroup}, {fs::perms::group_exec, QFileDevice::ExeGroup},
+        {fs::perms::others_read, QFileDevice::ReadOther},  {fs::perms::others_write, QFileDevice::WriteOther},
+        {fs::perms::others_exec, QFileDevice::ExeOther}};
+    QFileDevice::Permissions q;
+    for (const auto& [bit, qt] : paare)
+        if ((bits & bit) != fs::perms::none)
+            q |= qt;
+    return q;
+}
+
+// Copies the book into temp, a new file that has the book's permission bits
+// from its creation on and its modification time at the end. False when the
+// copy failed; nothing of it is left then.
+bool copyToTemp(Database& source, const QString& temp) {
+    QFile::remove(temp);
+    QFile::remove(temp + QStringLiteral("-journal"));
+    const fs::perms bits = rechte(source.path());
+    {
+        QFile leer(temp);
+        if (!leer.open(QIODevice::WriteOnly | QIODevice::NewOnly, qtRechte(bits)))
+            return false;
+    }
+    // The umask may have taken bits from the new file that the book has.
+    std::error_code ec;
+    fs::permissions(nativ(temp), bits, fs::perm_options::replace, ec);
+    if (ec || !backupInto(source.handle(), temp)) {
         QFile::remove(temp);
+        QFile::remove(temp + QStringLiteral("-journal"));
         return false;
     }
-    std::filesystem::rename(QFile::encodeName(temp).toStdString(), QFile::encodeName(to).toStdString(), ec);
-    if (ec) {
-        QFile::remove(temp);
-        return false;
-    }
-    QFile copy(to);
+    QFile copy(temp);
     if (copy.open(QIODevice::ReadWrite))
-        copy.setFileTime(modified, QFileDevice::FileModificationTime);
+        copy.setFileTime(QFileInfo(source.path()).lastModified(), QFileDevice::FileModificationTime);
     return true;
 }
 
+// Gives the complete copy its name, replacing what had it.
+bool umbenennen(const QString& temp, const QString& to) {
+    std::error_code ec;
+    fs::rename(nativ(temp), nativ(to), ec);
+    if (ec)
+        QFile::remove(temp);
+    return !ec;
+}
+
+// "NAME.bakN" (a generation) or "yyyy-MM-dd_NAME" (a dated copy) of the book NAME.
+bool eigeneKopie(const QString& stamm, const QString& buch) {
+    const QString bak = buch + QStringLiteral(".bak");
+    if (stamm.startsWith(bak))
+        return stamm.size() == bak.size() + 1 && stamm.back().isDigit();
+    return stamm.size() == buch.size() + 11 && stamm.endsWith(QLatin1Char('_') + buch) &&
+           QDate::fromString(stamm.left(10), QStringLiteral("yyyy-MM-dd")).isValid();
+}
+
+} // namespace
+
+bool copyDatabase(Database& source, const QString& to) {
+    const QString temp = to + QStringLiteral(".tmp");
+    return copyToTemp(source, temp) && umbenennen(temp, to);
+}
+
+void kopieResteEntfernen(const QString& folder, const QString& databasePath) {
+    const QString buch = QFileInfo(databasePath).fileName();
+    QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort)) {
+        QString stamm = name;
+        if (stamm.endsWith(QLatin1String(".tmp-journal")))
+            stamm.chop(12);
+        else if (stamm.endsWith(QLatin1String(".tmp")))
+            stamm.chop(4);
+        else
+            continue;
+        if (eigeneKopie(stamm, buch))
+            dir.remove(name);
+    }
+}
+
 bool rotateBackups(Database& db, const QString& backupDir) {
-    QDir().mkpath(backupDir);
+    if (!QDir().mkpath(backupDir))
+        return false;
+    kopieResteEntfernen(backupDir, db.path());
     const auto gen = [&](int n) { return generation(db.path(), backupDir, n); };
-    QFile::remove(gen(5));
-    for (int n = 4; n >= 1; --n)
-        QFile::rename(gen(n), gen(n + 1));
-    return copyDatabase(db, gen(1));
+    const QString temp = gen(1) + QStringLiteral(".tmp");
+    // A full disk or a folder that cannot be written must not cost a generation.
+    if (!copyToTemp(db, temp))
+        return false;
+    for (int n = 4; n >= 1; --n) {
+        std::error_code ec;
+        if (QFileInfo::exists(gen(n)))
+            fs::rename(nativ(gen(n)), nativ(gen(n + 1)), ec);
+    }
+    return umbenennen(temp, gen(1));
 }
 
 QString newestBackup(const QString& databasePath, const QString& backupDir) {

@@ -19,6 +19,7 @@ bool datenbankSichern(Database& db, const QString& workDir) {
     const QString target = sicherungsPfad(workDir, db.path(), Clock::today());
     if (!QDir().mkpath(QFileInfo(target).path()))
         return false;
+    kopieResteEntfernen(QFileInfo(target).path(), db.path());
     return copyDatabase(db, target);
 }
 

@@ -14,7 +14,8 @@ QString sicherungsPfad(const QString& workDir, const QString& databasePath, cons
 
 // Writes today's dated copy of the open book (SQLite's online backup, so the
 // copy is consistent while the program keeps the book open), creating the
-// folder when absent. False when the copy could not be made.
+// folder when absent and removing what a killed copy of the book left there.
+// False when the copy could not be made.
 bool datenbankSichern(Database& db, const QString& workDir);
 
 QString meldungSichern(const QString& activePath);
