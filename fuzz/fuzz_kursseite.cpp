@@ -1,9 +1,9 @@
 // Cutting the three price texts out of a page, for both sources and every
 // security type, and converting what was cut.
+#include "common/Eingabefehler.h"
 #include "db/Schema.h"
 #include "prices/Kursseite.h"
 
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
@@ -13,8 +13,9 @@ namespace {
 
 void wandeln(const KursTexte& texte) {
     KursWerte werte;
-    if (kursWandeln(texte, &werte) &&
-        (!std::isfinite(werte.kurs) || !std::isfinite(werte.vortagp) || werte.kurszeit.isEmpty()))
+    if (kursWandeln(texte, &werte) == KursWandlung::Ok &&
+        (!imBereich(werte.kurs, kGrenzeKurs) || !imBereich(werte.vortagp, kGrenzeKurs) ||
+         werte.kurszeit.isEmpty()))
         std::abort();
 }
 

@@ -61,6 +61,10 @@ private Q_SLOTS:
     void isinVeraendertWederPfadNochHost();
     void depotAktualisierung();
     void abbrechenBehaeltAngekommenes();
+    void ausserhalbDesBereichs_data();
+    void ausserhalbDesBereichs();
+    void seitengroesse_data();
+    void seitengroesse();
     void leereIsinOhneAnfrage();
     void watchlistOhneAenderung();
     void cleanup() { Clock::set({}); }
@@ -220,8 +224,90 @@ void TestKursabruf::abbrechenBehaeltAngekommenes() {
              200.0);
     QCOMPARE(db.value("SELECT aktuellerkurs FROM depot WHERE id = :ID;", {{":ID", spaet2}}).toDouble(),
              170.0);
-    // Cancelled requests are no failures.
-    QVERIFY(lauf.fehler().isEmpty());
+    // The securities not reached are listed, in name order, so the user knows which prices are old.
+    const QList<KursFehler> fehler = lauf.fehler();
+    QCOMPARE(fehler.size(), 2);
+    QCOMPARE(fehler[0].name + "|" + fehler[0].isin + "|" + fehler[0].grund,
+             QStringLiteral("Allianz|DE0008404005|abgebrochen"));
+    QCOMPARE(fehler[1].name + "|" + fehler[1].isin + "|" + fehler[1].grund,
+             QStringLiteral("Siemens|DE0007236101|abgebrochen"));
+}
+
+void TestKursabruf::ausserhalbDesBereichs_data() {
+    QTest::addColumn<QString>("isin");
+    QTest::addColumn<QByteArray>("seite");
+    const QByteArray ariva = seite("ariva.html");
+    const QByteArray tradegate = seite("tradegate.html");
+    QTest::newRow("Kurs mit 400 Stellen")
+        << "DE0005190003" << QByteArray(ariva).replace("1.234,56", QByteArray(400, '9'));
+    QTest::newRow("Kurs mit 400 Stellen, Tradegate")
+        << "LU0290358497" << QByteArray(tradegate).replace("1 234,56", QByteArray(400, '9'));
+    QTest::newRow("Änderung mit 20 Stellen")
+        << "LU0290358497" << QByteArray(tradegate).replace("+1,23%", "+99999999999999999999%");
+}
+
+// A fetched number beyond the bound of a typed price keeps the stored values
+// of the depot and the watchlist and is listed with its reason.
+void TestKursabruf::ausserhalbDesBereichs() {
+    QFETCH(QString, isin);
+    QFETCH(QByteArray, seite);
+    test::TestDb t;
+    Database& db = *t.db;
+    const qint64 id = positionAnlegen(db, position(isin, "Riese", 80));
+    db.exec("UPDATE depot SET vortagp = 1.5, kurszeit = '2024-02-06 17:30:00.000';");
+    db.exec("INSERT INTO wertpapiere (name, isin, typ, notiz, watchlist, kurs, kurszeit) "
+            "VALUES ('Riese', :I, 'Aktie', '', 1, 33, '2024-01-01 10:00:00.000');",
+            {{":I", isin}});
+    test::HttpTestServer server;
+    server.setze(kursPfad(kursquelle(isin), isin), {200, seite});
+
+    const KursLauf depot = kurseAbrufen(lokal(server), depotKursZiele(db));
+    depotKurseSpeichern(db, depot.ergebnisse);
+    const KursLauf watchlist = kurseAbrufen(lokal(server), watchlistKursZiele(db));
+    watchlistKurseSpeichern(db, watchlist.ergebnisse);
+
+    QCOMPARE(gespeichert(db, id), QStringLiteral("80|1.5|2024-02-06 17:30:00.000"));
+    QCOMPARE(test::rowText(db, "SELECT kurs, kurszeit FROM wertpapiere WHERE name = 'Riese';"),
+             QStringLiteral("33|2024-01-01 10:00:00.000"));
+    for (const KursLauf& lauf : {depot, watchlist}) {
+        QVERIFY(lauf.ergebnisse.isEmpty());
+        QCOMPARE(lauf.fehler.size(), 1);
+        QCOMPARE(lauf.fehler[0].name + "|" + lauf.fehler[0].isin + "|" + lauf.fehler[0].grund,
+                 "Riese|" + isin + "|Kurs außerhalb des zulässigen Bereichs");
+    }
+}
+
+void TestKursabruf::seitengroesse_data() {
+    QTest::addColumn<qint64>("groesse"); // 0: without end
+    QTest::addColumn<QString>("grund");  // empty: the price arrives
+    QTest::newRow("genau an der Grenze") << PageFetcher::kMaxSeiteBytes << "";
+    QTest::newRow("ein Byte darüber") << PageFetcher::kMaxSeiteBytes + 1 << "Seite zu groß";
+    QTest::newRow("ohne Ende") << qint64(0) << "Seite zu groß";
+}
+
+// A page beyond the cap is a listed failure, and its reading stops at the cap.
+void TestKursabruf::seitengroesse() {
+    QFETCH(qint64, groesse);
+    QFETCH(QString, grund);
+    test::HttpTestServer server;
+    QByteArray body = seite("ariva.html");
+    if (groesse > 0)
+        body += QByteArray(groesse - body.size(), ' ');
+    server.setze("/DE0005190003/kurs", {200, body, 0, {}, groesse == 0});
+    const KursLauf lauf = kurseAbrufen(lokal(server), {{5, "Groß", "DE0005190003", "Aktie"}}, 10000);
+    if (grund.isEmpty()) {
+        QCOMPARE(lauf.ergebnisse.size(), 1);
+        QCOMPARE(lauf.ergebnisse[0].werte.kurs, 1234.56);
+        QVERIFY(lauf.fehler.isEmpty());
+        return;
+    }
+    QVERIFY(lauf.ergebnisse.isEmpty());
+    QCOMPARE(lauf.fehler.size(), 1);
+    QCOMPARE(lauf.fehler[0].grund, grund);
+    // Stopped near the cap, far below what the server would have sent.
+    if (groesse == 0)
+        QVERIFY2(server.endlosGesendet() < test::HttpTestServer::kEndlosHoechstens / 2,
+                 qPrintable(QString::number(server.endlosGesendet())));
 }
 
 void TestKursabruf::leereIsinOhneAnfrage() {

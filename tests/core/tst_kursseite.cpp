@@ -94,16 +94,18 @@ void TestKursseite::schneiden() {
     QTEST(t.aenderung, "aenderung");
     QTEST(t.zeit, "zeit");
     KursWerte w;
-    QVERIFY(kursWandeln(t, &w));
+    QCOMPARE(kursWandeln(t, &w), KursWandlung::Ok);
 }
 
 void TestKursseite::fehlendeMarker() {
     KursWerte w;
     // Pages without the markers, and nothing at all, never give a price.
-    QVERIFY(!kursWandeln(tradegateSchneiden(seite("ohne_marker.html")), &w));
-    QVERIFY(!kursWandeln(arivaSchneiden(seite("ohne_marker.html"), "DE0005190003", "Aktie", kJetzt), &w));
-    QVERIFY(!kursWandeln(arivaSchneiden(seite("tradegate.html"), "DE0005190003", "Aktie", kJetzt), &w));
-    QVERIFY(!kursWandeln(tradegateSchneiden(QString()), &w));
+    QCOMPARE(kursWandeln(tradegateSchneiden(seite("ohne_marker.html")), &w), KursWandlung::NichtGefunden);
+    QCOMPARE(kursWandeln(arivaSchneiden(seite("ohne_marker.html"), "DE0005190003", "Aktie", kJetzt), &w),
+             KursWandlung::NichtGefunden);
+    QCOMPARE(kursWandeln(arivaSchneiden(seite("tradegate.html"), "DE0005190003", "Aktie", kJetzt), &w),
+             KursWandlung::NichtGefunden);
+    QCOMPARE(kursWandeln(tradegateSchneiden(QString()), &w), KursWandlung::NichtGefunden);
     // A venue the page does not list: the first price after "Letzte Kurse".
     const KursTexte t = arivaSchneiden(seite("ariva_ohne_letzte_kurse.html"), "X", "Krypto", kJetzt);
     QCOMPARE(t.kurs, QStringLiteral("77,70"));
@@ -113,36 +115,54 @@ void TestKursseite::wandeln_data() {
     QTest::addColumn<QString>("kurs");
     QTest::addColumn<QString>("aenderung");
     QTest::addColumn<QString>("zeit");
-    QTest::addColumn<bool>("ok");
+    QTest::addColumn<KursWandlung>("ergebnis");
     QTest::addColumn<double>("wert");
     QTest::addColumn<double>("vortag");
     QTest::addColumn<QString>("gespeichert");
     QTest::newRow("Tradegate") << "1234,56"
                                << "+1,23"
-                               << "07.02.2024 17:35" << true << 1234.56 << 1.23 << "2024-02-07 17:35:00.000";
+                               << "07.02.2024 17:35" << KursWandlung::Ok << 1234.56 << 1.23
+                               << "2024-02-07 17:35:00.000";
     QTest::newRow("Ariva, fünf Stellen")
         << "0,123456"
         << "-2,5"
-        << "07.02.2024 09:05:33" << true << 0.1235 << -2.5 << "2024-02-07 09:05:33.000";
+        << "07.02.2024 09:05:33" << KursWandlung::Ok << 0.1235 << -2.5 << "2024-02-07 09:05:33.000";
     QTest::newRow("einstellige Stunde")
         << "8,7"
         << "0"
-        << "31.12.2023 9:05" << true << 8.7 << 0.0 << "2023-12-31 09:05:00.000";
+        << "31.12.2023 9:05" << KursWandlung::Ok << 8.7 << 0.0 << "2023-12-31 09:05:00.000";
     QTest::newRow("Kurs leer") << ""
                                << "+1,23"
-                               << "07.02.2024 17:35" << false << 0.0 << 0.0 << "";
+                               << "07.02.2024 17:35" << KursWandlung::NichtGefunden << 0.0 << 0.0 << "";
     QTest::newRow("Kurs Text") << "n/a"
                                << "+1,23"
-                               << "07.02.2024 17:35" << false << 0.0 << 0.0 << "";
+                               << "07.02.2024 17:35" << KursWandlung::NichtGefunden << 0.0 << 0.0 << "";
     QTest::newRow("Änderung leer") << "12,5"
                                    << ""
-                                   << "07.02.2024 17:35" << false << 0.0 << 0.0 << "";
+                                   << "07.02.2024 17:35" << KursWandlung::NichtGefunden << 0.0 << 0.0 << "";
     QTest::newRow("Zeit fehlt") << "12,5"
                                 << "+1"
-                                << " " << false << 0.0 << 0.0 << "";
+                                << " " << KursWandlung::NichtGefunden << 0.0 << 0.0 << "";
     QTest::newRow("kein Tag") << "12,5"
                               << "+1"
-                              << "31.02.2024 17:35" << false << 0.0 << 0.0 << "";
+                              << "31.02.2024 17:35" << KursWandlung::NichtGefunden << 0.0 << 0.0 << "";
+    // A page's number passes the bound of a typed price, sign or not.
+    const KursWandlung aussen = KursWandlung::AusserhalbBereich;
+    QTest::newRow("Kurs an der Grenze")
+        << "1000000000000"
+        << "+1"
+        << "07.02.2024 17:35" << KursWandlung::Ok << 1e12 << 1.0 << "2024-02-07 17:35:00.000";
+    QTest::newRow("Kurs über der Grenze") << "1000000000000,01"
+                                          << "+1"
+                                          << "07.02.2024 17:35" << aussen << 0.0 << 0.0 << "";
+    QTest::newRow("Kurs mit 100 Stellen") << QString(100, QLatin1Char('9')) << "+1"
+                                          << "07.02.2024 17:35" << aussen << 0.0 << 0.0 << "";
+    QTest::newRow("Änderung über der Grenze") << "12,5"
+                                              << "+99999999999999999999"
+                                              << "07.02.2024 17:35" << aussen << 0.0 << 0.0 << "";
+    QTest::newRow("Änderung negativ über der Grenze") << "12,5"
+                                                      << "-1000000000001"
+                                                      << "07.02.2024 17:35" << aussen << 0.0 << 0.0 << "";
 }
 
 void TestKursseite::wandeln() {
@@ -150,7 +170,7 @@ void TestKursseite::wandeln() {
     QFETCH(QString, aenderung);
     QFETCH(QString, zeit);
     KursWerte w;
-    QTEST(kursWandeln({kurs, aenderung, zeit}, &w), "ok");
+    QTEST(kursWandeln({kurs, aenderung, zeit}, &w), "ergebnis");
     QTEST(w.kurs, "wert");
     QTEST(w.vortagp, "vortag");
     QTEST(w.kurszeit, "gespeichert");

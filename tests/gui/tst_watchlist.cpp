@@ -286,11 +286,13 @@ void TestWatchlist::abbrechenBehaeltAngekommenes() {
     test::HttpTestServer server;
     server.setze("/DE0000000001/kurs", {200, kAriva});
     server.setze("/DE0000000002/kurs", {200, kAriva, 8000});
+    server.setze("/DE0000000003/kurs", {200, kAriva, 8000});
     serverEintragen(data, server.url());
     {
         Database db(data.dbPath());
         wertpapier(db, "Schnell", "Aktie", "DE0000000001", 0, 10);
         wertpapier(db, "Langsam", "Aktie", "DE0000000002", 0, 20, "2024-01-01 10:00:00.000");
+        wertpapier(db, "Träge", "ETF", "DE0000000003", 0, 30);
     }
     TForm_main w;
     w.TabSheetDepotEnter();
@@ -301,7 +303,7 @@ void TestWatchlist::abbrechenBehaeltAngekommenes() {
         auto* p = qobject_cast<QProgressDialog*>(d);
         QVERIFY(p);
         QCOMPARE(p->labelText(), QStringLiteral("Kurse werden aktualisiert..."));
-        QCOMPARE(p->maximum(), 2);
+        QCOMPARE(p->maximum(), 3);
         // The window keeps working: the first price arrives while the dialog is open.
         QTRY_COMPARE(p->value(), 1);
         auto* abbrechen = d->findChild<QPushButton*>();
@@ -316,7 +318,12 @@ void TestWatchlist::abbrechenBehaeltAngekommenes() {
     QCOMPARE(grid->gridModel()->text(rowOf(grid, "Langsam"), WL_Kurs), QStringLiteral("20,0000 €"));
     QCOMPARE(grid->gridModel()->text(rowOf(grid, "Langsam"), WL_Kurszeit),
              QStringLiteral("01.01.2024 10:00:00"));
-    QVERIFY(Prompts::shown().isEmpty());
+    // The closing message names the securities whose prices stay old.
+    QCOMPARE(Prompts::shown().size(), 1);
+    const QString text = Prompts::shown()[0].text;
+    QVERIFY2(text.contains("Langsam (DE0000000002): abgebrochen"), qPrintable(text));
+    QVERIFY2(text.contains("Träge (DE0000000003): abgebrochen"), qPrintable(text));
+    QVERIFY(!text.contains("Schnell"));
 }
 
 void TestWatchlist::versionUndInfo() {

@@ -5,6 +5,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <memory>
+
 namespace ww::test {
 
 HttpTestServer::HttpTestServer(QObject* parent) : QObject(parent), m_server(new QTcpServer(this)) {
@@ -63,6 +65,16 @@ void HttpTestServer::lesen(QTcpSocket* socket) {
 
 void HttpTestServer::antworten(QTcpSocket* socket, const QString& pfad) {
     const Antwort a = m_antworten.value(pfad, Antwort{404, "nicht gefunden"});
+    if (a.endlos) {
+        // No length: the body ends when the connection does.
+        socket->write("HTTP/1.1 " + QByteArray::number(a.status) +
+                      " X\r\nContent-Type: text/html\r\nConnection: close\r\n\r\n");
+        auto gesendet = std::make_shared<qint64>(0);
+        connect(socket, &QTcpSocket::bytesWritten, socket,
+                [this, socket, gesendet] { endlosSenden(socket, *gesendet); });
+        endlosSenden(socket, *gesendet);
+        return;
+    }
     QByteArray text = "HTTP/1.1 " + QByteArray::number(a.status) + " X\r\n";
     text += "Content-Type: text/html; charset=utf-8\r\n";
     if (!a.location.isEmpty())
@@ -70,6 +82,20 @@ void HttpTestServer::antworten(QTcpSocket* socket, const QString& pfad) {
     text += "Content-Length: " + QByteArray::number(a.body.size()) + "\r\nConnection: close\r\n\r\n" + a.body;
     socket->write(text);
     socket->disconnectFromHost();
+}
+
+void HttpTestServer::endlosSenden(QTcpSocket* socket, qint64& gesendet) {
+    static const QByteArray block(64 * 1024, 'x');
+    if (socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    // A few blocks ahead of the network, so the filler goes out as fast as it is read.
+    while (socket->bytesToWrite() < 4 * block.size() && gesendet < kEndlosHoechstens) {
+        socket->write(block);
+        gesendet += block.size();
+        m_endlosGesendet += block.size();
+    }
+    if (gesendet >= kEndlosHoechstens)
+        socket->disconnectFromHost();
 }
 
 } // namespace ww::test

@@ -14,7 +14,8 @@ namespace ww::test {
 // A small HTTP/1.1 server on 127.0.0.1 for price and version tests: it
 // answers GET requests by path (the query included) from a table, after an
 // optional delay, and records what it was asked and how many requests were
-// open at once. Unknown paths get a 404.
+// open at once. Unknown paths get a 404. An endless answer sends filler
+// without a length until the client hangs up (or kEndlosHoechstens bytes).
 class HttpTestServer final : public QObject {
     Q_OBJECT
 public:
@@ -23,7 +24,9 @@ public:
         QByteArray body;
         int verzoegerungMs = 0;
         QByteArray location = {}; // for a redirect
+        bool endlos = false;
     };
+    static constexpr qint64 kEndlosHoechstens = 64 * 1024 * 1024;
 
     explicit HttpTestServer(QObject* parent = nullptr);
     ~HttpTestServer() override;
@@ -38,6 +41,8 @@ public:
     const QList<QString>& pfade() const { return m_pfade; }
     const QList<QByteArray>& hosts() const { return m_hosts; }
     int hoechstensOffen() const { return m_hoechstensOffen; }
+    // Bytes of endless answers handed to the network so far.
+    qint64 endlosGesendet() const { return m_endlosGesendet; }
 
     // A port on which nothing listens.
     static quint16 freierPort();
@@ -45,6 +50,7 @@ public:
 private:
     void lesen(QTcpSocket* socket);
     void antworten(QTcpSocket* socket, const QString& pfad);
+    void endlosSenden(QTcpSocket* socket, qint64& gesendet);
 
     QTcpServer* m_server;
     QHash<QString, Antwort> m_antworten;
@@ -54,6 +60,7 @@ private:
     int m_standardVerzoegerung = 0;
     int m_offen = 0;
     int m_hoechstensOffen = 0;
+    qint64 m_endlosGesendet = 0;
 };
 
 } // namespace ww::test

@@ -27,6 +27,18 @@ const QString kWatchlistZiele =
     QStringLiteral("SELECT id, name, isin, typ FROM wertpapiere WHERE watchlist = 1 ORDER BY UPPER(name);");
 const QString kWatchlistZiel = QStringLiteral("SELECT id, name, isin, typ FROM wertpapiere WHERE id = :ID;");
 
+QString wandlungGrund(KursWandlung wandlung) {
+    switch (wandlung) {
+    case KursWandlung::Ok:
+        break;
+    case KursWandlung::NichtGefunden:
+        return QStringLiteral("Kurs nicht auf der Seite gefunden");
+    case KursWandlung::AusserhalbBereich:
+        return QStringLiteral("Kurs außerhalb des zulässigen Bereichs");
+    }
+    return {};
+}
+
 } // namespace
 
 QVector<KursZiel> depotKursZiele(Database& db) {
@@ -131,12 +143,14 @@ void Kursaktualisierung::angekommen(int nummer, const Abruf& abruf) {
     if (abruf.status == Abruf::Status::Ok) {
         const Kursquelle quelle = kursquelle(z.isin);
         KursWerte werte;
-        if (kursWandeln(kursSchneiden(quelle, QString::fromUtf8(abruf.body), z.isin, z.typ, Clock::now()),
-                        &werte))
+        const KursWandlung wandlung = kursWandeln(
+            kursSchneiden(quelle, QString::fromUtf8(abruf.body), z.isin, z.typ, Clock::now()), &werte);
+        if (wandlung == KursWandlung::Ok)
             m_ergebnisse.append({z.id, werte});
         else
-            m_fehler.insert(index, QStringLiteral("Kurs nicht auf der Seite gefunden"));
-    } else if (abruf.status != Abruf::Status::Abgebrochen) {
+            m_fehler.insert(index, wandlungGrund(wandlung));
+    } else {
+        // A cancelled request is listed too: the user learns which prices are old.
         m_fehler.insert(index, abrufGrund(abruf));
     }
     ++m_erledigt;

@@ -62,7 +62,8 @@ public:
     void setZeitlimit(int ms);
     // Starts the run; `beendet` follows, also for an empty list.
     void starten(const QVector<KursZiel>& ziele);
-    // Stops the open requests; what has arrived is kept.
+    // Stops the open requests; what has arrived is kept, the securities not
+    // reached are failures with the reason "abgebrochen".
     void abbrechen();
 
     bool laeuft() const { return m_laeuft; }

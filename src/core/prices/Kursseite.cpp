@@ -1,5 +1,6 @@
 #include "prices/Kursseite.h"
 
+#include "common/Eingabefehler.h"
 #include "common/Formats.h"
 #include "common/Money.h"
 #include "settings/Internet.h"
@@ -149,10 +150,10 @@ KursTexte kursSchneiden(Kursquelle quelle, const QString& seite, const QString& 
                                            : arivaSchneiden(seite, isin, typ, jetzt);
 }
 
-bool kursWandeln(const KursTexte& texte, KursWerte* werte) {
+KursWandlung kursWandeln(const KursTexte& texte, KursWerte* werte) {
     static const QRegularExpression zahl(QStringLiteral("^[+-]?[0-9]+(,[0-9]+)?$"));
     if (!zahl.match(texte.kurs).hasMatch() || !zahl.match(texte.aenderung).hasMatch())
-        return false;
+        return KursWandlung::NichtGefunden;
     QDateTime zeit;
     for (const char* form : {"d.M.yyyy H:mm:ss", "d.M.yyyy H:mm"}) {
         zeit = QDateTime::fromString(texte.zeit, QString::fromLatin1(form));
@@ -160,13 +161,17 @@ bool kursWandeln(const KursTexte& texte, KursWerte* werte) {
             break;
     }
     if (!zeit.isValid())
-        return false;
-    QString kurs = texte.kurs;
-    QString aenderung = texte.aenderung;
-    werte->kurs = money4(kurs.replace(QLatin1Char(','), QLatin1Char('.')).toDouble());
-    werte->vortagp = aenderung.replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+        return KursWandlung::NichtGefunden;
+    QString kursText = texte.kurs;
+    QString aenderungText = texte.aenderung;
+    const double kurs = money4(kursText.replace(QLatin1Char(','), QLatin1Char('.')).toDouble());
+    const double vortagp = aenderungText.replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    if (!imBereich(kurs, kGrenzeKurs) || !imBereich(vortagp, kGrenzeKurs))
+        return KursWandlung::AusserhalbBereich;
+    werte->kurs = kurs;
+    werte->vortagp = vortagp;
     werte->kurszeit = storedDateTimeLong(zeit);
-    return true;
+    return KursWandlung::Ok;
 }
 
 } // namespace ww

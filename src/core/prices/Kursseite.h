@@ -38,12 +38,19 @@ KursTexte kursSchneiden(Kursquelle quelle, const QString& seite, const QString& 
                         const QDateTime& jetzt);
 
 // The three texts as values: the price rounded to four decimals, the change,
-// and the time in the long stored form. Empty when any of them does not convert.
+// and the time in the long stored form.
 struct KursWerte {
     double kurs = 0;
     double vortagp = 0;
     QString kurszeit;
 };
-bool kursWandeln(const KursTexte& texte, KursWerte* werte);
+enum class KursWandlung {
+    Ok,
+    NichtGefunden,     // a text that is no number or no time
+    AusserhalbBereich, // price or change beyond what a typed price may be
+};
+// The values are written only on Ok. A page's number passes the same range
+// check as a typed price, so that no page can store an absurd figure.
+KursWandlung kursWandeln(const KursTexte& texte, KursWerte* werte);
 
 } // namespace ww

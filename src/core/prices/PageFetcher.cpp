@@ -19,6 +19,8 @@ QString abrufGrund(const Abruf& abruf) {
         return QStringLiteral("HTTP %1").arg(abruf.httpStatus);
     case Abruf::Status::LeereSeite:
         return QStringLiteral("leere Seite");
+    case Abruf::Status::ZuGross:
+        return QStringLiteral("Seite zu groß");
     case Abruf::Status::Abgebrochen:
         return QStringLiteral("abgebrochen");
     }
@@ -73,6 +75,14 @@ void PageFetcher::starten(const Auftrag& auftrag) {
         m_laufend[reply].zeitUm = true;
         reply->abort();
     });
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
+        // Nothing is read before the end, so what is available is all that came.
+        const auto it = m_laufend.find(reply);
+        if (it != m_laufend.end() && reply->bytesAvailable() > kMaxSeiteBytes) {
+            it->zuGross = true;
+            reply->abort();
+        }
+    });
     connect(reply, &QNetworkReply::finished, this, [this, reply] { beendet(reply); });
     timer->start(m_zeitlimitMs);
 }
@@ -91,6 +101,8 @@ void PageFetcher::beendet(QNetworkReply* reply) {
     abruf.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (laufend.zeitUm) {
         abruf.status = Abruf::Status::Zeitueberschreitung;
+    } else if (laufend.zuGross) {
+        abruf.status = Abruf::Status::ZuGross;
     } else if (reply->error() == QNetworkReply::OperationCanceledError) {
         abruf.status = Abruf::Status::Abgebrochen;
     } else if (abruf.httpStatus != 0 && abruf.httpStatus != 200) {
@@ -99,7 +111,12 @@ void PageFetcher::beendet(QNetworkReply* reply) {
         abruf.status = Abruf::Status::NichtErreichbar;
     } else {
         abruf.body = reply->readAll();
-        abruf.status = abruf.body.isEmpty() ? Abruf::Status::LeereSeite : Abruf::Status::Ok;
+        if (abruf.body.size() > kMaxSeiteBytes) {
+            abruf.body.clear();
+            abruf.status = Abruf::Status::ZuGross;
+        } else {
+            abruf.status = abruf.body.isEmpty() ? Abruf::Status::LeereSeite : Abruf::Status::Ok;
+        }
     }
     reply->deleteLater();
     weiter();

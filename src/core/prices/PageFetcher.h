@@ -21,6 +21,7 @@ struct Abruf {
         Zeitueberschreitung, // no complete answer within the time limit
         HttpFehler,          // a final status other than 200
         LeereSeite,          // status 200 without a body
+        ZuGross,             // a body beyond kMaxSeiteBytes; stopped there
         Abgebrochen,
     };
     Status status = Status::NichtErreichbar;
@@ -31,9 +32,9 @@ struct Abruf {
 // A German reason for a failed fetch, as the user reads it in a list.
 QString abrufGrund(const Abruf& abruf);
 
-// Fetches pages with GET: redirects followed, a time limit per request, no
-// retries, and at most a few requests open per host at once (the others
-// wait their turn). Runs in the thread's event loop; no widgets.
+// Fetches pages with GET: redirects followed, a time limit per request, a cap
+// on the body, no retries, and at most a few requests open per host at once
+// (the others wait their turn). Runs in the thread's event loop; no widgets.
 class PageFetcher final : public QObject {
     Q_OBJECT
 public:
@@ -42,6 +43,9 @@ public:
 
     static constexpr int kStandardZeitlimitMs = 20000;
     static constexpr int kMaxProHost = 4;
+    // Price pages are a few hundred kB; a larger body is refused as it arrives,
+    // so that no server can fill the memory.
+    static constexpr qint64 kMaxSeiteBytes = 8 * 1024 * 1024;
 
     void setZeitlimit(int ms) { m_zeitlimitMs = ms; }
     void setMaxProHost(int n) { m_maxProHost = qMax(1, n); }
@@ -65,6 +69,7 @@ private:
         QString host;
         QTimer* timer;
         bool zeitUm = false;
+        bool zuGross = false;
     };
     void weiter();
     void starten(const Auftrag& auftrag);
