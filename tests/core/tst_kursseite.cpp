@@ -160,6 +160,10 @@ void TestKursseite::wandeln_data() {
     QTest::newRow("Änderung über der Grenze") << "12,5"
                                               << "+99999999999999999999"
                                               << "07.02.2024 17:35" << aussen << 0.0 << 0.0 << "";
+    // A price below zero is a page cut in the wrong place, never a price.
+    QTest::newRow("Kurs negativ") << "-12,5"
+                                  << "+1"
+                                  << "07.02.2024 17:35" << aussen << 0.0 << 0.0 << "";
     QTest::newRow("Änderung negativ über der Grenze") << "12,5"
                                                       << "-1000000000001"
                                                       << "07.02.2024 17:35" << aussen << 0.0 << 0.0 << "";

@@ -166,7 +166,8 @@ KursWandlung kursWandeln(const KursTexte& texte, KursWerte* werte) {
     QString aenderungText = texte.aenderung;
     const double kurs = money4(kursText.replace(QLatin1Char(','), QLatin1Char('.')).toDouble());
     const double vortagp = aenderungText.replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
-    if (!imBereich(kurs, kGrenzeKurs) || !imBereich(vortagp, kGrenzeKurs))
+    // A change may be negative, a price never: a sign before it means the page was cut wrongly.
+    if (kurs < 0 || !imBereich(kurs, kGrenzeKurs) || !imBereich(vortagp, kGrenzeKurs))
         return KursWandlung::AusserhalbBereich;
     werte->kurs = kurs;
     werte->vortagp = vortagp;
