@@ -46,8 +46,7 @@ int befehlKurse(QStringList args, Konsole& k) {
         const QList<KursFehler> fehlerliste = depot.fehler + watchlist.fehler;
         if (fehlerliste.isEmpty())
             return Erfolg;
-        k.err << alsZeilen(kursFehlerText(fehlerliste))
-              << Qt::endl;
+        k.err << alsZeilen(kursFehlerText(fehlerliste)) << Qt::endl;
         return Teilweise;
     } catch (const DbError& e) {
         return fehler(k, dbFehlerMeldung(e));

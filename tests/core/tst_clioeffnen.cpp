@@ -53,6 +53,7 @@ private Q_SLOTS:
     void oldAndForeignBooks_data();
     void oldAndForeignBooks();
     void oldBookWithOwnViewExplained();
+    void noMigrationWithoutBackup();
     void heldBookRefusedWhateverItsName_data();
     void heldBookRefusedWhateverItsName();
     void heldBookNotReplaced_data();
@@ -150,6 +151,21 @@ void TestCliOeffnen::oldBookWithOwnViewExplained() {
                  qPrintable(lauf.err));
         QCOMPARE(readAll(path), vorher);
     }
+}
+
+// The command line migrates only with a copy of the book as it was.
+void TestCliOeffnen::noMigrationWithoutBackup() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("b.db");
+    test::buchAusSql(path, QStringLiteral(WW_FIXTURES "/db/v0_604.sql"));
+    writeFile(dir.filePath("BackupDB"), "eine Datei, wo der Ordner sein soll");
+    writeFile(dir.filePath("w.csv"), "Kopf\r\nNeu AG;DE000NEU0001;Aktie;\r\n");
+    const QByteArray vorher = readAll(path);
+    const Lauf lauf = cli(dir.path(), {"import", "wertpapiere", "w.csv", "--db", path});
+    QCOMPARE(lauf.code, 1);
+    QVERIFY2(lauf.err.contains("Sicherungskopie") && lauf.err.contains("nicht angepasst"),
+             qPrintable(lauf.err));
+    QCOMPARE(readAll(path), vorher);
 }
 
 void TestCliOeffnen::heldBookRefusedWhateverItsName_data() {

@@ -91,6 +91,7 @@ private Q_SLOTS:
     void readOnlyBookOpensForReading();
     void lockedBookSaysInUse();
     void sixStartsRotateFiveBackups();
+    void missingBackupIsTold();
     void historyFollowsActiveDatabase();
     void relativeNameMeansOneFile();
     void iniValuesKeptVerbatim();
@@ -359,6 +360,25 @@ void TestStartup::sixStartsRotateFiveBackups() {
     QVERIFY(!QFileInfo::exists(dir.filePath("BackupDB/depot.db.bak6")));
     QCOMPARE(QFileInfo(dir.filePath("BackupDB/depot.db.bak1")).lastModified().toSecsSinceEpoch(),
              QFileInfo(db).lastModified().toSecsSinceEpoch());
+}
+
+// The book opens without its copy, and the window is told so it can say it.
+void TestStartup::missingBackupIsTold() {
+    QTemporaryDir dir;
+    const QString db = dir.filePath("depot.db");
+    createDatabaseFile(db);
+    writeIni(dir.path(), db);
+    writeFile(dir.filePath("BackupDB"), "eine Datei, wo der Ordner sein soll");
+    Session s(dir.path());
+    QCOMPARE(startSession(s), QString());
+    QVERIFY(s.connected());
+    QVERIFY(s.sicherungFehlt);
+    s.disconnect();
+    QVERIFY(QFile::remove(dir.filePath("BackupDB")));
+    Session wieder(dir.path());
+    QCOMPARE(startSession(wieder), QString());
+    QVERIFY(!wieder.sicherungFehlt);
+    QVERIFY(QFileInfo::exists(dir.filePath("BackupDB/depot.db.bak1")));
 }
 
 void TestStartup::historyFollowsActiveDatabase() {

@@ -54,6 +54,7 @@ private Q_SLOTS:
     void activeDatabaseIsNeverOverwritten();
     void failedOverwriteKeepsOldBook();
     void readOnlyBookStarts();
+    void missingBackupIsShown();
 };
 
 void TestMainWindow::startFailureEndsWithMessage() {
@@ -224,6 +225,19 @@ void TestMainWindow::failedOverwriteKeepsOldBook() {
                             "Bitte überprüfen Sie, ob ein Schreibschutz besteht."));
     QCOMPARE(Database(path).value("SELECT name FROM broker;").toString(), QStringLiteral("Alt"));
     QCOMPARE(QDir(data.dir.path()).entryList({"alt.db*"}, QDir::Files), QStringList{"alt.db"});
+}
+
+void TestMainWindow::missingBackupIsShown() {
+    DataFolder data;
+    QFile blocker(data.dir.filePath("BackupDB"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    TForm_main w;
+    QVERIFY(!w.startFailed());
+    QCOMPARE(Prompts::shown().size(), 1);
+    QCOMPARE(Prompts::shown()[0].kind, QStringLiteral("warning"));
+    QVERIFY2(Prompts::shown()[0].text.startsWith("Die Sicherungskopie der Datenbank im Ordner"),
+             qPrintable(Prompts::shown()[0].text));
 }
 
 void TestMainWindow::readOnlyBookStarts() {

@@ -138,8 +138,7 @@ void schreibenOeffnen(Oeffnung& r, std::unique_ptr<Database> db, const QString& 
         if (!rotateBackups(*db, optionen.backupDir)) {
             if (optionen.sicherung == Sicherung::VorAnpassung)
                 throw DbError(meldungSicherungFehlt(optionen.backupDir) +
-                                  QStringLiteral("\r\nDie Datenbank wurde deshalb nicht angepasst."),
-                              SQLITE_CANTOPEN);
+                              QStringLiteral("\r\nDie Datenbank wurde deshalb nicht angepasst."));
             r.sicherungFehlt = true;
         }
     }
@@ -188,9 +187,10 @@ Oeffnung buchOeffnen(const QString& file, const OeffnenOptionen& optionen) {
 }
 
 QString meldungSicherungFehlt(const QString& backupDir) {
-    return QStringLiteral("Die Sicherungskopie der Datenbank im Ordner \"%1\" konnte nicht angelegt werden. "
-                          "Die älteren Sicherungen sind unverändert.\r\nBitte prüfen Sie den freien Platz auf "
-                          "dem Datenträger und die Schreibrechte des Ordners.")
+    return QStringLiteral(
+               "Die Sicherungskopie der Datenbank im Ordner \"%1\" konnte nicht angelegt werden. "
+               "Die älteren Sicherungen sind unverändert.\r\nBitte prüfen Sie den freien Platz auf "
+               "dem Datenträger und die Schreibrechte des Ordners.")
         .arg(QDir::toNativeSeparators(backupDir));
 }
 
