@@ -111,7 +111,9 @@ void TestVersionspruefung::serverTextEineZeile_data() {
     QTest::newRow("genau 80 Zeichen") << QString(80, u'y') << QString(80, u'y');
     QTest::newRow("geschnitten hinter einem Blank")
         << QString(78, u'a') + "   bbbb" << QString(78, u'a') + u'…';
-    QTest::newRow("Steuerzeichen") << QString::fromUtf8("a\tb\x07" "c\x1b[31md\u0085e\x7f") << "a b c [31md e";
+    QTest::newRow("Steuerzeichen") << QString::fromUtf8("a\tb\x07"
+                                                        "c\x1b[31md\u0085e\x7f")
+                                   << "a b c [31md e";
     QTest::newRow("Richtungsumkehr und Nullbreite") << QString::fromUtf8("abc\u202edef\u200bg") << "abcdefg";
     QTest::newRow("Umlaute und Emoji bleiben")
         << QString::fromUtf8("Grüße 😀") << QString::fromUtf8("Grüße 😀");
