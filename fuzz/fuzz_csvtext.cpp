@@ -1,4 +1,4 @@
-// The CSV text forms: decoding, splitting a line into fields and reading
+// The CSV text forms: decoding, cutting lines, splitting a line into fields and reading
 // numbers, with the number written by the export read back.
 #include "csv/CsvText.h"
 
@@ -15,7 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Each of the four kinds has 4, 7, 8 or 13 fields; 1 and 2 are the edges.
     const int count = size > 0 ? 1 + data[0] % 14 : 1;
     QList<QStringView> felder;
-    for (QStringView line : QStringView(text).split(u'\n')) {
+    CsvZeilen zeilen(text);
+    QStringView line;
+    while (zeilen.naechste(line)) {
+        if (line.contains(u'\n') || line.contains(u'\r') || zeilen.position() > text.size())
+            std::abort();
         if (csvFelder(line, count, felder) && felder.size() != count)
             std::abort();
         for (const QStringView f : felder) {

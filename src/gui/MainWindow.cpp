@@ -97,6 +97,20 @@ QAction* TForm_main::addItem(QMenu* menu, const QString& text, const char* name,
     return action;
 }
 
+QAction* TForm_main::addBuchItem(QMenu* menu, const QString& text, const char* name) {
+    // Until the gate is passed; a trigger through the accessibility interface
+    // does nothing on a disabled item.
+    QAction* action = addItem(menu, text, name, false);
+    m_buchAktionen.append(action);
+    return action;
+}
+
+void TForm_main::buchAktionenFreigeben() {
+    const bool frei = m_session.passwordPassed && m_session.connected();
+    for (QAction* action : m_buchAktionen)
+        action->setEnabled(frei);
+}
+
 void TForm_main::buildMenu() {
     QMenu* programm = menuBar()->addMenu(QStringLiteral("Programm"));
     programm->setObjectName(QStringLiteral("MenuProgramm"));
@@ -106,25 +120,25 @@ void TForm_main::buildMenu() {
 
     QMenu* datenbank = menuBar()->addMenu(QStringLiteral("Datenbank"));
     datenbank->setObjectName(QStringLiteral("MenuDatenbank"));
-    Menu_DBverlauf1 = addItem(datenbank, QStringLiteral("1:"), "Menu_DBverlauf1", true);
+    Menu_DBverlauf1 = addBuchItem(datenbank, QStringLiteral("1:"), "Menu_DBverlauf1");
     connect(Menu_DBverlauf1, &QAction::triggered, this, &TForm_main::Menu_DBverlauf1Click);
-    Menu_DBverlauf2 = addItem(datenbank, QStringLiteral("2:"), "Menu_DBverlauf2", true);
+    Menu_DBverlauf2 = addBuchItem(datenbank, QStringLiteral("2:"), "Menu_DBverlauf2");
     connect(Menu_DBverlauf2, &QAction::triggered, this, &TForm_main::Menu_DBverlauf2Click);
     datenbank->addSeparator();
-    Menu_DBauswaehlen = addItem(datenbank, QStringLiteral("DB auswählen"), "Menu_DBauswaehlen", true);
+    Menu_DBauswaehlen = addBuchItem(datenbank, QStringLiteral("DB auswählen"), "Menu_DBauswaehlen");
     connect(Menu_DBauswaehlen, &QAction::triggered, this,
             [this] { Menu_DBauswaehlenClick(Menu_DBauswaehlen); });
-    Menu_DBerstellen = addItem(datenbank, QStringLiteral("Neue DB erstellen"), "Menu_DBerstellen", true);
+    Menu_DBerstellen = addBuchItem(datenbank, QStringLiteral("Neue DB erstellen"), "Menu_DBerstellen");
     connect(Menu_DBerstellen, &QAction::triggered, this, &TForm_main::Menu_DBerstellenClick);
-    MenuItemDBsichern = addItem(datenbank, QStringLiteral("Aktuelle DB sichern"), "MenuItemDBsichern", true);
+    MenuItemDBsichern = addBuchItem(datenbank, QStringLiteral("Aktuelle DB sichern"), "MenuItemDBsichern");
     connect(MenuItemDBsichern, &QAction::triggered, this, &TForm_main::MenuItemDBsichernClick);
     datenbank->addSeparator();
     Menu_DBpwAendern =
-        addItem(datenbank, QStringLiteral("Passwort für DB erstellen / ändern"), "Menu_DBpwAendern", true);
+        addBuchItem(datenbank, QStringLiteral("Passwort für DB erstellen / ändern"), "Menu_DBpwAendern");
     connect(Menu_DBpwAendern, &QAction::triggered, this, &TForm_main::Menu_DBpwAendernClick);
     datenbank->addSeparator();
     Menu_DBkomprimieren =
-        addItem(datenbank, QStringLiteral("DB komprimieren (Wartung)"), "Menu_DBkomprimieren", true);
+        addBuchItem(datenbank, QStringLiteral("DB komprimieren (Wartung)"), "Menu_DBkomprimieren");
     connect(Menu_DBkomprimieren, &QAction::triggered, this, &TForm_main::Menu_DBkomprimierenClick);
 
     auto* csv = new CsvMenu(*this);
@@ -132,30 +146,30 @@ void TForm_main::buildMenu() {
     imExport->setObjectName(QStringLiteral("MenuImExport"));
     QMenu* imp = imExport->addMenu(QStringLiteral("Import  [CSV Datei]"));
     imp->setObjectName(QStringLiteral("MenuImport"));
-    connect(addItem(imp, QStringLiteral("Depot"), "Menu_DepotImp", true), &QAction::triggered, csv,
+    connect(addBuchItem(imp, QStringLiteral("Depot"), "Menu_DepotImp"), &QAction::triggered, csv,
             &CsvMenu::Menu_DepotImpClick);
     imp->addSeparator();
-    connect(addItem(imp, QStringLiteral("Orders"), "Menu_OBImportieren", true), &QAction::triggered, csv,
+    connect(addBuchItem(imp, QStringLiteral("Orders"), "Menu_OBImportieren"), &QAction::triggered, csv,
             &CsvMenu::Menu_OBImportierenClick);
     imp->addSeparator();
-    connect(addItem(imp, QStringLiteral("Konten"), "Menu_VKimp", true), &QAction::triggered, csv,
+    connect(addBuchItem(imp, QStringLiteral("Konten"), "Menu_VKimp"), &QAction::triggered, csv,
             &CsvMenu::Menu_VKimpClick);
     imp->addSeparator();
-    connect(addItem(imp, QStringLiteral("Wertpapiere"), "Menu_WPimportieren", true), &QAction::triggered, csv,
+    connect(addBuchItem(imp, QStringLiteral("Wertpapiere"), "Menu_WPimportieren"), &QAction::triggered, csv,
             &CsvMenu::Menu_WPimportierenClick);
     imExport->addSeparator();
     QMenu* exp = imExport->addMenu(QStringLiteral("Export  [CSV Datei]"));
     exp->setObjectName(QStringLiteral("MenuExport"));
-    connect(addItem(exp, QStringLiteral("Depot"), "Menu_DepotExport", true), &QAction::triggered, csv,
+    connect(addBuchItem(exp, QStringLiteral("Depot"), "Menu_DepotExport"), &QAction::triggered, csv,
             &CsvMenu::Menu_DepotExportClick);
     exp->addSeparator();
-    connect(addItem(exp, QStringLiteral("Orders"), "Menu_OBexp", true), &QAction::triggered, csv,
+    connect(addBuchItem(exp, QStringLiteral("Orders"), "Menu_OBexp"), &QAction::triggered, csv,
             &CsvMenu::Menu_OBexpClick);
     exp->addSeparator();
-    connect(addItem(exp, QStringLiteral("Konten"), "Menu_VKexp", true), &QAction::triggered, csv,
+    connect(addBuchItem(exp, QStringLiteral("Konten"), "Menu_VKexp"), &QAction::triggered, csv,
             &CsvMenu::Menu_VKexpClick);
     exp->addSeparator();
-    connect(addItem(exp, QStringLiteral("Wertpapiere"), "Menu_WPexp", true), &QAction::triggered, csv,
+    connect(addBuchItem(exp, QStringLiteral("Wertpapiere"), "Menu_WPexp"), &QAction::triggered, csv,
             &CsvMenu::Menu_WPexpClick);
 
     QMenu* info = menuBar()->addMenu(QStringLiteral("Info"));
@@ -283,6 +297,7 @@ void TForm_main::TabSheetDepotEnter() {
         return;
     }
     setWindowOpacity(1.0);
+    buchAktionenFreigeben();
     m_depot->enter();
 }
 
@@ -292,12 +307,15 @@ bool TForm_main::passwortTor() {
         return false;
     if (gesetzt) {
         // Without a compositor a transparent window still shows; the pages
-        // go out of sight as well while the gate is shut.
+        // go out of sight as well while the gate is shut, and their buttons
+        // take no press from assistive tools.
         PageControlMain->hide();
+        PageControlMain->setEnabled(false);
         TForm_PWeingabe dialog(m_session.db(), m_session.activePath, this);
         dialog.exec();
         if (!dialog.passed())
             return false;
+        PageControlMain->setEnabled(true);
         PageControlMain->show();
     }
     m_session.passwordPassed = true;
@@ -429,8 +447,9 @@ void TForm_main::Menu_DBauswaehlenClick(QObject* sender) {
     showHistory();
     showActiveDb();
     warnIfBackupMissing();
-    // Nothing of the new book is seen before its gate.
+    // Nothing of the new book is seen or touched before its gate.
     setWindowOpacity(0.0);
+    buchAktionenFreigeben();
     m_vk->databaseOpened();
     m_einstellungen->farben()->loadTypeColours();
     m_einstellungen->farben()->applyStoredScheme();

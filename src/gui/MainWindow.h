@@ -78,7 +78,11 @@ private:
     void reenterCurrentPage();
     // Shows the password dialog when the book has a password; false when the program is to end.
     bool passwortTor();
+    // The menu items that read or write the open book work only once its gate is passed.
+    void buchAktionenFreigeben();
     QAction* addItem(QMenu* menu, const QString& text, const char* name, bool enabled);
+    // A menu item that reads or writes the open book.
+    QAction* addBuchItem(QMenu* menu, const QString& text, const char* name);
 
     Session m_session;
     bool m_startFailed = false;
@@ -109,6 +113,8 @@ private:
     QAction* MenuItemDBsichern = nullptr;
     QAction* Menu_DBpwAendern = nullptr;
     QAction* Menu_DBkomprimieren = nullptr;
+
+    QList<QAction*> m_buchAktionen;
 
     QLabel* StatusPanelDB = nullptr;
     QLabel* StatusPanelSQLite = nullptr;

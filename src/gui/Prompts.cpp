@@ -3,6 +3,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -43,6 +44,8 @@ void messageBox(QWidget* parent, QMessageBox::Icon icon, const QString& kind, co
         return;
     }
     QMessageBox box(icon, caption, text, QMessageBox::NoButton, parent);
+    // Messages may carry a server's or a file's text: never read as markup.
+    box.setTextFormat(Qt::PlainText);
     box.addButton(button, QMessageBox::AcceptRole);
     box.exec();
 }
@@ -72,6 +75,7 @@ bool yesOr(QWidget* parent, QMessageBox::Icon icon, const QString& kind, const Q
         return nextAnswer().toBool();
     }
     QMessageBox box(icon, caption, text, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
     QPushButton* yes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
     QPushButton* other = box.addButton(otherText, otherRole);
     box.setDefaultButton(yesIsDefault ? yes : other);
@@ -104,6 +108,9 @@ bool Prompts::text(QWidget* parent, const QString& caption, const QString& promp
     QInputDialog dialog(parent);
     dialog.setWindowTitle(caption);
     dialog.setLabelText(prompt);
+    // The dialog offers no text format of its own; its one label is the prompt.
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
     dialog.setTextValue(*value);
     dialog.setOkButtonText(QStringLiteral("OK"));
     dialog.setCancelButtonText(QStringLiteral("Abbrechen"));

@@ -94,6 +94,8 @@ private Q_SLOTS:
     void datenbankfehlerMitZeile();
     void kodierungen_data();
     void kodierungen();
+    void dekodierenJeZeile_data();
+    void dekodierenJeZeile();
     void fortschrittUndAbbruch();
 };
 
@@ -330,6 +332,13 @@ void TestCsv::importFaelle_data() {
         << "A|1|Aktie||0\nB|2|ETF||0";
     QTest::newRow("Zeilenende LF und letzte Zeile ohne Zeilenende")
         << CsvArt::Wertpapiere << QByteArray("A;1;Aktie;x\nB;2;ETF;y") << "A|1|Aktie|x|0\nB|2|ETF|y|0";
+    QTest::newRow("Zeilenende CR allein")
+        << CsvArt::Wertpapiere << QByteArray("A;1;Aktie;x\rB;2;ETF;y\r") << "A|1|Aktie|x|0\nB|2|ETF|y|0";
+    QTest::newRow("Zeilenenden gemischt, CR CR LF ist eines")
+        << CsvArt::Wertpapiere << QByteArray("A;1;Aktie;x\r\nB;2;ETF;y\rC;3;Fond;z\nD;4;ETP;w\r\r\nE;5;ETF;v")
+        << "A|1|Aktie|x|0\nB|2|ETF|y|0\nC|3|Fond|z|0\nD|4|ETP|w|0\nE|5|ETF|v|0";
+    QTest::newRow("CR allein: nach einer leeren Zeile wird nichts gelesen")
+        << CsvArt::Wertpapiere << QByteArray("A;1;Aktie;x\r\rB;2;ETF;y\r") << "A|1|Aktie|x|0";
     QTest::newRow("Orders: GV Prozent mal 100, Texte unverändert")
         << CsvArt::Orders << QByteArray("07.02.2024;Kauf;DE1;SAP;Aktie;1;2;3;4;5;-6,5;-0,065;Comdirect\r\n")
         << "07.02.2024|Kauf|DE1|SAP|Aktie|1|2|3|4|5|-6.5|-6.5|Comdirect";
@@ -401,6 +410,8 @@ void TestCsv::kodierungen_data() {
     QTest::addColumn<QString>("fixture");
     QTest::newRow("Windows-1252") << "wertpapiere_cp1252.csv";
     QTest::newRow("UTF-8 mit BOM") << "wertpapiere_utf8_bom.csv";
+    QTest::newRow("UTF-8 mit einer Zeile Windows-1252") << "wertpapiere_gemischt.csv";
+    QTest::newRow("Windows-1252, Zeilenende CR allein") << "wertpapiere_cp1252_cr.csv";
 }
 
 void TestCsv::kodierungen() {
@@ -412,6 +423,26 @@ void TestCsv::kodierungen() {
     QCOMPARE(importedRows(*t.db, CsvArt::Wertpapiere),
              QStringLiteral("Müller & Söhne|DE000MUE0001|Aktie|Grüße, 5 € Gebühr|0\n"
                             "Ärzte AG|DE000AER0002|Fond|„Zitat“|0"));
+}
+
+// A file that is not UTF-8 throughout is read line by line: each line valid
+// UTF-8 as UTF-8, each other line as Windows-1252.
+void TestCsv::dekodierenJeZeile_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("eine Zeile Windows-1252 in UTF-8")
+        << QByteArray("M\xC3\xBCller\r\n\xC4rzte \x80\r\nGr\xC3\xBC\xC3\x9F"
+                      "e\n")
+        << "Müller\r\nÄrzte €\r\nGrüße\n";
+    QTest::newRow("Zeilenende CR allein") << QByteArray("M\xC3\xBCller\r\xFC\r") << "Müller\rü\r";
+    QTest::newRow("BOM fällt weg") << QByteArray("\xEF\xBB\xBFM\xC3\xBCller\n\xFC") << "Müller\nü";
+    QTest::newRow("nur Windows-1252") << QByteArray("\x84Zitat\x93 \xE4\xF6\xFC\xDF") << "„Zitat“ äöüß";
+    QTest::newRow("abgeschnittene UTF-8-Folge am Ende") << QByteArray("\xC3\xA4\n\xC3") << "ä\nÃ";
+}
+
+void TestCsv::dekodierenJeZeile() {
+    QFETCH(QByteArray, bytes);
+    QTEST(csvDekodieren(bytes), "text");
 }
 
 void TestCsv::fortschrittUndAbbruch() {

@@ -12,7 +12,7 @@ using namespace ww;
 
 namespace {
 
-const QDateTime kZeit(QDate(2024, 3, 15), QTime(9, 5, 42));
+const QDateTime kZeit(QDate(2024, 3, 15), QTime(9, 5, 42, 425));
 
 // 10 SAP at 17,50 € with what no split or edit may touch: date, fees over two
 // tranches, stop loss, a current price and the price-query flag cleared.
@@ -163,11 +163,12 @@ void TestPositionAendern::splitBucht() {
     QCOMPARE(db.value("SELECT count(*) FROM orderbuch;").toInt(), 2);
     const QString spalten = "SELECT datum, isin, wertpapier, typ, stueck, kurs, gebuehr, preis, steuern, gv, "
                             "gvp, broker FROM orderbuch WHERE art = :Art;";
+    // The minute of the date and time, as a picker shows it; no seconds.
     QCOMPARE(
         test::rowText(db, spalten, {{":Art", "Ausbuchung"}}),
-        QStringLiteral("2024-03-15 09:05:42.000|DE0007164600|SAP SE|Aktie|10|17.5|0|175|0|0|0|Comdirect"));
+        QStringLiteral("2024-03-15 09:05:00.000|DE0007164600|SAP SE|Aktie|10|17.5|0|175|0|0|0|Comdirect"));
     QCOMPARE(test::rowText(db, spalten, {{":Art", "Einbuchung"}}),
-             QStringLiteral("2024-03-15 09:05:42.000|%1|SAP SE|Aktie|30|5.8333|1.5|175|0|0|0|Comdirect")
+             QStringLiteral("2024-03-15 09:05:00.000|%1|SAP SE|Aktie|30|5.8333|1.5|175|0|0|0|Comdirect")
                  .arg(isinDanach));
 }
 

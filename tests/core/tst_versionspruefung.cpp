@@ -1,3 +1,4 @@
+#include "common/Fremdtext.h"
 #include "HttpTestServer.h"
 #include "info/Programminfo.h"
 #include "info/Versionspruefung.h"
@@ -7,6 +8,16 @@
 
 using namespace ww;
 
+namespace {
+
+const QByteArray kWartungsseite =
+    "<!DOCTYPE html>\r\n<html>\r\n<head><title>503 Service Unavailable</title></head>\r\n"
+    "<body>\r\n<h1>Wartung</h1>\r\n<p>Bitte später.</p>\r\n</body>\r\n</html>\r\n";
+const QString kWartungsseiteZeile =
+    QStringLiteral("<!DOCTYPE html> <html> <head><title>503 Service Unavailable</title></head> <bod…");
+
+} // namespace
+
 class TestVersionspruefung : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -14,6 +25,8 @@ private Q_SLOTS:
     void gegenServer();
     void vergleich_data();
     void vergleich();
+    void serverTextEineZeile_data();
+    void serverTextEineZeile();
     void programminfo();
 };
 
@@ -38,6 +51,11 @@ void TestVersionspruefung::gegenServer_data() {
                                 << int(Versionsmeldung::Art::KeineVersion)
                                 << "Die Versionsangabe des Servers (\"<html>Wartung</html>\") ist keine "
                                    "Versionsnummer. Bitte versuchen Sie es später noch einmal.";
+    // A maintenance page instead of the version: one line of it, no page in the message.
+    QTest::newRow("HTML-Seite")
+        << true << 200 << kWartungsseite << int(Versionsmeldung::Art::KeineVersion)
+        << "Die Versionsangabe des Servers (\"" + kWartungsseiteZeile +
+               "\") ist keine Versionsnummer. Bitte versuchen Sie es später noch einmal.";
 }
 
 void TestVersionspruefung::gegenServer() {
@@ -78,6 +96,40 @@ void TestVersionspruefung::vergleich_data() {
 void TestVersionspruefung::vergleich() {
     QFETCH(QString, veroeffentlicht);
     QTEST(int(versionVergleichen(veroeffentlicht, "0.860").art), "art");
+}
+
+void TestVersionspruefung::serverTextEineZeile_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("zeile");
+    QTest::newRow("HTML-Seite") << QString::fromUtf8(kWartungsseite) << kWartungsseiteZeile;
+    QTest::newRow("mehrere Zeilen") << "0.861\nbitte\r\n\r\nneu laden\r"
+                                    << "0.861 bitte neu laden";
+    QTest::newRow("Zeilentrenner") << QString::fromUtf8("eins\u2028zwei\u2029drei") << "eins zwei drei";
+    QTest::newRow("Blanks am Rand") << " \t\r\n 0.9 \r\n"
+                                    << "0.9";
+    QTest::newRow("sehr lange Zeile") << QString(500, u'x') << QString(79, u'x') + u'…';
+    QTest::newRow("genau 80 Zeichen") << QString(80, u'y') << QString(80, u'y');
+    QTest::newRow("geschnitten hinter einem Blank")
+        << QString(78, u'a') + "   bbbb" << QString(78, u'a') + u'…';
+    QTest::newRow("Steuerzeichen") << QString::fromUtf8("a\tb\x07"
+                                                        "c\x1b[31md\u0085e\x7f")
+                                   << "a b c [31md e";
+    QTest::newRow("Richtungsumkehr und Nullbreite") << QString::fromUtf8("abc\u202edef\u200bg") << "abcdefg";
+    QTest::newRow("Umlaute und Emoji bleiben")
+        << QString::fromUtf8("Grüße 😀") << QString::fromUtf8("Grüße 😀");
+    QTest::newRow("Emoji zählt als ein Zeichen")
+        << QString(79, u'z') + QString::fromUtf8("😀") << QString(79, u'z') + QString::fromUtf8("😀");
+    QTest::newRow("einzelnes Surrogat") << QString(QChar(0xD800)) + "x"
+                                        << "x";
+    QTest::newRow("leer") << ""
+                          << "";
+}
+
+void TestVersionspruefung::serverTextEineZeile() {
+    QFETCH(QString, text);
+    const QString zeile = fremdtextZeile(text);
+    QTEST(zeile, "zeile");
+    QVERIFY(zeile.toUcs4().size() <= 80);
 }
 
 void TestVersionspruefung::programminfo() {

@@ -62,6 +62,7 @@ void TestCsvMenu::exportFragtVorDemUeberschreiben() {
     DataFolder data;
     TForm_main w;
     QVERIFY(!w.startFailed());
+    w.TabSheetDepotEnter(); // the book's menu items work once its gate is passed
     const QString path = data.dir.filePath("Wertpapiere_2024-02-07.csv");
     trigger(w, "Menu_WPexp");
     QCOMPARE(Prompts::shown().size(), 1);
@@ -153,6 +154,7 @@ void TestCsvMenu::importAbgelehnt() {
     DataFolder data;
     TForm_main w;
     QVERIFY(!w.startFailed());
+    w.TabSheetDepotEnter(); // the book's menu items work once its gate is passed
     Prompts::addAnswers({false});
     trigger(w, "Menu_OBImportieren");
     QCOMPARE(Prompts::shown().size(), 1); // no file dialog after "Abbrechen"
@@ -169,6 +171,7 @@ void TestCsvMenu::fehlerhafteZeileNenntZeileUndLaesstNichts() {
     writeFile(path, "Kopf\r\n2024-01-01;Einlage;C;1000;0;;;\r\n2024-01-02;Einlage;C;1.000;0;;;\r\n");
     TForm_main w;
     QVERIFY(!w.startFailed());
+    w.TabSheetDepotEnter(); // the book's menu items work once its gate is passed
     Prompts::addAnswers({true, path});
     trigger(w, "Menu_VKimp");
     QCOMPARE(Prompts::shown().size(), 3);
@@ -191,6 +194,7 @@ void TestCsvMenu::grosseDateiMitFortschrittAbbrechbar() {
     writeFile(path, file);
     TForm_main w;
     QVERIFY(!w.startFailed());
+    w.TabSheetDepotEnter(); // the book's menu items work once its gate is passed
     bool gesehen = false;
     QTimer::singleShot(0, &w, [&] {
         if (auto* dialog = w.findChild<QProgressDialog*>("ProgressDialogImport")) {

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -60,6 +61,17 @@ void nichtsGeladen(TForm_main& w) {
     QVERIFY(invest(w) != QStringLiteral("1.000,00 €"));
 }
 
+// Every file below a folder with its bytes: what a menu item may have written.
+QMap<QString, QByteArray> ordnerInhalt(const QString& dir) {
+    QMap<QString, QByteArray> inhalt;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        inhalt.insert(QDir(dir).relativeFilePath(path), readAll(path));
+    }
+    return inhalt;
+}
+
 // Types into the gate and presses "&OK".
 void eingeben(QDialog* d, const QString& passwort) {
     auto* edit = d->findChild<QLineEdit*>("EditPW");
@@ -91,6 +103,7 @@ private Q_SLOTS:
     void choosingTheOpenBook();
     void changePasswordDialog();
     void backupAndCompaction();
+    void bookMenuOnlyAfterGate();
 };
 
 void TestDbLeben::noPasswordNoDialog() {
@@ -334,6 +347,95 @@ void TestDbLeben::backupAndCompaction() {
     QCOMPARE(Prompts::shown().last().text,
              "Die Datenbank \"" + data.dbPath() + "\" wurde erfolgreich komprimiert (Vacuum)!");
     QCOMPARE(depotZeilen(w), 1);
+}
+
+// Until its gate is passed nothing reaches the book through the main menu,
+// not even a trigger through the accessibility interface; the items that do
+// not touch the book stay. A newly chosen book locks them again.
+void TestDbLeben::bookMenuOnlyAfterGate() {
+    DataFolder data;
+    const QString a = data.dbPath();
+    const QString b = data.dir.filePath("B.db");
+    const QString c = data.dir.filePath("C.db");
+    buchFuellen(a, "BankA", "Geheim");
+    createDatabaseFile(b);
+    buchFuellen(b, "BankB");
+    createDatabaseFile(c);
+    buchFuellen(c, "BankC", "Anders");
+    QFile ini(data.dir.filePath("ww.ini"));
+    QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write(("[Datenbank]\r\nDB_aktiv=" + a + "\r\nDB_Verlauf1=" + a + "\r\nDB_Verlauf2=" + b + "\r\n\r\n")
+                  .toUtf8());
+    ini.close();
+    const QStringList buch{"Menu_DBverlauf1",     "Menu_DBverlauf2",    "Menu_DBauswaehlen",
+                           "Menu_DBerstellen",    "MenuItemDBsichern",  "Menu_DBpwAendern",
+                           "Menu_DBkomprimieren", "Menu_DepotImp",      "Menu_OBImportieren",
+                           "Menu_VKimp",          "Menu_WPimportieren", "Menu_DepotExport",
+                           "Menu_OBexp",          "Menu_VKexp",         "Menu_WPexp"};
+    const QStringList immer{"Menu_Beenden", "Menu_Updates", "Menu_Info"};
+    TForm_main w;
+    QVERIFY(!w.startFailed());
+    const auto aktion = [&w](const QString& name) {
+        auto* action = w.findChild<QAction*>(name);
+        if (!action)
+            qFatal("no menu item %s", qPrintable(name));
+        return action;
+    };
+    const auto freigegeben = [&] {
+        QStringList frei;
+        for (const QString& name : buch)
+            if (aktion(name)->isEnabled())
+                frei << name;
+        return frei;
+    };
+
+    QCOMPARE(freigegeben(), QStringList());
+    for (const QString& name : immer)
+        QVERIFY2(aktion(name)->isEnabled(), qPrintable(name));
+    const QMap<QString, QByteArray> vorher = ordnerInhalt(data.dir.path());
+    {
+        ModalDialog keiner([](QDialog*) {}, 3000);
+        for (const QString& name : buch)
+            aktion(name)->trigger();
+        QVERIFY(!keiner.seen());
+    }
+    QCOMPARE(Prompts::shown().size(), 0);
+    const QMap<QString, QByteArray> nachher = ordnerInhalt(data.dir.path());
+    QCOMPARE(nachher.keys(), vorher.keys());
+    for (const QString& datei : vorher.keys())
+        QVERIFY2(nachher[datei] == vorher[datei], qPrintable(datei + " was written"));
+    QCOMPARE(w.session().activePath, a);
+    QVERIFY(!w.session().passwordPassed);
+
+    ModalDialog tor([&](QDialog* d) {
+        struct Zu {
+            QDialog* d;
+            ~Zu() { beendenFallsOffen(d); }
+        } zu{d};
+        QCOMPARE(freigegeben(), QStringList());
+        QVERIFY(!w.findChild<QTabWidget*>("PageControlMain")->isEnabled());
+        eingeben(d, "Geheim");
+    });
+    w.TabSheetDepotEnter();
+    QVERIFY(tor.seen());
+    QCOMPARE(freigegeben(), buch);
+    QVERIFY(w.findChild<QTabWidget*>("PageControlMain")->isEnabled());
+
+    // Another book with a password: locked again while its gate waits.
+    Prompts::startScript({c});
+    ModalDialog torC([&](QDialog* d) {
+        struct Zu {
+            QDialog* d;
+            ~Zu() { beendenFallsOffen(d); }
+        } zu{d};
+        QCOMPARE(d->findChild<QLabel*>("StaticTextDB")->text(), QStringLiteral("C.db"));
+        QCOMPARE(freigegeben(), QStringList());
+        eingeben(d, "Anders");
+    });
+    aktion("Menu_DBauswaehlen")->trigger();
+    QVERIFY(torC.seen());
+    QCOMPARE(w.session().activePath, c);
+    QCOMPARE(freigegeben(), buch);
 }
 
 int main(int argc, char** argv) {

@@ -1,5 +1,6 @@
 #include "app/Session.h"
 #include "common/Clock.h"
+#include "common/Formats.h"
 #include "GuiHelpers.h"
 #include "MainWindow.h"
 #include "models/GVModel.h"
@@ -10,7 +11,10 @@
 #include "widgets/Grid.h"
 #include "widgets/PerformanceChart.h"
 
+#include <algorithm>
 #include <QComboBox>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -69,6 +73,22 @@ struct Fixture {
         return texts;
     }
     int punkte() { return int(page.chart()->gesamtSeries()->upperSeries()->count()); }
+    // The value axis' labels as drawn: the visible texts left of the plot area, top to bottom.
+    QStringList wertBeschriftungen() {
+        PerformanceChart* c = page.chart();
+        const QRectF plot = c->chart()->mapRectToScene(c->chart()->plotArea());
+        QMap<double, QString> texte;
+        for (QGraphicsItem* item : c->scene()->items()) {
+            auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+            if (!text || !text->isVisible())
+                continue;
+            const QRectF r = text->mapRectToScene(text->boundingRect());
+            if (r.right() <= plot.left() + 1 && r.bottom() >= plot.top() - r.height() &&
+                r.top() <= plot.bottom() + r.height())
+                texte.insert(r.top(), text->toPlainText());
+        }
+        return texte.values();
+    }
 };
 
 } // namespace
@@ -171,6 +191,36 @@ private Q_SLOTS:
         f.child<QPushButton>("BitBtnDivJahr")->click();
         QCOMPARE(f.text("LabelGVDivGrid"), QStringLiteral("Dividenden Ranking  2022"));
         QCOMPARE(r->rowCount(), 1);
+    }
+
+    // The value axis is read in full: the page entered on an empty book before
+    // it is first shown, then again once the history has values.
+    void chartWertachseLesbar() {
+        Fixture f;
+        f.page.resize(1200, 800);
+        f.page.TabSheetGVEnter();
+        f.page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.page));
+        // Every label in full, from at least oben at the top down to unten;
+        // the chart lays itself out in the event loop.
+        const auto lesbar = [&f](double oben, double unten) {
+            const QStringList labels = f.wertBeschriftungen();
+            bool obenOk = false, untenOk = false;
+            return labels.size() >= 3 &&
+                   std::all_of(labels.begin(), labels.end(),
+                               [](const QString& l) {
+                                   return l.endsWith(QStringLiteral(" €")) &&
+                                          !l.contains(QStringLiteral("..."));
+                               }) &&
+                   parseGermanNumber(labels.first(), &obenOk) >= oben && obenOk &&
+                   parseGermanNumber(labels.last(), &untenOk) <= unten && untenOk;
+        };
+        QTRY_VERIFY2(lesbar(0, 0), qPrintable(f.wertBeschriftungen().join(u'|')));
+        // Dividends above zero, a loss far below.
+        buchen(f.db(), "2021-03-20", "Dividende", 1234.56, "BASF", "DE000BASF111");
+        verkauf(f.db(), "2022-07-01 09:00", -25000);
+        f.page.TabSheetGVEnter();
+        QTRY_VERIFY2(lesbar(1234.56, 1234.56 - 25000), qPrintable(f.wertBeschriftungen().join(u'|')));
     }
 
     void rankingHoehe() {

@@ -111,7 +111,7 @@ class TestPositionsDialoge : public QObject {
 private Q_SLOTS:
     void init() {
         test::startGuiTest();
-        Clock::set(QDateTime(QDate(2024, 3, 15), QTime(9, 5, 30)));
+        Clock::set(QDateTime(QDate(2024, 3, 15), QTime(9, 5, 30, 425)));
     }
     void cleanup() { test::endGuiTest(); }
     void splitRechnetUndBucht_data();
@@ -191,12 +191,13 @@ void TestPositionsDialoge::splitRechnetUndBucht() {
     QVERIFY(Prompts::shown().isEmpty());
     QCOMPARE(u.zeile(),
              QStringLiteral("%1|BASF SE|Aktie|30|5.8333|175|Comdirect|2023-05-02|2|2|12").arg(isinDanach));
-    // The orders carry the picker's date and time as held, in the long form.
+    // The orders carry the minute the picker shows, not the seconds of the
+    // moment the dialog opened, in the long form.
     const QString order = "SELECT datum, isin, stueck, kurs, gebuehr, preis FROM orderbuch WHERE art = :Art;";
     QCOMPARE(test::rowText(u.db(), order, {{":Art", "Ausbuchung"}}),
-             QStringLiteral("2024-03-15 09:05:30.000|DE000BASF111|10|17.5|0|175"));
+             QStringLiteral("2024-03-15 09:05:00.000|DE000BASF111|10|17.5|0|175"));
     QCOMPARE(test::rowText(u.db(), order, {{":Art", "Einbuchung"}}),
-             QStringLiteral("2024-03-15 09:05:30.000|%1|30|5.8333|1.5|175").arg(isinDanach));
+             QStringLiteral("2024-03-15 09:05:00.000|%1|30|5.8333|1.5|175").arg(isinDanach));
 }
 
 void TestPositionsDialoge::splitNullAbgelehnt() {

@@ -142,6 +142,13 @@ QString storedDateTimeLong(const QDateTime& dt) {
     return dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
 }
 
+QDateTime aufMinute(const QDateTime& dt) {
+    QDateTime minute = dt;
+    if (dt.isValid())
+        minute.setTime(QTime(dt.time().hour(), dt.time().minute()));
+    return minute;
+}
+
 namespace {
 
 // Digits at [pos, pos + n) as a number; -1 when any is not a digit.

@@ -37,6 +37,9 @@ QString formatPriceTime(const QDateTime& dt);     // "dd.mm.yyyy | hh:mm"
 QString storedDate(const QDate& d);               // "yyyy-mm-dd"
 QString storedDateTimeShort(const QDateTime& dt); // "yyyy-mm-dd hh:nn"
 QString storedDateTimeLong(const QDateTime& dt);  // "yyyy-mm-dd hh:nn:ss.zzz"
+// The date and time to the minute, seconds and milliseconds 0: what a date
+// and time picker shows, and so what an order taken from it holds.
+QDateTime aufMinute(const QDateTime& dt);
 // Reads any of the stored forms (also with 'T'); invalid when empty or unreadable.
 QDateTime parseStoredDateTime(const QString& text);
 QDate parseStoredDate(const QString& text);

@@ -112,23 +112,9 @@ ImportErgebnis csvImportieren(Database& db, CsvArt art, const QByteArray& inhalt
     const Ziel z = ziel(art);
     const int anzahl = int(z.spalten.size());
 
-    qsizetype pos = 0;
-    // The next line without its line end; false at the end of the text.
-    const auto nextLine = [&text, &pos](QStringView& line) {
-        if (pos >= text.size())
-            return false;
-        qsizetype end = text.indexOf(u'\n', pos);
-        if (end < 0)
-            end = text.size();
-        line = QStringView(text).mid(pos, end - pos);
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        pos = end + 1;
-        return true;
-    };
-
+    CsvZeilen zeilenLeser(text);
     QStringView line;
-    if (!nextLine(line) || line.isEmpty())
+    if (!zeilenLeser.naechste(line) || line.isEmpty())
         return {};
 
     int zeile = 1;
@@ -142,7 +128,7 @@ ImportErgebnis csvImportieren(Database& db, CsvArt art, const QByteArray& inhalt
             parameter.push_back(insert.parameterIndex(s.parameter));
         QList<QStringView> felder;
         felder.reserve(anzahl);
-        while (nextLine(line)) {
+        while (zeilenLeser.naechste(line)) {
             ++zeile;
             if (line.isEmpty())
                 break;
@@ -177,7 +163,7 @@ ImportErgebnis csvImportieren(Database& db, CsvArt art, const QByteArray& inhalt
             insert.step();
             insert.reset();
             ++zeilen;
-            if (fortschritt && zeilen % kFortschrittAlle == 0 && !fortschritt(pos, total))
+            if (fortschritt && zeilen % kFortschrittAlle == 0 && !fortschritt(zeilenLeser.position(), total))
                 return gestoppt(Status::Abgebrochen, zeile, QString());
         }
         tx.commit();

@@ -93,7 +93,7 @@ constexpr char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x
                                       0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                       0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-QString fromWindows1252(const QByteArray& bytes) {
+QString fromWindows1252(QByteArrayView bytes) {
     QString text(bytes.size(), Qt::Uninitialized);
     QChar* out = text.data();
     for (const char ch : bytes) {
@@ -106,12 +106,57 @@ QString fromWindows1252(const QByteArray& bytes) {
 } // namespace
 
 QString csvDekodieren(const QByteArray& bytes) {
-    // The decoder drops a leading byte-order mark.
-    QStringDecoder utf8(QStringConverter::Utf8);
+    // The decoder drops a leading byte-order mark. Stateless, a sequence cut
+    // off at the end of the file is an error rather than silently dropped.
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (!utf8.hasError())
         return text;
-    return fromWindows1252(bytes);
+    // CR and LF are the same byte in both encodings and never part of a
+    // UTF-8 sequence, so the lines can be cut before decoding.
+    QByteArrayView rest(bytes);
+    if (rest.startsWith("\xEF\xBB\xBF"))
+        rest = rest.sliced(3);
+    text.clear();
+    text.reserve(rest.size());
+    while (!rest.isEmpty()) {
+        qsizetype ende = 0;
+        while (ende < rest.size() && rest[ende] != '\r' && rest[ende] != '\n')
+            ++ende;
+        while (ende < rest.size() && (rest[ende] == '\r' || rest[ende] == '\n'))
+            ++ende;
+        const QByteArrayView zeile = rest.first(ende);
+        text += zeile.isValidUtf8() ? QString::fromUtf8(zeile) : fromWindows1252(zeile);
+        rest = rest.sliced(ende);
+    }
+    return text;
+}
+
+bool CsvZeilen::naechste(QStringView& zeile) {
+    if (m_pos >= m_text.size())
+        return false;
+    if (m_lf < m_pos) {
+        m_lf = m_text.indexOf(u'\n', m_pos);
+        if (m_lf < 0)
+            m_lf = m_text.size();
+    }
+    zeile = m_text.sliced(m_pos, m_lf - m_pos);
+    const qsizetype cr = zeile.indexOf(u'\r');
+    if (cr < 0) {
+        m_pos = m_lf + 1;
+        return true;
+    }
+    // CRs right before an LF end the line with it: CR LF, and the CR CR LF of
+    // a file whose line ends were converted twice, which always read as one.
+    qsizetype nachCr = cr;
+    while (nachCr < zeile.size() && zeile[nachCr] == u'\r')
+        ++nachCr;
+    zeile.truncate(cr);
+    if (nachCr == m_lf - m_pos && m_lf < m_text.size())
+        m_pos = m_lf + 1;
+    else
+        m_pos += cr + 1; // a CR alone
+    return true;
 }
 
 bool csvFelder(QStringView line, int count, QList<QStringView>& fields) {

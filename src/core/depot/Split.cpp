@@ -72,8 +72,8 @@ SplitErgebnis positionSplitten(Database& db, const Split& s) {
     const QString isinNeu = s.neueIsin ? s.isinNeu : s.isin;
     const double s1 = stueckFeld(s.stueckNeu, s.typ);
     // Bound as a date-time value: the long stored form, which sorts with the
-    // short form of buys and sales.
-    const QString datum = storedDateTimeLong(s.datum);
+    // short form of buys and sales; to the minute the picker shows.
+    const QString datum = storedDateTimeLong(aufMinute(s.datum));
     db.exec(QStringLiteral("INSERT INTO orderbuch (datum, art, isin, wertpapier, typ, stueck, kurs, preis, "
                            "broker) VALUES (:Datum, :Art, :ISIN, :Wertpapier, :Typ, :Stueck, :Kurs, :Preis, "
                            ":Broker);"),

@@ -1,5 +1,6 @@
 #include "info/Versionspruefung.h"
 
+#include "common/Fremdtext.h"
 #include "info/Programminfo.h"
 #include "prices/PageFetcher.h"
 
@@ -28,12 +29,12 @@ Versionsmeldung versionVergleichen(const QString& veroeffentlicht, const QString
     if (!versionsZahl(r, &neu) || !versionsZahl(eigene, &alt))
         return {
             Versionsmeldung::Art::KeineVersion,
-            QStringLiteral("Die Versionsangabe des Servers (\"") + r.left(40) +
+            QStringLiteral("Die Versionsangabe des Servers (\"") + fremdtextZeile(r) +
                 QStringLiteral("\") ist keine Versionsnummer. Bitte versuchen Sie es später noch einmal.")};
     if (alt >= neu)
         return {Versionsmeldung::Art::Aktuell, QStringLiteral("Sie haben die aktuellste Version!")};
     return {Versionsmeldung::Art::Neuer,
-            QStringLiteral("Eine neuere Version: ") + r + QStringLiteral(" ist verfügbar!")};
+            QStringLiteral("Eine neuere Version: ") + fremdtextZeile(r) + QStringLiteral(" ist verfügbar!")};
 }
 
 Versionsmeldung versionAuswerten(const Abruf& abruf, const QString& eigene) {

@@ -59,7 +59,7 @@ SparAusfuehrungErgebnis sparplanAusfuehren(Database& db, const SparAusfuehrung& 
              {":ID", plan->id}});
 
     Kauf k;
-    k.datum = QDateTime(d, QTime(a.datum.time().hour(), a.datum.time().minute()));
+    k.datum = aufMinute(a.datum);
     k.broker = plan->broker;
     k.wertpapier = plan->wp;
     k.isin = plan->isin;

@@ -1,6 +1,7 @@
 #include "dialogs/DialogFelder.h"
 
 #include "common/Eingabefehler.h"
+#include "common/Formats.h"
 #include "Prompts.h"
 #include "widgets/DecimalEdit.h"
 
@@ -181,7 +182,7 @@ void setzeDatumZeit(QDateTimeEdit* picker, const QDateTime& value) {
     if (!value.isValid() || value < picker->minimumDateTime())
         picker->setDateTime(picker->minimumDateTime());
     else
-        picker->setDateTime(value);
+        picker->setDateTime(aufMinute(value)); // it holds no second it does not show
 }
 
 void waehleEintrag(QComboBox* combo, const QString& text) {

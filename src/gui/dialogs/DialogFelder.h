@@ -45,7 +45,8 @@ QColor vorzeichenfarbe(double value);
 QWidget* mitEinheit(QWidget* field, const QString& unit);
 
 // The date and time picker "dd.mm.yyyy hh:mm", 24 hours, drop-down calendar,
-// from 1980-01-01 to the given last day; an earlier or invalid value becomes 1980-01-01.
+// from 1980-01-01 to the given last day; an earlier or invalid value becomes 1980-01-01,
+// and a value is set to its minute.
 // A typed day that does not exist (31.02.) is kept as typed, not moved to
 // another day; datumPruefen refuses it when saving.
 QDateTimeEdit* datumZeitFeld(QWidget* parent, int letztesJahr);

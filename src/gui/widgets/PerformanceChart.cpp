@@ -2,7 +2,6 @@
 
 #include "common/Clock.h"
 
-#include <QFontMetricsF>
 #include <QGraphicsRectItem>
 #include <QGraphicsTextItem>
 #include <QtCharts/QAreaSeries>
@@ -12,6 +11,7 @@
 #include <QtCharts/QLegendMarker>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
+#include <QTextDocument>
 
 #include <cmath>
 
@@ -187,22 +187,40 @@ void PerformanceChart::zeigen(const QVector<ChartPunkt>& punkte) {
         yMax = yMin + 1;
     m_yMin = yMin;
     m_yMax = yMax;
-    m_ticks = 0;
+    m_passend = 0;
     wertAchseTeilen();
 }
 
 void PerformanceChart::wertAchseTeilen() {
-    // About twenty steps, but never more than the plot's height holds: labels
-    // closer than their own height would be cut down to "…".
-    const double zeile = QFontMetricsF(m_wertAchse->labelsFont()).height() * 1.5;
+    // About twenty steps, but never more than the plot's height holds: a label
+    // given less height than its text needs is cut down to "...". Before the
+    // chart has a height (a page entered before it is shown) a few steps do;
+    // the first layout divides the axis again.
     const double hoehe = chart()->plotArea().height();
-    const int ticks = hoehe > 0 ? std::clamp(int(hoehe / zeile), 3, 21) : 21;
-    if (ticks == m_ticks)
+    const int passend = hoehe > 0 ? std::clamp(int(hoehe / beschriftungsAbstand()), 3, 21) : 3;
+    if (passend == m_passend)
         return;
-    m_ticks = ticks;
-    m_wertAchse->setRange(m_yMin, m_yMax);
-    m_wertAchse->setTickCount(ticks);
-    m_wertAchse->applyNiceNumbers();
+    m_passend = passend;
+    // Nice steps may need more ticks than asked for (0 to 1 in 19 ticks
+    // becomes 21 ticks of 0.05): ask for fewer until they fit.
+    for (int ticks = passend; ticks >= 2; --ticks) {
+        m_wertAchse->setRange(m_yMin, m_yMax);
+        m_wertAchse->setTickCount(ticks);
+        m_wertAchse->applyNiceNumbers();
+        if (m_wertAchse->tickCount() <= passend)
+            break;
+    }
+}
+
+double PerformanceChart::beschriftungsAbstand() const {
+    // Measured as the axis measures a label: its text as a text item with a
+    // half-pixel margin, and 4 pixels of padding above and below; one pixel
+    // more for the rounding of label positions.
+    QGraphicsTextItem probe;
+    probe.document()->setDocumentMargin(0.5);
+    probe.setFont(m_wertAchse->labelsFont());
+    probe.setHtml(QStringLiteral("0 €"));
+    return probe.boundingRect().height() + 2 * 4 + 1;
 }
 
 QStringList PerformanceChart::monatsBeschriftungen() const {

@@ -31,6 +31,8 @@ private:
     // Legend in the top left corner of the plot and a frame around the title.
     void anordnen();
     void wertAchseTeilen();
+    // The height one value label takes on the axis, padding included.
+    double beschriftungsAbstand() const;
 
     QAreaSeries* m_gesamt;
     QAreaSeries* m_dividenden;
@@ -40,7 +42,7 @@ private:
     QValueAxis* m_wertAchse;
     double m_yMin = 0;
     double m_yMax = 1;
-    int m_ticks = 0; // the value axis' tick count for the current plot height
+    int m_passend = 0; // the most ticks the current plot height holds; 0: not yet divided
     QGraphicsRectItem* m_titelRahmen;
 };
 
