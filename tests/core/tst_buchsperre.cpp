@@ -6,6 +6,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Schema.h"
+#include "TestDb.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -83,19 +84,7 @@ void TestBuchSperre::lockFollowsTheFile() {
     QTemporaryDir dir;
     ordnerAnlegen(dir);
     const QString a = dir.filePath("a.db");
-    QVERIFY(QDir(dir.path()).mkdir("sub"));
-    QString name;
-    if (art == "symlink") {
-        name = dir.filePath("sub/link.db");
-        QVERIFY(QFile::link(a, name));
-    } else if (art == "hardlink") {
-        name = dir.filePath("sub/hart.db");
-        QCOMPARE(::link(QFile::encodeName(a).constData(), QFile::encodeName(name).constData()), 0);
-    } else if (art == "dotdot") {
-        name = dir.filePath("sub/../a.db");
-    } else {
-        name = dir.path() + "//a.db";
-    }
+    const QString name = test::andererName(a, art);
     Session erste(dir.path());
     QCOMPARE(startSession(erste), QString());
     QVERIFY(!erste.db().readOnly());

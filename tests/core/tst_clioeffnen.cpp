@@ -183,17 +183,7 @@ void TestCliOeffnen::heldBookRefusedWhateverItsName() {
     keinKursServer(dir.path());
     const QString path = dir.filePath("b.db");
     createDatabaseFile(path);
-    QVERIFY(QDir(dir.path()).mkdir("sub"));
-    QString name = path;
-    if (art == "symlink") {
-        name = dir.filePath("sub/link.db");
-        QVERIFY(QFile::link(path, name));
-    } else if (art == "hardlink") {
-        name = dir.filePath("sub/hart.db");
-        QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(name).constData()), 0);
-    } else if (art == "dotdot") {
-        name = "sub/../b.db";
-    }
+    const QString name = test::andererName(path, art);
     writeFile(dir.filePath("w.csv"), "Kopf\r\nNeu AG;DE000NEU0001;Aktie;\r\n");
     BuchSperre fenster;
     QCOMPARE(fenster.sperren(path), BuchSperre::Ergebnis::Gesperrt);

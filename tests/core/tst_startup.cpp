@@ -4,15 +4,14 @@
 #include "db/BackupRotation.h"
 #include "db/DbMeldung.h"
 #include "db/Schema.h"
+#include "Schreibsperren.h"
 #include "TestDb.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <unistd.h>
 
 using namespace ww;
 using test::readAll;
@@ -26,34 +25,7 @@ void writeIni(const QString& dir, const QString& active, const QString& v1 = {},
                                                 .toUtf8());
 }
 
-// Makes a file or folder impossible to write for as long as it lives. The
-// tests may run as root, which ignores permission bits; the immutable flag
-// holds for root as well.
-class Schreibschutz final {
-public:
-    explicit Schreibschutz(const QString& path) : m_path(path) {
-        if (geteuid() == 0) {
-            m_ok = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) == 0;
-        } else {
-            m_perms = QFile::permissions(path);
-            m_ok = QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        }
-    }
-    ~Schreibschutz() {
-        if (geteuid() == 0)
-            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), m_path});
-        else
-            QFile::setPermissions(m_path, m_perms);
-    }
-    Schreibschutz(const Schreibschutz&) = delete;
-    Schreibschutz& operator=(const Schreibschutz&) = delete;
-    bool ok() const { return m_ok; }
-
-private:
-    QString m_path;
-    QFileDevice::Permissions m_perms;
-    bool m_ok = false;
-};
+using test::Schreibschutz;
 
 // The rows that tell the states of the tests apart.
 QString brokerNamen(const QString& path) {

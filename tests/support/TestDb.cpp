@@ -5,9 +5,12 @@
 #include "settings/Wertpapiere.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTest>
+#include <unistd.h>
 
 namespace ww::test {
 
@@ -53,6 +56,26 @@ void buchAusSql(const QString& path, const QString& sqlDatei) {
     QVERIFY2(sql.open(QIODevice::ReadOnly), qPrintable(sqlDatei));
     Database db(path, Database::OpenMode::CreateIfMissing);
     db.execScript(QString::fromUtf8(sql.readAll()));
+}
+
+QString andererName(const QString& path, const QString& art) {
+    const QFileInfo info(path);
+    QDir ordner = info.absoluteDir();
+    if (art == QLatin1String("slashes"))
+        return ordner.path() + QStringLiteral("//") + info.fileName();
+    if (art == QLatin1String("direkt"))
+        return path;
+    if (!ordner.exists(QStringLiteral("sub")) && !ordner.mkdir(QStringLiteral("sub")))
+        qFatal("folder sub not made");
+    if (art == QLatin1String("dotdot"))
+        return ordner.filePath(QStringLiteral("sub/../") + info.fileName());
+    const QString name = ordner.filePath(QStringLiteral("sub/") + art + QStringLiteral(".db"));
+    const bool ok = art == QLatin1String("symlink") ? QFile::link(info.absoluteFilePath(), name)
+                                                    : ::link(QFile::encodeName(path).constData(),
+                                                             QFile::encodeName(name).constData()) == 0;
+    if (!ok)
+        qFatal("second name not made");
+    return name;
 }
 
 QString rowText(Database& db, const QString& sql, const Params& params) {

@@ -42,6 +42,12 @@ void buchAnlegen(Database& db);
 // (tests/fixtures/db); the test fails when it cannot be made.
 void buchAusSql(const QString& path, const QString& sqlDatei);
 
+// Another name for the existing file path, by art: "direkt" (path itself),
+// "symlink" or "hardlink" (a link in the folder "sub" beside it), "dotdot"
+// (through "sub/../") or "slashes" (its folder written with "//"). The test
+// fails when the name cannot be made.
+QString andererName(const QString& path, const QString& art);
+
 // The first row of a query as one text, "a|b|c": real numbers with up to 15
 // significant digits (what a double holds exactly), NULL as "NULL", no row
 // as "<keine Zeile>". Compares a stored row in one line.
