@@ -1,0 +1,89 @@
+#include "undo/Aenderung.h"
+
+#include "undo/Aufzeichnung.h"
+#include "undo/Verlauf.h"
+
+#include "undo/SqliteSitzung.h"
+#include <mutex>
+#include <QSet>
+
+namespace ww {
+
+namespace {
+
+// The databases with a recording change; an Aenderung opened on one of them joins it.
+std::mutex g_mutex;
+QSet<const Database*>& offeneAenderungen() {
+    static QSet<const Database*> set;
+    return set;
+}
+
+int tabellenFilter(void*, const char* tabelle) {
+    return wirdAufgezeichnet(tabelle) ? 1 : 0;
+}
+
+} // namespace
+
+Aenderung::Aenderung(Database& db, const QString& beschreibung)
+    : m_db(db), m_beschreibung(beschreibung), m_tx(db) {
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        if (offeneAenderungen().contains(&db))
+            return;
+        offeneAenderungen().insert(&db);
+    }
+    sqlite3_session* session = nullptr;
+    int rc = sqlite3session_create(db.handle(), "main", &session);
+    if (rc == SQLITE_OK) {
+        sqlite3session_table_filter(session, &tabellenFilter, nullptr);
+        rc = sqlite3session_attach(session, nullptr); // every table the filter lets through
+    }
+    if (rc != SQLITE_OK) {
+        sqlite3session_delete(session);
+        std::lock_guard<std::mutex> lock(g_mutex);
+        offeneAenderungen().remove(&db);
+        throw DbError(QStringLiteral("Die Aufzeichnung der Änderung konnte nicht beginnen: %1")
+                          .arg(QString::fromUtf8(sqlite3_errstr(rc))),
+                      rc);
+    }
+    m_session = session;
+}
+
+Aenderung::~Aenderung() {
+    beenden(); // m_tx rolls back afterwards when commit() was not reached
+}
+
+void Aenderung::beenden() {
+    if (!m_session)
+        return;
+    sqlite3session_delete(m_session);
+    m_session = nullptr;
+    std::lock_guard<std::mutex> lock(g_mutex);
+    offeneAenderungen().remove(&m_db);
+}
+
+void Aenderung::commit() {
+    if (m_session) {
+        int n = 0;
+        void* p = nullptr;
+        const int rc = sqlite3session_changeset(m_session, &n, &p);
+        const QByteArray roh = rc == SQLITE_OK ? QByteArray(static_cast<const char*>(p), n) : QByteArray();
+        sqlite3_free(p);
+        if (rc != SQLITE_OK)
+            throw DbError(QStringLiteral("Die Änderung konnte nicht aufgezeichnet werden: %1")
+                              .arg(QString::fromUtf8(sqlite3_errstr(rc))),
+                          rc);
+        beenden();
+        const GefilterteAenderung g = ohneAusgelasseneSpalten(m_db, roh);
+        if (g.zeilen > 0)
+            aenderungSpeichern(m_db, m_beschreibung, g.zeilen, g.changeset);
+    }
+    m_tx.commit();
+}
+
+bool Aenderung::offen(const Database& db) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return offeneAenderungen().contains(&db);
+}
+
+} // namespace ww

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "db/Database.h"
+
+#include <QString>
+
+struct sqlite3_session;
+
+namespace ww {
+
+// One user operation as one undoable change. Used in place of (or around) the
+// operation's Transaction:
+//
+//     Aenderung a(db, QStringLiteral("Kauf Allianz SE"));
+//     ... writes ...
+//     a.commit();
+//
+// It opens the transaction and records every row the operation writes in the
+// recorded tables (undo/Aufzeichnung.h) with SQLite's session extension. On
+// commit() the changeset, without the left-out columns, is stored in the
+// history in the same transaction as the writes themselves, so both are kept
+// or neither. A change that wrote nothing recorded leaves the history alone.
+// Leaving the scope without commit() rolls everything back and records
+// nothing.
+//
+// Created while another Aenderung is open on the same database, it joins that
+// one: its writes become part of the outer change (and its own rollback a
+// savepoint's), and only the outer description is kept. Throws DbError.
+class Aenderung final {
+public:
+    Aenderung(Database& db, const QString& beschreibung);
+    ~Aenderung();
+    Aenderung(const Aenderung&) = delete;
+    Aenderung& operator=(const Aenderung&) = delete;
+
+    void commit();
+
+    // True while an Aenderung records on this database: undo and redo wait
+    // until it is done.
+    static bool offen(const Database& db);
+
+private:
+    void beenden();
+
+    Database& m_db;
+    QString m_beschreibung;
+    Transaction m_tx;
+    sqlite3_session* m_session = nullptr; // null for one that joined an outer change
+};
+
+} // namespace ww

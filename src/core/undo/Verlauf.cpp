@@ -1,0 +1,67 @@
+#include "undo/Verlauf.h"
+
+#include "common/Clock.h"
+#include "common/Formats.h"
+#include "db/Database.h"
+
+namespace ww {
+
+void verlaufAnlegen(Database& db) {
+    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS aenderung (id INTEGER PRIMARY KEY, zeit DATETIME, "
+                           "beschreibung TEXT, zeilen INTEGER DEFAULT (0), changeset BLOB, "
+                           "rueckgaengig INTEGER DEFAULT (0));"));
+}
+
+bool verlaufVorhanden(Database& db) {
+    return db.value(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND "
+                                   "name = 'aenderung';"))
+               .toLongLong() > 0;
+}
+
+qint64 aenderungSpeichern(Database& db, const QString& beschreibung, int zeilen,
+                          const QByteArray& changeset) {
+    verlaufAnlegen(db);
+    db.exec(QStringLiteral("DELETE FROM aenderung WHERE rueckgaengig <> 0;"));
+    db.exec(QStringLiteral("INSERT INTO aenderung (zeit, beschreibung, zeilen, changeset, rueckgaengig) "
+                           "VALUES (:Zeit, :Beschreibung, :Zeilen, :Changeset, 0);"),
+            {{QStringLiteral(":Zeit"), storedDateTimeLong(Clock::now())},
+             {QStringLiteral(":Beschreibung"), beschreibung},
+             {QStringLiteral(":Zeilen"), zeilen},
+             {QStringLiteral(":Changeset"), changeset}});
+    const qint64 id = db.lastInsertId();
+    verlaufBegrenzen(db);
+    return id;
+}
+
+void verlaufBegrenzen(Database& db, int maxAnzahl, qint64 maxBytes) {
+    if (!verlaufVorhanden(db))
+        return;
+    // length() of a blob reads its size from the record, not its bytes.
+    db.exec(QStringLiteral("DELETE FROM aenderung WHERE id < (SELECT max(id) FROM aenderung) AND id <= "
+                           "(SELECT id FROM aenderung ORDER BY id DESC LIMIT 1 OFFSET :Anzahl);"),
+            {{QStringLiteral(":Anzahl"), qMax(maxAnzahl, 1)}});
+    db.exec(QStringLiteral("DELETE FROM aenderung WHERE id < (SELECT max(id) FROM aenderung) AND id <= "
+                           "(SELECT max(id) FROM (SELECT id, sum(length(changeset)) OVER (ORDER BY id DESC) "
+                           "AS summe FROM aenderung) WHERE summe > :Bytes);"),
+            {{QStringLiteral(":Bytes"), maxBytes}});
+}
+
+QVector<AenderungsEintrag> aenderungen(Database& db) {
+    QVector<AenderungsEintrag> result;
+    if (!verlaufVorhanden(db))
+        return result;
+    Statement st(db, QStringLiteral("SELECT id, zeit, beschreibung, zeilen, rueckgaengig FROM aenderung "
+                                    "ORDER BY id DESC;"));
+    while (st.step()) {
+        AenderungsEintrag e;
+        e.id = st.integer(0);
+        e.zeit = QDateTime::fromString(st.text(1), QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+        e.beschreibung = st.text(2);
+        e.zeilen = int(st.integer(3));
+        e.rueckgaengig = st.integer(4) != 0;
+        result.append(e);
+    }
+    return result;
+}
+
+} // namespace ww

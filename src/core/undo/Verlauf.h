@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QVector>
+
+namespace ww {
+
+class Database;
+
+// The history of changes lives in the book, in the table `aenderung`
+// (id, zeit "yyyy-mm-dd hh:nn:ss.zzz", beschreibung, zeilen, changeset,
+// rueckgaengig 0/1), so undo survives a restart and travels with a backup.
+// Older releases do not know the table and leave it alone.
+
+// The history keeps the newest 1,000 changes and at most 64 MB of changesets;
+// the oldest go first. The newest change is always kept, however large.
+inline constexpr int kVerlaufMaxAnzahl = 1000;
+inline constexpr qint64 kVerlaufMaxBytes = 64LL * 1024 * 1024;
+
+// Creates the table when missing (on opening a book that can be written, and
+// before the first record). Throws DbError.
+void verlaufAnlegen(Database& db);
+
+// True when the book holds the table.
+bool verlaufVorhanden(Database& db);
+
+// Stores a recorded change as the newest, drops every undone change (a new
+// change ends the way back to them) and bounds the history. Runs inside the
+// caller's transaction. Returns the new id. Throws DbError.
+qint64 aenderungSpeichern(Database& db, const QString& beschreibung, int zeilen, const QByteArray& changeset);
+
+// Drops the oldest changes beyond the given bounds, keeping the newest.
+void verlaufBegrenzen(Database& db, int maxAnzahl = kVerlaufMaxAnzahl, qint64 maxBytes = kVerlaufMaxBytes);
+
+// One line of the history view.
+struct AenderungsEintrag {
+    qint64 id = 0;
+    QDateTime zeit;
+    QString beschreibung;
+    int zeilen = 0;
+    bool rueckgaengig = false;
+};
+
+// Every recorded change, newest first; empty for a book without the table.
+QVector<AenderungsEintrag> aenderungen(Database& db);
+
+} // namespace ww
