@@ -220,6 +220,7 @@ private Q_SLOTS:
     void bisHierherInEinemSchritt();
     void nurLesenVerweigert();
     void filterLaesstChangesetOhneAusgelasseneUnveraendert();
+    void buchungenDerKontenseite();
 };
 
 void TstAenderungen::rueckgaengigUndWiederholen_data() {
@@ -564,6 +565,41 @@ void TstAenderungen::filterLaesstChangesetOhneAusgelasseneUnveraendert() {
     const GefilterteAenderung g = ohneAusgelasseneSpalten(db, roh);
     QCOMPARE(g.zeilen, 5);
     QCOMPARE(g.changeset.toHex(), roh.toHex());
+}
+
+// The accounts page's new/edit/delete, each one named change; a refused or
+// missing booking records none.
+void TstAenderungen::buchungenDerKontenseite() {
+    Buch b;
+    Database& db = b.db();
+    const QString anfang = inhalt(db);
+    const qint64 neu = buchungNeuErfassen(db, Buch::buchung(QStringLiteral("Zinsen"), 4));
+    QVERIFY(neu > 0);
+    const QString nachNeu = inhalt(db);
+    Buchung x = Buch::buchung(QStringLiteral("Zinsen"), 5);
+    x.id = neu;
+    QVERIFY(buchungBearbeiten(db, x));
+    const QString nachBearbeiten = inhalt(db);
+    QVERIFY(buchungEntfernen(db, b.einzahlung));
+
+    Buchung unsinn = Buch::buchung(QStringLiteral("Zinsen"), qInf());
+    QCOMPARE(buchungNeuErfassen(db, unsinn), 0);
+    unsinn.id = neu;
+    QVERIFY(!buchungBearbeiten(db, unsinn));
+    QVERIFY(!buchungEntfernen(db, 99999));
+
+    QStringList namen;
+    for (const AenderungsEintrag& e : aenderungen(db))
+        namen << e.beschreibung;
+    QCOMPARE(namen, QStringList({QStringLiteral("Buchung löschen"), QStringLiteral("Buchung bearbeiten"),
+                                 QStringLiteral("Neue Buchung")}));
+    QCOMPARE(rueckgaengigText(db), std::optional<QString>(QStringLiteral("Rückgängig: Buchung löschen")));
+    QCOMPARE(rueckgaengigMachen(db).status, UndoStatus::Erledigt);
+    QCOMPARE(inhalt(db), nachBearbeiten);
+    QCOMPARE(rueckgaengigMachen(db).status, UndoStatus::Erledigt);
+    QCOMPARE(inhalt(db), nachNeu);
+    QCOMPARE(rueckgaengigMachen(db).status, UndoStatus::Erledigt);
+    QCOMPARE(inhalt(db), anfang);
 }
 
 QTEST_GUILESS_MAIN(TstAenderungen)

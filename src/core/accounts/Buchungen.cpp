@@ -4,6 +4,7 @@
 #include "common/Formats.h"
 #include "common/Money.h"
 #include "db/Database.h"
+#include "undo/Aenderung.h"
 
 namespace ww {
 
@@ -52,6 +53,27 @@ bool buchungAendern(Database& db, const Buchung& b) {
 bool buchungLoeschen(Database& db, qint64 id) {
     db.exec(QStringLiteral("DELETE FROM konto WHERE id = :ID;"), {{QStringLiteral(":ID"), id}});
     return db.changes() > 0;
+}
+
+qint64 buchungNeuErfassen(Database& db, const Buchung& b) {
+    Aenderung a(db, QStringLiteral("Neue Buchung"));
+    const qint64 id = buchungEinfuegen(db, b);
+    a.commit();
+    return id;
+}
+
+bool buchungBearbeiten(Database& db, const Buchung& b) {
+    Aenderung a(db, QStringLiteral("Buchung bearbeiten"));
+    const bool geaendert = buchungAendern(db, b);
+    a.commit();
+    return geaendert;
+}
+
+bool buchungEntfernen(Database& db, qint64 id) {
+    Aenderung a(db, QStringLiteral("Buchung löschen"));
+    const bool geloescht = buchungLoeschen(db, id);
+    a.commit();
+    return geloescht;
 }
 
 bool notizAendern(Database& db, qint64 id, const QString& notiz) {

@@ -24,6 +24,13 @@ bool buchungAendern(Database& db, const Buchung& b);
 // false when there is no booking with that id (nothing is removed then).
 bool buchungLoeschen(Database& db, qint64 id);
 
+// The same three writes of the accounts page as undoable changes, each one
+// entry of the history ("Neue Buchung", "Buchung bearbeiten", "Buchung
+// löschen"; undo/Aenderung.h). A refused or missing booking records nothing.
+qint64 buchungNeuErfassen(Database& db, const Buchung& b);
+bool buchungBearbeiten(Database& db, const Buchung& b);
+bool buchungEntfernen(Database& db, qint64 id);
+
 // The note edited in the grid; false when there is no booking with that id.
 bool notizAendern(Database& db, qint64 id, const QString& notiz);
 

@@ -52,7 +52,7 @@ qint64 TForm_VKedit::buchungsId() const {
 }
 
 BuchungsFehler TForm_VKedit::schreiben(Database& db, const Buchung& b) {
-    if (buchungAendern(db, b))
+    if (buchungBearbeiten(db, b))
         return BuchungsFehler::Keiner;
     const BuchungsFehler betraege = pruefeBuchungsBetraege(b);
     return betraege != BuchungsFehler::Keiner ? betraege : BuchungsFehler::BuchungFehlt;

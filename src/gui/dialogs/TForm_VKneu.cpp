@@ -46,7 +46,7 @@ void TForm_VKneu::FormShow() {
 }
 
 BuchungsFehler TForm_VKneu::schreiben(Database& db, const Buchung& b) {
-    return buchungEinfuegen(db, b) != 0 ? BuchungsFehler::Keiner : pruefeBuchungsBetraege(b);
+    return buchungNeuErfassen(db, b) != 0 ? BuchungsFehler::Keiner : pruefeBuchungsBetraege(b);
 }
 
 } // namespace ww

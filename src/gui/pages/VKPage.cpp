@@ -391,7 +391,7 @@ void VKPage::MenuItemVKloeschenClick() {
             return;
         }
         if (Prompts::ask(this, kCaption, frageWirklichLoeschen())) {
-            buchungLoeschen(m_session.db(), id);
+            buchungEntfernen(m_session.db(), id);
             if (zeilenNachziehbar()) {
                 // The one row goes; the rest is as a refill would show it.
                 zeilenAendern([&] { m_model->removeGridRow(m_model->rowOfId(id)); });
