@@ -5,7 +5,6 @@
 #include "db/Migration.h"
 #include "db/Schema.h"
 #include "db/SchemaPruefung.h"
-#include "undo/Verlauf.h"
 
 #include <QDir>
 #include <QStringList>
@@ -146,10 +145,8 @@ void schreibenOeffnen(Oeffnung& r, std::unique_ptr<Database> db, const QString& 
     if (alt)
         anpassen(*db, stored);
     // A book that cannot be written is still opened for reading.
-    if (!db->readOnly()) {
+    if (!db->readOnly())
         ensureIndexes(*db);
-        verlaufAnlegen(*db); // the history of changes, for undo; older releases ignore it
-    }
     r.db = std::move(db);
 }
 

@@ -19,8 +19,10 @@ class Database;
 inline constexpr int kVerlaufMaxAnzahl = 1000;
 inline constexpr qint64 kVerlaufMaxBytes = 64LL * 1024 * 1024;
 
-// Creates the table when missing (on opening a book that can be written, and
-// before the first record). Throws DbError.
+// Creates the table when missing. Called with the first recorded change, in
+// its transaction, not on opening: a book that is only opened (or whose
+// opening is refused, e.g. for a wrong password) stays exactly as it was,
+// and every reader treats a missing table as an empty history. Throws DbError.
 void verlaufAnlegen(Database& db);
 
 // True when the book holds the table.
