@@ -37,7 +37,7 @@ struct GefilterteAenderung {
 // The session's changeset without the left-out columns: an update keeps only
 // the recorded columns it changes and is dropped when none remains; an
 // inserted or deleted row keeps every value (the changeset format demands
-// it; undo tolerates a difference there, see wendeAn). A changeset without
+// it; undo tolerates a difference there, see undo/Rueckgaengig.cpp). A changeset without
 // left-out columns comes back byte for byte. Throws DbError.
 GefilterteAenderung ohneAusgelasseneSpalten(Database& db, const QByteArray& changeset);
 
