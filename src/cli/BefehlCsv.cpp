@@ -99,7 +99,7 @@ int befehlImport(QStringList args, Konsole& k) {
         return Fehler;
     ImportErgebnis ergebnis;
     try {
-        ergebnis = csvDateiImportieren(*buch.db, art, datei);
+        ergebnis = csvDateiImportierenAlsAenderung(*buch.db, art, datei);
     } catch (const DbError& e) {
         return fehler(k, dbFehlerMeldung(e));
     }

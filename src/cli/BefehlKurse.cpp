@@ -33,11 +33,11 @@ int befehlKurse(QStringList args, Konsole& k) {
         // Depot and watchlist one after the other, as their two pages do: the
         // ids of the two tables would mix in one run.
         const KursLauf depot = kurseAbrufen(server, depotZiele);
-        depotKurseSpeichern(db, depot.ergebnisse);
+        depotKurseSpeichernAlsAenderung(db, depot.ergebnisse);
         // As on the depot page, the stored valuation follows the new prices.
         const DepotUebersicht u = depotBewerten(db, gschwelleMitDividenden(db), Clock::today());
         const KursLauf watchlist = kurseAbrufen(server, watchlistZiele);
-        watchlistKurseSpeichern(db, watchlist.ergebnisse);
+        watchlistKurseSpeichernAlsAenderung(db, watchlist.ergebnisse);
 
         k.out << "Depot: " << depot.ergebnisse.size() << " von " << depotZiele.size()
               << " Kursen aktualisiert, Marktwert " << betragText(u.marktwert) << ".\n"

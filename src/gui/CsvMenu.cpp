@@ -126,7 +126,7 @@ void CsvMenu::importieren(CsvArt art, QWidget* page, const std::function<void()>
                 return !dialog->wasCanceled();
             };
         }
-        ergebnis = csvDateiImportieren(session.db(), art, path, melden);
+        ergebnis = csvDateiImportierenAlsAenderung(session.db(), art, path, melden);
     }
     switch (ergebnis.status) {
     case ImportErgebnis::Status::Format:

@@ -99,4 +99,13 @@ qint64 dividendeBuchen(Database& db, Buchung b) {
     return buchungEinfuegen(db, b);
 }
 
+bool notizAendernAlsAenderung(Database& db, qint64 id, const QString& notiz) {
+    return alsAenderung(db, QStringLiteral("Notiz bearbeiten"), [&] { return notizAendern(db, id, notiz); });
+}
+
+qint64 dividendeBuchenAlsAenderung(Database& db, const Buchung& b) {
+    return alsAenderung(db, QStringLiteral("Dividende ") + b.wertpapier,
+                        [&] { return dividendeBuchen(db, b); });
+}
+
 } // namespace ww

@@ -1,8 +1,11 @@
 #include "csv/CsvImport.h"
 
+#include "common/Formats.h"
+
 #include "csv/CsvText.h"
 #include "db/Database.h"
 #include "db/DbMeldung.h"
+#include "undo/Aenderung.h"
 
 #include <QFile>
 #include <QList>
@@ -206,6 +209,47 @@ QString importMeldung(const ImportErgebnis& ergebnis) {
         text += QStringLiteral("Zeile %1: ").arg(ergebnis.zeile);
     text += ergebnis.detail + QStringLiteral("\r\nEs wurde nichts importiert.");
     return text;
+}
+
+QString importBeschreibung(CsvArt art, int zeilen) {
+    const bool eins = zeilen == 1;
+    QString was;
+    switch (art) {
+    case CsvArt::Depot:
+        was = eins ? QStringLiteral("Position") : QStringLiteral("Positionen");
+        break;
+    case CsvArt::Orders:
+        was = eins ? QStringLiteral("Order") : QStringLiteral("Orders");
+        break;
+    case CsvArt::Konten:
+        was = eins ? QStringLiteral("Buchung") : QStringLiteral("Buchungen");
+        break;
+    case CsvArt::Wertpapiere:
+        was = eins ? QStringLiteral("Wertpapier") : QStringLiteral("Wertpapieren");
+        break;
+    }
+    return QStringLiteral("Import von %1 %2").arg(formatNumber(zeilen, 0), was);
+}
+
+namespace {
+template <typename F> ImportErgebnis alsImport(Database& db, CsvArt art, F&& importieren) {
+    Aenderung a(db, QStringLiteral("Import"));
+    const ImportErgebnis e = importieren();
+    if (e.status == ImportErgebnis::Status::Fertig)
+        a.beschreibungSetzen(importBeschreibung(art, e.zeilen));
+    a.commit(); // a stopped import has rolled its rows back: nothing to record
+    return e;
+}
+} // namespace
+
+ImportErgebnis csvImportierenAlsAenderung(Database& db, CsvArt art, const QByteArray& inhalt,
+                                          const ImportFortschritt& fortschritt) {
+    return alsImport(db, art, [&] { return csvImportieren(db, art, inhalt, fortschritt); });
+}
+
+ImportErgebnis csvDateiImportierenAlsAenderung(Database& db, CsvArt art, const QString& path,
+                                               const ImportFortschritt& fortschritt) {
+    return alsImport(db, art, [&] { return csvDateiImportieren(db, art, path, fortschritt); });
 }
 
 } // namespace ww

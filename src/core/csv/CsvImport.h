@@ -38,6 +38,14 @@ ImportErgebnis csvImportieren(Database& db, CsvArt art, const QByteArray& inhalt
 ImportErgebnis csvDateiImportieren(Database& db, CsvArt art, const QString& path,
                                    const ImportFortschritt& fortschritt = {});
 
+// The same as one undoable change, named by what it brought: "Import von
+// 1.234 Orders" (importBeschreibung). A stopped import records nothing.
+ImportErgebnis csvImportierenAlsAenderung(Database& db, CsvArt art, const QByteArray& inhalt,
+                                          const ImportFortschritt& fortschritt = {});
+ImportErgebnis csvDateiImportierenAlsAenderung(Database& db, CsvArt art, const QString& path,
+                                               const ImportFortschritt& fortschritt = {});
+QString importBeschreibung(CsvArt art, int zeilen);
+
 // The message for a failed import: the format or error sentence, then the
 // line and what was wrong there.
 QString importMeldung(const ImportErgebnis& ergebnis);

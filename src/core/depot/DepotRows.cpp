@@ -5,6 +5,7 @@
 #include "common/Formats.h"
 #include "common/Money.h"
 #include "db/Database.h"
+#include "undo/Aenderung.h"
 
 namespace ww {
 
@@ -136,6 +137,29 @@ Eingabefehler setAktuellerKurs(Database& db, qint64 id, double kurs) {
          {QStringLiteral(":ID"), id}});
     tx.commit();
     return Eingabefehler::Keiner;
+}
+
+namespace {
+QString positionsName(Database& db, qint64 id) {
+    return db
+        .value(QStringLiteral("SELECT wertpapier FROM depot WHERE id = :ID;"), {{QStringLiteral(":ID"), id}})
+        .toString();
+}
+} // namespace
+
+void setKursabfrageAlsAenderung(Database& db, qint64 id, bool abfrage) {
+    alsAenderung(db, QStringLiteral("Kursabfrage ") + positionsName(db, id),
+                 [&] { setKursabfrage(db, id, abfrage); });
+}
+
+Eingabefehler setStopLossAlsAenderung(Database& db, qint64 id, double sl) {
+    return alsAenderung(db, QStringLiteral("Stop-Loss ") + positionsName(db, id),
+                        [&] { return setStopLoss(db, id, sl); });
+}
+
+Eingabefehler setAktuellerKursAlsAenderung(Database& db, qint64 id, double kurs) {
+    return alsAenderung(db, QStringLiteral("Kurs ") + positionsName(db, id),
+                        [&] { return setAktuellerKurs(db, id, kurs); });
 }
 
 } // namespace ww

@@ -76,4 +76,10 @@ Eingabefehler setStopLoss(Database& db, qint64 id, double sl);
 // stop-loss level when out of range.
 Eingabefehler setAktuellerKurs(Database& db, qint64 id, double kurs);
 
+// The three writes of the depot page as undoable changes: "Kursabfrage
+// <Wertpapier>", "Stop-Loss <Wertpapier>", "Kurs <Wertpapier>".
+void setKursabfrageAlsAenderung(Database& db, qint64 id, bool abfrage);
+Eingabefehler setStopLossAlsAenderung(Database& db, qint64 id, double sl);
+Eingabefehler setAktuellerKursAlsAenderung(Database& db, qint64 id, double kurs);
+
 } // namespace ww

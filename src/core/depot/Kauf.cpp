@@ -5,6 +5,7 @@
 #include "common/Money.h"
 #include "db/Database.h"
 #include "depot/DepotRows.h"
+#include "undo/Aenderung.h"
 
 namespace ww {
 
@@ -189,6 +190,11 @@ KaufErgebnis DepotKaufBuchen(Database& db, const Kauf& k) {
                 {{":Name", k.wertpapier}, {":ISIN", k.isin}, {":Typ", k.typ}});
     tx.commit();
     return result;
+}
+
+KaufErgebnis DepotKaufBuchenAlsAenderung(Database& db, const Kauf& k) {
+    const QString art = k.dialog == KaufDialog::Zukauf ? QStringLiteral("Zukauf") : QStringLiteral("Kauf");
+    return alsAenderung(db, art + QLatin1Char(' ') + k.wertpapier, [&] { return DepotKaufBuchen(db, k); });
 }
 
 } // namespace ww

@@ -3,6 +3,7 @@
 #include "common/Eingabefehler.h"
 #include "db/Database.h"
 #include "depot/Kauf.h"
+#include "undo/Aenderung.h"
 
 namespace ww {
 
@@ -48,6 +49,10 @@ Eingabefehler positionBearbeiten(Database& db, const PositionAenderung& p) {
          {":ISINalt", p.isinAlt},
          {":BrokerAlt", p.brokerAlt}});
     return db.changes() == 0 ? Eingabefehler::PositionFehlt : Eingabefehler::Keiner;
+}
+
+Eingabefehler positionBearbeitenAlsAenderung(Database& db, const PositionAenderung& p) {
+    return alsAenderung(db, QStringLiteral("Position bearbeiten"), [&] { return positionBearbeiten(db, p); });
 }
 
 } // namespace ww

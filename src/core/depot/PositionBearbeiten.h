@@ -37,6 +37,8 @@ Eingabefehler positionWertePruefen(const PositionAenderung& p);
 // written: what positionWertePruefen refuses, and a position that is gone.
 // Throws DbError only on a database failure.
 Eingabefehler positionBearbeiten(Database& db, const PositionAenderung& p);
+// The same as one undoable change, "Position bearbeiten".
+Eingabefehler positionBearbeitenAlsAenderung(Database& db, const PositionAenderung& p);
 
 // Leaving Kurs drops a minus sign (kursNachEingabe); leaving Kurs or Stück
 // sets Preis := Stück × Kurs as displayed (kaufPreis).

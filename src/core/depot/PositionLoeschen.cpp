@@ -1,6 +1,7 @@
 #include "depot/PositionLoeschen.h"
 
 #include "db/Database.h"
+#include "undo/Aenderung.h"
 
 namespace ww {
 
@@ -9,6 +10,12 @@ Eingabefehler positionLoeschen(Database& db, qint64 id, const QString& isin, con
                            "IFNULL(broker, '') = :Broker;"),
             {{":ID", id}, {":ISIN", isin}, {":Broker", broker}});
     return db.changes() == 0 ? Eingabefehler::PositionFehlt : Eingabefehler::Keiner;
+}
+
+Eingabefehler positionLoeschenAlsAenderung(Database& db, qint64 id, const QString& isin,
+                                           const QString& broker) {
+    return alsAenderung(db, QStringLiteral("Position löschen"),
+                        [&] { return positionLoeschen(db, id, isin, broker); });
 }
 
 } // namespace ww

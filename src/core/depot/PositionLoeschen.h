@@ -13,5 +13,8 @@ class Database;
 // this ISIN at this broker (ids of deleted rows can be given out again);
 // otherwise PositionFehlt and nothing is deleted.
 Eingabefehler positionLoeschen(Database& db, qint64 id, const QString& isin, const QString& broker);
+// The same as one undoable change, "Position löschen".
+Eingabefehler positionLoeschenAlsAenderung(Database& db, qint64 id, const QString& isin,
+                                           const QString& broker);
 
 } // namespace ww

@@ -5,6 +5,9 @@
 #include "common/Money.h"
 #include "db/Database.h"
 #include "depot/Kauf.h"
+#include "undo/Aenderung.h"
+
+#include <QRegularExpression>
 
 namespace ww {
 
@@ -109,6 +112,22 @@ SplitErgebnis positionSplitten(Database& db, const Split& s) {
              {":ID", s.positionId}});
     tx.commit();
     return result;
+}
+
+QString splitVerhaeltnis(double stueck, double stueckNeu) {
+    if (stueck <= 0 || stueckNeu <= 0)
+        return {};
+    const auto zahl = [](double x) {
+        return formatNumber(roundDecimals(x, 4), 4, true).remove(QRegularExpression(QStringLiteral(",?0+$")));
+    };
+    return stueckNeu >= stueck ? QStringLiteral("1:") + zahl(stueckNeu / stueck)
+                               : zahl(stueck / stueckNeu) + QStringLiteral(":1");
+}
+
+SplitErgebnis positionSplittenAlsAenderung(Database& db, const Split& s) {
+    return alsAenderung(
+        db, QStringLiteral("Split %1 %2").arg(s.wertpapier, splitVerhaeltnis(s.stueck, s.stueckNeu)),
+        [&] { return positionSplitten(db, s); });
 }
 
 } // namespace ww

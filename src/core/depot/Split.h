@@ -61,6 +61,10 @@ Eingabefehler splitWertePruefen(const Split& s);
 // quantity, rate or price differs from what the dialog showed.
 // Throws DbError only on a database failure.
 SplitErgebnis positionSplitten(Database& db, const Split& s);
+// The same as one undoable change, "Split <Wertpapier> 1:10" (old to new
+// quantity, a reverse split "10:1").
+SplitErgebnis positionSplittenAlsAenderung(Database& db, const Split& s);
+QString splitVerhaeltnis(double stueck, double stueckNeu);
 
 inline QString splitMeldungstitel() {
     return QStringLiteral("Aktien (Reverse) Split");

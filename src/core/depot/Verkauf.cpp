@@ -6,6 +6,7 @@
 #include "db/Database.h"
 #include "depot/DepotRows.h"
 #include "depot/Kauf.h"
+#include "undo/Aenderung.h"
 
 #include <cmath>
 
@@ -117,6 +118,11 @@ VerkaufErgebnis DepotVerkaufBuchen(Database& db, const Verkauf& v) {
     result.orderId = db.lastInsertId();
     tx.commit();
     return result;
+}
+
+VerkaufErgebnis DepotVerkaufBuchenAlsAenderung(Database& db, const Verkauf& v) {
+    return alsAenderung(db, QStringLiteral("Verkauf ") + v.wertpapier,
+                        [&] { return DepotVerkaufBuchen(db, v); });
 }
 
 } // namespace ww

@@ -48,6 +48,8 @@ struct VerkaufErgebnis {
 // whose quantity or rate differs from what the dialog showed (verfuegbar,
 // kaufkurs). Throws DbError only on a database failure.
 VerkaufErgebnis DepotVerkaufBuchen(Database& db, const Verkauf& v);
+// The same as one undoable change, "Verkauf <Wertpapier>".
+VerkaufErgebnis DepotVerkaufBuchenAlsAenderung(Database& db, const Verkauf& v);
 
 // The figures the sale dialog shows while the user types.
 struct VerkaufZahlen {

@@ -5,6 +5,7 @@
 #include "common/Money.h"
 #include "common/TextPool.h"
 #include "db/Database.h"
+#include "undo/Aenderung.h"
 
 #include <cmath>
 
@@ -160,6 +161,14 @@ Eingabefehler orderPruefen(const QString& wertpapier, double stueck, const QStri
     if (roundDecimals(stueck, quantityDecimals(typ)) <= 0)
         return Eingabefehler::StueckNichtPositiv;
     return Eingabefehler::Keiner;
+}
+
+Eingabefehler orderAendernAlsAenderung(Database& db, const Order& o) {
+    return alsAenderung(db, QStringLiteral("Order bearbeiten"), [&] { return orderAendern(db, o); });
+}
+
+bool orderLoeschenAlsAenderung(Database& db, qint64 id) {
+    return alsAenderung(db, QStringLiteral("Order löschen"), [&] { return orderLoeschen(db, id); });
 }
 
 } // namespace ww

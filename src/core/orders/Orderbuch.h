@@ -55,6 +55,10 @@ Eingabefehler orderAendern(Database& db, const Order& o);
 Eingabefehler orderWertePruefen(const Order& o);
 // Deletes one order; the depot is not touched. False when no order has that id.
 bool orderLoeschen(Database& db, qint64 id);
+// The two writes of the order book as undoable changes, "Order bearbeiten"
+// and "Order löschen".
+Eingabefehler orderAendernAlsAenderung(Database& db, const Order& o);
+bool orderLoeschenAlsAenderung(Database& db, qint64 id);
 
 // The values the edit dialog was opened with; the gain of a "Verkauf" is
 // recomputed from them.

@@ -3,6 +3,7 @@
 #include "common/Clock.h"
 #include "db/Database.h"
 #include "prices/PageFetcher.h"
+#include "undo/Aenderung.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -191,6 +192,15 @@ QString kursFehlerText(const QList<KursFehler>& fehler) {
             QStringLiteral("\r\n") + f.name + QStringLiteral(" (") + f.isin + QStringLiteral("): ") + f.grund;
     text += QStringLiteral("\r\n\r\nDie bisher gespeicherten Werte bleiben erhalten.");
     return text;
+}
+
+void depotKurseSpeichernAlsAenderung(Database& db, const QVector<KursErgebnis>& ergebnisse) {
+    alsAenderung(db, QStringLiteral("Kurse abfragen (Depot)"), [&] { depotKurseSpeichern(db, ergebnisse); });
+}
+
+void watchlistKurseSpeichernAlsAenderung(Database& db, const QVector<KursErgebnis>& ergebnisse) {
+    alsAenderung(db, QStringLiteral("Kurse abfragen (Watchlist)"),
+                 [&] { watchlistKurseSpeichern(db, ergebnisse); });
 }
 
 } // namespace ww

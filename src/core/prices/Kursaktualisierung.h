@@ -48,6 +48,10 @@ QVector<KursZiel> watchlistKursZiel(Database& db, qint64 id);
 void depotKurseSpeichern(Database& db, const QVector<KursErgebnis>& ergebnisse);
 // The watchlist keeps no change.
 void watchlistKurseSpeichern(Database& db, const QVector<KursErgebnis>& ergebnisse);
+// The same as one undoable change each, "Kurse abfragen (Depot)" and
+// "Kurse abfragen (Watchlist)"; a run that stored nothing records nothing.
+void depotKurseSpeichernAlsAenderung(Database& db, const QVector<KursErgebnis>& ergebnisse);
+void watchlistKurseSpeichernAlsAenderung(Database& db, const QVector<KursErgebnis>& ergebnisse);
 
 // Fetches the prices of several securities concurrently (at most a few
 // requests per server at once) and cuts them out of their pages. Runs in the

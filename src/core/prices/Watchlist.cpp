@@ -2,6 +2,7 @@
 
 #include "common/Money.h"
 #include "db/Database.h"
+#include "undo/Aenderung.h"
 
 #include <cmath>
 
@@ -27,6 +28,13 @@ Zielkurs zielkursStand(double zielkurs, double kurs) {
     if (ziel == 0)
         return Zielkurs::Keiner;
     return money4(kurs) > ziel ? Zielkurs::NichtErreicht : Zielkurs::Erreicht;
+}
+
+void zielkursSetzenAlsAenderung(Database& db, qint64 id, double zielkurs) {
+    const QString name = db.value(QStringLiteral("SELECT name FROM wertpapiere WHERE id = :ID;"),
+                                  {{QStringLiteral(":ID"), id}})
+                             .toString();
+    alsAenderung(db, QStringLiteral("Zielkurs ") + name, [&] { zielkursSetzen(db, id, zielkurs); });
 }
 
 } // namespace ww

@@ -6,6 +6,7 @@
 #include "depot/Kauf.h"
 #include "savings/NaechsteAusfuehrung.h"
 #include "savings/Sparplan.h"
+#include "undo/Aenderung.h"
 
 namespace ww {
 
@@ -84,6 +85,10 @@ SparAusfuehrungErgebnis sparplanAusfuehren(Database& db, const SparAusfuehrung& 
     result.neuePosition = kauf.neuePosition;
     tx.commit();
     return result;
+}
+
+SparAusfuehrungErgebnis sparplanAusfuehrenAlsAenderung(Database& db, const SparAusfuehrung& a) {
+    return alsAenderung(db, QStringLiteral("Sparplan ausführen"), [&] { return sparplanAusfuehren(db, a); });
 }
 
 } // namespace ww

@@ -44,5 +44,7 @@ double sparPreis(double stueck, double kurs, const QString& typ);
 // are the dialog's checks; then nothing is written. Throws DbError on a
 // database failure, with nothing written either.
 SparAusfuehrungErgebnis sparplanAusfuehren(Database& db, const SparAusfuehrung& a);
+// The same as one undoable change, "Sparplan ausführen".
+SparAusfuehrungErgebnis sparplanAusfuehrenAlsAenderung(Database& db, const SparAusfuehrung& a);
 
 } // namespace ww

@@ -4,6 +4,7 @@
 #include "common/Formats.h"
 #include "db/Database.h"
 #include "savings/Sparplan.h"
+#include "undo/Aenderung.h"
 
 namespace ww {
 
@@ -136,6 +137,33 @@ SparFehler sparplanAktivieren(Database& db, qint64 id, double betrag, const QStr
 SparFehler sparplanLoeschen(Database& db, qint64 id) {
     db.exec(QStringLiteral("DELETE FROM sparplan WHERE id = :ID;"), {{":ID", id}});
     return db.changes() > 0 ? SparFehler::Keiner : SparFehler::PlanFehlt;
+}
+
+SparplanAnlegenErgebnis sparplanAnlegenAlsAenderung(Database& db, const SparplanEingabe& e) {
+    return alsAenderung(db, QStringLiteral("Sparplan anlegen"), [&] { return sparplanAnlegen(db, e); });
+}
+
+SparFehler sparplanAendernAlsAenderung(Database& db, qint64 id, const SparplanEingabe& e) {
+    return alsAenderung(db, QStringLiteral("Sparplan bearbeiten"),
+                        [&] { return sparplanAendern(db, id, e); });
+}
+
+SparFehler sparplanPausierenAlsAenderung(Database& db, qint64 id) {
+    return alsAenderung(db, QStringLiteral("Sparplan pausieren"), [&] { return sparplanPausieren(db, id); });
+}
+
+SparFehler sparplanBeendenAlsAenderung(Database& db, qint64 id) {
+    return alsAenderung(db, QStringLiteral("Sparplan beenden"), [&] { return sparplanBeenden(db, id); });
+}
+
+SparFehler sparplanAktivierenAlsAenderung(Database& db, qint64 id, double betrag, const QString& intervall,
+                                          const QString& tag, const QDate& datumNeu) {
+    return alsAenderung(db, QStringLiteral("Sparplan fortsetzen"),
+                        [&] { return sparplanAktivieren(db, id, betrag, intervall, tag, datumNeu); });
+}
+
+SparFehler sparplanLoeschenAlsAenderung(Database& db, qint64 id) {
+    return alsAenderung(db, QStringLiteral("Sparplan löschen"), [&] { return sparplanLoeschen(db, id); });
 }
 
 } // namespace ww

@@ -48,6 +48,17 @@ SparFehler sparplanAktivieren(Database& db, qint64 id, double betrag, const QStr
 // Deletes the plan whatever its state; PlanFehlt when there was none.
 SparFehler sparplanLoeschen(Database& db, qint64 id);
 
+// The same as undoable changes: "Sparplan anlegen", "Sparplan bearbeiten",
+// "Sparplan pausieren", "Sparplan beenden", "Sparplan fortsetzen",
+// "Sparplan löschen". A refusal records nothing.
+SparplanAnlegenErgebnis sparplanAnlegenAlsAenderung(Database& db, const SparplanEingabe& e);
+SparFehler sparplanAendernAlsAenderung(Database& db, qint64 id, const SparplanEingabe& e);
+SparFehler sparplanPausierenAlsAenderung(Database& db, qint64 id);
+SparFehler sparplanBeendenAlsAenderung(Database& db, qint64 id);
+SparFehler sparplanAktivierenAlsAenderung(Database& db, qint64 id, double betrag, const QString& intervall,
+                                          const QString& tag, const QDate& datumNeu);
+SparFehler sparplanLoeschenAlsAenderung(Database& db, qint64 id);
+
 // The stored text of a plan date; "no date" as 1980-01-01.
 QString sparDatumText(const QDate& d);
 

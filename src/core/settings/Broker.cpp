@@ -1,6 +1,7 @@
 #include "settings/Broker.h"
 
 #include "db/Database.h"
+#include "undo/Aenderung.h"
 
 #include <QStringList>
 
@@ -48,6 +49,19 @@ void brokerStandardSetzen(Database& db, qint64 id, bool angehakt) {
 
 void brokerLoeschen(Database& db, qint64 id) {
     db.exec(QStringLiteral("DELETE FROM broker WHERE id = :ID;"), {{":ID", id}});
+}
+
+qint64 brokerAnlegenAlsAenderung(Database& db, const QString& name, bool standard) {
+    return alsAenderung(db, QStringLiteral("Broker anlegen"),
+                        [&] { return brokerAnlegen(db, name, standard); });
+}
+
+void brokerStandardSetzenAlsAenderung(Database& db, qint64 id, bool angehakt) {
+    alsAenderung(db, QStringLiteral("Standardbroker"), [&] { brokerStandardSetzen(db, id, angehakt); });
+}
+
+void brokerLoeschenAlsAenderung(Database& db, qint64 id) {
+    alsAenderung(db, QStringLiteral("Broker löschen"), [&] { brokerLoeschen(db, id); });
 }
 
 } // namespace ww

@@ -29,4 +29,10 @@ void brokerStandardSetzen(Database& db, qint64 id, bool angehakt);
 
 void brokerLoeschen(Database& db, qint64 id);
 
+// The same as undoable changes: "Broker anlegen", "Standardbroker",
+// "Broker löschen".
+qint64 brokerAnlegenAlsAenderung(Database& db, const QString& name, bool standard);
+void brokerStandardSetzenAlsAenderung(Database& db, qint64 id, bool angehakt);
+void brokerLoeschenAlsAenderung(Database& db, qint64 id);
+
 } // namespace ww

@@ -1,6 +1,7 @@
 #include "settings/Farben.h"
 
 #include "db/Database.h"
+#include "undo/Aenderung.h"
 
 namespace ww {
 
@@ -80,6 +81,14 @@ QStringList wertpapierTypen(Database& db) {
     for (const Row& r : db.rows(QStringLiteral("SELECT typ FROM wp_typ ORDER BY typ;")))
         result << r[0].toString();
     return result;
+}
+
+void farbschemaSpeichernAlsAenderung(Database& db, const QString& name) {
+    alsAenderung(db, QStringLiteral("Farbschema"), [&] { farbschemaSpeichern(db, name); });
+}
+
+void typFarbeSpeichernAlsAenderung(Database& db, const QString& typ, Farbwert wert) {
+    alsAenderung(db, QStringLiteral("Typfarbe ") + typ, [&] { typFarbeSpeichern(db, typ, wert); });
 }
 
 } // namespace ww

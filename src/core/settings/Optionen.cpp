@@ -1,6 +1,7 @@
 #include "settings/Optionen.h"
 
 #include "db/Database.h"
+#include "undo/Aenderung.h"
 
 namespace ww {
 
@@ -15,6 +16,11 @@ void setGschwelleMitDividenden(Database& db, bool mitDividenden) {
 
 QString sqliteVersion(Database& db) {
     return db.value(QStringLiteral("SELECT sqlite_version();")).toString();
+}
+
+void setGschwelleMitDividendenAlsAenderung(Database& db, bool mitDividenden) {
+    alsAenderung(db, QStringLiteral("Gewinnschwelle mit Dividenden"),
+                 [&] { setGschwelleMitDividenden(db, mitDividenden); });
 }
 
 } // namespace ww

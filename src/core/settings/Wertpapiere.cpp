@@ -1,6 +1,7 @@
 #include "settings/Wertpapiere.h"
 
 #include "db/Database.h"
+#include "undo/Aenderung.h"
 
 namespace ww {
 
@@ -58,6 +59,27 @@ std::optional<WertpapierStamm> wertpapierNachName(Database& db, const QString& n
     if (found.isEmpty())
         return std::nullopt;
     return WertpapierStamm{found.first()[0].toString(), found.first()[1].toString()};
+}
+
+qint64 wertpapierAnlegenAlsAenderung(Database& db, const QString& name, const QString& isin,
+                                     const QString& typ, const QString& notiz) {
+    return alsAenderung(db, QStringLiteral("Wertpapier anlegen"),
+                        [&] { return wertpapierAnlegen(db, name, isin, typ, notiz); });
+}
+
+void wertpapierAendernAlsAenderung(Database& db, const Wertpapier& wp) {
+    alsAenderung(db, QStringLiteral("Wertpapier bearbeiten"), [&] { wertpapierAendern(db, wp); });
+}
+
+void watchlistSetzenAlsAenderung(Database& db, qint64 id, bool aufWatchlist) {
+    const QString name = db.value(QStringLiteral("SELECT name FROM wertpapiere WHERE id = :ID;"),
+                                  {{QStringLiteral(":ID"), id}})
+                             .toString();
+    alsAenderung(db, QStringLiteral("Watchlist ") + name, [&] { watchlistSetzen(db, id, aufWatchlist); });
+}
+
+void wertpapierLoeschenAlsAenderung(Database& db, qint64 id) {
+    alsAenderung(db, QStringLiteral("Wertpapier löschen"), [&] { wertpapierLoeschen(db, id); });
 }
 
 } // namespace ww

@@ -3,6 +3,8 @@
 #include "db/Database.h"
 
 #include <QString>
+#include <type_traits>
+#include <utility>
 
 struct sqlite3_session;
 
@@ -35,6 +37,10 @@ public:
 
     void commit();
 
+    // The description, when it is known only after the writes (the rows an
+    // import brought); before commit().
+    void beschreibungSetzen(const QString& beschreibung) { m_beschreibung = beschreibung; }
+
     // True while an Aenderung records on this database: undo and redo wait
     // until it is done.
     static bool offen(const Database& db);
@@ -47,5 +53,19 @@ private:
     Transaction m_tx;
     sqlite3_session* m_session = nullptr; // null for one that joined an outer change
 };
+
+// Runs f as one recorded change and returns its result. A refusal that
+// wrote nothing records nothing; an exception rolls back and records nothing.
+template <typename F> auto alsAenderung(Database& db, const QString& beschreibung, F&& f) {
+    Aenderung a(db, beschreibung);
+    if constexpr (std::is_void_v<std::invoke_result_t<F>>) {
+        std::forward<F>(f)();
+        a.commit();
+    } else {
+        auto ergebnis = std::forward<F>(f)();
+        a.commit();
+        return ergebnis;
+    }
+}
 
 } // namespace ww

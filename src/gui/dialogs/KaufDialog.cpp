@@ -141,7 +141,7 @@ void KaufDialogBasis::speichern() {
     k.inWertpapierListe = inWertpapierListe();
     k.positionId = zukaufPosition();
     KaufErgebnis ergebnis;
-    if (!guarded(this, [&] { ergebnis = DepotKaufBuchen(m_session.db(), k); }))
+    if (!guarded(this, [&] { ergebnis = DepotKaufBuchenAlsAenderung(m_session.db(), k); }))
         return;
     if (ergebnis.fehler != Eingabefehler::Keiner) {
         ablehnen(ergebnis.fehler);

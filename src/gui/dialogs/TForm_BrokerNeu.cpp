@@ -36,7 +36,9 @@ void TForm_BrokerNeu::BitBtnBrokerNeuSpeichernClick() {
                       QStringLiteral("Bitte geben Sie einen Namen für den neuen Broker ein!"));
         return;
     }
-    if (guarded(this, [this] { brokerAnlegen(m_db, EditBrokerNeu->text(), CheckBoxBroker->isChecked()); }))
+    if (guarded(this, [this] {
+            brokerAnlegenAlsAenderung(m_db, EditBrokerNeu->text(), CheckBoxBroker->isChecked());
+        }))
         accept();
 }
 

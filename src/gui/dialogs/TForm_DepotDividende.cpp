@@ -81,7 +81,7 @@ void TForm_DepotDividende::BitBtnDepotDivSpeichernClick() {
                                                               : FloatSpinEditExDepotDivSteuern);
         return;
     }
-    if (guarded(this, [&] { dividendeBuchen(m_db, b); }))
+    if (guarded(this, [&] { dividendeBuchenAlsAenderung(m_db, b); }))
         accept();
 }
 

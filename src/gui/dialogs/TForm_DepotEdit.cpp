@@ -171,7 +171,7 @@ void TForm_DepotEdit::BitBtnDepotEditSpeichernClick() {
         return;
     }
     Eingabefehler fehler = Eingabefehler::Keiner;
-    if (!guarded(this, [&] { fehler = positionBearbeiten(m_session.db(), p); }))
+    if (!guarded(this, [&] { fehler = positionBearbeitenAlsAenderung(m_session.db(), p); }))
         return;
     if (fehler == Eingabefehler::Keiner) {
         accept();

@@ -179,7 +179,7 @@ void TForm_DepotSplit::BitBtnDepotVerkaufSpeichernClick() {
     s.neueIsin = CheckBoxISIN->isChecked();
     s.isinNeu = EditDepotSplitISINneu->text();
     SplitErgebnis ergebnis;
-    if (!guarded(this, [&] { ergebnis = positionSplitten(m_session.db(), s); }))
+    if (!guarded(this, [&] { ergebnis = positionSplittenAlsAenderung(m_session.db(), s); }))
         return;
     switch (ergebnis.fehler) {
     case Eingabefehler::Keiner:

@@ -239,7 +239,7 @@ void TForm_DepotVerkauf::BitBtnDepotVerkaufSpeichernClick() {
     v.verfuegbar = FloatSpinEditExDepotVerkaufStueckVerfuegbar->value();
     v.kaufkurs = FloatSpinEditExDepotVerkaufKaufkurs->value();
     VerkaufErgebnis ergebnis;
-    if (!guarded(this, [&] { ergebnis = DepotVerkaufBuchen(m_session.db(), v); }))
+    if (!guarded(this, [&] { ergebnis = DepotVerkaufBuchenAlsAenderung(m_session.db(), v); }))
         return;
     switch (ergebnis.fehler) {
     case Eingabefehler::Keiner:

@@ -73,7 +73,7 @@ TForm_DepotKurseingabe::TForm_DepotKurseingabe(Database& db, QWidget* parent)
 }
 
 void TForm_DepotKurseingabe::BitBtnDepotKurseingabeClick() {
-    speichern([this] { return setAktuellerKurs(db(), id(), enteredValue()); });
+    speichern([this] { return setAktuellerKursAlsAenderung(db(), id(), enteredValue()); });
 }
 
 TForm_DepotSLeingabe::TForm_DepotSLeingabe(Database& db, QWidget* parent)
@@ -85,7 +85,7 @@ TForm_DepotSLeingabe::TForm_DepotSLeingabe(Database& db, QWidget* parent)
 }
 
 void TForm_DepotSLeingabe::BitBtnDepotSLeingabeClick() {
-    speichern([this] { return setStopLoss(db(), id(), enteredValue()); });
+    speichern([this] { return setStopLossAlsAenderung(db(), id(), enteredValue()); });
 }
 
 } // namespace ww

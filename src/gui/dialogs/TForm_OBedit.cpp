@@ -270,7 +270,7 @@ void TForm_OBedit::BitBtnOBeditSpeichernClick() {
     o.gvp = FloatSpinEditExOBeditGVP->value();
     o.broker = DBLookupComboBoxOBeditBroker->currentText();
     Eingabefehler fehler = Eingabefehler::Keiner;
-    if (!guarded(this, [&] { fehler = orderAendern(m_session.db(), o); }))
+    if (!guarded(this, [&] { fehler = orderAendernAlsAenderung(m_session.db(), o); }))
         return;
     if (fehler != Eingabefehler::Keiner) {
         ablehnen(fehler);

@@ -63,7 +63,7 @@ void TForm_SparEdit::speichern() {
     e.datumErste = DateTimePicker3->date();
     e.tag = m_tag->currentText();
     SparFehler fehler = SparFehler::Keiner;
-    if (!guarded(this, [&] { fehler = sparplanAendern(m_session.db(), m_id, e); }))
+    if (!guarded(this, [&] { fehler = sparplanAendernAlsAenderung(m_session.db(), m_id, e); }))
         return;
     if (fehler != SparFehler::Keiner) {
         ablehnen(fehler);

@@ -104,7 +104,7 @@ void TForm_SparExec::BitBtnSparExecSpeichernClick() {
     a.preis = FloatSpinEditExSparExecBetrag->value();
     a.gebuehr = FloatSpinEditExSparExecGebuehren->value();
     SparAusfuehrungErgebnis ergebnis;
-    if (!guarded(this, [&] { ergebnis = sparplanAusfuehren(m_session.db(), a); }))
+    if (!guarded(this, [&] { ergebnis = sparplanAusfuehrenAlsAenderung(m_session.db(), a); }))
         return;
     if (ergebnis.fehler != SparFehler::Keiner) {
         Prompts::info(this, kTitel, sparFehlerText(ergebnis.fehler));

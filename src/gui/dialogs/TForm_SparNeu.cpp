@@ -36,7 +36,7 @@ void TForm_SparNeu::speichern() {
     e.tag = m_tag->currentText();
     e.broker = m_broker->currentText();
     SparplanAnlegenErgebnis ergebnis;
-    if (!guarded(this, [&] { ergebnis = sparplanAnlegen(m_session.db(), e); }))
+    if (!guarded(this, [&] { ergebnis = sparplanAnlegenAlsAenderung(m_session.db(), e); }))
         return;
     if (ergebnis.fehler != SparFehler::Keiner) {
         ablehnen(ergebnis.fehler);

@@ -27,8 +27,9 @@ void TForm_SparResume::speichern() {
         return;
     SparFehler fehler = SparFehler::Keiner;
     if (!guarded(this, [&] {
-            fehler = sparplanAktivieren(m_session.db(), m_id, m_betrag->value(), m_intervall->currentText(),
-                                        m_tag->currentText(), m_datum->date());
+            fehler = sparplanAktivierenAlsAenderung(m_session.db(), m_id, m_betrag->value(),
+                                                    m_intervall->currentText(), m_tag->currentText(),
+                                                    m_datum->date());
         }))
         return;
     if (fehler != SparFehler::Keiner) {

@@ -53,8 +53,8 @@ void TForm_WPneu::BitBtnWPNeuSpeichernClick() {
         return;
     }
     if (guarded(this, [this] {
-            wertpapierAnlegen(m_db, EditWPname->text(), EditWPisin->text(),
-                              DBLookupComboBoxWPtyp->currentText(), EditWPnotiz->text());
+            wertpapierAnlegenAlsAenderung(m_db, EditWPname->text(), EditWPisin->text(),
+                                          DBLookupComboBoxWPtyp->currentText(), EditWPnotiz->text());
         }))
         accept();
 }

@@ -207,7 +207,7 @@ const DepotPosition* DepotPage::positionInRow(int row) const {
 void DepotPage::CheckBoxGSchwelleChange() {
     const int row = StringGridDepot->selectedRow();
     m_gschwelleDiv = CheckBoxGSchwelle->isChecked();
-    guarded(this, [this] { setGschwelleMitDividenden(m_session.db(), m_gschwelleDiv); });
+    guarded(this, [this] { setGschwelleMitDividendenAlsAenderung(m_session.db(), m_gschwelleDiv); });
     reload();
     StringGridDepot->selectGridRow(row);
 }
@@ -216,7 +216,7 @@ void DepotPage::StringGridDepotCheckboxToggled(int row, int col, bool checked) {
     if (col != DS_Abfrage)
         return;
     const qint64 id = m_model->rowId(row);
-    if (!guarded(this, [&] { setKursabfrage(m_session.db(), id, checked); }))
+    if (!guarded(this, [&] { setKursabfrageAlsAenderung(m_session.db(), id, checked); }))
         m_model->setCheck(row, col, !checked);
 }
 
@@ -294,7 +294,7 @@ void DepotPage::BitBtnDepotKurseAbfragenClick() {
     LabelKurseAktualisieren->show();
     const KursLauf lauf = kurseMitFortschritt(window(), m_session, ziele);
     LabelKurseAktualisieren->hide();
-    guarded(this, [&] { depotKurseSpeichern(m_session.db(), lauf.ergebnisse); });
+    guarded(this, [&] { depotKurseSpeichernAlsAenderung(m_session.db(), lauf.ergebnisse); });
     reload();
     StringGridDepot->selectGridRow(0);
     kursFehlerMelden(this, lauf.fehler);
@@ -308,7 +308,7 @@ void DepotPage::MenuItemDepotEinzelabfrageClick() {
     if (!guarded(this, [&] { ziele = depotKursZiel(m_session.db(), id); }))
         return;
     const KursLauf lauf = kurseMitFortschritt(window(), m_session, ziele);
-    guarded(this, [&] { depotKurseSpeichern(m_session.db(), lauf.ergebnisse); });
+    guarded(this, [&] { depotKurseSpeichernAlsAenderung(m_session.db(), lauf.ergebnisse); });
     reload();
     kursFehlerMelden(this, lauf.fehler);
 }
@@ -348,7 +348,7 @@ void DepotPage::MenuItemDepotLoeschenClick() {
     const qint64 id = p->id;
     const QString isin = p->isin;
     const QString broker = p->broker;
-    guarded(this, [&] { positionLoeschen(m_session.db(), id, isin, broker); });
+    guarded(this, [&] { positionLoeschenAlsAenderung(m_session.db(), id, isin, broker); });
     reload(); // the same row number stays selected
 }
 

@@ -85,7 +85,9 @@ void FarbenPanel::schemaAnwenden() {
 
 void FarbenPanel::ComboBoxFarbschemaChange() {
     schemaAnwenden();
-    guarded(this, [this] { farbschemaSpeichern(m_session.db(), Appearance::instance().scheme().name); });
+    guarded(this, [this] {
+        farbschemaSpeichernAlsAenderung(m_session.db(), Appearance::instance().scheme().name);
+    });
 }
 
 void FarbenPanel::loadTypeColours() {
@@ -117,7 +119,7 @@ void FarbenPanel::chooseTypeColour(const QString& typ) {
     if (!Prompts::colour(window(), QStringLiteral("Farbe auswählen "), &chosen, custom))
         return;
     m_lastChosen = chosen;
-    guarded(this, [&] { typFarbeSpeichern(m_session.db(), typ, toFarbwert(chosen)); });
+    guarded(this, [&] { typFarbeSpeichernAlsAenderung(m_session.db(), typ, toFarbwert(chosen)); });
     m_swatches.value(typ)->setColour(chosen);
     Appearance::instance().setTypeColour(typ, chosen);
 }

@@ -124,7 +124,7 @@ void WatchlistPage::BitBtnWLKurseAbfragenClick() {
     LabelKurseAktualisieren2->show();
     const KursLauf lauf = kurseMitFortschritt(window(), m_session, ziele);
     LabelKurseAktualisieren2->hide();
-    guarded(this, [&] { watchlistKurseSpeichern(m_session.db(), lauf.ergebnisse); });
+    guarded(this, [&] { watchlistKurseSpeichernAlsAenderung(m_session.db(), lauf.ergebnisse); });
     TabSheetWLEnter();
     StringGridWL->selectGridRow(0);
     kursFehlerMelden(this, lauf.fehler);
@@ -138,7 +138,7 @@ void WatchlistPage::MenuItemWLKursAbfragenClick() {
     if (!guarded(this, [&] { ziele = watchlistKursZiel(m_session.db(), id); }))
         return;
     const KursLauf lauf = kurseMitFortschritt(window(), m_session, ziele);
-    guarded(this, [&] { watchlistKurseSpeichern(m_session.db(), lauf.ergebnisse); });
+    guarded(this, [&] { watchlistKurseSpeichernAlsAenderung(m_session.db(), lauf.ergebnisse); });
     TabSheetWLEnter();
     kursFehlerMelden(this, lauf.fehler);
 }
@@ -149,7 +149,7 @@ void WatchlistPage::MenuItemWLloeschenClick() {
     const qint64 id = StringGridWL->selectedId();
     if (id != 0 && Prompts::ask(this, QStringLiteral("Wertwacht"),
                                 QStringLiteral("Möchten Sie das Wertpapier wirklich von der WL entfernen?")))
-        guarded(this, [&] { watchlistSetzen(m_session.db(), id, false); });
+        guarded(this, [&] { watchlistSetzenAlsAenderung(m_session.db(), id, false); });
     TabSheetWLEnter();
 }
 

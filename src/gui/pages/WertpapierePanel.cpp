@@ -151,7 +151,7 @@ void WertpapierePanel::BitBtnWPloeschenClick() {
         const qint64 id = StringGridWP->selectedId();
         if (row >= 0 && Prompts::ask(this, QStringLiteral("Wertwacht"), frageWirklichLoeschen())) {
             m_model->removeGridRow(row);
-            wertpapierLoeschen(m_session.db(), id);
+            wertpapierLoeschenAlsAenderung(m_session.db(), id);
             refreshSearchList();
             StringGridWP->applyHeight(Appearance::instance().gridFactor());
             StringGridWP->selectGridRow(qMin(row, m_model->rowCount() - 1));
@@ -178,7 +178,7 @@ void WertpapierePanel::StringGridWPEditingDone(int row, int) {
         return;
     const Wertpapier wp = *record;
     guarded(this, [&] {
-        wertpapierAendern(m_session.db(), wp);
+        wertpapierAendernAlsAenderung(m_session.db(), wp);
         refreshSearchList();
     });
 }
@@ -187,7 +187,7 @@ void WertpapierePanel::StringGridWPCheckboxToggled(int row, int col, bool checke
     if (col != WP_WL)
         return;
     const qint64 id = m_model->rowId(row);
-    if (!guarded(this, [&] { watchlistSetzen(m_session.db(), id, checked); }))
+    if (!guarded(this, [&] { watchlistSetzenAlsAenderung(m_session.db(), id, checked); }))
         m_model->setCheck(row, col, !checked);
 }
 
