@@ -160,6 +160,20 @@ QString meldungVersionZuNeu(const QString& path, const QString& stored) {
         .arg(path, stored, kSchemaVersion);
 }
 
+namespace {
+
+// A migration is not undoable, and the recorded changes of the older layout
+// would not fit the new one: the undo history goes with the first step, in
+// its transaction. A book without the history table has nothing to clear.
+void verlaufLeeren(Database& db) {
+    if (db.value(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND "
+                                "name = 'aenderung';"))
+            .toInt() > 0)
+        db.exec(QStringLiteral("DELETE FROM aenderung;"));
+}
+
+} // namespace
+
 void migrateSchema(Database& db, const std::function<void(int)>& beforeCommit) {
     const std::optional<QString> stored = gespeicherteVersion(db);
     if (!stored)
@@ -170,11 +184,16 @@ void migrateSchema(Database& db, const std::function<void(int)>& beforeCommit) {
         return;
     double working = versionsNummer(*stored);
     int nummer = 0;
+    bool verlaufGeleert = false;
     for (const Schritt& schritt : kSchritte) {
         ++nummer;
         if (working > schritt.schwelle)
             continue;
         Transaction tx(db);
+        if (!verlaufGeleert) {
+            verlaufLeeren(db);
+            verlaufGeleert = true;
+        }
         schritt.ausfuehren(db);
         versionSchreiben(db, QString::fromLatin1(schritt.danach));
         if (beforeCommit)
@@ -183,6 +202,8 @@ void migrateSchema(Database& db, const std::function<void(int)>& beforeCommit) {
         working = versionsNummer(QString::fromLatin1(schritt.danach));
     }
     Transaction tx(db);
+    if (!verlaufGeleert)
+        verlaufLeeren(db);
     versionSchreiben(db, kSchemaVersion);
     tx.commit();
 }
