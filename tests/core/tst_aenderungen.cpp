@@ -1,14 +1,24 @@
 #include "accounts/Buchungen.h"
 #include "common/Clock.h"
 #include "csv/CsvImport.h"
+#include "db/Migration.h"
 #include "db/Passwort.h"
 #include "depot/DepotRows.h"
 #include "depot/Kauf.h"
+#include "depot/PositionBearbeiten.h"
+#include "depot/PositionLoeschen.h"
 #include "depot/Split.h"
 #include "depot/Valuation.h"
 #include "depot/Verkauf.h"
+#include "orders/Orderbuch.h"
+#include "prices/Kursaktualisierung.h"
+#include "prices/Watchlist.h"
+#include "savings/SparplanAusfuehrung.h"
+#include "savings/SparplanBefehle.h"
 #include "settings/Broker.h"
 #include "settings/Farben.h"
+#include "settings/Optionen.h"
+#include "settings/Wertpapiere.h"
 #include "TestDb.h"
 #include "undo/Aenderung.h"
 #include "undo/Aufzeichnung.h"
@@ -16,6 +26,7 @@
 #include "undo/Verlauf.h"
 
 #include "undo/SqliteSitzung.h"
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace ww;
@@ -26,12 +37,16 @@ namespace {
 const QDateTime kZeit(QDate(2024, 3, 5), QTime(10, 30));
 const QString kBasf = QStringLiteral("DE000BASF111");
 
-// The small book every case starts from: two brokers, two securities, a BASF
-// position, a deposit and a dividend, valued.
+// The small book every case starts from: two brokers, two securities (BASF
+// on the watchlist), a BASF position, its order, a savings plan, a deposit
+// and a dividend, valued.
 struct Buch {
     TestDb t;
     qint64 basf = 0;
     qint64 einzahlung = 0;
+    qint64 basfWp = 0;
+    qint64 order = 0;
+    qint64 plan = 0;
     Buch() {
         Clock::set(kZeit);
         buchAnlegen(*t.db);
@@ -42,6 +57,15 @@ struct Buch {
                                        .aktuellerkurs = 45});
         einzahlung = buchungEinfuegen(*t.db, buchung(QStringLiteral("Einzahlung"), 1000));
         buchungEinfuegen(*t.db, buchung(QStringLiteral("Dividende"), 12.5, kBasf));
+        basfWp = t.db->value(QStringLiteral("SELECT id FROM wertpapiere WHERE isin = :I;"), {{":I", kBasf}})
+                     .toLongLong();
+        watchlistSetzen(*t.db, basfWp, true);
+        t.db->exec(QStringLiteral("INSERT INTO orderbuch (datum, art, isin, wertpapier, typ, stueck, kurs, "
+                                  "gebuehr, steuern, preis, gv, gvp, broker) VALUES ('2023-01-10 09:00', "
+                                  "'Kauf', :I, 'BASF SE', 'Aktie', 10, 40, 1, 0, 400, 0, 0, 'Comdirect');"),
+                   {{":I", kBasf}});
+        order = t.db->lastInsertId();
+        plan = sparplanAnlegen(*t.db, sparplan(50)).id;
         depotBewerten(*t.db, false, kZeit.date());
     }
     Database& db() { return *t.db; }
@@ -55,6 +79,17 @@ struct Buch {
         b.isin = isin;
         b.notiz = QStringLiteral("Notiz");
         return b;
+    }
+
+    static SparplanEingabe sparplan(double betrag) {
+        return {.wp = QStringLiteral("BASF SE"),
+                .typ = QStringLiteral("Aktie"),
+                .isin = kBasf,
+                .intervall = QStringLiteral("monatlich"),
+                .tag = QStringLiteral(" 01."),
+                .broker = QStringLiteral("Comdirect"),
+                .betrag = betrag,
+                .datumNeu = QDate(2024, 4, 1)};
     }
 };
 
@@ -131,55 +166,166 @@ Split split(Database& db, qint64 id, double stueckNeu) {
     return s;
 }
 
-// The user operations of the table below, each a real core operation.
+// What a case needs before the state it starts from is taken.
+void vorbereiten(Buch& b, const QString& art) {
+    if (art == QLatin1String("sparplan-fortsetzen"))
+        QCOMPARE(sparplanPausieren(b.db(), b.plan), SparFehler::Keiner);
+}
+
+// The user operations of the table below, each the recorded core operation
+// the pages, dialogs and the command line call.
 void ausfuehren(Buch& b, const QString& art) {
     Database& db = b.db();
     if (art == QLatin1String("kauf-neu")) {
-        QCOMPARE(
-            DepotKaufBuchen(db, kauf(QStringLiteral("DE0008404005"), QStringLiteral("Allianz SE"), 3, 250))
-                .fehler,
-            Eingabefehler::Keiner);
+        QCOMPARE(DepotKaufBuchenAlsAenderung(
+                     db, kauf(QStringLiteral("DE0008404005"), QStringLiteral("Allianz SE"), 3, 250))
+                     .fehler,
+                 Eingabefehler::Keiner);
     } else if (art == QLatin1String("zukauf")) {
         Kauf k = kauf(kBasf, QStringLiteral("BASF SE"), 5, 44);
         k.dialog = KaufDialog::Zukauf;
         k.positionId = b.basf;
-        QCOMPARE(DepotKaufBuchen(db, k).fehler, Eingabefehler::Keiner);
+        QCOMPARE(DepotKaufBuchenAlsAenderung(db, k).fehler, Eingabefehler::Keiner);
+    } else if (art == QLatin1String("kauf-opt")) {
+        Kauf k = kauf(QString(), QStringLiteral("Gold"), 2, 1900);
+        k.dialog = KaufDialog::KaufOpt;
+        k.inWertpapierListe = true;
+        QCOMPARE(DepotKaufBuchenAlsAenderung(db, k).fehler, Eingabefehler::Keiner);
     } else if (art == QLatin1String("verkauf-teil")) {
-        QCOMPARE(DepotVerkaufBuchen(db, verkauf(db, b.basf, 4, 50)).fehler, Eingabefehler::Keiner);
+        QCOMPARE(DepotVerkaufBuchenAlsAenderung(db, verkauf(db, b.basf, 4, 50)).fehler,
+                 Eingabefehler::Keiner);
     } else if (art == QLatin1String("verkauf-voll")) {
-        const VerkaufErgebnis e = DepotVerkaufBuchen(db, verkauf(db, b.basf, 10, 50));
+        const VerkaufErgebnis e = DepotVerkaufBuchenAlsAenderung(db, verkauf(db, b.basf, 10, 50));
         QCOMPARE(e.fehler, Eingabefehler::Keiner);
         QVERIFY(e.vollverkauf);
     } else if (art == QLatin1String("split")) {
-        QCOMPARE(positionSplitten(db, split(db, b.basf, 100)).fehler, Eingabefehler::Keiner);
+        QCOMPARE(positionSplittenAlsAenderung(db, split(db, b.basf, 100)).fehler, Eingabefehler::Keiner);
+    } else if (art == QLatin1String("split-rueck")) {
+        QCOMPARE(positionSplittenAlsAenderung(db, split(db, b.basf, 4)).fehler, Eingabefehler::Keiner);
+    } else if (art == QLatin1String("position-bearbeiten")) {
+        PositionAenderung p;
+        p.positionId = b.basf;
+        p.isinAlt = kBasf;
+        p.brokerAlt = QStringLiteral("Comdirect");
+        p.broker = QStringLiteral("Trade Republic");
+        p.wertpapier = QStringLiteral("BASF SE");
+        p.isin = kBasf;
+        p.typ = QStringLiteral("Aktie");
+        p.stueck = 12;
+        p.kaufkurs = 40;
+        p.kaufpreis = 480;
+        QCOMPARE(positionBearbeitenAlsAenderung(db, p), Eingabefehler::Keiner);
+    } else if (art == QLatin1String("position-loeschen")) {
+        QCOMPARE(positionLoeschenAlsAenderung(db, b.basf, kBasf, QStringLiteral("Comdirect")),
+                 Eingabefehler::Keiner);
+    } else if (art == QLatin1String("dividende")) {
+        Buchung d = Buch::buchung(QString(), 20, kBasf);
+        d.wertpapier = QStringLiteral("BASF SE");
+        QVERIFY(dividendeBuchenAlsAenderung(db, d) > 0);
     } else if (art == QLatin1String("kurs-manuell")) {
-        QCOMPARE(setAktuellerKurs(db, b.basf, 51.25), Eingabefehler::Keiner);
+        QCOMPARE(setAktuellerKursAlsAenderung(db, b.basf, 51.25), Eingabefehler::Keiner);
+    } else if (art == QLatin1String("stop-loss")) {
+        QCOMPARE(setStopLossAlsAenderung(db, b.basf, 38), Eingabefehler::Keiner);
+    } else if (art == QLatin1String("kursabfrage")) {
+        setKursabfrageAlsAenderung(db, b.basf, false);
     } else if (art == QLatin1String("buchung-neu")) {
-        QVERIFY(buchungEinfuegen(db, Buch::buchung(QStringLiteral("Zinsen"), 3.2)) > 0);
+        QVERIFY(buchungNeuErfassen(db, Buch::buchung(QStringLiteral("Zinsen"), 3.2)) > 0);
     } else if (art == QLatin1String("buchung-aendern")) {
         Buchung x = Buch::buchung(QStringLiteral("Einzahlung"), 1500);
         x.id = b.einzahlung;
         x.notiz = QStringLiteral("geändert");
-        QVERIFY(buchungAendern(db, x));
+        QVERIFY(buchungBearbeiten(db, x));
     } else if (art == QLatin1String("buchung-loeschen")) {
-        QVERIFY(buchungLoeschen(db, b.einzahlung));
-    } else if (art == QLatin1String("broker-anlegen")) {
-        QVERIFY(brokerAnlegen(db, QStringLiteral("Scalable"), true) > 0); // moves the standard mark too
-    } else if (art == QLatin1String("broker-loeschen")) {
-        brokerLoeschen(
-            db,
-            db.value(QStringLiteral("SELECT id FROM broker WHERE name = 'Trade Republic';")).toLongLong());
-    } else if (art == QLatin1String("farbschema")) {
-        farbschemaSpeichern(db, farbschemata().last().name);
+        QVERIFY(buchungEntfernen(db, b.einzahlung));
+    } else if (art == QLatin1String("notiz")) {
+        QVERIFY(notizAendernAlsAenderung(db, b.einzahlung, QStringLiteral("neu")));
+    } else if (art == QLatin1String("order-bearbeiten")) {
+        Order o = orderLesen(db, b.order).value();
+        o.stueck = 12;
+        o.preis = 480;
+        QCOMPARE(orderAendernAlsAenderung(db, o), Eingabefehler::Keiner);
+    } else if (art == QLatin1String("order-loeschen")) {
+        QVERIFY(orderLoeschenAlsAenderung(db, b.order));
+    } else if (art == QLatin1String("sparplan-anlegen")) {
+        QCOMPARE(sparplanAnlegenAlsAenderung(db, Buch::sparplan(25)).fehler, SparFehler::Keiner);
+    } else if (art == QLatin1String("sparplan-bearbeiten")) {
+        QCOMPARE(sparplanAendernAlsAenderung(db, b.plan, Buch::sparplan(75)), SparFehler::Keiner);
+    } else if (art == QLatin1String("sparplan-pausieren")) {
+        QCOMPARE(sparplanPausierenAlsAenderung(db, b.plan), SparFehler::Keiner);
+    } else if (art == QLatin1String("sparplan-fortsetzen")) {
+        QCOMPARE(sparplanAktivierenAlsAenderung(db, b.plan, 60, QStringLiteral("monatlich"),
+                                                QStringLiteral(" 01."), QDate(2024, 5, 1)),
+                 SparFehler::Keiner);
+    } else if (art == QLatin1String("sparplan-beenden")) {
+        QCOMPARE(sparplanBeendenAlsAenderung(db, b.plan), SparFehler::Keiner);
+    } else if (art == QLatin1String("sparplan-ausfuehren")) {
+        const SparAusfuehrung a{.planId = b.plan,
+                                .datum = kZeit,
+                                .stueck = 1,
+                                .kurs = 45,
+                                .preis = sparPreis(1, 45, QStringLiteral("Aktie")),
+                                .gebuehr = 1};
+        QCOMPARE(sparplanAusfuehrenAlsAenderung(db, a).fehler, SparFehler::Keiner);
+    } else if (art == QLatin1String("sparplan-loeschen")) {
+        QCOMPARE(sparplanLoeschenAlsAenderung(db, b.plan), SparFehler::Keiner);
+    } else if (art == QLatin1String("zielkurs")) {
+        zielkursSetzenAlsAenderung(db, b.basfWp, 60);
+    } else if (art == QLatin1String("kurse-depot")) {
+        depotKurseSpeichernAlsAenderung(db,
+                                        {{b.basf, {47.5, 1.25, QStringLiteral("2024-03-05 10:00:00.000")}}});
+    } else if (art == QLatin1String("kurse-watchlist")) {
+        watchlistKurseSpeichernAlsAenderung(
+            db, {{b.basfWp, {47.5, 1.25, QStringLiteral("2024-03-05 10:00:00.000")}}});
     } else if (art == QLatin1String("csv-import")) {
         const ImportErgebnis e =
-            csvImportieren(db, CsvArt::Konten,
-                           "Datum;Buchungsart;Kontoname;Betrag;Steuern;ISIN;Wertpapier;Notiz\n"
-                           "2024-01-02;Einzahlung;Comdirect;500,00;0;;;a\n"
-                           "2024-01-03;Gebühren;Comdirect;-4,90;0;;;b\n"
-                           "2024-01-04;Dividende;Comdirect;7,10;1,20;DE000BASF111;BASF SE;c\n");
+            csvImportierenAlsAenderung(db, CsvArt::Konten,
+                                       "Datum;Buchungsart;Kontoname;Betrag;Steuern;ISIN;Wertpapier;Notiz\n"
+                                       "2024-01-02;Einzahlung;Comdirect;500,00;0;;;a\n"
+                                       "2024-01-03;Gebühren;Comdirect;-4,90;0;;;b\n"
+                                       "2024-01-04;Dividende;Comdirect;7,10;1,20;DE000BASF111;BASF SE;c\n");
         QCOMPARE(e.status, ImportErgebnis::Status::Fertig);
         QCOMPARE(e.zeilen, 3);
+    } else if (art == QLatin1String("csv-import-orders")) {
+        QByteArray csv =
+            "Datum;Art;ISIN;Wertpapier;Typ;Stueck;Kurs;Gebuehren;Steuern;Preis;Gewinn/Verlust;GV "
+            "Prozent;Broker\n";
+        for (int i = 0; i < 1234; ++i)
+            csv += "2024-01-02 09:00;Kauf;DE000BASF111;BASF SE;Aktie;1;" + QByteArray::number(40 + i % 7) +
+                   ";1;0;40;0;0;Comdirect\n";
+        const ImportErgebnis e = csvImportierenAlsAenderung(db, CsvArt::Orders, csv);
+        QCOMPARE(e.status, ImportErgebnis::Status::Fertig);
+        QCOMPARE(e.zeilen, 1234);
+    } else if (art == QLatin1String("broker-anlegen")) {
+        QVERIFY(brokerAnlegenAlsAenderung(db, QStringLiteral("Scalable"), true) >
+                0); // moves the standard mark too
+    } else if (art == QLatin1String("broker-standard")) {
+        brokerStandardSetzenAlsAenderung(
+            db, db.value(QStringLiteral("SELECT id FROM broker WHERE name = 'Trade Republic';")).toLongLong(),
+            true);
+    } else if (art == QLatin1String("broker-loeschen")) {
+        brokerLoeschenAlsAenderung(
+            db,
+            db.value(QStringLiteral("SELECT id FROM broker WHERE name = 'Trade Republic';")).toLongLong());
+    } else if (art == QLatin1String("wertpapier-anlegen")) {
+        QVERIFY(wertpapierAnlegenAlsAenderung(db, QStringLiteral("Allianz SE"),
+                                              QStringLiteral("DE0008404005"), QStringLiteral("Aktie"),
+                                              QStringLiteral("Versicherer")) > 0);
+    } else if (art == QLatin1String("wertpapier-bearbeiten")) {
+        wertpapierAendernAlsAenderung(db, {.id = b.basfWp,
+                                           .name = QStringLiteral("BASF"),
+                                           .isin = kBasf,
+                                           .typ = QStringLiteral("Aktie"),
+                                           .notiz = QStringLiteral("Chemie")});
+    } else if (art == QLatin1String("wertpapier-loeschen")) {
+        wertpapierLoeschenAlsAenderung(db, b.basfWp);
+    } else if (art == QLatin1String("watchlist")) {
+        watchlistSetzenAlsAenderung(db, b.basfWp, false);
+    } else if (art == QLatin1String("farbschema")) {
+        farbschemaSpeichernAlsAenderung(db, farbschemata().last().name);
+    } else if (art == QLatin1String("typfarbe")) {
+        typFarbeSpeichernAlsAenderung(db, QStringLiteral("Aktie"), 0x00FF00);
+    } else if (art == QLatin1String("gschwelle")) {
+        setGschwelleMitDividendenAlsAenderung(db, !gschwelleMitDividenden(db));
     } else {
         QFAIL(qPrintable(art));
     }
@@ -221,42 +367,84 @@ private Q_SLOTS:
     void nurLesenVerweigert();
     void filterLaesstChangesetOhneAusgelasseneUnveraendert();
     void buchungenDerKontenseite();
+    void abgelehnteOperationZeichnetNichtsAuf();
+    void anpassungLeertVerlauf();
 };
 
 void TstAenderungen::rueckgaengigUndWiederholen_data() {
     QTest::addColumn<QString>("art");
-    for (const char* art : {"kauf-neu", "zukauf", "verkauf-teil", "verkauf-voll", "split", "kurs-manuell",
-                            "buchung-neu", "buchung-aendern", "buchung-loeschen", "broker-anlegen",
-                            "broker-loeschen", "farbschema", "csv-import"})
-        QTest::newRow(art) << QString::fromLatin1(art);
+    QTest::addColumn<QString>("beschreibung");
+    const QList<std::pair<const char*, const char*>> faelle = {
+        {"kauf-neu", "Kauf Allianz SE"},
+        {"zukauf", "Zukauf BASF SE"},
+        {"kauf-opt", "Kauf Gold"},
+        {"verkauf-teil", "Verkauf BASF SE"},
+        {"verkauf-voll", "Verkauf BASF SE"},
+        {"split", "Split BASF SE 1:10"},
+        {"split-rueck", "Split BASF SE 2,5:1"},
+        {"position-bearbeiten", "Position bearbeiten"},
+        {"position-loeschen", "Position löschen"},
+        {"dividende", "Dividende BASF SE"},
+        {"kurs-manuell", "Kurs BASF SE"},
+        {"stop-loss", "Stop-Loss BASF SE"},
+        {"kursabfrage", "Kursabfrage BASF SE"},
+        {"buchung-neu", "Neue Buchung"},
+        {"buchung-aendern", "Buchung bearbeiten"},
+        {"buchung-loeschen", "Buchung löschen"},
+        {"notiz", "Notiz bearbeiten"},
+        {"order-bearbeiten", "Order bearbeiten"},
+        {"order-loeschen", "Order löschen"},
+        {"sparplan-anlegen", "Sparplan anlegen"},
+        {"sparplan-bearbeiten", "Sparplan bearbeiten"},
+        {"sparplan-pausieren", "Sparplan pausieren"},
+        {"sparplan-fortsetzen", "Sparplan fortsetzen"},
+        {"sparplan-beenden", "Sparplan beenden"},
+        {"sparplan-ausfuehren", "Sparplan ausführen"},
+        {"sparplan-loeschen", "Sparplan löschen"},
+        {"zielkurs", "Zielkurs BASF SE"},
+        {"kurse-depot", "Kurse abfragen (Depot)"},
+        {"kurse-watchlist", "Kurse abfragen (Watchlist)"},
+        {"csv-import", "Import von 3 Buchungen"},
+        {"csv-import-orders", "Import von 1.234 Orders"},
+        {"broker-anlegen", "Broker anlegen"},
+        {"broker-standard", "Standardbroker"},
+        {"broker-loeschen", "Broker löschen"},
+        {"wertpapier-anlegen", "Wertpapier anlegen"},
+        {"wertpapier-bearbeiten", "Wertpapier bearbeiten"},
+        {"wertpapier-loeschen", "Wertpapier löschen"},
+        {"watchlist", "Watchlist BASF SE"},
+        {"farbschema", "Farbschema"},
+        {"typfarbe", "Typfarbe Aktie"},
+        {"gschwelle", "Gewinnschwelle mit Dividenden"},
+    };
+    for (const auto& [art, beschreibung] : faelle)
+        QTest::newRow(art) << QString::fromLatin1(art) << QString::fromUtf8(beschreibung);
 }
 
 void TstAenderungen::rueckgaengigUndWiederholen() {
     QFETCH(QString, art);
+    QFETCH(QString, beschreibung);
     Buch b;
+    vorbereiten(b, art);
     const QString vorher = inhalt(b.db());
-    {
-        Aenderung a(b.db(), art);
-        ausfuehren(b, art);
-        a.commit();
-    }
+    ausfuehren(b, art);
     const QString nachher = inhalt(b.db());
     QVERIFY(nachher != vorher);
     const auto liste = aenderungen(b.db());
     QCOMPARE(liste.size(), 1);
-    QCOMPARE(liste[0].beschreibung, art);
+    QCOMPARE(liste[0].beschreibung, beschreibung);
     QVERIFY(liste[0].zeilen > 0);
     QCOMPARE(liste[0].zeit, kZeit);
-    QCOMPARE(rueckgaengigText(b.db()), std::optional<QString>(QStringLiteral("Rückgängig: ") + art));
+    QCOMPARE(rueckgaengigText(b.db()), std::optional<QString>(QStringLiteral("Rückgängig: ") + beschreibung));
     QCOMPARE(wiederholenText(b.db()), std::nullopt);
 
     const UndoErgebnis u = rueckgaengigMachen(b.db());
     QCOMPARE(u.status, UndoStatus::Erledigt);
-    QCOMPARE(u.beschreibung, art);
+    QCOMPARE(u.beschreibung, beschreibung);
     QCOMPARE(inhalt(b.db()), vorher);
     QVERIFY(aenderungen(b.db())[0].rueckgaengig);
     QCOMPARE(rueckgaengigText(b.db()), std::nullopt);
-    QCOMPARE(wiederholenText(b.db()), std::optional<QString>(QStringLiteral("Wiederholen: ") + art));
+    QCOMPARE(wiederholenText(b.db()), std::optional<QString>(QStringLiteral("Wiederholen: ") + beschreibung));
     QCOMPARE(rueckgaengigMachen(b.db()).status, UndoStatus::NichtsRueckgaengig);
 
     const UndoErgebnis w = wiederholen(b.db());
@@ -600,6 +788,61 @@ void TstAenderungen::buchungenDerKontenseite() {
     QCOMPARE(inhalt(db), nachNeu);
     QCOMPARE(rueckgaengigMachen(db).status, UndoStatus::Erledigt);
     QCOMPARE(inhalt(db), anfang);
+}
+
+// A refused operation writes nothing and so records nothing; the history
+// keeps its way back.
+void TstAenderungen::abgelehnteOperationZeichnetNichtsAuf() {
+    Buch b;
+    Database& db = b.db();
+    buchungNeuErfassen(db, Buch::buchung(QStringLiteral("Zinsen"), 1));
+    QCOMPARE(rueckgaengigMachen(db).status, UndoStatus::Erledigt);
+    const QString vorher = inhalt(db);
+    QVERIFY(DepotKaufBuchenAlsAenderung(db, kauf(kBasf, QStringLiteral("BASF SE"), 0, 44)).fehler !=
+            Eingabefehler::Keiner);
+    QCOMPARE(positionLoeschenAlsAenderung(db, b.basf, kBasf, QStringLiteral("Trade Republic")),
+             Eingabefehler::PositionFehlt);
+    QVERIFY(!orderLoeschenAlsAenderung(db, b.order + 100));
+    QVERIFY(sparplanAktivierenAlsAenderung(db, b.plan, 60, QStringLiteral("monatlich"),
+                                           QStringLiteral(" 01."),
+                                           QDate(2024, 5, 1)) != SparFehler::Keiner); // it is active
+    QCOMPARE(csvImportierenAlsAenderung(db, CsvArt::Konten,
+                                        "Datum;Buchungsart;Kontoname;Betrag;Steuern;ISIN;Wertpapier;Notiz\n"
+                                        "2024-01-02;Einzahlung;Comdirect;500,00;0;;;a\n"
+                                        "2024-01-03;Gebühren\n")
+                 .status,
+             ImportErgebnis::Status::Format);
+    QCOMPARE(inhalt(db), vorher);
+    QCOMPARE(verlaufLaenge(db), 1);
+    QCOMPARE(wiederholenText(db), std::optional<QString>(QStringLiteral("Wiederholen: Neue Buchung")));
+}
+
+// A migration cannot be undone and the recorded changes would not fit the
+// new layout: it clears the history, in its first step's transaction.
+void TstAenderungen::anpassungLeertVerlauf() {
+    QTemporaryDir dir;
+    const QString pfad = dir.filePath(QStringLiteral("alt.db"));
+    buchAusSql(pfad, QStringLiteral(WW_FIXTURES "/db/v0_7.sql"));
+    Database alt(pfad);
+    {
+        Transaction tx(alt);
+        verlaufAnlegen(alt);
+        aenderungSpeichern(alt, QStringLiteral("Kauf BASF SE"), 1, QByteArray("x"));
+        tx.commit();
+    }
+    // A migration that fails keeps the history with the old layout.
+    QVERIFY_THROWS_EXCEPTION(DbError,
+                             migrateSchema(alt, [](int) { throw DbError(QStringLiteral("Abbruch")); }));
+    QCOMPARE(verlaufLaenge(alt), 1);
+    migrateSchema(alt);
+    QCOMPARE(verlaufLaenge(alt), 0);
+    QCOMPARE(rueckgaengigMachen(alt).status, UndoStatus::NichtsRueckgaengig);
+
+    // A current book is not migrated: its history stays.
+    Buch b;
+    buchungNeuErfassen(b.db(), Buch::buchung(QStringLiteral("Zinsen"), 1));
+    migrateSchema(b.db());
+    QCOMPARE(verlaufLaenge(b.db()), 1);
 }
 
 QTEST_GUILESS_MAIN(TstAenderungen)
