@@ -1,5 +1,6 @@
 #include "app/BuchSperre.h"
 #include "CliLauf.h"
+#include "common/Formats.h"
 #include "common/IniFile.h"
 #include "common/Schreibziel.h"
 #include "db/Database.h"
@@ -8,6 +9,8 @@
 #include "HttpTestServer.h"
 #include "prices/Kursaktualisierung.h"
 #include "TestDb.h"
+#include "undo/Rueckgaengig.h"
+#include "undo/Verlauf.h"
 
 #include <filesystem>
 #include <QDir>
@@ -396,6 +399,14 @@ void TestCli::kurseFromServer() {
     QCOMPARE(db.value("SELECT aktuellerkurs FROM depot WHERE kursabfrage = 0;").toDouble(), 1.0);
     // The stored valuation follows the new prices.
     QVERIFY(db.value("SELECT total(marktwert) FROM depot;").toDouble() > 0);
+    // Each list's stored prices are one change; undo brings the old depot prices back.
+    QStringList namen;
+    for (const AenderungsEintrag& e : aenderungen(db))
+        namen << e.beschreibung;
+    QCOMPARE(namen, QStringList({"Kurse abfragen (Watchlist)", "Kurse abfragen (Depot)"}));
+    QCOMPARE(rueckgaengigMachen(db).status, UndoStatus::Erledigt);
+    QCOMPARE(rueckgaengigMachen(db).status, UndoStatus::Erledigt);
+    QCOMPARE(db.value("SELECT count(*) FROM depot WHERE aktuellerkurs <> 1;").toInt(), 0);
 }
 
 void TestCli::exportImportRoundTrip_data() {
@@ -428,6 +439,15 @@ void TestCli::exportImportRoundTrip() {
     const Lauf ein = cli(dir.path(), {"import", art, "eins.csv", "--db", ziel});
     QCOMPARE(ein.code, 0);
     QVERIFY2(ein.out.startsWith(QStringLiteral("%1 Zeile(n)").arg(zeilen)), qPrintable(ein.out));
+    {
+        // The import is one change of the book, named by what it brought.
+        Database zielBuch(ziel);
+        const auto verlauf = aenderungen(zielBuch);
+        QCOMPARE(verlauf.size(), 1);
+        QVERIFY2(
+            verlauf[0].beschreibung.startsWith(QStringLiteral("Import von %1 ").arg(formatNumber(zeilen, 0))),
+            qPrintable(verlauf[0].beschreibung));
+    }
     QCOMPARE(cli(dir.path(), {"export", art, "zwei.csv", "--db", ziel}).code, 0);
     QCOMPARE(sortierteZeilen(dir.filePath("zwei.csv")), sortierteZeilen(dir.filePath("eins.csv")));
 
