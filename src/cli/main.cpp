@@ -64,9 +64,8 @@ void hilfeAusgeben(Konsole& k) {
              "Ende 0: Erfolg, 1: Fehler, 2: falscher Aufruf.\n\n"
              "Hat die Datenbank ein Passwort, steht es in der ersten Zeile von --passwort-datei DATEI\n"
              "oder wird im Terminal (ohne Anzeige) abgefragt; auf der Befehlszeile wird es nie angenommen.\n"
-             "Befehle, die schreiben (kurse, import, rueckgaengig), verweigern eine Datenbank, die ein "
-             "anderes laufendes\n"
-             "Programm geöffnet hat; bewertung liest sie dann nur.\n\nBefehle:\n";
+             "Befehle, die schreiben (kurse, import, rueckgaengig), verweigern eine Datenbank, die ein\n"
+             "anderes laufendes Programm geöffnet hat; bewertung liest sie dann nur.\n\nBefehle:\n";
     for (const Befehl& b : kBefehle)
         k.out << "  " << b.aufruf << '\n';
     k.out << "\n\"wertwacht-cli BEFEHL --help\" beschreibt einen Befehl." << Qt::endl;

@@ -8,6 +8,7 @@
 #include "pages/VKPage.h"
 #include "Prompts.h"
 #include "settings/Broker.h"
+#include "TestDb.h"
 #include "undo/Rueckgaengig.h"
 #include "widgets/DecimalEdit.h"
 #include "widgets/Grid.h"
@@ -43,6 +44,12 @@ struct Fenster {
         {
             Database db(data.dbPath());
             brokerAnlegen(db, "Bank A", true);
+            test::positionAnlegen(db, {.isin = "DE0007164600",
+                                       .wertpapier = "SAP SE",
+                                       .broker = "Bank A",
+                                       .stueck = 10,
+                                       .kaufpreis = 400,
+                                       .aktuellerkurs = 50});
         }
         w = std::make_unique<TForm_main>();
         QVERIFY(!w->startFailed());
@@ -151,9 +158,12 @@ void TestBearbeiten::undoRedoOfABookingByShortcut() {
     QCOMPARE(nachher.size(), vorher.size() + 1);
     QCOMPARE(f.geoeffnet(), (QStringList{"Rückgängig: Neue Buchung", "Wiederholen [aus]"}));
 
+    // A stored value the valuation writes, made stale: the undo values the depot again.
+    f.db().exec("UPDATE depot SET marktwert = 0;");
     f.taste(Qt::Key_Z);
     QCOMPARE(f.anzeige(), vorher);
     QCOMPARE(f.buchungen(), 1);
+    QCOMPARE(f.db().value("SELECT marktwert FROM depot;").toDouble(), 500.0);
     QCOMPARE(f.geoeffnet(), (QStringList{"Rückgängig: Neue Buchung", "Wiederholen: Neue Buchung"}));
 
     f.taste(Qt::Key_Y);
