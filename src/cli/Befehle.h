@@ -12,6 +12,8 @@ int befehlPruefen(QStringList args, Konsole& k);
 int befehlKurse(QStringList args, Konsole& k);
 int befehlExport(QStringList args, Konsole& k);
 int befehlImport(QStringList args, Konsole& k);
+int befehlAenderungen(QStringList args, Konsole& k);
+int befehlRueckgaengig(QStringList args, Konsole& k);
 
 // Creates NAME.db (".db" appended unless given) with the complete schema;
 // with ersetzen an existing file is replaced only by a complete new one; with

@@ -49,6 +49,13 @@ const Befehl kBefehle[] = {
      "Liest die CSV-Datei DATEI der Art ART ein, im selben Format wie das Menü \"Im- und Export\".\n"
      "ART: depot, orders, konten oder wertpapiere. Ganz oder gar nicht: bei einer fehlerhaften\n"
      "Zeile wird nichts importiert, die Meldung nennt die Zeile."},
+    {"aenderungen", befehlAenderungen, "aenderungen [--db DATEI] [--passwort-datei DATEI]",
+     "Listet die aufgezeichneten Änderungen, die neueste zuerst: Zeit, was geändert wurde, wie viele\n"
+     "Zeilen es betraf, und \"rückgängig\" bei rückgängig gemachten."},
+    {"rueckgaengig", befehlRueckgaengig, "rueckgaengig [N] [--db DATEI] [--passwort-datei DATEI]",
+     "Macht die letzten N Änderungen (Vorgabe 1) in einem Schritt rückgängig, wie \"Bearbeiten\" im\n"
+     "Programm, und bewertet das Depot neu. Ganz oder gar nicht: passt eine Änderung nicht mehr zu den\n"
+     "Daten, bleibt die Datenbank unverändert (Ende 1, mit Meldung)."},
 };
 
 void hilfeAusgeben(Konsole& k) {
@@ -57,8 +64,8 @@ void hilfeAusgeben(Konsole& k) {
              "Ende 0: Erfolg, 1: Fehler, 2: falscher Aufruf.\n\n"
              "Hat die Datenbank ein Passwort, steht es in der ersten Zeile von --passwort-datei DATEI\n"
              "oder wird im Terminal (ohne Anzeige) abgefragt; auf der Befehlszeile wird es nie angenommen.\n"
-             "Befehle, die schreiben (kurse, import), verweigern eine Datenbank, die ein anderes laufendes\n"
-             "Programm geöffnet hat; bewertung liest sie dann nur.\n\nBefehle:\n";
+             "Befehle, die schreiben (kurse, import, rueckgaengig), verweigern eine Datenbank, die ein\n"
+             "anderes laufendes Programm geöffnet hat; bewertung liest sie dann nur.\n\nBefehle:\n";
     for (const Befehl& b : kBefehle)
         k.out << "  " << b.aufruf << '\n';
     k.out << "\n\"wertwacht-cli BEFEHL --help\" beschreibt einen Befehl." << Qt::endl;

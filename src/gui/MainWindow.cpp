@@ -2,11 +2,14 @@
 
 #include "app/DbWechsel.h"
 #include "app/Startup.h"
+#include "BearbeitenMenu.h"
+#include "common/Clock.h"
 #include "CsvMenu.h"
 #include "db/DbError.h"
 #include "db/Passwort.h"
 #include "db/Schema.h"
 #include "db/Sicherung.h"
+#include "depot/Valuation.h"
 #include "dialogs/TForm_info.h"
 #include "dialogs/TForm_PWaendern.h"
 #include "dialogs/TForm_PWeingabe.h"
@@ -58,7 +61,9 @@ TForm_main::TForm_main(QWidget* parent) : QMainWindow(parent), m_session(QDir::c
 }
 
 TForm_main::~TForm_main() {
-    // The pages use the session; they go before it does.
+    // The pages and the menu handlers use the session; they go before it does.
+    delete m_bearbeiten;
+    m_bearbeiten = nullptr;
     delete PageControlMain;
 }
 
@@ -109,6 +114,9 @@ void TForm_main::buchAktionenFreigeben() {
     const bool frei = m_session.passwordPassed && m_session.connected();
     for (QAction* action : m_buchAktionen)
         action->setEnabled(frei);
+    // Undo and redo also depend on the book's history.
+    if (m_bearbeiten)
+        m_bearbeiten->aktualisieren();
 }
 
 void TForm_main::buildMenu() {
@@ -140,6 +148,17 @@ void TForm_main::buildMenu() {
     Menu_DBkomprimieren =
         addBuchItem(datenbank, QStringLiteral("DB komprimieren (Wartung)"), "Menu_DBkomprimieren");
     connect(Menu_DBkomprimieren, &QAction::triggered, this, &TForm_main::Menu_DBkomprimierenClick);
+
+    QMenu* bearbeiten = menuBar()->addMenu(QStringLiteral("Bearbeiten"));
+    bearbeiten->setObjectName(QStringLiteral("MenuBearbeiten"));
+    QAction* rueckgaengig = addBuchItem(bearbeiten, QStringLiteral("Rückgängig"), "Menu_Rueckgaengig");
+    rueckgaengig->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QAction* wiederholen = addBuchItem(bearbeiten, QStringLiteral("Wiederholen"), "Menu_Wiederholen");
+    wiederholen->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    bearbeiten->addSeparator();
+    QAction* verlauf = addBuchItem(bearbeiten, QStringLiteral("Änderungsverlauf…"), "Menu_Aenderungsverlauf");
+    m_bearbeiten = new BearbeitenMenu(*this, bearbeiten, rueckgaengig, wiederholen, verlauf);
 
     auto* csv = new CsvMenu(*this);
     QMenu* imExport = menuBar()->addMenu(QStringLiteral("Im- und Export"));
@@ -284,6 +303,9 @@ void TForm_main::onPageChanged(int index) {
         TabSheetVKEnter();
     else if (page == TabSheetEinstellungen)
         TabSheetEinstellungenEnter();
+    // A page's entry is where a change made on it shows; the menu follows.
+    if (m_bearbeiten)
+        m_bearbeiten->aktualisieren();
 }
 
 void TForm_main::TabSheetDepotEnter() {
@@ -324,6 +346,17 @@ bool TForm_main::passwortTor() {
 
 void TForm_main::reenterCurrentPage() {
     onPageChanged(PageControlMain->currentIndex());
+}
+
+void TForm_main::buchNeuZeigen() {
+    // The depot page's entry values the depot itself; every other page reads
+    // the values the valuation stores.
+    if (PageControlMain->currentWidget() != TabSheetDepot && m_session.passwordPassed &&
+        m_session.connected())
+        guarded(this, [this] {
+            depotBewerten(m_session.db(), gschwelleMitDividenden(m_session.db()), Clock::today());
+        });
+    reenterCurrentPage();
 }
 
 void TForm_main::TabSheetOBEnter() {

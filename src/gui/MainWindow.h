@@ -11,6 +11,7 @@ class QTabWidget;
 
 namespace ww {
 
+class BearbeitenMenu;
 class DepotPage;
 class EinstellungenPage;
 class GVPage;
@@ -38,6 +39,10 @@ public:
     WatchlistPage* watchlist() const { return m_watchlist; }
     SparplanPage* sparplaene() const { return m_sparplaene; }
     GVPage* gv() const { return m_gv; }
+
+    // After the book changed beside the pages (undo, redo): values the depot
+    // again and enters the current page, so every page shows the result.
+    void buchNeuZeigen();
 
 public Q_SLOTS:
     void TabSheetDepotEnter();
@@ -115,6 +120,7 @@ private:
     QAction* Menu_DBkomprimieren = nullptr;
 
     QList<QAction*> m_buchAktionen;
+    BearbeitenMenu* m_bearbeiten = nullptr;
 
     QLabel* StatusPanelDB = nullptr;
     QLabel* StatusPanelSQLite = nullptr;

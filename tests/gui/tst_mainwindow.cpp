@@ -94,7 +94,7 @@ void TestMainWindow::shell() {
     QStringList menus;
     for (QAction* a : w.menuBar()->actions())
         menus << a->text();
-    QCOMPARE(menus, (QStringList{"Programm", "Datenbank", "Im- und Export", "Info"}));
+    QCOMPARE(menus, (QStringList{"Programm", "Datenbank", "Bearbeiten", "Im- und Export", "Info"}));
     const QString active = data.dir.filePath("aktiv.db");
     QCOMPARE(
         actionTexts(w.findChild<QMenu*>("MenuDatenbank")),

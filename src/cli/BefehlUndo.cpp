@@ -1,0 +1,102 @@
+#include "Befehle.h"
+
+#include "Buch.h"
+#include "common/Clock.h"
+#include "common/Formats.h"
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/DbMeldung.h"
+#include "depot/Valuation.h"
+#include "settings/Optionen.h"
+#include "undo/Rueckgaengig.h"
+#include "undo/Verlauf.h"
+
+namespace ww::cli {
+
+int befehlAenderungen(QStringList args, Konsole& k) {
+    BuchWahl wahl;
+    if (!buchWaehlen(args, k, &wahl))
+        return Aufruf;
+    if (!args.isEmpty())
+        return Aufruf;
+    OffenesBuch buch = buchOeffnen(wahl, k, Zugriff::Lesen);
+    if (!buch)
+        return Fehler;
+    try {
+        const QVector<AenderungsEintrag> liste = aenderungen(*buch.db);
+        if (liste.isEmpty()) {
+            k.out << "Keine Änderungen aufgezeichnet." << Qt::endl;
+            return Erfolg;
+        }
+        qsizetype breite = 3;
+        for (const AenderungsEintrag& e : liste)
+            breite = std::max(breite, e.beschreibung.size());
+        k.out << QStringLiteral("Zeit").leftJustified(16) << "  "
+              << QStringLiteral("Was").leftJustified(breite) << "  "
+              << QStringLiteral("Zeilen").rightJustified(8) << '\n';
+        for (const AenderungsEintrag& e : liste) {
+            QString zeile = formatOrderDateTime(e.zeit).leftJustified(16) + QStringLiteral("  ") +
+                            e.beschreibung.leftJustified(breite) + QStringLiteral("  ") +
+                            formatNumber(e.zeilen, 0).rightJustified(8);
+            if (e.rueckgaengig)
+                zeile += QStringLiteral("  rückgängig");
+            k.out << zeile << '\n';
+        }
+        k.out.flush();
+    } catch (const DbError& e) {
+        return fehler(k, dbFehlerMeldung(e));
+    }
+    return Erfolg;
+}
+
+int befehlRueckgaengig(QStringList args, Konsole& k) {
+    BuchWahl wahl;
+    if (!buchWaehlen(args, k, &wahl))
+        return Aufruf;
+    int anzahl = 1;
+    if (args.size() > 1)
+        return Aufruf;
+    if (args.size() == 1) {
+        bool ok = false;
+        anzahl = args.first().toInt(&ok);
+        if (!ok || anzahl < 1)
+            return Aufruf;
+    }
+    OffenesBuch buch = buchOeffnen(wahl, k, Zugriff::Schreiben);
+    if (!buch)
+        return Fehler;
+    Database& db = *buch.db;
+    try {
+        // Undone changes are always the newest ones; the rest, newest first.
+        QVector<AenderungsEintrag> offen;
+        for (const AenderungsEintrag& e : aenderungen(db))
+            if (!e.rueckgaengig)
+                offen.append(e);
+        if (offen.isEmpty()) {
+            UndoErgebnis leer;
+            leer.status = UndoStatus::NichtsRueckgaengig;
+            return fehler(k, undoMeldung(leer));
+        }
+        if (anzahl > offen.size())
+            return fehler(k,
+                          offen.size() == 1
+                              ? QStringLiteral("Es gibt nur 1 Änderung, die rückgängig gemacht werden kann.")
+                              : QStringLiteral("Es gibt nur %1 Änderungen, die rückgängig gemacht werden "
+                                               "können.")
+                                    .arg(offen.size()));
+        // The Nth newest and every later one, in one step.
+        const UndoErgebnis ergebnis = bisHierherRueckgaengig(db, offen[anzahl - 1].id);
+        if (ergebnis.status != UndoStatus::Erledigt)
+            return fehler(k, undoMeldung(ergebnis));
+        // Undo restores the user's records; the valuation follows them.
+        depotBewerten(db, gschwelleMitDividenden(db), Clock::today());
+        for (int i = 0; i < anzahl; ++i)
+            k.out << "Rückgängig gemacht: " << offen[i].beschreibung << '\n';
+        k.out.flush();
+    } catch (const DbError& e) {
+        return fehler(k, dbFehlerMeldung(e));
+    }
+    return Erfolg;
+}
+
+} // namespace ww::cli

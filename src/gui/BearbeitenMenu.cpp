@@ -1,0 +1,99 @@
+#include "BearbeitenMenu.h"
+
+#include "app/Session.h"
+#include "db/Database.h"
+#include "dialogs/TForm_Aenderungsverlauf.h"
+#include "Guard.h"
+#include "MainWindow.h"
+#include "Prompts.h"
+#include "undo/Rueckgaengig.h"
+
+#include <optional>
+#include <QAction>
+#include <QMenu>
+
+namespace ww {
+
+BearbeitenMenu::BearbeitenMenu(TForm_main& main, QMenu* menu, QAction* rueckgaengig, QAction* wiederholen,
+                               QAction* verlauf)
+    : QObject(&main), m_main(main), Menu_Rueckgaengig(rueckgaengig), Menu_Wiederholen(wiederholen),
+      Menu_Aenderungsverlauf(verlauf) {
+    connect(menu, &QMenu::aboutToShow, this, [this] {
+        m_offen = true;
+        aktualisieren();
+    });
+    connect(menu, &QMenu::aboutToHide, this, [this] {
+        m_offen = false;
+        aktualisieren();
+    });
+    connect(Menu_Rueckgaengig, &QAction::triggered, this, &BearbeitenMenu::Menu_RueckgaengigClick);
+    connect(Menu_Wiederholen, &QAction::triggered, this, &BearbeitenMenu::Menu_WiederholenClick);
+    connect(Menu_Aenderungsverlauf, &QAction::triggered, this, &BearbeitenMenu::Menu_AenderungsverlaufClick);
+}
+
+bool BearbeitenMenu::frei() const {
+    const Session& s = m_main.session();
+    return s.passwordPassed && s.connected();
+}
+
+bool BearbeitenMenu::schreibbar() const {
+    return frei() && !m_main.session().db().readOnly();
+}
+
+void BearbeitenMenu::aktualisieren() {
+    std::optional<QString> zurueck, vor;
+    const bool schreiben = schreibbar();
+    if (schreiben)
+        guarded(&m_main, [&] {
+            zurueck = rueckgaengigText(m_main.session().db());
+            vor = wiederholenText(m_main.session().db());
+        });
+    Menu_Rueckgaengig->setText(zurueck.value_or(QStringLiteral("Rückgängig")));
+    Menu_Wiederholen->setText(vor.value_or(QStringLiteral("Wiederholen")));
+    Menu_Rueckgaengig->setEnabled(schreiben && (zurueck || !m_offen));
+    Menu_Wiederholen->setEnabled(schreiben && (vor || !m_offen));
+    Menu_Aenderungsverlauf->setEnabled(frei());
+}
+
+void BearbeitenMenu::ausfuehren(UndoErgebnis (*schritt)(Database&)) {
+    if (!schreibbar())
+        return;
+    UndoErgebnis ergebnis;
+    if (!guarded(&m_main, [&] { ergebnis = schritt(m_main.session().db()); })) {
+        aktualisieren();
+        return;
+    }
+    switch (ergebnis.status) {
+    case UndoStatus::Erledigt:
+        m_main.buchNeuZeigen();
+        break;
+    case UndoStatus::NichtsRueckgaengig:
+    case UndoStatus::NichtsWiederholen:
+        // A shortcut with nothing to do, as in every editor.
+        break;
+    default:
+        Prompts::error(&m_main, QStringLiteral("Wertwacht"), undoMeldung(ergebnis));
+        break;
+    }
+    aktualisieren();
+}
+
+void BearbeitenMenu::Menu_RueckgaengigClick() {
+    ausfuehren(&rueckgaengigMachen);
+}
+
+void BearbeitenMenu::Menu_WiederholenClick() {
+    ausfuehren(&wiederholen);
+}
+
+void BearbeitenMenu::Menu_AenderungsverlaufClick() {
+    if (!frei())
+        return;
+    TForm_Aenderungsverlauf dialog(m_main.session().db(), &m_main);
+    dialog.exec();
+    if (dialog.geaendert())
+        m_main.buchNeuZeigen();
+    aktualisieren();
+}
+
+} // namespace ww

@@ -1,0 +1,179 @@
+#include "accounts/Buchung.h"
+#include "accounts/Buchungen.h"
+#include "app/BuchSperre.h"
+#include "CliLauf.h"
+#include "db/Database.h"
+#include "TestDb.h"
+#include "undo/Rueckgaengig.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ww;
+
+namespace {
+
+test::Lauf cli(const QString& dir, const QStringList& args) {
+    return test::cliLaufen(QStringLiteral(WW_CLI), dir, args);
+}
+
+// A new book with two bookings made through core's recorded writes, and a
+// position whose stored market value the valuation has not yet written.
+struct Buch {
+    Buch() {
+        if (cli(dir.path(), {"init", "Buch", "--ini"}).code != 0)
+            qFatal("book not created");
+        Database db(path);
+        test::positionAnlegen(db, {.isin = "DE0007164600",
+                                   .wertpapier = "SAP SE",
+                                   .stueck = 10,
+                                   .kaufpreis = 400,
+                                   .aktuellerkurs = 50});
+        for (double betrag : {100.0, 250.0}) {
+            Buchung b;
+            b.datum = QStringLiteral("2025-03-01");
+            b.buchungsart = QStringLiteral("Einzahlung");
+            b.kontoname = QStringLiteral("Comdirect");
+            b.betrag = betrag;
+            if (buchungNeuErfassen(db, b) <= 0)
+                qFatal("booking not recorded");
+        }
+    }
+    QString konten() {
+        Database db(path);
+        return test::tabellenText(db, "konto");
+    }
+    QString verlauf() {
+        Database db(path);
+        return test::tabellenText(db, "aenderung");
+    }
+    QTemporaryDir dir;
+    QString path = dir.filePath("Buch.db");
+};
+
+// The lines of a listing below its header.
+QStringList zeilen(const QString& out) {
+    QStringList z = out.split('\n', Qt::SkipEmptyParts);
+    if (!z.isEmpty())
+        z.removeFirst();
+    return z;
+}
+
+} // namespace
+
+class TestCliUndo : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void listsAndUndoesTwoInOneStep();
+    void moreThanRecordedIsRefused();
+    void conflictChangesNothing();
+    void heldBookIsRefused();
+    void wrongCall_data();
+    void wrongCall();
+};
+
+void TestCliUndo::listsAndUndoesTwoInOneStep() {
+    Buch b;
+    test::Lauf liste = cli(b.dir.path(), {"aenderungen", "--db", b.path});
+    QCOMPARE(liste.code, 0);
+    QVERIFY2(liste.out.startsWith("Zeit"), qPrintable(liste.out));
+    QStringList z = zeilen(liste.out);
+    QCOMPARE(z.size(), 2);
+    for (const QString& zeile : z) {
+        QVERIFY2(QRegularExpression("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d  Neue Buchung +1$")
+                     .match(zeile)
+                     .hasMatch(),
+                 qPrintable(zeile));
+    }
+
+    test::Lauf r = cli(b.dir.path(), {"rueckgaengig", "2"});
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.out, QStringLiteral("Rückgängig gemacht: Neue Buchung\nRückgängig gemacht: Neue Buchung\n"));
+    QCOMPARE(b.konten(), QString());
+    {
+        // The valuation ran again after the undo.
+        Database db(b.path);
+        QCOMPARE(db.value("SELECT marktwert FROM depot;").toDouble(), 500.0);
+    }
+    liste = cli(b.dir.path(), {"aenderungen"});
+    QCOMPARE(liste.code, 0);
+    z = zeilen(liste.out);
+    QCOMPARE(z.size(), 2);
+    for (const QString& zeile : z)
+        QVERIFY2(zeile.endsWith("  rückgängig"), qPrintable(zeile));
+
+    // Nothing left to undo.
+    r = cli(b.dir.path(), {"rueckgaengig"});
+    QCOMPARE(r.code, 1);
+    UndoErgebnis leer;
+    leer.status = UndoStatus::NichtsRueckgaengig;
+    QCOMPARE(r.err.trimmed(), "Fehler: " + undoMeldung(leer));
+}
+
+void TestCliUndo::moreThanRecordedIsRefused() {
+    Buch b;
+    const QString vorher = b.konten();
+    test::Lauf r = cli(b.dir.path(), {"rueckgaengig", "3"});
+    QCOMPARE(r.code, 1);
+    QCOMPARE(r.err.trimmed(),
+             QStringLiteral("Fehler: Es gibt nur 2 Änderungen, die rückgängig gemacht werden können."));
+    QCOMPARE(b.konten(), vorher);
+    // Without N only the newest goes.
+    r = cli(b.dir.path(), {"rueckgaengig"});
+    QCOMPARE(r.code, 0);
+    Database db(b.path);
+    QCOMPARE(db.value("SELECT group_concat(betrag) FROM konto;").toString(), QStringLiteral("100.0"));
+}
+
+void TestCliUndo::conflictChangesNothing() {
+    Buch b;
+    {
+        Database db(b.path);
+        db.exec("UPDATE konto SET betrag = 999 WHERE betrag = 100;");
+    }
+    const QString konten = b.konten(), verlauf = b.verlauf();
+    const test::Lauf r = cli(b.dir.path(), {"rueckgaengig", "2"});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.startsWith("Fehler: „Neue Buchung“ kann nicht rückgängig gemacht werden"),
+             qPrintable(r.err));
+    QCOMPARE(b.konten(), konten);
+    QCOMPARE(b.verlauf(), verlauf);
+}
+
+void TestCliUndo::heldBookIsRefused() {
+    Buch b;
+    const QString konten = b.konten(), verlauf = b.verlauf();
+    BuchSperre sperre;
+    QCOMPARE(sperre.sperren(b.path), BuchSperre::Ergebnis::Gesperrt);
+    const test::Lauf r = cli(b.dir.path(), {"rueckgaengig"});
+    QCOMPARE(r.code, 1);
+    QCOMPARE(r.err.trimmed(), "Fehler: " + meldungBuchBelegt());
+    QCOMPARE(b.konten(), konten);
+    QCOMPARE(b.verlauf(), verlauf);
+    // Listing only reads and works beside the other program.
+    QCOMPARE(cli(b.dir.path(), {"aenderungen"}).code, 0);
+}
+
+void TestCliUndo::wrongCall_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("letters") << QStringList{"rueckgaengig", "abc"};
+    QTest::newRow("zero") << QStringList{"rueckgaengig", "0"};
+    QTest::newRow("negative") << QStringList{"rueckgaengig", "-1"};
+    QTest::newRow("two counts") << QStringList{"rueckgaengig", "1", "2"};
+    QTest::newRow("list with a word") << QStringList{"aenderungen", "alle"};
+    QTest::newRow("unknown option") << QStringList{"rueckgaengig", "--alle"};
+}
+
+void TestCliUndo::wrongCall() {
+    QFETCH(QStringList, args);
+    Buch b;
+    const QString konten = b.konten();
+    const test::Lauf r = cli(b.dir.path(), args);
+    QCOMPARE(r.code, 2);
+    QVERIFY2(r.err.contains("Falscher Aufruf"), qPrintable(r.err));
+    QCOMPARE(b.konten(), konten);
+}
+
+QTEST_MAIN(TestCliUndo)
+#include "tst_cliundo.moc"

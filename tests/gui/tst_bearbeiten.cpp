@@ -1,0 +1,281 @@
+#include "accounts/Buchung.h"
+#include "accounts/Buchungen.h"
+#include "app/BuchSperre.h"
+#include "db/Database.h"
+#include "GuiHelpers.h"
+#include "MainWindow.h"
+#include "models/BuchungModel.h"
+#include "pages/VKPage.h"
+#include "Prompts.h"
+#include "settings/Broker.h"
+#include "TestDb.h"
+#include "undo/Rueckgaengig.h"
+#include "widgets/DecimalEdit.h"
+#include "widgets/Grid.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTabWidget>
+#include <QTest>
+
+#include <memory>
+
+using namespace ww;
+
+namespace {
+
+QStringList actionTexts(QMenu* menu) {
+    QStringList texts;
+    for (QAction* a : menu->actions())
+        texts << (a->isSeparator() ? QStringLiteral("—") : a->text());
+    return texts;
+}
+
+// The main window on a book with one account, its gate passed, the bookings
+// page in front.
+struct Fenster {
+    Fenster() {
+        {
+            Database db(data.dbPath());
+            brokerAnlegen(db, "Bank A", true);
+            test::positionAnlegen(db, {.isin = "DE0007164600",
+                                       .wertpapier = "SAP SE",
+                                       .broker = "Bank A",
+                                       .stueck = 10,
+                                       .kaufpreis = 400,
+                                       .aktuellerkurs = 50});
+        }
+        w = std::make_unique<TForm_main>();
+        QVERIFY(!w->startFailed());
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QVERIFY(w->session().passwordPassed);
+        w->findChild<QTabWidget*>("PageControlMain")->setCurrentWidget(w->vk());
+    }
+    Database& db() { return w->session().db(); }
+    QAction* aktion(const char* name) {
+        auto* a = w->findChild<QAction*>(QString::fromLatin1(name));
+        if (!a)
+            qFatal("missing action %s", name);
+        return a;
+    }
+    QMenu* menu() { return w->findChild<QMenu*>("MenuBearbeiten"); }
+    // What the menu shows when opened: text and whether enabled, per entry.
+    QStringList geoeffnet() {
+        Q_EMIT menu()->aboutToShow();
+        QStringList texte;
+        for (const char* name : {"Menu_Rueckgaengig", "Menu_Wiederholen"})
+            texte << aktion(name)->text() + (aktion(name)->isEnabled() ? "" : " [aus]");
+        Q_EMIT menu()->aboutToHide();
+        return texte;
+    }
+    // A new booking through the page's dialog, as the user makes it.
+    void buchen(const QString& betrag) {
+        test::ModalDialog dlg([&](QDialog* d) {
+            d->findChild<QDateEdit*>("DateEditVKneu")->setDate(QDate(2025, 1, 2));
+            d->findChild<QComboBox*>("DBLookupComboBoxVKneuBuchungsart")->setCurrentText("Einzahlung");
+            d->findChild<DecimalEdit*>("FloatSpinEditExVKneuBetrag")->setText(betrag);
+            d->findChild<QPushButton*>("BitBtnVKneuSpeichern")->click();
+        });
+        w->vk()->findChild<QPushButton*>("BitBtnVKneu")->click();
+        QVERIFY(dlg.seen());
+    }
+    // A key pressed in the window, as the user presses it after a dialog has closed.
+    void taste(Qt::Key key, Qt::KeyboardModifiers mod = Qt::ControlModifier) {
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QTest::keyClick(w.get(), key, mod);
+    }
+    // Every cell of the bookings grid and the page's totals.
+    QStringList anzeige() {
+        QStringList zeilen;
+        const GridModel* m = w->vk()->grid()->gridModel();
+        for (int r = 0; r < m->rowCount(); ++r) {
+            QStringList zeile;
+            for (int c = VK_Datum; c <= VK_Notiz; ++c)
+                zeile << m->text(r, c);
+            zeilen << zeile.join('|');
+        }
+        for (const char* name : {"LabelEinAus", "LabelKontenstand2"})
+            zeilen << w->vk()->findChild<QLabel*>(name)->text();
+        return zeilen;
+    }
+    int buchungen() { return db().value("SELECT count(*) FROM konto;").toInt(); }
+
+    test::DataFolder data;
+    std::unique_ptr<TForm_main> w;
+};
+
+} // namespace
+
+class TestBearbeiten : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { test::startGuiTest(); }
+    void cleanup() { test::endGuiTest(); }
+    void menuEntriesShortcutsAndGate();
+    void undoRedoOfABookingByShortcut();
+    void conflictShowsMessageAndChangesNothing();
+    void historyUndoesToHere();
+    void readOnlyBookOffersNoUndo();
+};
+
+void TestBearbeiten::menuEntriesShortcutsAndGate() {
+    test::DataFolder data;
+    TForm_main w;
+    QVERIFY(!w.startFailed());
+    QCOMPARE(actionTexts(w.findChild<QMenu*>("MenuBearbeiten")),
+             (QStringList{"Rückgängig", "Wiederholen", "—", "Änderungsverlauf…"}));
+    auto* rueck = w.findChild<QAction*>("Menu_Rueckgaengig");
+    auto* vor = w.findChild<QAction*>("Menu_Wiederholen");
+    auto* verlauf = w.findChild<QAction*>("Menu_Aenderungsverlauf");
+    QCOMPARE(rueck->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QCOMPARE(vor->shortcuts(), (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Y),
+                                                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}));
+    // Before the gate nothing of the book can be reached, opened menu or not.
+    for (QAction* a : {rueck, vor, verlauf})
+        QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
+    Q_EMIT w.findChild<QMenu*>("MenuBearbeiten")->aboutToShow();
+    for (QAction* a : {rueck, vor, verlauf})
+        QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
+}
+
+// Ctrl+Z right after a booking, with the menu never opened, restores grid and
+// totals; Ctrl+Y and Ctrl+Shift+Z bring it back.
+void TestBearbeiten::undoRedoOfABookingByShortcut() {
+    Fenster f;
+    QCOMPARE(f.geoeffnet(), (QStringList{"Rückgängig [aus]", "Wiederholen [aus]"}));
+    f.buchen("500");
+    const QStringList vorher = f.anzeige();
+    f.buchen("1000");
+    const QStringList nachher = f.anzeige();
+    QCOMPARE(nachher.size(), vorher.size() + 1);
+    QCOMPARE(f.geoeffnet(), (QStringList{"Rückgängig: Neue Buchung", "Wiederholen [aus]"}));
+
+    // A stored value the valuation writes, made stale: the undo values the depot again.
+    f.db().exec("UPDATE depot SET marktwert = 0;");
+    f.taste(Qt::Key_Z);
+    QCOMPARE(f.anzeige(), vorher);
+    QCOMPARE(f.buchungen(), 1);
+    QCOMPARE(f.db().value("SELECT marktwert FROM depot;").toDouble(), 500.0);
+    QCOMPARE(f.geoeffnet(), (QStringList{"Rückgängig: Neue Buchung", "Wiederholen: Neue Buchung"}));
+
+    f.taste(Qt::Key_Y);
+    QCOMPARE(f.anzeige(), nachher);
+    f.taste(Qt::Key_Z);
+    f.taste(Qt::Key_Z);
+    QCOMPARE(f.buchungen(), 0);
+    QCOMPARE(f.geoeffnet(), (QStringList{"Rückgängig [aus]", "Wiederholen: Neue Buchung"}));
+    // Nothing left to undo: the shortcut does nothing and says nothing.
+    f.taste(Qt::Key_Z);
+    QCOMPARE(f.buchungen(), 0);
+    f.taste(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(f.anzeige(), vorher);
+    f.taste(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(f.anzeige(), nachher);
+    QCOMPARE(f.geoeffnet(), (QStringList{"Rückgängig: Neue Buchung", "Wiederholen [aus]"}));
+    QVERIFY(Prompts::shown().isEmpty());
+}
+
+// A booking changed behind the history's back cannot be undone: the message
+// says so and the book stays as it is.
+void TestBearbeiten::conflictShowsMessageAndChangesNothing() {
+    Fenster f;
+    f.buchen("1000");
+    f.db().exec("UPDATE konto SET betrag = 999;");
+    f.aktion("Menu_Rueckgaengig")->trigger();
+    QCOMPARE(Prompts::shown().size(), 1);
+    QCOMPARE(Prompts::shown()[0].kind, QStringLiteral("error"));
+    UndoErgebnis konflikt;
+    konflikt.status = UndoStatus::Konflikt;
+    konflikt.beschreibung = QStringLiteral("Neue Buchung");
+    QCOMPARE(Prompts::shown()[0].text, undoMeldung(konflikt));
+    QCOMPARE(f.db().value("SELECT betrag FROM konto;").toDouble(), 999.0);
+    QCOMPARE(f.geoeffnet(), (QStringList{"Rückgängig: Neue Buchung", "Wiederholen [aus]"}));
+}
+
+// "Bis hierher rückgängig machen" on the second newest change undoes two
+// bookings in one step, after saying so.
+void TestBearbeiten::historyUndoesToHere() {
+    Fenster f;
+    f.buchen("500");
+    const QStringList vorher = f.anzeige();
+    f.buchen("1000");
+    f.buchen("2000");
+    Prompts::addAnswers({true});
+    QStringList gezeigt, danach;
+    test::ModalDialog dlg([&](QDialog* d) {
+        QCOMPARE(d->objectName(), QStringLiteral("Form_Aenderungsverlauf"));
+        auto* tabelle = d->findChild<QTableView*>("StringGridAenderungen");
+        QVERIFY(tabelle);
+        const auto zeilen = [tabelle] {
+            QStringList z;
+            for (int r = 0; r < tabelle->model()->rowCount(); ++r)
+                z << tabelle->model()->index(r, 1).data().toString() + "|" +
+                         tabelle->model()->index(r, 2).data().toString();
+            return z;
+        };
+        gezeigt = zeilen();
+        const QString zeit = tabelle->model()->index(0, 0).data().toString();
+        QVERIFY2(QDateTime::fromString(zeit, "dd.MM.yyyy hh:mm").isValid(), qPrintable(zeit));
+        tabelle->selectRow(1);
+        d->findChild<QPushButton*>("BitBtnAenderungenBisHierher")->click();
+        danach = zeilen();
+        // An undone change cannot be chosen to undo again.
+        QVERIFY(!d->findChild<QPushButton*>("BitBtnAenderungenBisHierher")->isEnabled());
+        d->findChild<QPushButton*>("BitBtnAenderungenSchliessen")->click();
+    });
+    f.aktion("Menu_Aenderungsverlauf")->trigger();
+    QVERIFY(dlg.seen());
+    QCOMPARE(gezeigt, (QStringList{"Neue Buchung|1", "Neue Buchung|1", "Neue Buchung|1"}));
+    QCOMPARE(danach,
+             (QStringList{"Neue Buchung (rückgängig)|1", "Neue Buchung (rückgängig)|1", "Neue Buchung|1"}));
+    QCOMPARE(Prompts::shown().size(), 1);
+    QCOMPARE(Prompts::shown()[0].kind, QStringLiteral("ask"));
+    QCOMPARE(Prompts::shown()[0].text,
+             QStringLiteral("Damit werden 2 Änderungen rückgängig gemacht. Fortfahren?"));
+    QCOMPARE(f.buchungen(), 1);
+    // The page in front shows the result without being entered by hand.
+    QCOMPARE(f.anzeige(), vorher);
+    QCOMPARE(f.geoeffnet(), (QStringList{"Rückgängig: Neue Buchung", "Wiederholen: Neue Buchung"}));
+}
+
+// Another program holds the book: it opens read-only, and undo is off even
+// with a recorded change and the menu closed.
+void TestBearbeiten::readOnlyBookOffersNoUndo() {
+    test::DataFolder data;
+    {
+        Database db(data.dbPath());
+        brokerAnlegen(db, "Bank A", true);
+        Buchung b;
+        b.datum = QStringLiteral("2025-01-02");
+        b.buchungsart = QStringLiteral("Einzahlung");
+        b.kontoname = QStringLiteral("Bank A");
+        b.betrag = 100;
+        QVERIFY(buchungNeuErfassen(db, b) > 0);
+    }
+    BuchSperre sperre;
+    QCOMPARE(sperre.sperren(data.dbPath()), BuchSperre::Ergebnis::Gesperrt);
+    Prompts::addAnswers({true});
+    TForm_main w;
+    QVERIFY(!w.startFailed());
+    QVERIFY(w.session().db().readOnly());
+    w.TabSheetDepotEnter();
+    auto* rueck = w.findChild<QAction*>("Menu_Rueckgaengig");
+    QVERIFY(!rueck->isEnabled());
+    Q_EMIT w.findChild<QMenu*>("MenuBearbeiten")->aboutToShow();
+    QCOMPARE(rueck->text(), QStringLiteral("Rückgängig"));
+    QVERIFY(!rueck->isEnabled());
+    QVERIFY(!w.findChild<QAction*>("Menu_Wiederholen")->isEnabled());
+    // The history can still be read.
+    QVERIFY(w.findChild<QAction*>("Menu_Aenderungsverlauf")->isEnabled());
+}
+
+QTEST_MAIN(TestBearbeiten)
+#include "tst_bearbeiten.moc"
