@@ -10,6 +10,7 @@
 #include "depot/Split.h"
 #include "depot/Valuation.h"
 #include "depot/Verkauf.h"
+#include "DepotVorlagen.h"
 #include "orders/Orderbuch.h"
 #include "prices/Kursaktualisierung.h"
 #include "prices/Watchlist.h"
@@ -122,48 +123,11 @@ Kauf kauf(const QString& isin, const QString& name, double stueck, double kurs) 
 }
 
 Verkauf verkauf(Database& db, qint64 id, double stueck, double kurs) {
-    const Row p = db.rows(QStringLiteral("SELECT broker, wertpapier, isin, typ, stueck, kaufkurs FROM depot "
-                                         "WHERE id = :ID;"),
-                          {{":ID", id}})
-                      .value(0, Row(6));
-    Verkauf v;
-    v.positionId = id;
-    v.datum = kZeit;
-    v.broker = p[0].toString();
-    v.wertpapier = p[1].toString();
-    v.isin = p[2].toString();
-    v.typ = p[3].toString();
-    v.verfuegbar = p[4].toDouble();
-    v.kaufkurs = p[5].toDouble();
-    v.stueck = stueck;
-    v.kurs = kurs;
-    const VerkaufZahlen z = verkaufRechnen(stueck, kurs, v.kaufkurs, 0, v.typ);
-    v.preis = z.preis;
-    v.gv = z.gv;
-    v.gvp = z.gvp.value_or(0);
-    return v;
+    return test::verkaufVorlage(db, id, kZeit, stueck, kurs);
 }
 
 Split split(Database& db, qint64 id, double stueckNeu) {
-    const Row p = db.rows(QStringLiteral("SELECT broker, wertpapier, isin, typ, stueck, kaufkurs, kaufpreis "
-                                         "FROM depot WHERE id = :ID;"),
-                          {{":ID", id}})
-                      .value(0, Row(7));
-    Split s;
-    s.positionId = id;
-    s.datum = kZeit;
-    s.broker = p[0].toString();
-    s.wertpapier = p[1].toString();
-    s.isin = p[2].toString();
-    s.typ = p[3].toString();
-    s.stueck = p[4].toDouble();
-    s.kaufkurs = p[5].toDouble();
-    s.kaufpreis = p[6].toDouble();
-    const SplitZahlen z = splitRechnen(stueckNeu, s.stueck, s.kaufkurs, s.typ);
-    s.stueckNeu = z.stueckNeu;
-    s.kaufkursNeu = z.kaufkursNeu;
-    s.preisNeu = z.preisNeu;
-    return s;
+    return test::splitVorlage(db, id, kZeit, stueckNeu);
 }
 
 // What a case needs before the state it starts from is taken.

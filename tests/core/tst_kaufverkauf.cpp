@@ -1,5 +1,6 @@
 #include "depot/Kauf.h"
 #include "depot/Verkauf.h"
+#include "DepotVorlagen.h"
 #include "TestDb.h"
 
 #include <cmath>
@@ -46,29 +47,7 @@ Kauf kauf(const QString& isin, const QString& name, const QString& broker, doubl
 }
 
 Verkauf verkauf(Database& db, qint64 id, double s, double k, double steuern = 0, double gebuehr = 0) {
-    const Row p = db.rows(QStringLiteral("SELECT broker, wertpapier, isin, typ, stueck, kaufkurs FROM depot "
-                                         "WHERE id = :ID;"),
-                          {{":ID", id}})
-                      .value(0, Row(6));
-    Verkauf v;
-    v.positionId = id;
-    v.datum = kOrderZeit;
-    v.broker = p[0].toString();
-    v.wertpapier = p[1].toString();
-    v.isin = p[2].toString();
-    v.typ = p[3].toString();
-    // Raw stored values: the booking reads them as the fields display them.
-    v.verfuegbar = p[4].toDouble();
-    v.kaufkurs = p[5].toDouble();
-    v.stueck = s;
-    v.kurs = k;
-    v.steuern = steuern;
-    v.gebuehr = gebuehr;
-    const VerkaufZahlen z = verkaufRechnen(s, k, v.kaufkurs, steuern, v.typ);
-    v.preis = z.preis;
-    v.gv = z.gv;
-    v.gvp = z.gvp.value_or(0);
-    return v;
+    return test::verkaufVorlage(db, id, kOrderZeit, s, k, steuern, gebuehr);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "depot/PositionBearbeiten.h"
 #include "depot/PositionLoeschen.h"
 #include "depot/Split.h"
+#include "DepotVorlagen.h"
 #include "TestDb.h"
 
 #include <limits>
@@ -33,24 +34,7 @@ qint64 sap(Database& db, double stueck = 10, double kaufpreis = 175, const QStri
 // The split dialog for the position with this id after "Stück neu" was left.
 Split split(Database& db, qint64 id, double stueckNeu, double gebuehr = 0,
             const QString& isinNeu = QString()) {
-    const Row p = db.rows("SELECT broker, wertpapier, isin, typ, stueck, kaufkurs, kaufpreis FROM depot "
-                          "WHERE id = :ID;",
-                          {{":ID", id}})
-                      .value(0, Row(7));
-    Split s;
-    s.positionId = id;
-    s.datum = kZeit;
-    s.broker = p[0].toString();
-    s.wertpapier = p[1].toString();
-    s.isin = p[2].toString();
-    s.typ = p[3].toString();
-    s.stueck = p[4].toDouble();
-    s.kaufkurs = p[5].toDouble();
-    s.kaufpreis = p[6].toDouble();
-    const SplitZahlen z = splitRechnen(stueckNeu, s.stueck, s.kaufkurs, s.typ);
-    s.stueckNeu = z.stueckNeu;
-    s.kaufkursNeu = z.kaufkursNeu;
-    s.preisNeu = z.preisNeu;
+    Split s = test::splitVorlage(db, id, kZeit, stueckNeu);
     s.gebuehr = gebuehr;
     s.neueIsin = !isinNeu.isNull();
     s.isinNeu = isinNeu;
