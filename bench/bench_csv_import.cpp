@@ -8,6 +8,7 @@
 #include "db/Database.h"
 #include "db/Indexes.h"
 #include "db/Schema.h"
+#include "OrderDatei.h"
 
 #include <algorithm>
 #include <QCoreApplication>
@@ -23,57 +24,8 @@ using namespace ww;
 
 namespace {
 
-constexpr int kLines = 100000;
-
-struct Order {
-    QByteArray datum, art, isin, wertpapier, typ, broker;
-    double stueck, kurs, gebuehr, steuern, preis, gv, gvp;
-};
-
-std::vector<Order> orders() {
-    const QByteArray brokers[] = {"Comdirect", "Consorsbank", "Trade Republic"};
-    const QByteArray typen[] = {"Aktie", "ETF", "Fond", "Krypto"};
-    std::vector<Order> out;
-    out.reserve(kLines);
-    for (int i = 0; i < kLines; ++i) {
-        Order o;
-        o.datum = QStringLiteral("20%1-%2-%3 %4:%5")
-                      .arg(18 + i % 8)
-                      .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
-                      .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
-                      .arg(8 + i % 10, 2, 10, QLatin1Char('0'))
-                      .arg(i % 60, 2, 10, QLatin1Char('0'))
-                      .toUtf8();
-        o.art = i % 3 ? "Kauf" : "Verkauf";
-        o.isin = QStringLiteral("DE%1").arg(i % 1000, 10, 10, QLatin1Char('0')).toUtf8();
-        o.wertpapier = "Wertpapier Müller " + QByteArray::number(i % 1000);
-        o.typ = typen[i % 4];
-        o.stueck = 1 + i % 97;
-        o.kurs = 10 + (i % 300) * 0.37;
-        o.gebuehr = 4.9;
-        o.steuern = i % 3 ? 0 : 12.34;
-        o.preis = o.stueck * o.kurs;
-        o.gv = i % 3 ? 0 : -25.5 + i % 100;
-        o.gvp = i % 3 ? 0 : 3.25;
-        o.broker = brokers[i % 3];
-        out.push_back(o);
-    }
-    return out;
-}
-
-QByteArray zahl(double x) {
-    return QByteArray::number(x, 'g', 15).replace('.', ',');
-}
-
-QByteArray csvFile(const std::vector<Order>& rows) {
-    QByteArray file = "Datum;Art;ISIN;Wertpapier;Typ;Stueck;Kurs;Gebuehren;Steuern;Preis;Gewinn/Verlust;GV "
-                      "Prozent;Broker\r\n";
-    for (const Order& o : rows)
-        file += o.datum + ';' + o.art + ';' + o.isin + ';' + o.wertpapier + ';' + o.typ + ';' +
-                zahl(o.stueck) + ';' + zahl(o.kurs) + ';' + zahl(o.gebuehr) + ';' + zahl(o.steuern) + ';' +
-                zahl(o.preis) + ';' + zahl(o.gv) + ';' + zahl(o.gvp / 100) + ';' + o.broker + "\r\n";
-    return file;
-}
+using bench::Order;
+constexpr int kLines = bench::kOrderZeilen;
 
 void bareInsert(Database& db, const std::vector<Order>& rows) {
     sqlite3* h = db.handle();
@@ -110,13 +62,13 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     QTextStream out(stdout);
-    const std::vector<Order> rows = orders();
+    const std::vector<Order> rows = bench::orders();
     const QString csvPath = dir.filePath(QStringLiteral("Orders.csv"));
     {
         QFile f(csvPath);
         if (!f.open(QIODevice::WriteOnly))
             return 1;
-        f.write(csvFile(rows));
+        f.write(bench::csvFile(rows));
     }
     out << "file: " << kLines << " order lines, " << QFileInfo(csvPath).size() / 1024 << " KiB\n";
 

@@ -8,6 +8,7 @@
 #include "depot/Kauf.h"
 #include "depot/Verkauf.h"
 #include "savings/SparplanAusfuehrung.h"
+#include "undo/Rueckgaengig.h"
 
 #include <cstdio>
 #include <functional>
@@ -73,6 +74,28 @@ void import(Database& db) {
         throw std::runtime_error(importMeldung(e).toStdString());
 }
 
+// The same import recorded as one undoable change: the setup of "rueckgaengig"
+// and "wiederholen", run to its end before the kills.
+void importAufgezeichnet(Database& db) {
+    const QString datei = QFileInfo(db.path()).dir().filePath(QStringLiteral("import.csv"));
+    const ImportErgebnis e = csvDateiImportierenAlsAenderung(db, CsvArt::Orders, datei);
+    if (e.status != ImportErgebnis::Status::Fertig)
+        throw std::runtime_error(importMeldung(e).toStdString());
+}
+
+// Undo of the newest change (the recorded import), and redo of it once undone.
+void rueckgaengig(Database& db) {
+    const UndoErgebnis e = rueckgaengigMachen(db);
+    if (e.status != UndoStatus::Erledigt)
+        throw std::runtime_error(undoMeldung(e).toStdString());
+}
+
+void wiederholung(Database& db) {
+    const UndoErgebnis e = wiederholen(db);
+    if (e.status != UndoStatus::Erledigt)
+        throw std::runtime_error(undoMeldung(e).toStdString());
+}
+
 // One execution of the first active savings plan.
 void sparplan(Database& db) {
     const Row p =
@@ -95,9 +118,14 @@ void migration(Database& db) {
 
 const std::map<QString, std::function<void(Database&)>>& operationen() {
     static const std::map<QString, std::function<void(Database&)>> ops = {
-        {QStringLiteral("kauf"), kauf},           {QStringLiteral("verkauf"), verkauf},
-        {QStringLiteral("import"), import},       {QStringLiteral("sparplan"), sparplan},
+        {QStringLiteral("kauf"), kauf},
+        {QStringLiteral("verkauf"), verkauf},
+        {QStringLiteral("import"), import},
+        {QStringLiteral("sparplan"), sparplan},
         {QStringLiteral("migration"), migration},
+        {QStringLiteral("import-aufgezeichnet"), importAufgezeichnet},
+        {QStringLiteral("rueckgaengig"), rueckgaengig},
+        {QStringLiteral("wiederholen"), wiederholung},
     };
     return ops;
 }
@@ -109,7 +137,8 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     const auto op = args.size() == 3 ? operationen().find(args[1]) : operationen().end();
     if (op == operationen().end()) {
-        std::fprintf(stderr, "Aufruf: ww_kill_driver kauf|verkauf|sparplan|import|migration DATENBANK\n");
+        std::fprintf(stderr, "Aufruf: ww_kill_driver kauf|verkauf|sparplan|import|migration|"
+                             "import-aufgezeichnet|rueckgaengig|wiederholen DATENBANK\n");
         return 2;
     }
     // The same moment in every run, so a finished run always writes the same state.

@@ -3,6 +3,8 @@
 // state after the operation, never a mixture (the migration, which commits
 // step by step, may also stand at a complete step and must then finish). WW_KILLS sets the kills per
 // operation (a few in the test run, more in scripts/kill-test).
+// Undo and redo start from a book on which the driver has already run the
+// recorded import (and for redo its undo) to the end.
 #include "csv/CsvArt.h"
 #include "csv/CsvExport.h"
 #include "db/Database.h"
@@ -91,6 +93,15 @@ void importDateiAnlegen(const QTemporaryDir& dir) {
         ziel.write(zeilen[i % zeilen.size()] + '\n');
 }
 
+// Runs the driver's operation op on path to its end.
+void durchlaufen(const QString& op, const QString& path) {
+    QProcess p;
+    QVERIFY(starten(p, op, path));
+    QVERIFY(p.waitForFinished(120000));
+    QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0,
+             qPrintable(op + QStringLiteral(": ") + QString::fromUtf8(p.readAllStandardError())));
+}
+
 void kopieren(const QString& von, const QString& nach) {
     QFile::remove(nach);
     QVERIFY(QFile::copy(von, nach));
@@ -108,21 +119,33 @@ private Q_SLOTS:
 void TestKill::bookIsBeforeOrAfter_data() {
     QTest::addColumn<QString>("op");
     QTest::addColumn<int>("art");
-    QTest::newRow("Kauf") << "kauf" << int(Vorlage::Demo);
-    QTest::newRow("Verkauf") << "verkauf" << int(Vorlage::Demo);
-    QTest::newRow("Sparplan-Ausführung") << "sparplan" << int(Vorlage::Demo);
-    QTest::newRow("Import von 100.000 Orders") << "import" << int(Vorlage::Demo);
-    QTest::newRow("Migration") << "migration" << int(Vorlage::Alt);
+    QTest::addColumn<QStringList>("vorbereitung"); // driver operations run to their end first
+    const QStringList keine;
+    const QString importiert = QStringLiteral("import-aufgezeichnet");
+    QTest::newRow("Kauf") << "kauf" << int(Vorlage::Demo) << keine;
+    QTest::newRow("Verkauf") << "verkauf" << int(Vorlage::Demo) << keine;
+    QTest::newRow("Sparplan-Ausführung") << "sparplan" << int(Vorlage::Demo) << keine;
+    QTest::newRow("Import von 100.000 Orders") << "import" << int(Vorlage::Demo) << keine;
+    QTest::newRow("Rückgängig: Import von 100.000 Orders")
+        << "rueckgaengig" << int(Vorlage::Demo) << QStringList{importiert};
+    QTest::newRow("Wiederholen: Import von 100.000 Orders")
+        << "wiederholen" << int(Vorlage::Demo) << QStringList{importiert, QStringLiteral("rueckgaengig")};
+    QTest::newRow("Migration") << "migration" << int(Vorlage::Alt) << keine;
 }
 
 void TestKill::bookIsBeforeOrAfter() {
     QFETCH(QString, op);
     QFETCH(int, art);
+    QFETCH(QStringList, vorbereitung);
     QTemporaryDir dir;
     const QString vorlage = dir.filePath("vorlage.db");
     vorlageAnlegen(vorlage, Vorlage(art));
-    if (op == QLatin1String("import"))
+    if (op == QLatin1String("import") || !vorbereitung.isEmpty())
         importDateiAnlegen(dir);
+    for (const QString& schritt : vorbereitung)
+        durchlaufen(schritt, vorlage);
+    if (QTest::currentTestFailed())
+        return;
     QByteArray vorher;
     {
         Database db(vorlage);

@@ -5,6 +5,7 @@
 #include "csv/CsvText.h"
 #include "db/Database.h"
 #include "db/DbMeldung.h"
+#include "db/GrosserCache.h"
 #include "undo/Aenderung.h"
 
 #include <QFile>
@@ -75,31 +76,6 @@ ImportErgebnis gestoppt(ImportErgebnis::Status status, int zeile, const QString&
     e.detail = detail;
     return e;
 }
-
-// Every imported row also goes into the order book's and the bookings'
-// covering indexes in date order, all over the index; with SQLite's small
-// default page cache that rereads pages from the file again and again. A
-// larger cache for the length of the import keeps them in memory.
-class GrosserCache final {
-public:
-    explicit GrosserCache(Database& db)
-        : m_db(db), m_vorher(db.value(QStringLiteral("PRAGMA cache_size")).toInt()) {
-        m_db.exec(QStringLiteral("PRAGMA cache_size = -65536")); // 64 MiB
-    }
-    ~GrosserCache() {
-        try {
-            m_db.exec(QStringLiteral("PRAGMA cache_size = ") + QString::number(m_vorher));
-        } catch (const DbError&) {
-            // The setting only costs memory; the import's outcome stands.
-        }
-    }
-    GrosserCache(const GrosserCache&) = delete;
-    GrosserCache& operator=(const GrosserCache&) = delete;
-
-private:
-    Database& m_db;
-    int m_vorher;
-};
 
 // Progress is reported every so many lines: often enough for a smooth bar,
 // rarely enough to cost nothing.

@@ -1,6 +1,7 @@
 #include "undo/Rueckgaengig.h"
 
 #include "db/Database.h"
+#include "db/GrosserCache.h"
 #include "undo/Aenderung.h"
 #include "undo/Aufzeichnung.h"
 #include "undo/Verlauf.h"
@@ -192,6 +193,7 @@ UndoErgebnis ausfuehren(Database& db, bool wiederholung, const QString& auswahl,
         r.status = leer;
         return r;
     }
+    const GrosserCache cache(db); // outlives the transaction
     Transaction tx(db);
     const QVector<Eintrag> liste = eintraege(db, auswahl, params);
     if (liste.isEmpty()) {
