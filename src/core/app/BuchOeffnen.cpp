@@ -165,7 +165,6 @@ Oeffnung buchOeffnen(const QString& file, const OeffnenOptionen& optionen) {
             return r;
         }
         nurLesen = true;
-        r.belegtNurLesen = true;
     }
     bool zuNeu = false;
     try {

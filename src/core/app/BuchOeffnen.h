@@ -52,8 +52,6 @@ struct Oeffnung {
     std::optional<DbError> fehler;
     // The version the file holds (before any migration); empty when unknown.
     QString version;
-    // Opened for reading only because another program holds the book.
-    bool belegtNurLesen = false;
     // An older book read through a migrated copy in memory; nothing reaches the file.
     bool kopieImSpeicher = false;
     // The backup copy at this opening could not be made.

@@ -33,7 +33,6 @@ public:
     void freigeben();
     // The book whose lock is held (as it was named when locked); empty when none.
     const QString& buch() const { return m_buch; }
-    bool gehalten() const { return m_fd >= 0; }
 
 private:
     int m_fd = -1;

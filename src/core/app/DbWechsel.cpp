@@ -61,7 +61,6 @@ QString datenbankWechseln(Session& session, QString ziel) {
                               "Es konnte keine Verbindung zur Datenbank hergestellt werden!\r\n\r\n") +
                kVorherige;
     }
-    session.sicherungFehlt = oeffnung.sicherungFehlt;
     session.adopt(std::move(oeffnung));
     session.activePath = ziel;
     session.history2 = session.history1;

@@ -28,6 +28,7 @@ Database& Session::db() {
 }
 
 void Session::adopt(Oeffnung&& oeffnung) {
+    sicherungFehlt = oeffnung.sicherungFehlt;
     m_db = std::move(oeffnung.db);
     m_sperre = std::move(oeffnung.sperre);
 }

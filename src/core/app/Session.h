@@ -57,7 +57,8 @@ public:
     // Without an answer the start ends.
     std::function<bool()> beiBelegtemBuch;
     bool startAbgebrochen = false;
-    // The start-up backup copy could not be made (the start went on).
+    // The backup copy at the opening of the current book could not be made
+    // (the opening went on); set by adopt.
     bool sicherungFehlt = false;
 
 private:

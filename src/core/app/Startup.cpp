@@ -95,7 +95,6 @@ QString startSession(Session& session) {
         return messageConnectFailed(*oeffnung.fehler,
                                     newestBackup(session.activeFile(), session.backupDir()));
     }
-    session.sicherungFehlt = oeffnung.sicherungFehlt;
     session.adopt(std::move(oeffnung));
     recordHistory(session);
     return {};
