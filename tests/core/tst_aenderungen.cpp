@@ -24,10 +24,12 @@
 #include "undo/Aenderung.h"
 #include "undo/Aufzeichnung.h"
 #include "undo/Rueckgaengig.h"
+#include "undo/Verdichtung.h"
 #include "undo/Verlauf.h"
 
 #include "undo/SqliteSitzung.h"
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QTest>
 
 using namespace ww;
@@ -303,6 +305,31 @@ qint64 buchungAlsAenderung(Database& db, const QString& beschreibung, double bet
     return id;
 }
 
+// A changeset of rows inserted, updated and deleted in two tables, with
+// values of every kind and lengths that need one, two and three length bytes.
+QByteArray gemischtesChangeset(Database& db) {
+    sqlite3_session* s = nullptr;
+    if (sqlite3session_create(db.handle(), "main", &s) != SQLITE_OK ||
+        sqlite3session_attach(s, "konto") != SQLITE_OK ||
+        sqlite3session_attach(s, "wertpapiere") != SQLITE_OK)
+        qFatal("session");
+    db.exec(QStringLiteral("INSERT INTO konto (datum, buchungsart, betrag, steuern, isin, notiz) VALUES "
+                           "('2024-01-01', NULL, -1.25, 3, :Lang, :Blob);"),
+            {{":Lang", QString(200, QLatin1Char('x'))}, {":Blob", QByteArray(20000, '\x7f')}});
+    db.exec(QStringLiteral("UPDATE konto SET betrag = 9007199254740993, notiz = 'ä' WHERE buchungsart = "
+                           "'Einzahlung';"));
+    db.exec(QStringLiteral("DELETE FROM konto WHERE buchungsart = 'Dividende';"));
+    db.exec(QStringLiteral("UPDATE wertpapiere SET kurs = 1e300, zielkurs = -0.0;"));
+    int n = 0;
+    void* p = nullptr;
+    if (sqlite3session_changeset(s, &n, &p) != SQLITE_OK)
+        qFatal("changeset");
+    const QByteArray roh(static_cast<const char*>(p), n);
+    sqlite3_free(p);
+    sqlite3session_delete(s);
+    return roh;
+}
+
 int verlaufLaenge(Database& db) {
     return int(aenderungen(db).size());
 }
@@ -330,6 +357,9 @@ private Q_SLOTS:
     void bisHierherInEinemSchritt();
     void nurLesenVerweigert();
     void filterLaesstChangesetOhneAusgelasseneUnveraendert();
+    void inhaltGelesenWieVonSqlite();
+    void grosseAenderungGepackt_data();
+    void grosseAenderungGepackt();
     void buchungenDerKontenseite();
     void abgelehnteOperationZeichnetNichtsAuf();
     void anpassungLeertVerlauf();
@@ -695,28 +725,91 @@ void TstAenderungen::nurLesenVerweigert() {
 
 void TstAenderungen::filterLaesstChangesetOhneAusgelasseneUnveraendert() {
     Buch b;
-    Database& db = b.db();
-    sqlite3_session* s = nullptr;
-    QCOMPARE(sqlite3session_create(db.handle(), "main", &s), SQLITE_OK);
-    QCOMPARE(sqlite3session_attach(s, "konto"), SQLITE_OK);
-    QCOMPARE(sqlite3session_attach(s, "wertpapiere"), SQLITE_OK);
-    // Values of every kind and lengths that need one, two and three length bytes.
-    db.exec(QStringLiteral("INSERT INTO konto (datum, buchungsart, betrag, steuern, isin, notiz) VALUES "
-                           "('2024-01-01', NULL, -1.25, 3, :Lang, :Blob);"),
-            {{":Lang", QString(200, QLatin1Char('x'))}, {":Blob", QByteArray(20000, '\x7f')}});
-    db.exec(QStringLiteral("UPDATE konto SET betrag = 9007199254740993, notiz = 'ä' WHERE id = :ID;"),
-            {{":ID", b.einzahlung}});
-    db.exec(QStringLiteral("DELETE FROM konto WHERE buchungsart = 'Dividende';"));
-    db.exec(QStringLiteral("UPDATE wertpapiere SET kurs = 1e300, zielkurs = -0.0;"));
-    int n = 0;
-    void* p = nullptr;
-    QCOMPARE(sqlite3session_changeset(s, &n, &p), SQLITE_OK);
-    const QByteArray roh(static_cast<const char*>(p), n);
-    sqlite3_free(p);
-    sqlite3session_delete(s);
-    const GefilterteAenderung g = ohneAusgelasseneSpalten(db, roh);
+    const QByteArray roh = gemischtesChangeset(b.db());
+    const GefilterteAenderung g = ohneAusgelasseneSpalten(b.db(), roh);
     QCOMPARE(g.zeilen, 5);
     QCOMPARE(g.changeset.toHex(), roh.toHex());
+}
+
+void TstAenderungen::inhaltGelesenWieVonSqlite() {
+    Buch b;
+    const QByteArray roh = gemischtesChangeset(b.db());
+    const ChangesetInhalt inhalt = changesetInhalt(roh);
+    QCOMPARE(inhalt.zeilen, 5);
+    QCOMPARE(inhalt.tabellen.size(), std::size_t(2));
+    for (const ChangesetInhalt::Tabelle& t : inhalt.tabellen)
+        QCOMPARE(qint64(t.spalten),
+                 b.db()
+                     .value(QStringLiteral("SELECT count(*) FROM pragma_table_info(:T);"), {{":T", t.name}})
+                     .toLongLong());
+    // Every cut of the record is refused, except right after a table header
+    // or a row; there the rows are counted as SQLite's own reader counts
+    // them. (That reader is only given whole records: a cut one can make it
+    // loop, which is why the history checks a record before applying it.)
+    int ganze = 0;
+    for (int laenge = 1; laenge < roh.size(); ++laenge) {
+        const QByteArray teil = roh.left(laenge);
+        int gezaehlt = -1;
+        try {
+            gezaehlt = changesetInhalt(teil).zeilen;
+        } catch (const DbError&) {
+            continue;
+        }
+        ++ganze;
+        sqlite3_changeset_iter* it = nullptr;
+        QCOMPARE(sqlite3changeset_start(&it, int(teil.size()), const_cast<char*>(teil.constData())),
+                 SQLITE_OK);
+        int zeilen = 0;
+        int rc = SQLITE_OK;
+        while ((rc = sqlite3changeset_next(it)) == SQLITE_ROW)
+            ++zeilen;
+        sqlite3changeset_finalize(it);
+        QCOMPARE(rc, SQLITE_DONE);
+        QCOMPARE(gezaehlt, zeilen);
+    }
+    QCOMPARE(ganze, inhalt.zeilen + int(inhalt.tabellen.size()) - 1);
+}
+
+void TstAenderungen::grosseAenderungGepackt_data() {
+    QTest::addColumn<int>("stelle"); // where the stored record is damaged; 0: not at all
+    QTest::addColumn<int>("kuerzen");
+    QTest::newRow("heil") << 0 << 0;
+    QTest::newRow("mitte verändert") << 500 << 0;
+    QTest::newRow("abgeschnitten") << 0 << 100;
+    QTest::newRow("größe im kopf") << 5 << 0;
+}
+
+void TstAenderungen::grosseAenderungGepackt() {
+    QFETCH(int, stelle);
+    QFETCH(int, kuerzen);
+    Buch b;
+    const QString vorher = inhalt(b.db());
+    ausfuehren(b, QStringLiteral("csv-import-orders"));
+    const QString nachher = inhalt(b.db());
+    QByteArray gespeichert = b.db().value(QStringLiteral("SELECT changeset FROM aenderung;")).toByteArray();
+    QCOMPARE(qFromLittleEndian<quint32>(gespeichert.constData()), quint32(0xFD2FB528)); // zstd's frame
+    const QByteArray changeset = entpacken(gespeichert);
+    QVERIFY(gespeichert.size() * 4 < changeset.size());
+    QCOMPARE(changesetInhalt(changeset).zeilen, 1234);
+    QCOMPARE(verdichten(changeset).toHex(), gespeichert.toHex());
+
+    if (stelle == 0 && kuerzen == 0) {
+        QCOMPARE(rueckgaengigMachen(b.db()).status, UndoStatus::Erledigt);
+        QCOMPARE(inhalt(b.db()), vorher);
+        QCOMPARE(wiederholen(b.db()).status, UndoStatus::Erledigt);
+        QCOMPARE(inhalt(b.db()), nachher);
+        return;
+    }
+    if (stelle > 0)
+        gespeichert[stelle] = char(gespeichert[stelle] ^ 0x5a);
+    gespeichert.chop(kuerzen);
+    b.db().exec(QStringLiteral("UPDATE aenderung SET changeset = :C;"), {{":C", gespeichert}});
+    const QByteArray datei = readAll(b.t.path);
+    const UndoErgebnis e = rueckgaengigMachen(b.db());
+    QCOMPARE(e.status, UndoStatus::Fehlgeschlagen);
+    QVERIFY2(e.detail.contains(QStringLiteral("beschädigt")), qPrintable(e.detail));
+    QCOMPARE(readAll(b.t.path), datei);
+    QCOMPARE(inhalt(b.db()), nachher);
 }
 
 // The accounts page's new/edit/delete, each one named change; a refused or

@@ -209,6 +209,8 @@ QString importBeschreibung(CsvArt art, int zeilen) {
 
 namespace {
 template <typename F> ImportErgebnis alsImport(Database& db, CsvArt art, F&& importieren) {
+    // Writing the record reads every imported row once more: from the cache.
+    const GrosserCache cache(db);
     Aenderung a(db, QStringLiteral("Import"));
     const ImportErgebnis e = importieren();
     if (e.status == ImportErgebnis::Status::Fertig)

@@ -203,6 +203,7 @@ Database::Database(const QString& path, OpenMode mode) : m_path(path) {
 }
 
 Database::~Database() {
+    m_kept.clear();
     sqlite3_close_v2(m_db);
 }
 
@@ -261,6 +262,13 @@ qint64 Database::lastInsertId() const {
 
 int Database::changes() const {
     return sqlite3_changes(m_db);
+}
+
+KeptStatement Database::kept(const QString& sql) {
+    std::unique_ptr<Statement>& st = m_kept[sql];
+    if (!st)
+        st = std::make_unique<Statement>(*this, sql);
+    return KeptStatement(*st);
 }
 
 Transaction::Transaction(Database& db) : m_db(db) {

@@ -2,9 +2,11 @@
 
 #include "db/DbError.h"
 
+#include <memory>
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -72,6 +74,20 @@ private:
     bool m_started = false;
 };
 
+// A statement of Database::kept(): used like a Statement, reset with its
+// bindings cleared when it goes out of scope, ready for the next use.
+class KeptStatement final {
+public:
+    explicit KeptStatement(Statement& st) : m_st(st) {}
+    ~KeptStatement() { m_st.reset(); }
+    KeptStatement(const KeptStatement&) = delete;
+    KeptStatement& operator=(const KeptStatement&) = delete;
+    Statement* operator->() const { return &m_st; }
+
+private:
+    Statement& m_st;
+};
+
 class Database final {
 public:
     enum class OpenMode { ExistingOnly, CreateIfMissing, ReadOnly };
@@ -102,8 +118,15 @@ public:
     qint64 lastInsertId() const;
     int changes() const;
 
+    // For the few statements that run with every change (the undo history's
+    // bookkeeping): prepared on first use and kept with the connection, so
+    // a later use skips the parsing. SQLite prepares one again by itself
+    // when the schema changed. Use it before asking for the same text again.
+    KeptStatement kept(const QString& sql);
+
 private:
     friend class Transaction;
+    std::unordered_map<QString, std::unique_ptr<Statement>> m_kept; // finalised before the connection closes
     QString m_path;
     sqlite3* m_db = nullptr;
     int m_savepoints = 0; // names the nested units of work uniquely

@@ -18,8 +18,14 @@ QSet<const Database*>& offeneAenderungen() {
     return set;
 }
 
-int tabellenFilter(void*, const char* tabelle) {
-    return wirdAufgezeichnet(tabelle) ? 1 : 0;
+// Called once per table on its first write: notes whether the change will
+// need its left-out columns filtered.
+int tabellenFilter(void* filtern, const char* tabelle) {
+    if (!wirdAufgezeichnet(tabelle))
+        return 0;
+    if (hatAusgelasseneSpalten(tabelle))
+        *static_cast<bool*>(filtern) = true;
+    return 1;
 }
 
 } // namespace
@@ -35,7 +41,7 @@ Aenderung::Aenderung(Database& db, const QString& beschreibung)
     sqlite3_session* session = nullptr;
     int rc = sqlite3session_create(db.handle(), "main", &session);
     if (rc == SQLITE_OK) {
-        sqlite3session_table_filter(session, &tabellenFilter, nullptr);
+        sqlite3session_table_filter(session, &tabellenFilter, &m_filtern);
         rc = sqlite3session_attach(session, nullptr); // every table the filter lets through
     }
     if (rc != SQLITE_OK) {
@@ -74,7 +80,8 @@ void Aenderung::commit() {
                               .arg(QString::fromUtf8(sqlite3_errstr(rc))),
                           rc);
         beenden();
-        const GefilterteAenderung g = ohneAusgelasseneSpalten(m_db, roh);
+        const GefilterteAenderung g = m_filtern ? ohneAusgelasseneSpalten(m_db, roh)
+                                                : GefilterteAenderung{roh, changesetInhalt(roh).zeilen};
         if (g.zeilen > 0)
             aenderungSpeichern(m_db, m_beschreibung, g.zeilen, g.changeset);
     }

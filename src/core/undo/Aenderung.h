@@ -52,6 +52,7 @@ private:
     QString m_beschreibung;
     Transaction m_tx;
     sqlite3_session* m_session = nullptr; // null for one that joined an outer change
+    bool m_filtern = false;               // a table with left-out columns was written
 };
 
 // Runs f as one recorded change and returns its result. A refusal that

@@ -19,7 +19,9 @@ bool wirdAufgezeichnet(const char* tabelle) {
     return false;
 }
 
-bool spalteAusgelassen(const QString& tabelle, const QString& spalte) {
+namespace {
+
+const QHash<QString, QStringList>& ausgelassen() {
     static const QHash<QString, QStringList> kAusgelassen = {
         {QStringLiteral("depot"),
          {QStringLiteral("marktwert"), QStringLiteral("gv"), QStringLiteral("gvp"),
@@ -27,7 +29,17 @@ bool spalteAusgelassen(const QString& tabelle, const QString& spalte) {
         {QStringLiteral("version"),
          {QStringLiteral("passwort"), QStringLiteral("tabellenversion"), QStringLiteral("locked")}},
     };
-    return kAusgelassen.value(tabelle.toLower()).contains(spalte.toLower());
+    return kAusgelassen;
+}
+
+} // namespace
+
+bool spalteAusgelassen(const QString& tabelle, const QString& spalte) {
+    return ausgelassen().value(tabelle.toLower()).contains(spalte.toLower());
+}
+
+bool hatAusgelasseneSpalten(const char* tabelle) {
+    return ausgelassen().contains(QString::fromUtf8(tabelle).toLower());
 }
 
 namespace {
@@ -101,14 +113,89 @@ void pruefen(int rc) {
 
 std::vector<bool> ausgelasseneSpalten(Database& db, const QString& tabelle, int spalten) {
     std::vector<bool> result(std::size_t(spalten), false);
-    Statement st(db, QStringLiteral("SELECT cid, name FROM pragma_table_info(:Tabelle);"));
-    st.bind(QStringLiteral(":Tabelle"), tabelle);
-    while (st.step()) {
-        const qint64 cid = st.integer(0);
-        if (cid >= 0 && cid < spalten)
-            result[std::size_t(cid)] = spalteAusgelassen(tabelle, st.text(1));
-    }
+    if (!hatAusgelasseneSpalten(tabelle.toUtf8().constData()))
+        return result;
+    // The columns in the table's order, as a change numbers them, from a
+    // statement kept with the connection: a pragma would be parsed anew on
+    // every change. The step brings the list up to date after a schema change.
+    QString name = tabelle;
+    name.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    const KeptStatement st = db.kept(QStringLiteral("SELECT * FROM \"%1\" LIMIT 0;").arg(name));
+    st->step();
+    for (int i = 0; i < qMin(spalten, st->columnCount()); ++i)
+        result[std::size_t(i)] = spalteAusgelassen(tabelle, st->columnName(i));
     return result;
+}
+
+ChangesetInhalt changesetInhalt(const QByteArray& changeset) {
+    ChangesetInhalt inhalt;
+    // Walks the format itself: the iterator would decode every value, which
+    // for a large import costs more than writing the record.
+    const auto* p = reinterpret_cast<const unsigned char*>(changeset.constData());
+    const auto* const ende = p + changeset.size();
+    const auto kaputt = [] { pruefen(SQLITE_CORRUPT); };
+    const auto laenge = [&] {
+        quint64 v = 0;
+        for (int i = 0; i < 9; ++i) {
+            if (p >= ende)
+                kaputt();
+            const unsigned char b = *p++;
+            v = (v << 7) | (b & 0x7f);
+            if (!(b & 0x80))
+                return v;
+        }
+        kaputt();
+        return v;
+    };
+    const auto datensatz = [&](quint64 spalten) {
+        for (quint64 i = 0; i < spalten; ++i) {
+            if (p >= ende)
+                kaputt();
+            switch (*p++) {
+            case SQLITE_INTEGER:
+            case SQLITE_FLOAT:
+                p += 8;
+                break;
+            case SQLITE_TEXT:
+            case SQLITE_BLOB: {
+                const quint64 n = laenge();
+                if (n > quint64(ende - p))
+                    kaputt();
+                p += n;
+                break;
+            }
+            default: // NULL or undefined: the type byte alone
+                break;
+            }
+            if (p > ende)
+                kaputt();
+        }
+    };
+    quint64 spalten = 0;
+    while (p < ende) {
+        const unsigned char op = *p++;
+        if (op == 'T') {
+            spalten = laenge();
+            if (spalten > quint64(ende - p))
+                kaputt();
+            p += spalten; // primary-key flags
+            const auto* name = p;
+            while (p < ende && *p)
+                ++p;
+            if (p >= ende) // no terminating zero
+                kaputt();
+            inhalt.tabellen.push_back(
+                {QString::fromUtf8(reinterpret_cast<const char*>(name), p - name), int(spalten)});
+            ++p;
+            continue;
+        }
+        if ((op != SQLITE_INSERT && op != SQLITE_UPDATE && op != SQLITE_DELETE) || p >= ende)
+            kaputt();
+        ++p; // indirect flag
+        datensatz(op == SQLITE_UPDATE ? 2 * spalten : spalten);
+        ++inhalt.zeilen;
+    }
+    return inhalt;
 }
 
 GefilterteAenderung ohneAusgelasseneSpalten(Database& db, const QByteArray& changeset) {

@@ -26,6 +26,10 @@ bool wirdAufgezeichnet(const char* tabelle);
 //   locked (reserved).
 bool spalteAusgelassen(const QString& tabelle, const QString& spalte);
 
+// True for a table with left-out columns: only a change that wrote one of
+// these needs ohneAusgelasseneSpalten().
+bool hatAusgelasseneSpalten(const char* tabelle);
+
 // Per column of the table (in the table's order): left out or not.
 std::vector<bool> ausgelasseneSpalten(Database& db, const QString& tabelle, int spalten);
 
@@ -40,5 +44,18 @@ struct GefilterteAenderung {
 // it; undo tolerates a difference there, see undo/Rueckgaengig.cpp). A changeset without
 // left-out columns comes back byte for byte. Throws DbError.
 GefilterteAenderung ohneAusgelasseneSpalten(Database& db, const QByteArray& changeset);
+
+struct ChangesetInhalt {
+    struct Tabelle {
+        QString name;
+        int spalten = 0;
+    };
+    int zeilen = 0;                // rows the changeset touches
+    std::vector<Tabelle> tabellen; // in the changeset's order
+};
+
+// What a changeset holds, read without decoding its values. Throws DbError
+// for a damaged one.
+ChangesetInhalt changesetInhalt(const QByteArray& changeset);
 
 } // namespace ww

@@ -4,6 +4,7 @@
 #include "db/GrosserCache.h"
 #include "undo/Aenderung.h"
 #include "undo/Aufzeichnung.h"
+#include "undo/Verdichtung.h"
 #include "undo/Verlauf.h"
 
 #include "undo/SqliteSitzung.h"
@@ -85,31 +86,16 @@ int konfliktBehandeln(void* ctx, int art, sqlite3_changeset_iter* it) {
 // Every table of the changeset must be in the book with the recorded number
 // of columns: the extension would skip another table's rows silently.
 bool passtZumBuch(Database& db, const QByteArray& changeset) {
-    sqlite3_changeset_iter* it = nullptr;
-    if (sqlite3changeset_start(&it, int(changeset.size()), const_cast<char*>(changeset.constData())) !=
-        SQLITE_OK)
+    try {
+        for (const ChangesetInhalt::Tabelle& t : changesetInhalt(changeset).tabellen)
+            if (db.value(QStringLiteral("SELECT count(*) FROM pragma_table_info(:Tabelle);"),
+                         {{QStringLiteral(":Tabelle"), t.name}})
+                    .toLongLong() != t.spalten)
+                return false;
+    } catch (const DbError&) {
         return false;
-    QSet<QString> geprueft;
-    bool passt = true;
-    int rc = SQLITE_OK;
-    while (passt && (rc = sqlite3changeset_next(it)) == SQLITE_ROW) {
-        const char* name = nullptr;
-        int nCol = 0, op = 0, indirekt = 0;
-        if (sqlite3changeset_op(it, &name, &nCol, &op, &indirekt) != SQLITE_OK) {
-            passt = false;
-            break;
-        }
-        const QString tabelle = QString::fromUtf8(name);
-        if (geprueft.contains(tabelle))
-            continue;
-        geprueft.insert(tabelle);
-        passt = db.value(QStringLiteral("SELECT count(*) FROM pragma_table_info(:Tabelle);"),
-                         {{QStringLiteral(":Tabelle"), tabelle}})
-                    .toLongLong() == nCol;
     }
-    if (passt && rc != SQLITE_DONE)
-        passt = false;
-    return sqlite3changeset_finalize(it) == SQLITE_OK && passt;
+    return true;
 }
 
 struct Eintrag {
@@ -122,7 +108,14 @@ struct Eintrag {
 UndoErgebnis anwenden(Database& db, const Eintrag& e, bool umkehren) {
     UndoErgebnis r;
     r.beschreibung = e.beschreibung;
-    QByteArray changeset = e.changeset;
+    QByteArray changeset;
+    try {
+        changeset = entpacken(e.changeset);
+    } catch (const DbError& fehler) {
+        r.status = UndoStatus::Fehlgeschlagen;
+        r.detail = fehler.message();
+        return r;
+    }
     if (!passtZumBuch(db, changeset)) {
         r.status = UndoStatus::Konflikt;
         return r;
@@ -241,7 +234,7 @@ UndoErgebnis rueckgaengigMachen(Database& db) {
 UndoErgebnis wiederholen(Database& db) {
     return ausfuehren(
         db, true,
-        QStringLiteral("SELECT id, beschreibung, changeset FROM aenderung WHERE rueckgaengig <> 0 "
+        QStringLiteral("SELECT id, beschreibung, changeset FROM aenderung WHERE rueckgaengig = 1 "
                        "ORDER BY id ASC LIMIT 1;"),
         {}, UndoStatus::NichtsWiederholen);
 }
@@ -303,7 +296,7 @@ std::optional<QString> rueckgaengigText(Database& db) {
 std::optional<QString> wiederholenText(Database& db) {
     return menuText(
         db,
-        QStringLiteral("SELECT beschreibung FROM aenderung WHERE rueckgaengig <> 0 ORDER BY id ASC "
+        QStringLiteral("SELECT beschreibung FROM aenderung WHERE rueckgaengig = 1 ORDER BY id ASC "
                        "LIMIT 1;"),
         QStringLiteral("Wiederholen: "));
 }

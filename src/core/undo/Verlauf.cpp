@@ -3,31 +3,42 @@
 #include "common/Clock.h"
 #include "common/Formats.h"
 #include "db/Database.h"
+#include "undo/Verdichtung.h"
 
 namespace ww {
 
 void verlaufAnlegen(Database& db) {
-    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS aenderung (id INTEGER PRIMARY KEY, zeit DATETIME, "
+    db.kept(QStringLiteral("CREATE TABLE IF NOT EXISTS aenderung (id INTEGER PRIMARY KEY, zeit DATETIME, "
                            "beschreibung TEXT, zeilen INTEGER DEFAULT (0), changeset BLOB, "
-                           "rueckgaengig INTEGER DEFAULT (0));"));
+                           "rueckgaengig INTEGER DEFAULT (0));"))
+        ->step();
+    // The state column sits behind the changeset, so reading it from the table
+    // would read every large changeset's pages; the index answers "the newest
+    // change to undo" and "the oldest to redo" without them.
+    db.kept(QStringLiteral("CREATE INDEX IF NOT EXISTS aenderung_stand ON aenderung (rueckgaengig, id);"))
+        ->step();
 }
 
 bool verlaufVorhanden(Database& db) {
-    return db.value(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND "
-                                   "name = 'aenderung';"))
-               .toLongLong() > 0;
+    const KeptStatement st = db.kept(
+        QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'aenderung';"));
+    return st->step() && st->integer(0) > 0;
 }
 
 qint64 aenderungSpeichern(Database& db, const QString& beschreibung, int zeilen,
                           const QByteArray& changeset) {
     verlaufAnlegen(db);
-    db.exec(QStringLiteral("DELETE FROM aenderung WHERE rueckgaengig <> 0;"));
-    db.exec(QStringLiteral("INSERT INTO aenderung (zeit, beschreibung, zeilen, changeset, rueckgaengig) "
-                           "VALUES (:Zeit, :Beschreibung, :Zeilen, :Changeset, 0);"),
-            {{QStringLiteral(":Zeit"), storedDateTimeLong(Clock::now())},
-             {QStringLiteral(":Beschreibung"), beschreibung},
-             {QStringLiteral(":Zeilen"), zeilen},
-             {QStringLiteral(":Changeset"), changeset}});
+    db.kept(QStringLiteral("DELETE FROM aenderung WHERE rueckgaengig = 1;"))->step();
+    {
+        const KeptStatement st = db.kept(
+            QStringLiteral("INSERT INTO aenderung (zeit, beschreibung, zeilen, changeset, rueckgaengig) "
+                           "VALUES (:Zeit, :Beschreibung, :Zeilen, :Changeset, 0);"));
+        st->bindAll({{QStringLiteral(":Zeit"), storedDateTimeLong(Clock::now())},
+                     {QStringLiteral(":Beschreibung"), beschreibung},
+                     {QStringLiteral(":Zeilen"), zeilen},
+                     {QStringLiteral(":Changeset"), verdichten(changeset)}});
+        st->step();
+    }
     const qint64 id = db.lastInsertId();
     verlaufBegrenzen(db);
     return id;
@@ -36,11 +47,19 @@ qint64 aenderungSpeichern(Database& db, const QString& beschreibung, int zeilen,
 void verlaufBegrenzen(Database& db, int maxAnzahl, qint64 maxBytes) {
     if (!verlaufVorhanden(db))
         return;
-    // length() of a blob reads its size from the record, not its bytes.
-    db.exec(QStringLiteral("DELETE FROM aenderung WHERE id < (SELECT max(id) FROM aenderung) AND id <= "
-                           "(SELECT id FROM aenderung ORDER BY id DESC LIMIT 1 OFFSET :Anzahl);"),
-            {{QStringLiteral(":Anzahl"), qMax(maxAnzahl, 1)}});
-    db.exec(QStringLiteral("DELETE FROM aenderung WHERE id < (SELECT max(id) FROM aenderung) AND id <= "
+    const auto zahl = [&db](const QString& sql) {
+        const KeptStatement st = db.kept(sql);
+        return st->step() ? st->integer(0) : 0;
+    };
+    // Counting and summing are cheap (the index; length() of a blob reads its
+    // size from the record, not its bytes); the deletes run only when needed.
+    if (zahl(QStringLiteral("SELECT count(*) FROM aenderung;")) > maxAnzahl)
+        db.exec(QStringLiteral("DELETE FROM aenderung WHERE id < (SELECT max(id) FROM aenderung) AND id <= "
+                               "(SELECT id FROM aenderung ORDER BY id DESC LIMIT 1 OFFSET :Anzahl);"),
+                {{QStringLiteral(":Anzahl"), qMax(maxAnzahl, 1)}});
+    if (zahl(QStringLiteral("SELECT sum(length(changeset)) FROM aenderung;")) > maxBytes)
+        db.exec(
+            QStringLiteral("DELETE FROM aenderung WHERE id < (SELECT max(id) FROM aenderung) AND id <= "
                            "(SELECT max(id) FROM (SELECT id, sum(length(changeset)) OVER (ORDER BY id DESC) "
                            "AS summe FROM aenderung) WHERE summe > :Bytes);"),
             {{QStringLiteral(":Bytes"), maxBytes}});
