@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <unistd.h>
 #include <vector>
 
 using namespace ww;
@@ -28,7 +29,7 @@ using namespace ww;
 namespace {
 
 constexpr int kKaeufe = 101;
-constexpr int kImporte = 3;
+constexpr int kImporte = 5;
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -127,27 +128,44 @@ int main(int argc, char** argv) {
     }
     std::vector<double> plain, recorded, undo, redo;
     for (int run = 0; run < kImporte; ++run) {
-        const QString a = dir.filePath(QStringLiteral("plain%1.db").arg(run));
-        const QString b = dir.filePath(QStringLiteral("recorded%1.db").arg(run));
+        const QString a = dir.filePath(QStringLiteral("plain.db"));
+        const QString b = dir.filePath(QStringLiteral("recorded.db"));
+        // The last run's books go first, and their pages reach the disk before
+        // anything is timed, so that no run pays for the one before.
+        QFile::remove(a);
+        QFile::remove(b);
         createDatabaseFile(a);
         createDatabaseFile(b);
+        ::sync();
         Database dbA(a);
         Database dbB(b);
         // As the program opens a book: with the indexes of the order book's sorts.
         ensureIndexes(dbA);
         ensureIndexes(dbB);
-        ImportErgebnis e;
-        plain.push_back(ms([&] { e = csvDateiImportieren(dbA, CsvArt::Orders, csvPath); }));
-        if (e.status != ImportErgebnis::Status::Fertig || e.zeilen != bench::kOrderZeilen) {
-            out << "import failed: " << importMeldung(e) << "\n";
-            return 1;
+        ImportErgebnis e, f;
+        const auto bar = [&] {
+            plain.push_back(ms([&] { e = csvDateiImportieren(dbA, CsvArt::Orders, csvPath); }));
+        };
+        const auto aufgezeichnet = [&] {
+            recorded.push_back(
+                ms([&] { f = csvDateiImportierenAlsAenderung(dbB, CsvArt::Orders, csvPath); }));
+        };
+        if (run % 2) {
+            bar();
+            ::sync();
+            aufgezeichnet();
+        } else {
+            aufgezeichnet();
+            ::sync();
+            bar();
         }
-        recorded.push_back(ms([&] { e = csvDateiImportierenAlsAenderung(dbB, CsvArt::Orders, csvPath); }));
-        if (e.status != ImportErgebnis::Status::Fertig || e.zeilen != bench::kOrderZeilen) {
-            out << "recorded import failed: " << importMeldung(e) << "\n";
-            return 1;
-        }
+        for (const ImportErgebnis& x : {e, f})
+            if (x.status != ImportErgebnis::Status::Fertig || x.zeilen != bench::kOrderZeilen) {
+                out << "import failed: " << importMeldung(x) << "\n";
+                return 1;
+            }
         UndoErgebnis u;
+        ::sync();
         undo.push_back(ms([&] { u = rueckgaengigMachen(dbB); }));
         if (u.status != UndoStatus::Erledigt || dbB.value("SELECT count(*) FROM orderbuch;").toInt() != 0) {
             out << "undo failed: " << undoMeldung(u) << "\n";

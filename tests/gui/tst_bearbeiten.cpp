@@ -5,6 +5,7 @@
 #include "GuiHelpers.h"
 #include "MainWindow.h"
 #include "models/BuchungModel.h"
+#include "pages/EinstellungenPage.h"
 #include "pages/VKPage.h"
 #include "Prompts.h"
 #include "settings/Broker.h"
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -124,6 +126,8 @@ private Q_SLOTS:
     void conflictShowsMessageAndChangesNothing();
     void historyUndoesToHere();
     void readOnlyBookOffersNoUndo();
+    void ctrlZInATextFieldUndoesTheTyping();
+    void conflictInHistoryChangesNothing();
 };
 
 void TestBearbeiten::menuEntriesShortcutsAndGate() {
@@ -275,6 +279,64 @@ void TestBearbeiten::readOnlyBookOffersNoUndo() {
     QVERIFY(!w.findChild<QAction*>("Menu_Wiederholen")->isEnabled());
     // The history can still be read.
     QVERIFY(w.findChild<QAction*>("Menu_Aenderungsverlauf")->isEnabled());
+}
+
+// In a text field Ctrl+Z takes back the typing, as everywhere; the book's
+// change stays until the focus has left the field.
+void TestBearbeiten::ctrlZInATextFieldUndoesTheTyping() {
+    Fenster f;
+    f.buchen("1000");
+    f.w->findChild<QTabWidget*>("PageControlMain")->setCurrentWidget(f.w->einstellungen());
+    auto* suche = f.w->findChild<QComboBox*>("DBLookupComboBoxWPsuchen");
+    QVERIFY(suche && suche->lineEdit());
+    f.w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.w.get()));
+    suche->lineEdit()->setFocus();
+    QVERIFY(QTest::qWaitFor([&] { return suche->lineEdit()->hasFocus(); }));
+    QTest::keyClicks(suche->lineEdit(), "xyz");
+    QCOMPARE(suche->lineEdit()->text(), QStringLiteral("xyz"));
+    QTest::keyClick(suche->lineEdit(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(suche->lineEdit()->text(), QString());
+    QCOMPARE(f.buchungen(), 1);
+
+    f.w->findChild<QTabWidget*>("PageControlMain")->setCurrentWidget(f.w->vk());
+    f.w->vk()->grid()->setFocus();
+    f.taste(Qt::Key_Z);
+    QCOMPARE(f.buchungen(), 0);
+}
+
+// "Bis hierher" over a change whose booking was changed since: the message
+// names it, nothing of the three changes is undone, the list stays.
+void TestBearbeiten::conflictInHistoryChangesNothing() {
+    Fenster f;
+    f.buchen("500");
+    f.buchen("1000");
+    f.buchen("2000");
+    const QStringList vorher = f.anzeige();
+    f.db().exec("UPDATE konto SET notiz = 'von Hand' WHERE betrag = 500;");
+    Prompts::addAnswers({true});
+    QStringList danach;
+    test::ModalDialog dlg([&](QDialog* d) {
+        auto* tabelle = d->findChild<QTableView*>("StringGridAenderungen");
+        tabelle->selectRow(2);
+        d->findChild<QPushButton*>("BitBtnAenderungenBisHierher")->click();
+        for (int r = 0; r < tabelle->model()->rowCount(); ++r)
+            danach << tabelle->model()->index(r, 1).data().toString();
+        // Still the same change to choose.
+        QVERIFY(d->findChild<QPushButton*>("BitBtnAenderungenBisHierher")->isEnabled());
+        d->findChild<QPushButton*>("BitBtnAenderungenSchliessen")->click();
+    });
+    f.aktion("Menu_Aenderungsverlauf")->trigger();
+    QVERIFY(dlg.seen());
+    QCOMPARE(danach, (QStringList{"Neue Buchung", "Neue Buchung", "Neue Buchung"}));
+    QCOMPARE(Prompts::shown().size(), 2);
+    QCOMPARE(Prompts::shown()[0].kind, QStringLiteral("ask"));
+    QCOMPARE(Prompts::shown()[1].kind, QStringLiteral("error"));
+    QVERIFY2(Prompts::shown()[1].text.contains(QStringLiteral("inzwischen anders")),
+             qPrintable(Prompts::shown()[1].text));
+    QCOMPARE(f.buchungen(), 3);
+    f.db().exec("UPDATE konto SET notiz = '' WHERE betrag = 500;");
+    QCOMPARE(f.anzeige(), vorher);
 }
 
 QTEST_MAIN(TestBearbeiten)

@@ -187,7 +187,9 @@ bool Statement::isNull(int i) const {
 }
 
 Database::Database(const QString& path, OpenMode mode) : m_path(path) {
-    int flags = mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    // A connection belongs to one thread (the program runs no other), so
+    // SQLite need not lock it around every call, each column read included.
+    int flags = SQLITE_OPEN_NOMUTEX | (mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
     if (mode == OpenMode::CreateIfMissing)
         flags |= SQLITE_OPEN_CREATE;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr);

@@ -1,5 +1,7 @@
 #include "savings/SparplanAusfuehrung.h"
 
+#include "savings/SparplanBefehle.h"
+
 #include "common/Formats.h"
 #include "common/Money.h"
 #include "db/Database.h"
@@ -88,7 +90,8 @@ SparAusfuehrungErgebnis sparplanAusfuehren(Database& db, const SparAusfuehrung& 
 }
 
 SparAusfuehrungErgebnis sparplanAusfuehrenAlsAenderung(Database& db, const SparAusfuehrung& a) {
-    return alsAenderung(db, QStringLiteral("Sparplan ausführen"), [&] { return sparplanAusfuehren(db, a); });
+    return alsAenderung(db, sparplanBeschreibung(db, QStringLiteral("Sparplan ausführen"), a.planId),
+                        [&] { return sparplanAusfuehren(db, a); });
 }
 
 } // namespace ww

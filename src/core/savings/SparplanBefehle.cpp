@@ -139,31 +139,49 @@ SparFehler sparplanLoeschen(Database& db, qint64 id) {
     return db.changes() > 0 ? SparFehler::Keiner : SparFehler::PlanFehlt;
 }
 
+namespace {
+
+// "Sparplan pausieren BASF SE": the history names the plan by its security.
+QString planBeschreibung(const QString& was, const QString& wertpapier) {
+    return wertpapier.isEmpty() ? was : was + QLatin1Char(' ') + wertpapier;
+}
+
+} // namespace
+
+QString sparplanBeschreibung(Database& db, const QString& was, qint64 id) {
+    return planBeschreibung(
+        was, db.value(QStringLiteral("SELECT wp FROM sparplan WHERE id = :ID;"), {{":ID", id}}).toString());
+}
+
 SparplanAnlegenErgebnis sparplanAnlegenAlsAenderung(Database& db, const SparplanEingabe& e) {
-    return alsAenderung(db, QStringLiteral("Sparplan anlegen"), [&] { return sparplanAnlegen(db, e); });
+    return alsAenderung(db, planBeschreibung(QStringLiteral("Sparplan anlegen"), e.wp),
+                        [&] { return sparplanAnlegen(db, e); });
 }
 
 SparFehler sparplanAendernAlsAenderung(Database& db, qint64 id, const SparplanEingabe& e) {
-    return alsAenderung(db, QStringLiteral("Sparplan bearbeiten"),
+    return alsAenderung(db, sparplanBeschreibung(db, QStringLiteral("Sparplan bearbeiten"), id),
                         [&] { return sparplanAendern(db, id, e); });
 }
 
 SparFehler sparplanPausierenAlsAenderung(Database& db, qint64 id) {
-    return alsAenderung(db, QStringLiteral("Sparplan pausieren"), [&] { return sparplanPausieren(db, id); });
+    return alsAenderung(db, sparplanBeschreibung(db, QStringLiteral("Sparplan pausieren"), id),
+                        [&] { return sparplanPausieren(db, id); });
 }
 
 SparFehler sparplanBeendenAlsAenderung(Database& db, qint64 id) {
-    return alsAenderung(db, QStringLiteral("Sparplan beenden"), [&] { return sparplanBeenden(db, id); });
+    return alsAenderung(db, sparplanBeschreibung(db, QStringLiteral("Sparplan beenden"), id),
+                        [&] { return sparplanBeenden(db, id); });
 }
 
 SparFehler sparplanAktivierenAlsAenderung(Database& db, qint64 id, double betrag, const QString& intervall,
                                           const QString& tag, const QDate& datumNeu) {
-    return alsAenderung(db, QStringLiteral("Sparplan fortsetzen"),
+    return alsAenderung(db, sparplanBeschreibung(db, QStringLiteral("Sparplan fortsetzen"), id),
                         [&] { return sparplanAktivieren(db, id, betrag, intervall, tag, datumNeu); });
 }
 
 SparFehler sparplanLoeschenAlsAenderung(Database& db, qint64 id) {
-    return alsAenderung(db, QStringLiteral("Sparplan löschen"), [&] { return sparplanLoeschen(db, id); });
+    return alsAenderung(db, sparplanBeschreibung(db, QStringLiteral("Sparplan löschen"), id),
+                        [&] { return sparplanLoeschen(db, id); });
 }
 
 } // namespace ww

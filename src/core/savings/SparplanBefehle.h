@@ -51,6 +51,9 @@ SparFehler sparplanLoeschen(Database& db, qint64 id);
 // The same as undoable changes: "Sparplan anlegen", "Sparplan bearbeiten",
 // "Sparplan pausieren", "Sparplan beenden", "Sparplan fortsetzen",
 // "Sparplan löschen". A refusal records nothing.
+// What the history calls a change of plan `id`: `was` and the plan's security.
+QString sparplanBeschreibung(Database& db, const QString& was, qint64 id);
+
 SparplanAnlegenErgebnis sparplanAnlegenAlsAenderung(Database& db, const SparplanEingabe& e);
 SparFehler sparplanAendernAlsAenderung(Database& db, qint64 id, const SparplanEingabe& e);
 SparFehler sparplanPausierenAlsAenderung(Database& db, qint64 id);
