@@ -2,6 +2,7 @@
 
 #include "db/BackupRotation.h"
 #include "db/Indexes.h"
+#include "historie/HistorieTabellen.h"
 #include "db/Migration.h"
 #include "db/Schema.h"
 #include "db/SchemaPruefung.h"
@@ -145,8 +146,10 @@ void schreibenOeffnen(Oeffnung& r, std::unique_ptr<Database> db, const QString& 
     if (alt)
         anpassen(*db, stored);
     // A book that cannot be written is still opened for reading.
-    if (!db->readOnly())
+    if (!db->readOnly()) {
         ensureIndexes(*db);
+        historieAnlegen(*db);
+    }
     r.db = std::move(db);
 }
 

@@ -1,5 +1,7 @@
 #include "demo/DemoBuch.h"
 
+#include "historie/HistorieTabellen.h"
+
 #include "accounts/Buchung.h"
 #include "accounts/Buchungen.h"
 #include "common/Clock.h"
@@ -375,6 +377,7 @@ QChar isinPruefziffer(const QString& rumpf) {
 
 DemoUmfang demoBuchAnlegen(Database& db, const DemoParameter& p) {
     Transaction tx(db);
+    historieAnlegen(db);
     const DemoUmfang umfang = Erzeuger(db, p).los();
     tx.commit();
     return umfang;
