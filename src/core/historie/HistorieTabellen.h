@@ -10,8 +10,10 @@ class Database;
 // depotwert: one row per day the depot was valued and per broker, plus one
 //   with broker '' for all brokers together: datum "yyyy-MM-dd", marktwert
 //   of the positions, cash of the settlement accounts, einlage (the capital
-//   paid in so far: deposits less withdrawals up to that day). A day
-//   without a valuation has no row.
+//   paid in so far: deposits less withdrawals up to that day), and
+//   nachgerechnet: 0 for a row the valuation wrote that day, 1 for one worked
+//   out afterwards from orders, bookings and stored prices. A day without
+//   either has no row.
 // kurshistorie: one row per security (isin) and day with the last price
 //   stored that day.
 //
