@@ -15,6 +15,7 @@
 #include "dialogs/TForm_PWeingabe.h"
 #include "Guard.h"
 #include "info/Versionspruefung.h"
+#include "pages/AnalysePage.h"
 #include "pages/DepotPage.h"
 #include "pages/EinstellungenPage.h"
 #include "pages/FarbenPanel.h"
@@ -85,6 +86,8 @@ void TForm_main::buildTabs() {
     TabSheetWL = page("TabSheetWL", QStringLiteral("Watchlist"), m_watchlist);
     m_gv = new GVPage(m_session, PageControlMain);
     TabSheetGV = page("TabSheetGV", QStringLiteral("Gewinn/Verlust"), m_gv);
+    m_analyse = new AnalysePage(m_session, PageControlMain);
+    TabSheetAnalyse = page("TabSheetAnalyse", QStringLiteral("Analyse"), m_analyse);
     m_sparplaene = new SparplanPage(m_session, PageControlMain);
     TabSheetSpar = page("TabSheetSpar", QStringLiteral("Sparpläne"), m_sparplaene);
     m_vk = new VKPage(m_session, PageControlMain);
@@ -297,6 +300,8 @@ void TForm_main::onPageChanged(int index) {
         TabSheetWLEnter();
     else if (page == TabSheetGV)
         TabSheetGVEnter();
+    else if (page == TabSheetAnalyse)
+        TabSheetAnalyseEnter();
     else if (page == TabSheetSpar)
         TabSheetSparEnter();
     else if (page == TabSheetVK)
@@ -365,6 +370,10 @@ void TForm_main::TabSheetOBEnter() {
 void TForm_main::TabSheetWLEnter() {
     m_watchlist->TabSheetWLEnter();
 }
+void TForm_main::TabSheetAnalyseEnter() {
+    m_analyse->TabSheetAnalyseEnter();
+}
+
 void TForm_main::TabSheetGVEnter() {
     m_gv->TabSheetGVEnter();
 }

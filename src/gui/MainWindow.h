@@ -12,6 +12,7 @@ class QTabWidget;
 namespace ww {
 
 class BearbeitenMenu;
+class AnalysePage;
 class DepotPage;
 class EinstellungenPage;
 class GVPage;
@@ -39,6 +40,7 @@ public:
     WatchlistPage* watchlist() const { return m_watchlist; }
     SparplanPage* sparplaene() const { return m_sparplaene; }
     GVPage* gv() const { return m_gv; }
+    AnalysePage* analyse() const { return m_analyse; }
 
     // After the book changed beside the pages (undo, redo): values the depot
     // again and enters the current page, so every page shows the result.
@@ -49,6 +51,7 @@ public Q_SLOTS:
     void TabSheetOBEnter();
     void TabSheetWLEnter();
     void TabSheetGVEnter();
+    void TabSheetAnalyseEnter();
     void TabSheetSparEnter();
     void TabSheetVKEnter();
     void TabSheetEinstellungenEnter();
@@ -98,6 +101,7 @@ private:
     QWidget* TabSheetOB = nullptr;
     QWidget* TabSheetWL = nullptr;
     QWidget* TabSheetGV = nullptr;
+    QWidget* TabSheetAnalyse = nullptr;
     QWidget* TabSheetSpar = nullptr;
     QWidget* TabSheetVK = nullptr;
     QWidget* TabSheetEinstellungen = nullptr;
@@ -109,6 +113,7 @@ private:
     Versionspruefung* m_versionspruefung = nullptr;
     SparplanPage* m_sparplaene = nullptr;
     GVPage* m_gv = nullptr;
+    AnalysePage* m_analyse = nullptr;
 
     QAction* Menu_Beenden = nullptr;
     QAction* Menu_DBverlauf1 = nullptr;

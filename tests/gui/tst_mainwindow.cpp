@@ -85,10 +85,10 @@ void TestMainWindow::shell() {
         captions << tabs->tabText(i);
         names << tabs->widget(i)->objectName();
     }
-    QCOMPARE(captions, (QStringList{"Depot", "Orderbuch", "Watchlist", "Gewinn/Verlust", "Sparpläne",
-                                    "Verrechnungskonten", "Einstellungen"}));
-    QCOMPARE(names, (QStringList{"TabSheetDepot", "TabSheetOB", "TabSheetWL", "TabSheetGV", "TabSheetSpar",
-                                 "TabSheetVK", "TabSheetEinstellungen"}));
+    QCOMPARE(captions, (QStringList{"Depot", "Orderbuch", "Watchlist", "Gewinn/Verlust", "Analyse",
+                                    "Sparpläne", "Verrechnungskonten", "Einstellungen"}));
+    QCOMPARE(names, (QStringList{"TabSheetDepot", "TabSheetOB", "TabSheetWL", "TabSheetGV", "TabSheetAnalyse",
+                                 "TabSheetSpar", "TabSheetVK", "TabSheetEinstellungen"}));
     QCOMPARE(tabs->currentIndex(), 0);
 
     QStringList menus;

@@ -1,0 +1,84 @@
+#include "widgets/DonutChart.h"
+
+#include "common/Formats.h"
+
+#include <iterator>
+#include <QCursor>
+#include <QtCharts/QChart>
+#include <QtCharts/QLegend>
+#include <QtCharts/QPieSeries>
+#include <QtCharts/QPieSlice>
+#include <QToolTip>
+#include <QVector>
+
+namespace ww {
+
+namespace {
+
+// Colours that stay apart from each other next to each other in a ring.
+const QColor kPalette[] = {QColor(0x4e, 0x79, 0xa7), QColor(0xf2, 0x8e, 0x2b), QColor(0x59, 0xa1, 0x4f),
+                           QColor(0xe1, 0x57, 0x59), QColor(0x76, 0xb7, 0xb2), QColor(0xed, 0xc9, 0x48),
+                           QColor(0xb0, 0x7a, 0xa1), QColor(0xff, 0x9d, 0xa7), QColor(0x9c, 0x75, 0x5f),
+                           QColor(0xba, 0xb0, 0xac), QColor(0x2f, 0x4b, 0x7c)};
+
+} // namespace
+
+DonutChart::DonutChart(const QString& titel, QWidget* parent) : QChartView(parent), m_series(new QPieSeries) {
+    m_series->setHoleSize(0.5);
+    m_series->setPieSize(0.85);
+    auto* c = new QChart;
+    c->addSeries(m_series);
+    c->setTitle(titel);
+    c->legend()->setAlignment(Qt::AlignRight);
+    c->legend()->setShowToolTips(true);
+    c->setMargins(QMargins(4, 4, 4, 4));
+    c->setBackgroundRoundness(0);
+    setChart(c);
+    setRenderHint(QPainter::Antialiasing);
+    setMinimumSize(260, 200);
+    connect(m_series, &QPieSeries::hovered, this, &DonutChart::schweben);
+}
+
+QString DonutChart::hinweis(const QString& name, double wert, double summe) {
+    return name + QLatin1Char('\n') + formatEuro(wert) + QLatin1Char('\n') +
+           formatPercentGrouped(summe > 0 ? wert / summe * 100 : 0);
+}
+
+void DonutChart::zeigen(const std::vector<Anteil>& anteile, const Farbe& farbe) {
+    m_series->clear();
+    m_summe = 0;
+    for (const Anteil& a : anteile)
+        m_summe += a.wert;
+    // The caller's colours only when they tell every slice apart (type
+    // colours left at their default are all alike).
+    QVector<QColor> farben;
+    for (const Anteil& a : anteile) {
+        const QColor c = farbe ? farbe(a.name) : QColor();
+        if (!c.isValid() || farben.contains(c)) {
+            farben.clear();
+            break;
+        }
+        farben.append(c);
+    }
+    const int n = int(std::size(kPalette));
+    for (std::size_t i = 0; i < anteile.size(); ++i) {
+        auto* s = m_series->append(anteile[i].name, anteile[i].wert);
+        // "Sonstige", always last, in grey.
+        s->setBrush(!farben.isEmpty() ? farben[int(i)]
+                    : anteile[i].name == QStringLiteral("Sonstige") && i + 1 == anteile.size()
+                        ? QColor(0xc8, 0xc8, 0xc8)
+                        : kPalette[int(i) % n]);
+        s->setBorderColor(Qt::white);
+    }
+}
+
+void DonutChart::schweben(QPieSlice* slice, bool drin) {
+    slice->setExploded(drin);
+    slice->setExplodeDistanceFactor(0.06);
+    if (drin)
+        QToolTip::showText(QCursor::pos(), hinweis(slice->label(), slice->value(), m_summe), this);
+    else
+        QToolTip::hideText();
+}
+
+} // namespace ww
