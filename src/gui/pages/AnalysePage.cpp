@@ -1,23 +1,59 @@
 #include "pages/AnalysePage.h"
 
-#include "analyse/Verteilung.h"
 #include "app/Session.h"
+#include "common/Clock.h"
+#include "common/Formats.h"
 #include "Guard.h"
+#include "historie/Wertverlauf.h"
+#include "models/AnalyseModel.h"
+#include "Prompts.h"
 #include "widgets/Appearance.h"
 #include "widgets/DonutChart.h"
-#include "widgets/WertverlaufChart.h"
+#include "widgets/Grid.h"
+#include "widgets/VerlaufChart.h"
 
+#include <memory>
 #include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace ww {
 
+namespace {
+
+const QColor kGruen(0x00, 0x80, 0x00);
+const QColor kRot(0xFF, 0x00, 0x00);
+
+// A return as a label shows it: green from zero up, red below, black when
+// it cannot be computed.
+void renditeSetzen(QLabel* label, const Rendite& r) {
+    label->setText(renditeText(r));
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, !r.berechenbar ? QColor(Qt::black) : r.wert >= 0 ? kGruen : kRot);
+    label->setPalette(p);
+}
+
+} // namespace
+
 AnalysePage::AnalysePage(Session& session, QWidget* parent) : QWidget(parent), m_session(session) {
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(buildVerteilung(), 1);
-    layout->addWidget(buildVerlauf(), 1);
+    layout->addWidget(buildVerteilung(), 5);
+    auto* mitte = new QHBoxLayout;
+    mitte->addWidget(buildVerlauf(), 3);
+    mitte->addWidget(buildRendite(), 1);
+    layout->addLayout(mitte, 6);
+    m_model = new AnalyseModel(this);
+    StringGridAnalyse = new Grid(QStringLiteral("StringGridAnalyse"), m_model, QWIDGETSIZE_MAX, this);
+    StringGridAnalyse->setAccessibleName(QStringLiteral("Renditen der Positionen"));
+    StringGridAnalyse->horizontalHeader()->setSectionResizeMode(AN_Wertpapier, QHeaderView::Stretch);
+    layout->addWidget(StringGridAnalyse, 5);
 }
 
 QWidget* AnalysePage::buildVerteilung() {
@@ -48,26 +84,141 @@ QWidget* AnalysePage::buildVerlauf() {
                                        QStringLiteral("5 Jahre"), QStringLiteral("Gesamt")});
     ComboBoxAnalyseZeitraum->setCurrentIndex(3);
     label->setBuddy(ComboBoxAnalyseZeitraum);
+    connect(ComboBoxAnalyseZeitraum, &QComboBox::activated, this,
+            &AnalysePage::ComboBoxAnalyseZeitraumSelect);
+    BitBtnWertverlauf = new QPushButton(QStringLiteral("Wertverlauf nachrechnen"), w);
+    BitBtnWertverlauf->setObjectName(QStringLiteral("BitBtnWertverlauf"));
+    BitBtnWertverlauf->setToolTip(
+        QStringLiteral("Rechnet den Depotwert der vergangenen Tage aus Orders, Buchungen und gespeicherten "
+                       "Kursen nach. Tage, an denen das Depot bewertet wurde, bleiben unverändert."));
+    connect(BitBtnWertverlauf, &QPushButton::clicked, this, &AnalysePage::BitBtnWertverlaufClick);
     kopf->addWidget(label);
     kopf->addWidget(ComboBoxAnalyseZeitraum);
     kopf->addStretch();
+    kopf->addWidget(BitBtnWertverlauf);
     spalte->addLayout(kopf);
-    ChartAnalyseWertverlauf = new WertverlaufChart(w);
+    ChartAnalyseWertverlauf = new VerlaufChart(
+        QStringLiteral("Depotwert und eingezahltes Kapital"),
+        {QStringLiteral("Depotwert (Marktwert + Cash)"), QStringLiteral("Eingezahltes Kapital")}, true, w);
     ChartAnalyseWertverlauf->setObjectName(QStringLiteral("ChartAnalyseWertverlauf"));
     spalte->addWidget(ChartAnalyseWertverlauf, 1);
     return w;
 }
 
+QWidget* AnalysePage::buildRendite() {
+    GroupBoxAnalyseRendite = new QGroupBox(QStringLiteral("Rendite des Depots"), this);
+    GroupBoxAnalyseRendite->setObjectName(QStringLiteral("GroupBoxAnalyseRendite"));
+    auto* spalte = new QVBoxLayout(GroupBoxAnalyseRendite);
+    auto* form = new QFormLayout;
+    const auto zeile = [&](const char* name, const QString& text, const QString& hinweis) {
+        auto* wert = new QLabel(GroupBoxAnalyseRendite);
+        wert->setObjectName(QString::fromLatin1(name));
+        wert->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        auto* label = new QLabel(text, GroupBoxAnalyseRendite);
+        label->setToolTip(hinweis);
+        label->setBuddy(wert);
+        form->addRow(label, wert);
+        return wert;
+    };
+    LabelAnalyseIzf = zeile("LabelAnalyseIzf", QStringLiteral("IZF p. a.:"),
+                            QStringLiteral("Interner Zinsfuß: die jährliche Rendite des eingezahlten Geldes, "
+                                           "mit Einzahlungen und Auszahlungen zu ihrem Datum"));
+    LabelAnalyseTtwror = zeile("LabelAnalyseTtwror", QStringLiteral("TTWROR gesamt:"),
+                               QStringLiteral("Zeitgewichtete Rendite über die aufgezeichneten Tage, "
+                                              "unabhängig von Zeitpunkt und Höhe der Einzahlungen"));
+    LabelAnalyseTtwrorPa = zeile("LabelAnalyseTtwrorPa", QStringLiteral("TTWROR p. a.:"),
+                                 QStringLiteral("Die zeitgewichtete Rendite auf ein Jahr gerechnet"));
+    LabelAnalyseZeitraum = zeile("LabelAnalyseZeitraum", QStringLiteral("Zeitraum:"), QString());
+    spalte->addLayout(form);
+    TableAnalyseJahre = new QTableWidget(0, 2, GroupBoxAnalyseRendite);
+    TableAnalyseJahre->setObjectName(QStringLiteral("TableAnalyseJahre"));
+    TableAnalyseJahre->setAccessibleName(QStringLiteral("TTWROR je Jahr"));
+    TableAnalyseJahre->setHorizontalHeaderLabels({QStringLiteral("Jahr"), QStringLiteral("TTWROR")});
+    TableAnalyseJahre->verticalHeader()->hide();
+    TableAnalyseJahre->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    TableAnalyseJahre->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TableAnalyseJahre->setSelectionMode(QAbstractItemView::NoSelection);
+    spalte->addWidget(TableAnalyseJahre, 1);
+    return GroupBoxAnalyseRendite;
+}
+
 void AnalysePage::TabSheetAnalyseEnter() {
     if (!m_session.connected())
         return;
+    guarded(this, [&] { m_daten = analyseLesen(m_session.db(), Clock::today()); });
+    const Appearance& a = Appearance::instance();
+    ChartAnalyseTyp->zeigen(m_daten.verteilung.nachTyp,
+                            [&a](const QString& typ) { return a.typeColour(typ); });
+    ChartAnalyseBroker->zeigen(m_daten.verteilung.nachBroker);
+    ChartAnalysePositionen->zeigen(m_daten.verteilung.groesstePositionen);
+    verlaufZeigen();
+    renditeZeigen();
+    m_model->setPositionen(m_daten.positionen);
+    BitBtnWertverlauf->setEnabled(!m_session.db().readOnly());
+}
+
+void AnalysePage::ComboBoxAnalyseZeitraumSelect() {
+    verlaufZeigen();
+}
+
+void AnalysePage::verlaufZeigen() {
+    static const int kJahre[] = {1, 3, 5};
+    const int i = ComboBoxAnalyseZeitraum->currentIndex();
+    const QDate ab = i >= 0 && i < 3 ? Clock::today().addYears(-kJahre[i]) : QDate();
+    QVector<VerlaufChart::Punkt> punkte;
+    for (const DepotwertPunkt& p : m_daten.verlauf)
+        if (!ab.isValid() || p.datum >= ab)
+            punkte.append({p.datum, {p.marktwert + p.cash, p.einlage}});
+    ChartAnalyseWertverlauf->zeigen(punkte);
+}
+
+void AnalysePage::renditeZeigen() {
+    const TtwrorErgebnis& t = m_daten.ttwror;
+    renditeSetzen(LabelAnalyseIzf, m_daten.depotIzf);
+    renditeSetzen(LabelAnalyseTtwror, t.gesamt);
+    renditeSetzen(LabelAnalyseTtwrorPa, t.annualisiert);
+    LabelAnalyseZeitraum->setText(t.datenVorhanden
+                                      ? formatDate(t.von) + QStringLiteral(" – ") + formatDate(t.bis)
+                                      : QStringLiteral("keine Daten"));
+    if (!t.datenVorhanden) {
+        LabelAnalyseTtwror->setText(QStringLiteral("keine Daten"));
+        LabelAnalyseTtwrorPa->setText(QStringLiteral("keine Daten"));
+    }
+    TableAnalyseJahre->setRowCount(0);
+    for (const TtwrorJahr& tj : t.jahre) {
+        const int jahr = tj.jahr;
+        const Rendite& r = tj.rendite;
+        const int row = TableAnalyseJahre->rowCount();
+        TableAnalyseJahre->insertRow(row);
+        auto* j = new QTableWidgetItem(QString::number(jahr));
+        j->setTextAlignment(Qt::AlignCenter);
+        auto* w = new QTableWidgetItem(renditeText(r));
+        w->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (r.berechenbar)
+            w->setForeground(r.wert >= 0 ? kGruen : kRot);
+        TableAnalyseJahre->setItem(row, 0, j);
+        TableAnalyseJahre->setItem(row, 1, w);
+    }
+}
+
+void AnalysePage::BitBtnWertverlaufClick() {
+    if (!m_session.connected() || m_session.db().readOnly())
+        return;
+    QProgressDialog fortschritt(QStringLiteral("Der Wertverlauf wird nachgerechnet …"),
+                                QStringLiteral("Abbrechen"), 0, 1000, this);
+    fortschritt.setObjectName(QStringLiteral("ProgressDialogWertverlauf"));
+    fortschritt.setWindowTitle(QStringLiteral("Wertverlauf"));
+    fortschritt.setWindowModality(Qt::WindowModal);
+    fortschritt.setMinimumDuration(0);
+    fortschritt.setAutoReset(false);
+    fortschritt.setValue(0);
     guarded(this, [&] {
-        const Verteilung v = depotVerteilung(m_session.db());
-        const Appearance& a = Appearance::instance();
-        ChartAnalyseTyp->zeigen(v.nachTyp, [&a](const QString& typ) { return a.typeColour(typ); });
-        ChartAnalyseBroker->zeigen(v.nachBroker);
-        ChartAnalysePositionen->zeigen(v.groesstePositionen);
+        wertverlaufAufbauen(m_session.db(), [&fortschritt](int fertig, int gesamt) {
+            fortschritt.setValue(gesamt > 0 ? int(qint64(fertig) * 1000 / gesamt) : 1000);
+            return !fortschritt.wasCanceled();
+        });
     });
+    TabSheetAnalyseEnter();
 }
 
 } // namespace ww

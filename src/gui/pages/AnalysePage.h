@@ -1,20 +1,26 @@
 #pragma once
 
+#include "analyse/AnalyseDaten.h"
+
 #include <QWidget>
 
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QPushButton;
+class QTableWidget;
 
 namespace ww {
 
+class AnalyseModel;
 class DonutChart;
+class Grid;
 class Session;
-class WertverlaufChart;
+class VerlaufChart;
 
 // The page "Analyse": where the depot's money sits (by type, by broker, the
 // largest positions), its value over the recorded days beside the capital
-// paid in, and the returns of the depot and of each position.
+// paid in, the returns of the depot (IZF, TTWROR) and of each position.
 class AnalysePage final : public QWidget {
     Q_OBJECT
 public:
@@ -23,22 +29,40 @@ public:
     DonutChart* typChart() const { return ChartAnalyseTyp; }
     DonutChart* brokerChart() const { return ChartAnalyseBroker; }
     DonutChart* positionenChart() const { return ChartAnalysePositionen; }
-    WertverlaufChart* wertverlaufChart() const { return ChartAnalyseWertverlauf; }
+    VerlaufChart* wertverlaufChart() const { return ChartAnalyseWertverlauf; }
+    Grid* grid() const { return StringGridAnalyse; }
 
 public Q_SLOTS:
     // Reads the book and shows every part of the page.
     void TabSheetAnalyseEnter();
+    // Another range of the value chart: 1, 3, 5 years or all.
+    void ComboBoxAnalyseZeitraumSelect();
+    // Works out the value of the past days from orders, bookings and prices.
+    void BitBtnWertverlaufClick();
 
 private:
     QWidget* buildVerteilung();
     QWidget* buildVerlauf();
+    QWidget* buildRendite();
+    void renditeZeigen();
+    void verlaufZeigen();
 
     Session& m_session;
+    AnalyseDaten m_daten;
     DonutChart* ChartAnalyseTyp;
     DonutChart* ChartAnalyseBroker;
     DonutChart* ChartAnalysePositionen;
-    WertverlaufChart* ChartAnalyseWertverlauf;
+    VerlaufChart* ChartAnalyseWertverlauf;
     QComboBox* ComboBoxAnalyseZeitraum;
+    QPushButton* BitBtnWertverlauf;
+    QGroupBox* GroupBoxAnalyseRendite;
+    QLabel* LabelAnalyseIzf;
+    QLabel* LabelAnalyseTtwror;
+    QLabel* LabelAnalyseTtwrorPa;
+    QLabel* LabelAnalyseZeitraum;
+    QTableWidget* TableAnalyseJahre;
+    AnalyseModel* m_model;
+    Grid* StringGridAnalyse;
 };
 
 } // namespace ww

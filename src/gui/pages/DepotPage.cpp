@@ -14,6 +14,7 @@
 #include "dialogs/TForm_DepotVerkauf.h"
 #include "dialogs/TForm_DepotWertEingabe.h"
 #include "dialogs/TForm_DepotZukauf.h"
+#include "dialogs/TForm_Kursverlauf.h"
 #include "Guard.h"
 #include "KursAbfrage.h"
 #include "models/DepotModel.h"
@@ -157,6 +158,8 @@ void DepotPage::buildMenu() {
     PopupMenuDepot->addSeparator();
     connect(item(QStringLiteral("Kurs einzeln abfragen"), "MenuItemDepotKursEinzeln", true),
             &QAction::triggered, this, &DepotPage::MenuItemDepotEinzelabfrageClick);
+    connect(item(QStringLiteral("Kursverlauf…"), "MenuItemDepotKursverlauf", true), &QAction::triggered, this,
+            &DepotPage::MenuItemDepotKursverlaufClick);
     PopupMenuDepot->addSeparator();
     QAction* dividende = item(QStringLiteral("Dividende buchen"), "MenuItemDepotDiv", true);
     connect(dividende, &QAction::triggered, this, &DepotPage::MenuItemDepotDivClick);
@@ -311,6 +314,11 @@ void DepotPage::MenuItemDepotEinzelabfrageClick() {
     guarded(this, [&] { depotKurseSpeichernAlsAenderung(m_session.db(), lauf.ergebnisse); });
     reload();
     kursFehlerMelden(this, lauf.fehler);
+}
+
+void DepotPage::MenuItemDepotKursverlaufClick() {
+    if (const DepotPosition* p = positionInRow(StringGridDepot->selectedRow()))
+        kursverlaufZeigen(this, m_session.db(), p->isin, p->wertpapier);
 }
 
 void DepotPage::MenuItemDepotDivClick() {

@@ -40,6 +40,7 @@ public Q_SLOTS:
     void StringGridDepotHeaderClick(int col);
     void MenuItemDepotKopierenClick();
     void MenuItemDepotDivClick();
+    void MenuItemDepotKursverlaufClick();
     void BitBtnDepotKaufClick();
     void BitBtnDepotKaufOptClick();
     void BitBtnDepotVerkaufClick();

@@ -1,6 +1,7 @@
 #include "pages/WatchlistPage.h"
 
 #include "app/Session.h"
+#include "dialogs/TForm_Kursverlauf.h"
 #include "dialogs/TForm_WLKurseingabe.h"
 #include "Guard.h"
 #include "KursAbfrage.h"
@@ -93,6 +94,9 @@ void WatchlistPage::buildMenu() {
     QAction* abfragen = PopupMenuWL->addAction(QStringLiteral("Kurs einzeln abfragen"));
     abfragen->setObjectName(QStringLiteral("MenuItemWLKursAbfragen"));
     connect(abfragen, &QAction::triggered, this, &WatchlistPage::MenuItemWLKursAbfragenClick);
+    QAction* verlauf = PopupMenuWL->addAction(QStringLiteral("Kursverlauf…"));
+    verlauf->setObjectName(QStringLiteral("MenuItemWLKursverlauf"));
+    connect(verlauf, &QAction::triggered, this, &WatchlistPage::MenuItemWLKursverlaufClick);
     PopupMenuWL->addSeparator();
     QAction* loeschen = PopupMenuWL->addAction(QStringLiteral("Von WL entfernen"));
     loeschen->setObjectName(QStringLiteral("MenuItemWLloeschen"));
@@ -128,6 +132,11 @@ void WatchlistPage::BitBtnWLKurseAbfragenClick() {
     TabSheetWLEnter();
     StringGridWL->selectGridRow(0);
     kursFehlerMelden(this, lauf.fehler);
+}
+
+void WatchlistPage::MenuItemWLKursverlaufClick() {
+    if (const WatchlistEintrag* e = m_model->record(StringGridWL->selectedRow()))
+        kursverlaufZeigen(this, m_session.db(), e->isin, e->name);
 }
 
 void WatchlistPage::MenuItemWLKursAbfragenClick() {

@@ -26,6 +26,7 @@ public Q_SLOTS:
     void TabSheetWLEnter();
     void BitBtnWLKurseAbfragenClick();
     void MenuItemWLKursAbfragenClick();
+    void MenuItemWLKursverlaufClick();
     void MenuItemWLloeschenClick();
     void StringGridWLButtonClick(int row, int col);
     void StringGridWLHeaderClick(int col);

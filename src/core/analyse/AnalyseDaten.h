@@ -1,0 +1,27 @@
+#pragma once
+
+#include "analyse/Verteilung.h"
+#include "historie/Depotwert.h"
+#include "rendite/DepotRendite.h"
+#include "rendite/PositionsRendite.h"
+
+#include <QDate>
+#include <vector>
+
+namespace ww {
+
+class Database;
+
+// Everything the page "Analyse" shows, read in one go without writing.
+struct AnalyseDaten {
+    Verteilung verteilung;
+    std::vector<DepotwertPunkt> verlauf; // all brokers, oldest first
+    std::vector<PositionsRendite> positionen;
+    Rendite depotIzf; // deposits out, withdrawals in, market value + cash in at today
+    TtwrorErgebnis ttwror;
+};
+
+// Throws DbError.
+AnalyseDaten analyseLesen(Database& db, const QDate& heute);
+
+} // namespace ww

@@ -1,0 +1,92 @@
+#include "models/AnalyseModel.h"
+
+#include "common/Formats.h"
+#include "depot/Valuation.h"
+
+namespace ww {
+
+namespace {
+const QColor kGruen(0x00, 0x80, 0x00);
+const QColor kRot(0xFF, 0x00, 0x00);
+} // namespace
+
+AnalyseModel::AnalyseModel(QObject* parent)
+    : RecordModel({{QStringLiteral("Wertpapier"), Qt::AlignLeft},
+                   {QStringLiteral("ISIN"), Qt::AlignHCenter},
+                   {QStringLiteral("Typ"), Qt::AlignHCenter},
+                   {QStringLiteral("Broker"), Qt::AlignLeft},
+                   {QStringLiteral("Erster Kauf"), Qt::AlignHCenter},
+                   {QStringLiteral("Haltedauer"), Qt::AlignRight},
+                   {QStringLiteral("Marktwert"), Qt::AlignRight},
+                   {QStringLiteral("IZF p. a."), Qt::AlignRight}},
+                  parent) {}
+
+void AnalyseModel::setPositionen(const std::vector<PositionsRendite>& positionen) {
+    setRecords([&] {
+        QVector<AnalyseRecord> records;
+        records.reserve(qsizetype(positionen.size()));
+        for (const PositionsRendite& p : positionen)
+            records.append({p.depotId, p});
+        return records;
+    });
+}
+
+QString AnalyseModel::haltedauerText(int tage) {
+    if (tage < 31)
+        return QStringLiteral("%1 T.").arg(tage);
+    const int monate = int(tage / 30.4375);
+    if (monate < 12)
+        return QStringLiteral("%1 M.").arg(monate);
+    return monate % 12 ? QStringLiteral("%1 J. %2 M.").arg(monate / 12).arg(monate % 12)
+                       : QStringLiteral("%1 J.").arg(monate / 12);
+}
+
+QString AnalyseModel::cellText(int row, int col) const {
+    const PositionsRendite& p = records()[row].rendite;
+    switch (col) {
+    case AN_Wertpapier:
+        return p.wertpapier;
+    case AN_ISIN:
+        return p.isin;
+    case AN_Typ:
+        return p.typ;
+    case AN_Broker:
+        return p.broker;
+    case AN_ErsterKauf:
+        return p.ersterKauf.isValid() ? formatDate(p.ersterKauf) : QString();
+    case AN_Haltedauer:
+        return p.ersterKauf.isValid() ? haltedauerText(p.haltedauerTage) : QString();
+    case AN_Marktwert:
+        return formatEuro(p.marktwert);
+    case AN_Izf:
+        return renditeText(p.izf);
+    default:
+        return {};
+    }
+}
+
+QVariant AnalyseModel::cellValue(int row, int col) const {
+    const PositionsRendite& p = records()[row].rendite;
+    switch (col) {
+    case AN_ErsterKauf:
+        return p.ersterKauf;
+    case AN_Haltedauer:
+        return p.haltedauerTage;
+    case AN_Marktwert:
+        return p.marktwert;
+    case AN_Izf:
+        // Not computable sorts below every figure.
+        return p.izf.berechenbar ? QVariant(p.izf.wert) : QVariant(-1e300);
+    default:
+        return cellText(row, col);
+    }
+}
+
+QColor AnalyseModel::cellColour(int row, int col) const {
+    const PositionsRendite& p = records()[row].rendite;
+    if (col != AN_Izf || !p.izf.berechenbar)
+        return {};
+    return istGruen(p.izf.wert) ? kGruen : kRot;
+}
+
+} // namespace ww

@@ -1,0 +1,152 @@
+#include "app/Session.h"
+#include "common/Clock.h"
+#include "db/Database.h"
+#include "demo/DemoBuch.h"
+#include "dialogs/TForm_Kursverlauf.h"
+#include "GuiHelpers.h"
+#include "MainWindow.h"
+#include "pages/AnalysePage.h"
+#include "pages/DepotPage.h"
+#include "Prompts.h"
+#include "widgets/DonutChart.h"
+#include "widgets/Grid.h"
+#include "widgets/GridModel.h"
+#include "widgets/VerlaufChart.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QSet>
+#include <QTabWidget>
+#include <QtCharts/QChart>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QPieSeries>
+#include <QtCharts/QPieSlice>
+#include <QTest>
+
+#include <memory>
+
+using namespace ww;
+
+namespace {
+
+// The main window on a book, the gate passed, the page "Analyse" in front.
+struct Fenster {
+    explicit Fenster(bool demo) {
+        if (demo) {
+            Database db(data.dbPath());
+            demoBuchAnlegen(db, {.positionen = 12, .jahre = 2, .seed = 7});
+        }
+        w = std::make_unique<TForm_main>();
+        if (w->startFailed())
+            qFatal("start failed");
+        w->show();
+        if (!QTest::qWaitForWindowActive(w.get()))
+            qFatal("window not active");
+        w->findChild<QTabWidget*>("PageControlMain")->setCurrentWidget(w->analyse());
+    }
+    AnalysePage* page() { return w->analyse(); }
+    QString label(const char* name) { return page()->findChild<QLabel*>(name)->text(); }
+    static QStringList namen(DonutChart* c) {
+        QStringList n;
+        for (QPieSlice* s : c->series()->slices())
+            n << s->label();
+        return n;
+    }
+
+    test::DataFolder data;
+    std::unique_ptr<TForm_main> w;
+};
+
+} // namespace
+
+class TestAnalysePage : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { test::startGuiTest(); }
+    void cleanup() { test::endGuiTest(); }
+    void zeigtDemoBuch();
+    void leeresBuchSagtKeineDaten();
+    void kursverlaufAusDemPopup();
+    void hinweisEinesSegments();
+};
+
+// A demo book: every part of the page is filled; the range narrows the chart.
+void TestAnalysePage::zeigtDemoBuch() {
+    Fenster f(true);
+    const int positionen =
+        f.w->session().db().value("SELECT count(*) FROM depot WHERE marktwert > 0;").toInt();
+    QVERIFY(positionen > 0);
+    QCOMPARE(f.page()->grid()->gridModel()->rowCount(),
+             f.w->session().db().value("SELECT count(*) FROM depot;").toInt());
+    const QStringList typen = Fenster::namen(f.page()->typChart());
+    QCOMPARE(QSet<QString>(typen.begin(), typen.end()).size(), typen.size());
+    QCOMPARE(typen.size(),
+             f.w->session().db().value("SELECT count(DISTINCT typ) FROM depot WHERE marktwert > 0;").toInt());
+    QVERIFY(Fenster::namen(f.page()->brokerChart()).size() >= 1);
+    QCOMPARE(Fenster::namen(f.page()->positionenChart()).size(),
+             std::min(positionen, 10) + (positionen > 10));
+    if (positionen > 10)
+        QCOMPARE(Fenster::namen(f.page()->positionenChart()).last(), QStringLiteral("Sonstige"));
+
+    QLineSeries* wert = f.page()->wertverlaufChart()->reihe(0);
+    const int alle = int(wert->count());
+    QVERIFY2(alle > 300, qPrintable(QString::number(alle)));
+    for (const char* name : {"LabelAnalyseIzf", "LabelAnalyseTtwror", "LabelAnalyseTtwrorPa"})
+        QVERIFY2(f.label(name).endsWith(QStringLiteral(" %")), qPrintable(f.label(name)));
+
+    auto* zeitraum = f.page()->findChild<QComboBox*>("ComboBoxAnalyseZeitraum");
+    zeitraum->setCurrentIndex(0);
+    Q_EMIT zeitraum->activated(0);
+    const int einJahr = int(wert->count());
+    QVERIFY2(einJahr < alle && einJahr > 0, qPrintable(QString::number(einJahr)));
+    const QDate erster = QDateTime::fromMSecsSinceEpoch(qint64(wert->at(0).x())).date();
+    QVERIFY(erster >= Clock::today().addYears(-1));
+}
+
+void TestAnalysePage::leeresBuchSagtKeineDaten() {
+    Fenster f(false);
+    QVERIFY(f.page()->typChart()->series()->slices().isEmpty());
+    QCOMPARE(f.page()->grid()->gridModel()->rowCount(), 0);
+    QVERIFY(f.page()->wertverlaufChart()->chart()->title().endsWith(QStringLiteral("keine Daten")));
+    QCOMPARE(f.label("LabelAnalyseTtwror"), QStringLiteral("keine Daten"));
+    QCOMPARE(f.label("LabelAnalyseIzf"), QStringLiteral("nicht berechenbar"));
+    QVERIFY(Prompts::shown().isEmpty());
+}
+
+// "Kursverlauf…" on a depot position shows the kept prices of its security.
+void TestAnalysePage::kursverlaufAusDemPopup() {
+    Fenster f(true);
+    f.w->findChild<QTabWidget*>("PageControlMain")->setCurrentWidget(f.w->depot());
+    Grid* grid = f.w->depot()->findChild<Grid*>("StringGridDepot");
+    grid->selectGridRow(0);
+    const qint64 id = grid->selectedId();
+    const QString isin =
+        f.w->session().db().value("SELECT isin FROM depot WHERE id = :I;", {{":I", id}}).toString();
+    const int kurse = f.w->session()
+                          .db()
+                          .value("SELECT count(*) FROM kurshistorie WHERE isin = :I;", {{":I", isin}})
+                          .toInt();
+    QVERIFY(kurse > 1);
+    int punkte = -1;
+    QString titel;
+    test::ModalDialog dlg([&](QDialog* d) {
+        auto* k = qobject_cast<TForm_Kursverlauf*>(d);
+        QVERIFY(k);
+        punkte = int(k->chart()->reihe(0)->count());
+        titel = k->chart()->chart()->title();
+        d->reject();
+    });
+    f.w->findChild<QAction*>("MenuItemDepotKursverlauf")->trigger();
+    QVERIFY(dlg.seen());
+    QCOMPARE(punkte, kurse);
+    QVERIFY2(titel.contains(isin), qPrintable(titel));
+}
+
+void TestAnalysePage::hinweisEinesSegments() {
+    QCOMPARE(DonutChart::hinweis("SAP SE", 1234.5, 4938), QStringLiteral("SAP SE\n1.234,50 €\n25,00 %"));
+    QCOMPARE(DonutChart::hinweis("Leer", 0, 0), QStringLiteral("Leer\n0,00 €\n0,00 %"));
+}
+
+QTEST_MAIN(TestAnalysePage)
+#include "tst_analysepage.moc"
