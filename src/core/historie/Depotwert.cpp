@@ -6,6 +6,7 @@
 #include "depot/Valuation.h"
 #include "historie/Kurshistorie.h"
 
+#include <algorithm>
 #include <map>
 
 namespace ww {
@@ -19,19 +20,39 @@ struct Werte {
     bool operator==(const Werte&) const = default;
 };
 
-// The figures per broker from three grouped queries, by the valuation's own
+// The figures per broker from one pass and two grouped queries, by the valuation's own
 // rules: cash C := K − P + V − A and einlage E, each sum read as a
 // four-decimal value, with the broker's account standing for its bookings.
 std::map<QString, Werte> jeBroker(Database& db) {
     std::map<QString, double> K, E, P, M, V, A;
     {
+        // One pass over the bookings, summed here: a GROUP BY on the account
+        // would sort every booking first (no index is led by kontoname, see
+        // db/Indexes), which took about twice the time of the pass on a book
+        // of 100,000 bookings. The few accounts are told apart by their bytes.
+        struct Konto {
+            QByteArray name;
+            double k = 0, e = 0;
+        };
+        std::vector<Konto> konten;
         Statement st(db,
-                     QStringLiteral("SELECT IFNULL(kontoname, ''), total(betrag), total(CASE WHEN "
-                                    "buchungsart = 'Einzahlung' OR buchungsart = 'Auszahlung' THEN betrag "
-                                    "ELSE 0 END) FROM konto GROUP BY 1;"));
+                     QStringLiteral("SELECT kontoname, buchungsart IN ('Einzahlung', 'Auszahlung'), betrag "
+                                    "FROM konto;"));
         while (st.step()) {
-            K[st.text(0)] += money4(st.real(1));
-            E[st.text(0)] += money4(st.real(2));
+            const QByteArrayView name = st.utf8(0);
+            auto it =
+                std::find_if(konten.begin(), konten.end(), [&](const Konto& k) { return k.name == name; });
+            if (it == konten.end())
+                it = konten.insert(konten.end(), Konto{name.toByteArray()});
+            const double betrag = st.real(2);
+            it->k += betrag;
+            if (st.integer(1) != 0)
+                it->e += betrag;
+        }
+        for (const Konto& k : konten) {
+            const QString name = QString::fromUtf8(k.name);
+            K[name] += money4(k.k);
+            E[name] += money4(k.e);
         }
     }
     {
