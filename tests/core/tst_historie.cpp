@@ -422,10 +422,15 @@ void TstHistorie::demoHatVerlauf() {
     QCOMPARE(verlauf.back().datum, kJetzt.date().addDays(-1));
     QCOMPARE(qint64(verlauf.size()), verlauf.front().datum.daysTo(verlauf.back().datum) + 1);
     QVERIFY(verlauf.back().marktwert > 0);
-    // Yesterday's worked-out value matches what the valuation finds today,
-    // when nothing happened today: the same rules.
+    // Nothing happens in the demo on its last day: yesterday's worked-out
+    // cash and capital are what the valuation finds today, to the cent. The
+    // replay of the orders and bookings follows the valuation's rules.
     const DepotUebersicht u = depotBewerten(db, false, kJetzt.date());
     QVERIFY(u.kapitaleinlage > 0);
+    QVERIFY2(qAbs(verlauf.back().einlage - u.kapitaleinlage) < 0.005,
+             qPrintable(QStringLiteral("%1 / %2").arg(verlauf.back().einlage).arg(u.kapitaleinlage)));
+    QVERIFY2(qAbs(verlauf.back().cash - u.kontenstand) < 0.005,
+             qPrintable(QStringLiteral("%1 / %2").arg(verlauf.back().cash).arg(u.kontenstand)));
 }
 
 QTEST_GUILESS_MAIN(TstHistorie)
