@@ -7,6 +7,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/DbMeldung.h"
+#include "historie/KurshistorieImport.h"
 
 #include <optional>
 #include <QFileInfo>
@@ -24,19 +25,30 @@ const struct {
               {"wertpapiere", CsvArt::Wertpapiere}};
 
 // The kind named by ART; empty after a message on err.
-std::optional<CsvArt> artWaehlen(const QString& wort, Konsole& k) {
+std::optional<CsvArt> artWaehlen(const QString& wort, Konsole& k, bool mitKurshistorie = false) {
     for (const auto& a : kArten)
         if (wort == QLatin1String(a.wort))
             return a.art;
-    fehler(k, QStringLiteral("Unbekannte Art \"%1\": depot, orders, konten oder wertpapiere.").arg(wort));
+    fehler(
+        k,
+        mitKurshistorie
+            ? QStringLiteral("Unbekannte Art \"%1\": depot, orders, konten, wertpapiere oder kurshistorie.")
+                  .arg(wort)
+            : QStringLiteral("Unbekannte Art \"%1\": depot, orders, konten oder wertpapiere.").arg(wort));
     return std::nullopt;
 }
 
 // The two words ART DATEI, once the options are taken out.
-bool artUndDatei(const QStringList& args, Konsole& k, CsvArt* art, QString* datei) {
+// With kurshistorie (import only) *art stays as it was and *kurse is set.
+bool artUndDatei(const QStringList& args, Konsole& k, CsvArt* art, QString* datei, bool* kurse = nullptr) {
     if (args.size() != 2 || args[1].startsWith(QLatin1String("--")))
         return false;
-    const std::optional<CsvArt> gewaehlt = artWaehlen(args[0], k);
+    *datei = args[1];
+    if (kurse && args[0] == QLatin1String("kurshistorie")) {
+        *kurse = true;
+        return true;
+    }
+    const std::optional<CsvArt> gewaehlt = artWaehlen(args[0], k, kurse != nullptr);
     if (!gewaehlt)
         return false;
     *art = *gewaehlt;
@@ -90,7 +102,8 @@ int befehlImport(QStringList args, Konsole& k) {
         return Aufruf;
     CsvArt art{};
     QString datei;
-    if (!artUndDatei(args, k, &art, &datei))
+    bool kurse = false;
+    if (!artUndDatei(args, k, &art, &datei, &kurse))
         return Aufruf;
     if (!QFileInfo(datei).isFile())
         return fehler(k, QStringLiteral("Datei \"%1\" nicht vorhanden.").arg(datei));
@@ -99,7 +112,8 @@ int befehlImport(QStringList args, Konsole& k) {
         return Fehler;
     ImportErgebnis ergebnis;
     try {
-        ergebnis = csvDateiImportierenAlsAenderung(*buch.db, art, datei);
+        ergebnis = kurse ? kurshistorieDateiImportierenAlsAenderung(*buch.db, datei)
+                         : csvDateiImportierenAlsAenderung(*buch.db, art, datei);
     } catch (const DbError& e) {
         return fehler(k, dbFehlerMeldung(e));
     }

@@ -12,6 +12,7 @@ int befehlPruefen(QStringList args, Konsole& k);
 int befehlKurse(QStringList args, Konsole& k);
 int befehlExport(QStringList args, Konsole& k);
 int befehlImport(QStringList args, Konsole& k);
+int befehlWertverlauf(QStringList args, Konsole& k);
 int befehlAenderungen(QStringList args, Konsole& k);
 int befehlRueckgaengig(QStringList args, Konsole& k);
 

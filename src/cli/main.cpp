@@ -48,7 +48,11 @@ const Befehl kBefehle[] = {
     {"import", befehlImport, "import ART DATEI [--db DATEI] [--passwort-datei DATEI]",
      "Liest die CSV-Datei DATEI der Art ART ein, im selben Format wie das Menü \"Im- und Export\".\n"
      "ART: depot, orders, konten oder wertpapiere. Ganz oder gar nicht: bei einer fehlerhaften\n"
-     "Zeile wird nichts importiert, die Meldung nennt die Zeile."},
+     "Zeile wird nichts importiert, die Meldung nennt die Zeile. ART kurshistorie liest Kurse von\n"
+     "anderswo: Kopfzeile, dann je Zeile ISIN;Datum;Kurs (TT.MM.JJJJ oder JJJJ-MM-TT, Dezimalkomma)."},
+    {"wertverlauf", befehlWertverlauf, "wertverlauf [--db DATEI] [--passwort-datei DATEI]",
+     "Rechnet den Wert des Depots für jeden vergangenen Tag ohne gespeicherte Bewertung nach, aus\n"
+     "Orders, Buchungen und der Kurshistorie (für die Seite \"Analyse\"). Fortschritt auf stderr."},
     {"aenderungen", befehlAenderungen, "aenderungen [--db DATEI] [--passwort-datei DATEI]",
      "Listet die aufgezeichneten Änderungen, die neueste zuerst: Zeit, was geändert wurde, wie viele\n"
      "Zeilen es betraf, und \"rückgängig\" bei rückgängig gemachten."},
@@ -64,7 +68,8 @@ void hilfeAusgeben(Konsole& k) {
              "Ende 0: Erfolg, 1: Fehler, 2: falscher Aufruf.\n\n"
              "Hat die Datenbank ein Passwort, steht es in der ersten Zeile von --passwort-datei DATEI\n"
              "oder wird im Terminal (ohne Anzeige) abgefragt; auf der Befehlszeile wird es nie angenommen.\n"
-             "Befehle, die schreiben (kurse, import, rueckgaengig), verweigern eine Datenbank, die ein\n"
+             "Befehle, die schreiben (kurse, import, wertverlauf, rueckgaengig), verweigern eine Datenbank, "
+             "die ein\n"
              "anderes laufendes Programm geöffnet hat; bewertung liest sie dann nur.\n\nBefehle:\n";
     for (const Befehl& b : kBefehle)
         k.out << "  " << b.aufruf << '\n';

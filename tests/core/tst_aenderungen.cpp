@@ -27,6 +27,8 @@
 #include "undo/Verdichtung.h"
 #include "undo/Verlauf.h"
 
+#include "historie/HistorieTabellen.h"
+#include "historie/KurshistorieImport.h"
 #include "undo/SqliteSitzung.h"
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -52,6 +54,9 @@ struct Buch {
     qint64 plan = 0;
     Buch() {
         Clock::set(kZeit);
+        // The history tables as every writable opening makes them: their
+        // rows are part of what undo must restore.
+        historieAnlegen(*t.db);
         buchAnlegen(*t.db);
         basf = positionAnlegen(*t.db, {.isin = kBasf,
                                        .wertpapier = QStringLiteral("BASF SE"),
@@ -251,6 +256,10 @@ void ausfuehren(Buch& b, const QString& art) {
                                        "2024-01-04;Dividende;Comdirect;7,10;1,20;DE000BASF111;BASF SE;c\n");
         QCOMPARE(e.status, ImportErgebnis::Status::Fertig);
         QCOMPARE(e.zeilen, 3);
+    } else if (art == QLatin1String("kurs-import")) {
+        const ImportErgebnis e = kurshistorieImportierenAlsAenderung(
+            db, "ISIN;Datum;Kurs\nDE000BASF111;01.03.2024;44,5\nDE000BASF111;2024-03-04;46\n");
+        QCOMPARE(e.status, ImportErgebnis::Status::Fertig);
     } else if (art == QLatin1String("csv-import-orders")) {
         QByteArray csv =
             "Datum;Art;ISIN;Wertpapier;Typ;Stueck;Kurs;Gebuehren;Steuern;Preis;Gewinn/Verlust;GV "
@@ -400,6 +409,7 @@ void TstAenderungen::rueckgaengigUndWiederholen_data() {
         {"kurse-watchlist", "Kurse abfragen (Watchlist)"},
         {"csv-import", "Import von 3 Buchungen"},
         {"csv-import-orders", "Import von 1.234 Orders"},
+        {"kurs-import", "Import von 2 Kursen"},
         {"broker-anlegen", "Broker anlegen"},
         {"broker-standard", "Standardbroker"},
         {"broker-loeschen", "Broker löschen"},
@@ -592,7 +602,7 @@ void TstAenderungen::verschachtelteAenderungIstEine() {
     const auto liste = aenderungen(b.db());
     QCOMPARE(liste.size(), 1);
     QCOMPARE(liste[0].beschreibung, QStringLiteral("Außen"));
-    QCOMPARE(liste[0].zeilen, 3); // booking 1, the position, its order
+    QCOMPARE(liste[0].zeilen, 4); // booking 1, the position, its order, its price in the history
     QCOMPARE(b.db().value(QStringLiteral("SELECT count(*) FROM konto WHERE betrag = 2;")).toInt(), 0);
     QCOMPARE(rueckgaengigMachen(b.db()).status, UndoStatus::Erledigt);
     QCOMPARE(inhalt(b.db()), vorher);
@@ -645,10 +655,11 @@ void TstAenderungen::bewertungUndPasswortWerdenNichtAufgezeichnet() {
         ausfuehren(b, QStringLiteral("kurs-manuell"));
         a.commit();
     }
-    QCOMPARE(aenderungen(b.db())[0].zeilen, 1);
+    QCOMPARE(aenderungen(b.db())[0].zeilen, 2); // the price and its point in the price history
     b.db().exec(QStringLiteral("UPDATE depot SET marktwert = 1, gv = 2, gvp = 3, gewichtung = 4;"));
     QCOMPARE(rueckgaengigMachen(b.db()).status, UndoStatus::Erledigt);
     QCOMPARE(b.db().value(QStringLiteral("SELECT aktuellerkurs FROM depot;")).toDouble(), 47.0);
+    QCOMPARE(b.db().value(QStringLiteral("SELECT count(*) FROM kurshistorie;")).toInt(), 0);
 }
 
 void TstAenderungen::verlaufBegrenzt() {

@@ -98,6 +98,7 @@ private Q_SLOTS:
     void importFailureLeavesBookUnchanged_data();
     void importFailureLeavesBookUnchanged();
     void lockedBookRefusesWriting();
+    void kurshistorieUndWertverlauf();
     void exportReplacesOnlyRegularFiles_data();
     void exportReplacesOnlyRegularFiles();
     void exportToStandardOutput();
@@ -260,7 +261,8 @@ void TestCli::helpListsEveryCommand() {
     QTemporaryDir dir;
     const Lauf hilfe = cli(dir.path(), {"--help"});
     QCOMPARE(hilfe.code, 0);
-    for (const char* befehl : {"init", "demo", "bewertung", "pruefen", "kurse", "export", "import"}) {
+    for (const char* befehl :
+         {"init", "demo", "bewertung", "pruefen", "kurse", "export", "import", "wertverlauf"}) {
         QVERIFY2(hilfe.out.contains(QStringLiteral("  %1").arg(befehl)), befehl);
         const Lauf einzeln = cli(dir.path(), {befehl, "--help"});
         QCOMPARE(einzeln.code, 0);
@@ -476,6 +478,9 @@ void TestCli::importFailureLeavesBookUnchanged_data() {
     QTest::newRow("too few fields in line 3")
         << "konten" << QByteArray("Kopf\r\n2024-01-01;Einlage;Comdirect;100;0;;;\r\n2024-01-02;Einlage\r\n")
         << "Zeile 3: ";
+    QTest::newRow("price history, no date in line 3")
+        << "kurshistorie" << QByteArray("ISIN;Datum;Kurs\r\nDE0001;02.01.2024;5,5\r\nDE0001;2024-13-01;6\r\n")
+        << "Zeile 3: ";
 }
 
 void TestCli::importFailureLeavesBookUnchanged() {
@@ -492,6 +497,46 @@ void TestCli::importFailureLeavesBookUnchanged() {
              qPrintable(lauf.err));
     QVERIFY(!lauf.err.contains('\r'));
     QCOMPARE(inhalt(path), vorher);
+}
+
+// Prices from elsewhere enter the history as one change; the value of the
+// past days is worked out again from them, with a progress line on stderr.
+void TestCli::kurshistorieUndWertverlauf() {
+    QTemporaryDir dir;
+    const QString path = demoBuch(dir.path());
+    QString isin;
+    QDate gestern;
+    {
+        Database db(path);
+        isin = db.value("SELECT isin FROM depot ORDER BY id LIMIT 1;").toString();
+        gestern = QDate::fromString(db.value("SELECT max(datum) FROM depotwert;").toString(), Qt::ISODate);
+        QVERIFY(gestern.isValid());
+        // The demo book's own rows, to be replaced.
+        QVERIFY(db.value("SELECT count(*) FROM depotwert WHERE nachgerechnet = 1;").toInt() > 300);
+    }
+    writeFile(dir.filePath("k.csv"), QStringLiteral("ISIN;Datum;Kurs\n%1;%2;12345678,5\n")
+                                         .arg(isin, gestern.toString("dd.MM.yyyy"))
+                                         .toUtf8());
+    const Lauf ein = cli(dir.path(), {"import", "kurshistorie", "k.csv"});
+    QCOMPARE(ein.code, 0);
+    QVERIFY2(ein.out.contains("1 Zeile(n)"), qPrintable(ein.out));
+    QVERIFY(cli(dir.path(), {"aenderungen"}).out.contains("Import von 1 Kurs"));
+    const auto marktwert = [&] {
+        Database db(path);
+        return db
+            .value("SELECT marktwert FROM depotwert WHERE broker = '' AND datum = :D;",
+                   {{":D", gestern.toString(Qt::ISODate)}})
+            .toDouble();
+    };
+    const double vorher = marktwert();
+    const Lauf lauf = cli(dir.path(), {"wertverlauf"});
+    QCOMPARE(lauf.code, 0);
+    QVERIFY2(lauf.err.contains("Wertverlauf: ") && lauf.err.contains("(100 %)"), qPrintable(lauf.err));
+    QVERIFY2(lauf.out.contains("Tag(e) nachgerechnet."), qPrintable(lauf.out));
+    // The imported price, far above the demo's, lifts yesterday's value.
+    QVERIFY2(marktwert() > vorher + 100000, qPrintable(QString::number(marktwert())));
+    QCOMPARE(cli(dir.path(), {"wertverlauf", "zuviel"}).code, 2);
+    QCOMPARE(cli(dir.path(), {"import", "kurse", "k.csv"}).code, 2);
 }
 
 // While another program holds the book, writing commands refuse it and the

@@ -208,6 +208,9 @@ void TestMainWindow::failedOverwriteKeepsOldBook() {
     const QString path = data.dir.filePath("alt.db");
     createDatabaseFile(path);
     Database(path).exec("INSERT INTO broker (name) VALUES ('Alt');");
+    // The active book's valuation of the day (and its row of the book's value
+    // over time) is stored before the disk fills.
+    w.TabSheetDepotEnter();
     // The disk fills up while the new book is made.
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit old{};

@@ -1,6 +1,8 @@
 #include "demo/DemoBuch.h"
 
 #include "historie/HistorieTabellen.h"
+#include "historie/Kurshistorie.h"
+#include "historie/Wertverlauf.h"
 
 #include "accounts/Buchung.h"
 #include "accounts/Buchungen.h"
@@ -101,6 +103,8 @@ public:
         const int nurWatchlist = 5;
         for (int i = 0; i < offen + geschlossen + nurWatchlist; ++i)
             m_wp.push_back(wertpapierErzeugen(i));
+        for (const DemoWertpapier& w : m_wp)
+            kursverlauf(w);
         for (int i = 0; i < offen + geschlossen; ++i)
             positionHandeln(m_wp[size_t(i)], kBroker[i % kBroker.size()], i >= offen);
         for (int i = offen + geschlossen; i < int(m_wp.size()); ++i)
@@ -127,6 +131,14 @@ private:
         w.schwankung = m_z.zahl(0.02, 0.2);
         wertpapierAnlegen(m_db, w.name, w.isin, w.typ, QString());
         return w;
+    }
+
+    // A price a week along the security's own path, and today's, as a
+    // price update would have kept them; the orders add the prices they paid.
+    void kursverlauf(const DemoWertpapier& w) {
+        for (QDate tag = m_start; tag < m_heute; tag = tag.addDays(7))
+            kursMerken(m_db, w.isin, tag, kursAm(w, m_start, tag));
+        kursMerken(m_db, w.isin, m_heute, kursAm(w, m_start, m_heute));
     }
 
     void kaufen(const DemoWertpapier& w, const QString& broker, const QDate& tag, double betrag) {
@@ -379,6 +391,8 @@ DemoUmfang demoBuchAnlegen(Database& db, const DemoParameter& p) {
     Transaction tx(db);
     historieAnlegen(db);
     const DemoUmfang umfang = Erzeuger(db, p).los();
+    // The book's value over the past days, so the page "Analyse" shows it.
+    wertverlaufAufbauen(db, {});
     tx.commit();
     return umfang;
 }

@@ -9,7 +9,9 @@ class Database;
 // A realistic book for trying the program and for measurements: brokers,
 // securities of every type, buys and add-buys, partial and full sales,
 // dividends, deposits, fees and interest, savings plans, prices and a
-// watchlist, spread over the years up to today.
+// watchlist, spread over the years up to today; with a price history (a
+// price a week per security) and the book's value worked out for every past
+// day.
 struct DemoParameter {
     int positionen = 20; // open positions at the end
     int jahre = 3;       // years of history before today

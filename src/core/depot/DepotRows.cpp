@@ -5,6 +5,7 @@
 #include "common/Formats.h"
 #include "common/Money.h"
 #include "db/Database.h"
+#include "historie/Kurshistorie.h"
 #include "undo/Aenderung.h"
 
 namespace ww {
@@ -115,12 +116,14 @@ Eingabefehler setAktuellerKurs(Database& db, qint64 id, double kurs) {
     Transaction tx(db);
 
     double stueck = 0, kaufpreis = 0;
+    QString isin;
     {
-        Statement st(db, QStringLiteral("SELECT stueck, kaufpreis FROM depot WHERE id = :ID;"));
+        Statement st(db, QStringLiteral("SELECT stueck, kaufpreis, isin FROM depot WHERE id = :ID;"));
         st.bind(QStringLiteral(":ID"), id);
         if (st.step()) {
             stueck = st.real(0);
             kaufpreis = st.real(1);
+            isin = st.text(2);
         }
     }
     const double marktwert = kurs * stueck;
@@ -135,6 +138,7 @@ Eingabefehler setAktuellerKurs(Database& db, qint64 id, double kurs) {
          {QStringLiteral(":GVP"), money4(gvp)},
          {QStringLiteral(":Kurszeit"), storedDateTimeLong(Clock::now())},
          {QStringLiteral(":ID"), id}});
+    kursMerken(db, isin, Clock::today(), money4(kurs));
     tx.commit();
     return Eingabefehler::Keiner;
 }

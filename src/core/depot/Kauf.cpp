@@ -5,6 +5,7 @@
 #include "common/Money.h"
 #include "db/Database.h"
 #include "depot/DepotRows.h"
+#include "historie/Kurshistorie.h"
 #include "undo/Aenderung.h"
 
 namespace ww {
@@ -175,7 +176,11 @@ qint64 kaufOrderAnfuegen(Database& db, const Kauf& k, const QString& datumText) 
              {":Gebuehr", k.gebuehr},
              {":Preis", k.preis},
              {":Broker", k.broker}});
-    return db.lastInsertId();
+    const qint64 orderId = db.lastInsertId();
+    // Buys, add-buys and plan executions all pass here: the price paid is
+    // a price of that day.
+    kursMerken(db, k.isin, k.datum.date(), k.kurs);
+    return orderId;
 }
 
 KaufErgebnis DepotKaufBuchen(Database& db, const Kauf& k) {

@@ -3,6 +3,7 @@
 #include "common/Formats.h"
 #include "common/Money.h"
 #include "db/Database.h"
+#include "historie/Depotwert.h"
 
 #include <limits>
 #include <QLocale>
@@ -234,6 +235,8 @@ DepotUebersicht depotBewerten(Database& db, bool gschwelleMitDividenden, const Q
     DepotUebersicht u = summenLesen(db, heute);
     gewichteSchreiben(db, positionen, u.depotUndKonten);
     u.positionen = int(positionen.size());
+    // The day's point of the book's value over time, from the same figures.
+    depotwertMerken(db, heute, u);
 
     tx.commit();
     return u;

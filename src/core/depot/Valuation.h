@@ -40,7 +40,8 @@ struct DepotUebersicht {
 // Re-values the depot: writes marktwert, gv, gvp, dividenden,
 // gschwelle and gewichtung of every position in one transaction (joining the
 // caller's when one is open) and returns the panel figures. Throws DbError;
-// on failure nothing of the run is kept. A book open for reading only gives
+// on failure nothing of the run is kept. It also stores the day's rows of
+// `depotwert` (historie/Depotwert.h). A book open for reading only gives
 // the figures of depotUebersichtLesen instead.
 DepotUebersicht depotBewerten(Database& db, bool gschwelleMitDividenden, const QDate& heute);
 

@@ -6,6 +6,7 @@
 #include "db/Database.h"
 #include "depot/DepotRows.h"
 #include "depot/Kauf.h"
+#include "historie/Kurshistorie.h"
 #include "undo/Aenderung.h"
 
 #include <cmath>
@@ -116,6 +117,7 @@ VerkaufErgebnis DepotVerkaufBuchen(Database& db, const Verkauf& v) {
              {":GVP", v.gvp},
              {":Broker", v.broker}});
     result.orderId = db.lastInsertId();
+    kursMerken(db, v.isin, v.datum.date(), v.kurs);
     tx.commit();
     return result;
 }

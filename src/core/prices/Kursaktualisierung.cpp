@@ -2,6 +2,7 @@
 
 #include "common/Clock.h"
 #include "db/Database.h"
+#include "historie/Kurshistorie.h"
 #include "prices/PageFetcher.h"
 #include "undo/Aenderung.h"
 
@@ -58,6 +59,23 @@ QVector<KursZiel> watchlistKursZiel(Database& db, qint64 id) {
     return ziele(db, kWatchlistZiel, {{QStringLiteral(":ID"), id}});
 }
 
+namespace {
+
+// Each fetched price also enters the price history, as today's price of its
+// security (the row's ISIN, read in the same transaction).
+void kurseMerken(Database& db, const QString& isinAbfrage, const QVector<KursErgebnis>& ergebnisse) {
+    Statement isin(db, isinAbfrage);
+    const QDate heute = Clock::today();
+    for (const KursErgebnis& e : ergebnisse) {
+        isin.reset();
+        isin.bind(QStringLiteral(":ID"), e.id);
+        if (isin.step())
+            kursMerken(db, isin.text(0), heute, e.werte.kurs);
+    }
+}
+
+} // namespace
+
 void depotKurseSpeichern(Database& db, const QVector<KursErgebnis>& ergebnisse) {
     Transaction tx(db);
     Statement st(db, QStringLiteral("UPDATE depot SET aktuellerkurs = :Aktuellerkurs, vortagp = :Vortagp, "
@@ -70,6 +88,7 @@ void depotKurseSpeichern(Database& db, const QVector<KursErgebnis>& ergebnisse) 
                     {QStringLiteral(":ID"), e.id}});
         st.step();
     }
+    kurseMerken(db, QStringLiteral("SELECT isin FROM depot WHERE id = :ID;"), ergebnisse);
     tx.commit();
 }
 
@@ -84,6 +103,7 @@ void watchlistKurseSpeichern(Database& db, const QVector<KursErgebnis>& ergebnis
                     {QStringLiteral(":ID"), e.id}});
         st.step();
     }
+    kurseMerken(db, QStringLiteral("SELECT isin FROM wertpapiere WHERE id = :ID;"), ergebnisse);
     tx.commit();
 }
 

@@ -43,7 +43,8 @@ QVector<KursZiel> depotKursZiel(Database& db, qint64 id);
 QVector<KursZiel> watchlistKursZiele(Database& db);
 QVector<KursZiel> watchlistKursZiel(Database& db, qint64 id);
 
-// Stores the fetched values, all of them or none. A security without a
+// Stores the fetched values, all of them or none, each price also as today's
+// point of the price history (historie/Kurshistorie.h). A security without a
 // result keeps its stored price, change and time.
 void depotKurseSpeichern(Database& db, const QVector<KursErgebnis>& ergebnisse);
 // The watchlist keeps no change.

@@ -11,8 +11,9 @@
 namespace ww {
 
 bool wirdAufgezeichnet(const char* tabelle) {
-    static const char* const kTabellen[] = {"broker",      "buchungsart", "depot",   "konto",   "orderbuch",
-                                            "wertpapiere", "wp_typ",      "version", "sparplan"};
+    static const char* const kTabellen[] = {"broker",    "buchungsart", "depot",  "konto",
+                                            "orderbuch", "wertpapiere", "wp_typ", "version",
+                                            "sparplan",  "kurshistorie"};
     for (const char* t : kTabellen)
         if (sqlite3_stricmp(t, tabelle) == 0)
             return true;

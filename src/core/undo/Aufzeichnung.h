@@ -11,10 +11,12 @@ class Database;
 // What the history records of a book, and what it leaves out.
 //
 // Recorded are the tables the user writes: positions, orders, bookings,
-// brokers, securities, savings plans, type colours and the settings row.
-// Left out are the `performance` history (rebuilt from the bookings), the
-// history table itself and any other table a later release adds, until it
-// is listed here.
+// brokers, securities, savings plans, type colours, the settings row and the
+// price history `kurshistorie` (so undoing a wrong price takes its history
+// point back too). Left out are the `performance` history (rebuilt from the
+// bookings), `depotwert` (rewritten by the valuation and the rebuild of past
+// days), the history table itself and any other table a later release adds,
+// until it is listed here.
 bool wirdAufgezeichnet(const char* tabelle);
 
 // Columns of a recorded table that a change never carries:

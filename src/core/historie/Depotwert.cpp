@@ -1,0 +1,147 @@
+#include "historie/Depotwert.h"
+
+#include "common/Formats.h"
+#include "common/Money.h"
+#include "db/Database.h"
+#include "depot/Valuation.h"
+#include "historie/Kurshistorie.h"
+
+#include <algorithm>
+#include <map>
+
+namespace ww {
+
+namespace {
+
+struct Werte {
+    double marktwert = 0;
+    double cash = 0;
+    double einlage = 0;
+    bool operator==(const Werte&) const = default;
+};
+
+// The figures per broker from one pass and two grouped queries, by the valuation's own
+// rules: cash C := K − P + V − A and einlage E, each sum read as a
+// four-decimal value, with the broker's account standing for its bookings.
+std::map<QString, Werte> jeBroker(Database& db) {
+    std::map<QString, double> K, E, P, M, V, A;
+    {
+        // One pass over the bookings, summed here: a GROUP BY on the account
+        // would sort every booking first (no index is led by kontoname, see
+        // db/Indexes), which took about twice the time of the pass on a book
+        // of 100,000 bookings. The few accounts are told apart by their bytes.
+        struct Konto {
+            QByteArray name;
+            double k = 0, e = 0;
+        };
+        std::vector<Konto> konten;
+        Statement st(db,
+                     QStringLiteral("SELECT kontoname, buchungsart IN ('Einzahlung', 'Auszahlung'), betrag "
+                                    "FROM konto;"));
+        while (st.step()) {
+            const QByteArrayView name = st.utf8(0);
+            auto it =
+                std::find_if(konten.begin(), konten.end(), [&](const Konto& k) { return k.name == name; });
+            if (it == konten.end())
+                it = konten.insert(konten.end(), Konto{name.toByteArray()});
+            const double betrag = st.real(2);
+            it->k += betrag;
+            if (st.integer(1) != 0)
+                it->e += betrag;
+        }
+        for (const Konto& k : konten) {
+            const QString name = QString::fromUtf8(k.name);
+            K[name] += money4(k.k);
+            E[name] += money4(k.e);
+        }
+    }
+    {
+        Statement st(
+            db, QStringLiteral(
+                    "SELECT IFNULL(broker, ''), total(kaufpreis), total(marktwert) FROM depot GROUP BY 1;"));
+        while (st.step()) {
+            P[st.text(0)] += money4(st.real(1));
+            M[st.text(0)] += money4(st.real(2));
+        }
+    }
+    {
+        Statement st(db,
+                     QStringLiteral(
+                         "SELECT IFNULL(broker, ''), total(gv), total(gebuehr) FROM orderbuch GROUP BY 1;"));
+        while (st.step()) {
+            V[st.text(0)] += money4(st.real(1));
+            A[st.text(0)] += money4(st.real(2));
+        }
+    }
+    std::map<QString, Werte> result;
+    for (const auto* teil : {&K, &P, &V})
+        for (const auto& [broker, wert] : *teil)
+            if (!broker.isEmpty()) // '' names the row of all brokers together
+                result[broker];
+    for (auto& [broker, w] : result) {
+        w.marktwert = M[broker];
+        w.cash = money4(K[broker] - P[broker] + V[broker] - A[broker]);
+        w.einlage = E[broker];
+    }
+    return result;
+}
+
+} // namespace
+
+void depotwertMerken(Database& db, const QDate& heute, const DepotUebersicht& u) {
+    if (!tabelleVorhanden(db, QStringLiteral("depotwert")))
+        return;
+    std::map<QString, Werte> neu = jeBroker(db);
+    neu[QString()] = {u.marktwert, u.kontenstand, u.kapitaleinlage};
+
+    const QString tag = storedDate(heute);
+    std::map<QString, std::pair<Werte, bool>> alt; // values, nachgerechnet
+    {
+        Statement st(db,
+                     QStringLiteral("SELECT broker, marktwert, cash, einlage, nachgerechnet FROM depotwert "
+                                    "WHERE datum = :Datum;"));
+        st.bind(QStringLiteral(":Datum"), tag);
+        while (st.step())
+            alt[st.text(0)] = {{st.real(1), st.real(2), st.real(3)}, st.integer(4) != 0};
+    }
+    // Only what changed is written: an entry of the depot page without a
+    // change writes nothing.
+    Statement schreiben(
+        db,
+        QStringLiteral("INSERT INTO depotwert (datum, broker, marktwert, cash, einlage, nachgerechnet) "
+                       "VALUES (:Datum, :Broker, :Marktwert, :Cash, :Einlage, 0) ON CONFLICT (broker, datum) "
+                       "DO UPDATE SET marktwert = excluded.marktwert, cash = excluded.cash, "
+                       "einlage = excluded.einlage, nachgerechnet = 0;"));
+    for (const auto& [broker, w] : neu) {
+        const auto it = alt.find(broker);
+        if (it != alt.end() && it->second.first == w && !it->second.second)
+            continue;
+        schreiben.reset();
+        schreiben.bindAll({{QStringLiteral(":Datum"), tag},
+                           {QStringLiteral(":Broker"), broker},
+                           {QStringLiteral(":Marktwert"), w.marktwert},
+                           {QStringLiteral(":Cash"), w.cash},
+                           {QStringLiteral(":Einlage"), w.einlage}});
+        schreiben.step();
+    }
+    for (const auto& [broker, werte] : alt)
+        if (!neu.contains(broker))
+            db.exec(QStringLiteral("DELETE FROM depotwert WHERE datum = :Datum AND broker = :Broker;"),
+                    {{QStringLiteral(":Datum"), tag}, {QStringLiteral(":Broker"), broker}});
+}
+
+std::vector<DepotwertPunkt> depotwertVerlauf(Database& db, const QString& broker, const QDate& ab) {
+    std::vector<DepotwertPunkt> result;
+    if (!tabelleVorhanden(db, QStringLiteral("depotwert")))
+        return result;
+    Statement st(
+        db, QStringLiteral("SELECT datum, marktwert, cash, einlage FROM depotwert WHERE broker = :Broker "
+                           "AND datum >= :Ab ORDER BY datum;"));
+    st.bind(QStringLiteral(":Broker"), broker);
+    st.bind(QStringLiteral(":Ab"), ab.isValid() ? storedDate(ab) : QString());
+    while (st.step())
+        result.push_back({parseStoredDate(st.text(0)), st.real(1), st.real(2), st.real(3)});
+    return result;
+}
+
+} // namespace ww

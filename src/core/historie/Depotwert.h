@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <vector>
+
+namespace ww {
+
+class Database;
+struct DepotUebersicht;
+
+// One day of the book's value: the positions' market value, the settlement
+// accounts' cash and the capital paid in so far.
+struct DepotwertPunkt {
+    QDate datum;
+    double marktwert = 0;
+    double cash = 0;
+    double einlage = 0;
+};
+
+// The rows of one broker (broker '' for all brokers together) from the day
+// `ab` on (an invalid date: all), in date order; empty for a book without
+// the table.
+std::vector<DepotwertPunkt> depotwertVerlauf(Database& db, const QString& broker, const QDate& ab);
+
+// Stores the valuation's figures as the rows of `heute` (nachgerechnet = 0):
+// one per broker named in the depot, the bookings or the orders, and one
+// with broker '' holding the panel's figures (marktwert M, cash "Kontenstand
+// (Cash)", einlage "Kapitaleinlage"). Rows that already hold these values
+// are not rewritten; a broker gone since the last run loses its row of the
+// day. Runs in the caller's transaction, after the market values were
+// written; a book without the table stores nothing. Throws DbError.
+void depotwertMerken(Database& db, const QDate& heute, const DepotUebersicht& u);
+
+} // namespace ww
