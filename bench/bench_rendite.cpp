@@ -143,6 +143,11 @@ int main(int argc, char** argv) {
         renditen << timer.nsecsElapsed() / 1000;
         berechenbar = int(
             std::count_if(r.begin(), r.end(), [](const PositionsRendite& x) { return x.izf.berechenbar; }));
+        if (run == 0)
+            for (const PositionsRendite& x : r)
+                if (!x.izf.berechenbar)
+                    out << "no rate: " << x.wertpapier << ", " << x.broker << ", since "
+                        << x.ersterKauf.toString(Qt::ISODate) << Qt::endl;
         timer.restart();
         summe += bareSql(db);
         sql << timer.nsecsElapsed() / 1000;

@@ -152,6 +152,17 @@ void TestRendite::izfTabelle_data() {
                                                    {tag("2022-01-01"), 100},
                                                    {tag("2023-01-01"), 1100}}
                            << true << 0.1;
+    // −100 + 230/(1+r) − 132/(1+r)² = 0 has x = 1/(1+r) = (230 ± 10)/264: 10 % and 20 %; the nearer to 0 %
+    // counts.
+    QTest::newRow("zwei Lösungen") << std::vector<Zahlung>{{tag("2021-01-01"), -100},
+                                                           {tag("2022-01-01"), 230},
+                                                           {tag("2023-01-01"), -132}}
+                                   << true << 0.1;
+    // −100 + 300x − 250x² = 0 has no real x (300² < 4 · 100 · 250): signs change, yet no rate.
+    QTest::newRow("Vorzeichenwechsel ohne Lösung") << std::vector<Zahlung>{{tag("2021-01-01"), -100},
+                                                                           {tag("2022-01-01"), 300},
+                                                                           {tag("2023-01-01"), -250}}
+                                                   << false << 0.0;
     // Money put in, nothing back yet: no rate.
     QTest::newRow("nur Einzahlungen")
         << std::vector<Zahlung>{{tag("2023-01-01"), -100}, {tag("2023-06-01"), -50}} << false << 0.0;

@@ -124,26 +124,36 @@ Rendite izf(std::vector<Zahlung> zahlungen) {
     for (const Zahlung& z : tage)
         f.push_back({tage.front().datum.daysTo(z.datum) / 365.0, z.betrag});
 
-    // Grid over L = ln(1 + r), from r ≈ −100 % to rates whose 1 + r is still a finite double.
-    static const double gitter[] = {-40,  -20,  -10,   -5, -3,   -2,  -1.5, -1,  -0.7, -0.5, -0.3,
-                                    -0.2, -0.1, -0.05, 0,  0.05, 0.1, 0.2,  0.3, 0.5,  0.7,  1,
-                                    1.5,  2,    3,     5,  10,   20,  50,   100, 200,  400,  700};
+    // Walk outward from 0 % over L = ln(1 + r) on both sides at once, up to
+    // r ≈ −100 % and to rates whose 1 + r is still a finite double; the first
+    // step with a sign change holds the root nearest to 0 %.
+    static const double hoch[] = {0, 0.05, 0.1, 0.2, 0.3, 0.5, 0.7, 1,   1.5, 2,
+                                  3, 5,    10,  20,  50,  100, 200, 400, 700};
+    static const double tief[] = {0,    -0.05, -0.1, -0.2, -0.3, -0.5, -0.7, -1,
+                                  -1.5, -2,    -3,   -5,   -10,  -20,  -40};
+    const double f0 = barwertSkaliert(f, 0);
+    if (f0 == 0)
+        return {true, 0.0};
     bool gefunden = false;
     double besterL = 0;
-    double links = gitter[0];
-    double fLinks = barwertSkaliert(f, links);
-    for (size_t i = 1; i < std::size(gitter); ++i) {
-        const double rechts = gitter[i];
-        const double fRechts = barwertSkaliert(f, rechts);
-        if (fLinks == 0 || (fLinks > 0) != (fRechts > 0)) {
-            const double L = fLinks == 0 ? links : brent(f, links, rechts);
-            if (!gefunden || std::abs(L) < std::abs(besterL)) {
-                besterL = L;
-                gefunden = true;
-            }
+    double fHoch = f0, fTief = f0;
+    for (size_t i = 1; i < std::size(hoch) && !gefunden; ++i) {
+        const double fh = barwertSkaliert(f, hoch[i]);
+        if ((fHoch > 0) != (fh > 0) || fh == 0) {
+            besterL = fh == 0 ? hoch[i] : brent(f, hoch[i - 1], hoch[i]);
+            gefunden = true;
         }
-        links = rechts;
-        fLinks = fRechts;
+        fHoch = fh;
+        if (i >= std::size(tief))
+            continue;
+        const double ft = barwertSkaliert(f, tief[i]);
+        if ((fTief > 0) != (ft > 0) || ft == 0) {
+            const double L = ft == 0 ? tief[i] : brent(f, tief[i], tief[i - 1]);
+            if (!gefunden || std::abs(L) < std::abs(besterL))
+                besterL = L;
+            gefunden = true;
+        }
+        fTief = ft;
     }
     if (!gefunden)
         return {};

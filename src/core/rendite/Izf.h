@@ -26,8 +26,12 @@ QString renditeText(const Rendite& r);
 
 // Internal rate of return (XIRR): the annual rate r with
 // Σ betrag_i · (1 + r)^(−t_i) = 0, t_i = days since the first payment / 365.
-// Payments of one day are summed first. When several rates solve it, the one
-// nearest to 0 % is taken.
+// Payments of one day are summed first. The solver walks outward from 0 % on
+// both sides to a sign change and closes in with Brent's method, so it always
+// ends; when several rates solve it, the one nearest to 0 % is taken. Signs
+// that change without any rate solving it (money back before and after money
+// put in) give not computable. The range is r from about −100 % up to rates
+// whose 1 + r is still a finite double.
 //
 // Not computable: no payment, all payments on one day, no payment of each
 // sign. One exception: money put in and nothing back, where the money back is
