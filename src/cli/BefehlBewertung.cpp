@@ -132,7 +132,7 @@ void depotRenditeAusgeben(Database& db, const DepotUebersicht& u, const QDate& h
     zeileAusgeben(out, QStringLiteral("IZF Depot:"), renditeText(izf(std::move(zahlungen))));
     const TtwrorErgebnis t = depotTtwror(db, QString());
     if (!t.datenVorhanden) {
-        zeileAusgeben(out, QStringLiteral("TTWROR:"), QStringLiteral("keine Daten"));
+        zeileAusgeben(out, QStringLiteral("TTWROR:"), ttwrorText(t, t.gesamt));
         return;
     }
     zeileAusgeben(out, QStringLiteral("TTWROR gesamt:"), renditeText(t.gesamt));

@@ -249,6 +249,7 @@ void TestRendite::ttwrorUnberechenbareTage() {
     QVERIFY(!einer.datenVorhanden);
     QVERIFY(!einer.gesamt.berechenbar);
     QVERIFY(!einer.annualisiert.berechenbar);
+    QCOMPARE(ttwrorText(einer, einer.gesamt), QStringLiteral("keine Daten"));
 
     // 100 appear in an empty depot without a flow: 2023 and the whole period
     // have no rate; 2024 (110 from 100) still has its 10 %.
@@ -260,6 +261,8 @@ void TestRendite::ttwrorUnberechenbareTage() {
     QCOMPARE(ausNichts.jahre.size(), size_t(2));
     QVERIFY(!ausNichts.jahre[0].rendite.berechenbar);
     rateVergleichen(ausNichts.jahre[1].rendite, true, 0.1);
+    QCOMPARE(ttwrorText(ausNichts, ausNichts.gesamt), QStringLiteral("nicht berechenbar"));
+    QCOMPARE(ttwrorText(ausNichts, ausNichts.jahre[1].rendite), QStringLiteral("10,00 %"));
 
     // Negative cash (no deposits booked): the value below 0 gives no rate.
     const TtwrorErgebnis negativ = ttwror({{tag("2023-01-01"), -50, 0}, {tag("2023-01-02"), -40, 0}});
@@ -410,6 +413,7 @@ void TestRendite::depotTtwrorAusHistorie() {
     const TtwrorErgebnis ohne = depotTtwror(db, QString());
     QVERIFY(!ohne.datenVorhanden);
     QVERIFY(!ohne.gesamt.berechenbar);
+    QCOMPARE(ttwrorText(ohne, ohne.annualisiert), QStringLiteral("keine Daten"));
 
     historieAnlegen(db);
     const auto zeile = [&db](const char* datum, const QString& broker, double m, double c, double e) {

@@ -72,4 +72,8 @@ TtwrorErgebnis ttwror(std::vector<Tageswert> tage) {
     return e;
 }
 
+QString ttwrorText(const TtwrorErgebnis& e, const Rendite& r) {
+    return e.datenVorhanden ? renditeText(r) : QStringLiteral("keine Daten");
+}
+
 } // namespace ww

@@ -46,4 +46,8 @@ struct TtwrorErgebnis {
 // V_d, which would be a loss beyond −100 %.
 TtwrorErgebnis ttwror(std::vector<Tageswert> tage);
 
+// What the page shows for one of the result's rates: "keine Daten" when the
+// history holds fewer than two days, else renditeText(r).
+QString ttwrorText(const TtwrorErgebnis& e, const Rendite& r);
+
 } // namespace ww
