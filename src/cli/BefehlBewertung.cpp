@@ -9,7 +9,11 @@
 #include "depot/DepotAnzeige.h"
 #include "depot/DepotRows.h"
 #include "depot/Valuation.h"
+#include "rendite/DepotRendite.h"
+#include "rendite/PositionsRendite.h"
 #include "settings/Optionen.h"
+
+#include <QHash>
 
 namespace ww::cli {
 
@@ -20,10 +24,15 @@ const int kSpalten[] = {DS_Wertpapier,    DS_Typ,       DS_ISIN,      DS_DepotPr
                         DS_Kaufkurs,      DS_Kaufpreis, DS_SL,        DS_Kurs,         DS_Marktwert,
                         DS_VortagProzent, DS_GV,        DS_GVProzent, DS_Kurszeit,     DS_Broker};
 
+// The rate of each position by its depot id; empty without --rendite.
+using Renditen = QHash<qint64, Rendite>;
+
+void zeileAusgeben(QTextStream& out, const QString& titel, const QString& wert) {
+    out << titel.leftJustified(26) << wert.rightJustified(20) << '\n';
+}
+
 void uebersichtAusgeben(const DepotUebersicht& u, QTextStream& out) {
-    const auto zeile = [&out](const QString& titel, const QString& wert) {
-        out << titel.leftJustified(26) << wert.rightJustified(20) << '\n';
-    };
+    const auto zeile = [&out](const QString& titel, const QString& wert) { zeileAusgeben(out, titel, wert); };
     out << u.datumZeile << "\n\nDepotübersicht\n";
     zeile(QStringLiteral("Kapitaleinlage:"), betragText(u.kapitaleinlage));
     zeile(QStringLiteral("Abgeführte Steuern:"), betragText(u.steuern));
@@ -47,16 +56,20 @@ void uebersichtAusgeben(const DepotUebersicht& u, QTextStream& out) {
 }
 
 // Aligned columns: text columns to the left, figures to the right.
-void tabelleAusgeben(const QVector<DepotPosition>& positionen, QTextStream& out) {
+void tabelleAusgeben(const QVector<DepotPosition>& positionen, const Renditen* renditen, QTextStream& out) {
     QList<QStringList> zeilen;
     QStringList kopf;
     for (int s : kSpalten)
         kopf << depotSpaltentitel(s);
+    if (renditen)
+        kopf << QStringLiteral("IZF");
     zeilen << kopf;
     for (const DepotPosition& p : positionen) {
         QStringList z;
         for (int s : kSpalten)
             z << depotZelle(p, s);
+        if (renditen)
+            z << renditeText(renditen->value(p.id));
         zeilen << z;
     }
     QList<qsizetype> breite(kopf.size(), 0);
@@ -69,7 +82,9 @@ void tabelleAusgeben(const QVector<DepotPosition>& positionen, QTextStream& out)
     for (const QStringList& z : zeilen) {
         QStringList teile;
         for (qsizetype i = 0; i < z.size(); ++i)
-            teile << (links(kSpalten[i]) ? z[i].leftJustified(breite[i]) : z[i].rightJustified(breite[i]));
+            teile << (i < qsizetype(std::size(kSpalten)) && links(kSpalten[i])
+                          ? z[i].leftJustified(breite[i])
+                          : z[i].rightJustified(breite[i]));
         out << teile.join(QStringLiteral("  ")).trimmed() << '\n';
     }
 }
@@ -88,23 +103,51 @@ QString csvFeld(const DepotPosition& p, int s) {
     return t;
 }
 
-void csvAusgeben(const QVector<DepotPosition>& positionen, QTextStream& out) {
+void csvAusgeben(const QVector<DepotPosition>& positionen, const Renditen* renditen, QTextStream& out) {
     QStringList kopf;
     for (int s : kSpalten)
         kopf << depotSpaltentitel(s);
+    if (renditen)
+        kopf << QStringLiteral("IZF %");
     out << kopf.join(QLatin1Char(';')) << '\n';
     for (const DepotPosition& p : positionen) {
         QStringList z;
         for (int s : kSpalten)
             z << csvFeld(p, s);
+        if (renditen) {
+            // A rate in percent with the decimal comma; empty when there is none.
+            const Rendite r = renditen->value(p.id);
+            z << (r.berechenbar ? formatNumber(r.wert * 100, 2, false) : QString());
+        }
         out << z.join(QLatin1Char(';')) << '\n';
     }
+}
+
+// The depot's rates below the table: IZF of deposits, withdrawals and the
+// value of depot and accounts today; TTWROR over the recorded history.
+void depotRenditeAusgeben(Database& db, const DepotUebersicht& u, const QDate& heute, QTextStream& out) {
+    std::vector<Zahlung> zahlungen = depotZahlungen(db, QString());
+    zahlungen.push_back({heute, u.depotUndKonten});
+    out << "\nRendite\n";
+    zeileAusgeben(out, QStringLiteral("IZF Depot:"), renditeText(izf(std::move(zahlungen))));
+    const TtwrorErgebnis t = depotTtwror(db, QString());
+    if (!t.datenVorhanden) {
+        zeileAusgeben(out, QStringLiteral("TTWROR:"), ttwrorText(t, t.gesamt));
+        return;
+    }
+    zeileAusgeben(out, QStringLiteral("TTWROR gesamt:"), renditeText(t.gesamt));
+    zeileAusgeben(out, QStringLiteral("TTWROR p. a.:"), renditeText(t.annualisiert));
+    for (const TtwrorJahr& j : t.jahre)
+        zeileAusgeben(out, QStringLiteral("TTWROR %1:").arg(j.jahr), renditeText(j.rendite));
+    zeileAusgeben(out, QStringLiteral("Zeitraum:"),
+                  formatDate(t.von) + QStringLiteral(" - ") + formatDate(t.bis));
 }
 
 } // namespace
 
 int befehlBewertung(QStringList args, Konsole& k) {
     const bool csv = schalterNehmen(args, QStringLiteral("--csv"));
+    const bool mitRendite = schalterNehmen(args, QStringLiteral("--rendite"));
     BuchWahl wahl;
     if (!buchWaehlen(args, k, &wahl))
         return Aufruf;
@@ -116,13 +159,21 @@ int befehlBewertung(QStringList args, Konsole& k) {
         return Fehler;
     Database* db = buch.db.get();
     try {
-        const DepotUebersicht u = depotBewerten(*db, gschwelleMitDividenden(*db), Clock::today());
+        const QDate heute = Clock::today();
+        const DepotUebersicht u = depotBewerten(*db, gschwelleMitDividenden(*db), heute);
         const QVector<DepotPosition> positionen = depotPositionen(*db);
+        Renditen renditen;
+        if (mitRendite)
+            for (const PositionsRendite& r : positionsRenditen(*db, heute))
+                renditen.insert(r.depotId, r.izf);
+        const Renditen* spalte = mitRendite ? &renditen : nullptr;
         if (csv) {
-            csvAusgeben(positionen, k.out);
+            csvAusgeben(positionen, spalte, k.out);
         } else {
             uebersichtAusgeben(u, k.out);
-            tabelleAusgeben(positionen, k.out);
+            tabelleAusgeben(positionen, spalte, k.out);
+            if (mitRendite)
+                depotRenditeAusgeben(*db, u, heute, k.out);
         }
         k.out.flush();
     } catch (const DbError& e) {

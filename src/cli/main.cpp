@@ -26,10 +26,11 @@ const Befehl kBefehle[] = {
      "Legt NAME.db als Demo-Depot an: Broker, Wertpapiere aller Typen, Käufe, Verkäufe, Dividenden,\n"
      "Buchungen, Sparpläne und Kurse über J Jahre (Vorgabe 3) mit N offenen Positionen (Vorgabe 20).\n"
      "Derselbe Startwert S ergibt dasselbe Depot."},
-    {"bewertung", befehlBewertung, "bewertung [--db DATEI] [--passwort-datei DATEI] [--csv]",
+    {"bewertung", befehlBewertung, "bewertung [--db DATEI] [--passwort-datei DATEI] [--csv] [--rendite]",
      "Bewertet das Depot wie die Depot-Seite und gibt die Übersicht und die Positionen als Tabelle\n"
      "aus, mit --csv nur die Positionen (Semikolon, Dezimalkomma). Die Bewertung wird gespeichert,\n"
-     "außer ein anderes laufendes Programm hat die Datenbank geöffnet."},
+     "außer ein anderes laufendes Programm hat die Datenbank geöffnet. --rendite fügt jeder Position\n"
+     "ihren internen Zinsfuß (IZF) an und darunter IZF und zeitgewichtete Rendite (TTWROR) des Depots."},
     {"pruefen", befehlPruefen, "pruefen [--db DATEI] [--passwort-datei DATEI]",
      "Prüft die Datei (PRAGMA integrity_check) und die Buchhaltung: stimmen Orders und Positionen\n"
      "in den Stückzahlen überein, sind alle Broker- und Wertpapiernamen bekannt?\n"

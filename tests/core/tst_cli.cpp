@@ -85,6 +85,7 @@ private Q_SLOTS:
     void controlCharactersRefused_data();
     void controlCharactersRefused();
     void commandsWorkOnDemoBook();
+    void bewertungMitRendite();
     void pruefenReportsFindingsAndDamage();
     void failuresExplained_data();
     void failuresExplained();
@@ -178,6 +179,54 @@ void TestCli::commandsWorkOnDemoBook() {
     const Lauf pruefen = cli(dir.path(), {"pruefen"});
     QCOMPARE(pruefen.code, 0);
     QVERIFY(pruefen.out.contains("Keine Befunde"));
+}
+
+void TestCli::bewertungMitRendite() {
+    QTemporaryDir dir;
+    QCOMPARE(cli(dir.path(), {"init", "depot", "--ini"}).code, 0);
+    {
+        // 730 days ago (two years of 365 days) 1000 paid in and spent on a buy
+        // of 990 + 10 fee; today the position is worth 1210: 10 % a year, for
+        // the position and, with no cash left, for the depot.
+        Database db(dir.filePath("depot.db"));
+        const QString damals = QDate::currentDate().addDays(-730).toString(Qt::ISODate);
+        db.exec("INSERT INTO broker (name, standard) VALUES ('Comdirect', 1);");
+        db.exec("INSERT INTO konto (datum, buchungsart, kontoname, betrag) VALUES (:D, 'Einzahlung', "
+                "'Comdirect', 1000);",
+                {{":D", damals}});
+        db.exec(
+            "INSERT INTO orderbuch (datum, art, isin, wertpapier, typ, stueck, kurs, gebuehr, preis, broker) "
+            "VALUES (:D, 'Kauf', 'DE000BASF111', 'BASF SE', 'Aktie', 10, 99, 10, 990, 'Comdirect');",
+            {{":D", damals + " 10:00"}});
+        db.exec(
+            "INSERT INTO depot (isin, wertpapier, typ, stueck, kaufkurs, kaufpreis, aktuellerkurs, broker, "
+            "datum, gebuehren) VALUES ('DE000BASF111', 'BASF SE', 'Aktie', 10, 99, 990, 121, 'Comdirect', "
+            ":D, 10);",
+            {{":D", damals}});
+    }
+    const Lauf ohne = cli(dir.path(), {"bewertung"});
+    QCOMPARE(ohne.code, 0);
+    QVERIFY2(!ohne.out.contains("IZF") && !ohne.out.contains("TTWROR"), qPrintable(ohne.out));
+
+    const Lauf mit = cli(dir.path(), {"bewertung", "--rendite"});
+    QCOMPARE(mit.code, 0);
+    // The overview and the table are the same, with the rate as the last column, and the depot's rates below.
+    const qsizetype tabelle = ohne.out.indexOf("\nWertpapier ");
+    QVERIFY(tabelle > 0);
+    QCOMPARE(mit.out.left(tabelle), ohne.out.left(tabelle));
+    const QStringList zeilen = mit.out.split('\n');
+    const qsizetype kopf = zeilen.indexOf(QRegularExpression("^Wertpapier .*IZF$"));
+    QVERIFY2(kopf >= 0, qPrintable(mit.out));
+    QVERIFY2(zeilen[kopf + 1].startsWith("BASF SE") && zeilen[kopf + 1].endsWith("  10,00 %"),
+             qPrintable(zeilen[kopf + 1]));
+    QVERIFY2(mit.out.contains(QRegularExpression("\nIZF Depot:\\s+10,00 %\n")), qPrintable(mit.out));
+    QVERIFY2(mit.out.contains(QRegularExpression("\nTTWROR:\\s+keine Daten\n")), qPrintable(mit.out));
+
+    const Lauf csv = cli(dir.path(), {"bewertung", "--csv", "--rendite"});
+    QCOMPARE(csv.code, 0);
+    const QStringList csvZeilen = csv.out.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(csvZeilen.size(), 2);
+    QVERIFY2(csvZeilen[0].endsWith(";IZF %") && csvZeilen[1].endsWith(";10,00"), qPrintable(csv.out));
 }
 
 void TestCli::pruefenReportsFindingsAndDamage() {

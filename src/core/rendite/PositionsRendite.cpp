@@ -1,0 +1,232 @@
+#include "rendite/PositionsRendite.h"
+
+#include "db/Database.h"
+
+#include <cmath>
+#include <QHash>
+
+namespace ww {
+
+namespace {
+
+// Below this a quantity counts as none (quantities carry at most 8 decimals).
+constexpr double kKeinBestand = 5e-9;
+
+// The day of a stored date or date-time text ("yyyy-mm-dd…"), read without a time-zone lookup.
+QDate tagAus(QStringView t) {
+    if (t.size() < 10)
+        return {};
+    bool ok1 = false, ok2 = false, ok3 = false;
+    const int j = t.mid(0, 4).toInt(&ok1), m = t.mid(5, 2).toInt(&ok2), d = t.mid(8, 2).toInt(&ok3);
+    return ok1 && ok2 && ok3 ? QDate(j, m, d) : QDate();
+}
+
+QString schluessel(const QString& isin, const QString& broker) {
+    return isin + QChar(0x1f) + broker;
+}
+
+// The time a position held one ISIN: dividends of [von, bis) count for it; bis invalid = still held.
+struct Abschnitt {
+    QString isin;
+    QDate von, bis;
+};
+
+// One position's current life as the order book shows it.
+struct Leben {
+    double stueck = 0;
+    QDate start;
+    std::vector<Zahlung> zahlungen;
+    std::vector<Abschnitt> abschnitte;
+};
+
+struct DepotZeile {
+    qint64 id = 0;
+    QString wertpapier, isin, typ, broker;
+    double stueck = 0, kurs = 0, kaufpreis = 0, gebuehren = 0;
+    QDate datum;
+};
+
+struct Ergebnis {
+    QDate start;
+    std::vector<Zahlung> zahlungen;
+};
+
+std::vector<DepotZeile> depotZeilen(Database& db, const qint64* nurId) {
+    QString sql = QStringLiteral("SELECT id, wertpapier, isin, typ, broker, stueck, aktuellerkurs, "
+                                 "kaufpreis, gebuehren, datum FROM depot");
+    sql += nurId ? QStringLiteral(" WHERE id = :ID;") : QStringLiteral(" ORDER BY UPPER(wertpapier), id;");
+    Statement st(db, sql);
+    if (nurId)
+        st.bind(QStringLiteral(":ID"), *nurId);
+    std::vector<DepotZeile> zeilen;
+    while (st.step()) {
+        DepotZeile z;
+        z.id = st.integer(0);
+        z.wertpapier = st.text(1);
+        z.isin = st.text(2);
+        z.typ = st.text(3);
+        z.broker = st.text(4);
+        z.stueck = st.real(5);
+        z.kurs = st.real(6);
+        z.kaufpreis = st.real(7);
+        z.gebuehren = st.real(8);
+        z.datum = tagAus(st.text(9));
+        zeilen.push_back(std::move(z));
+    }
+    return zeilen;
+}
+
+// One ordered pass over the orders (of one broker, when given): the current life per ISIN and broker.
+QHash<QString, Leben> lebenAusOrders(Database& db, const QString* broker) {
+    QString sql =
+        QStringLiteral("SELECT datum, art, isin, broker, stueck, gebuehr, steuern, preis FROM orderbuch");
+    if (broker)
+        sql += QStringLiteral(" WHERE broker = :Broker");
+    sql += QStringLiteral(" ORDER BY datum, id;");
+    Statement st(db, sql);
+    if (broker)
+        st.bind(QStringLiteral(":Broker"), *broker);
+    QHash<QString, Leben> leben;
+    QHash<QString, Leben> ausgebucht; // a split's first half, by broker and time, until its "Einbuchung"
+    while (st.step()) {
+        const QString datumText = st.text(0);
+        const QDate tag = tagAus(datumText);
+        const QString art = st.text(1);
+        const QString isin = st.text(2);
+        const QString brk = st.text(3);
+        const double stueck = st.real(4), gebuehr = st.real(5), steuern = st.real(6), preis = st.real(7);
+        if (!tag.isValid())
+            continue;
+        Leben& l = leben[schluessel(isin, brk)];
+        const auto neuesLeben = [&] {
+            l = Leben{};
+            l.start = tag;
+            l.abschnitte.push_back({isin, tag, {}});
+        };
+        if (art == QLatin1String("Kauf")) {
+            if (l.stueck <= kKeinBestand)
+                neuesLeben();
+            l.zahlungen.push_back({tag, -(preis + gebuehr)});
+            l.stueck += stueck;
+        } else if (art == QLatin1String("Verkauf")) {
+            l.zahlungen.push_back({tag, preis - gebuehr - steuern});
+            l.stueck -= stueck;
+        } else if (art == QLatin1String("Ausbuchung")) {
+            l.stueck -= stueck;
+            if (l.stueck <= kKeinBestand) {
+                ausgebucht[schluessel(datumText, brk)] = std::move(l);
+                l = Leben{};
+            }
+        } else if (art == QLatin1String("Einbuchung")) {
+            const auto it = ausgebucht.find(schluessel(datumText, brk));
+            if (it != ausgebucht.end() && l.stueck <= kKeinBestand) {
+                l = std::move(it.value());
+                ausgebucht.erase(it);
+                l.stueck = 0;
+                if (l.abschnitte.empty() || l.abschnitte.back().isin != isin) {
+                    if (!l.abschnitte.empty())
+                        l.abschnitte.back().bis = tag;
+                    l.abschnitte.push_back({isin, tag, {}});
+                }
+            } else if (l.stueck <= kKeinBestand) {
+                // Pieces booked in from elsewhere: their booked value stands for the money put in.
+                neuesLeben();
+                l.zahlungen.push_back({tag, -preis});
+            }
+            if (gebuehr != 0)
+                l.zahlungen.push_back({tag, -gebuehr});
+            l.stueck += stueck;
+        }
+    }
+    return leben;
+}
+
+// The payments of the given positions, without the end value: one pass over the orders, one over the
+// dividends.
+std::vector<Ergebnis> zahlungenLesen(Database& db, const std::vector<DepotZeile>& zeilen,
+                                     const QString* broker) {
+    const QHash<QString, Leben> leben = lebenAusOrders(db, broker);
+    std::vector<Ergebnis> ergebnisse(zeilen.size());
+    struct Zuordnung {
+        size_t position;
+        QDate von, bis;
+    };
+    QHash<QString, std::vector<Zuordnung>> dividendenZiel;
+    for (size_t i = 0; i < zeilen.size(); ++i) {
+        const DepotZeile& z = zeilen[i];
+        Ergebnis& e = ergebnisse[i];
+        const auto it = leben.constFind(schluessel(z.isin, z.broker));
+        if (it != leben.constEnd() && it->stueck > kKeinBestand) {
+            e.start = it->start;
+            e.zahlungen = it->zahlungen;
+            for (const Abschnitt& a : it->abschnitte)
+                dividendenZiel[schluessel(a.isin, z.broker)].push_back({i, a.von, a.bis});
+        } else {
+            // No life in the order book: the stored purchase stands for it.
+            e.start = z.datum;
+            e.zahlungen.push_back({z.datum, -(z.kaufpreis + z.gebuehren)});
+            dividendenZiel[schluessel(z.isin, z.broker)].push_back({i, z.datum, {}});
+        }
+    }
+    QString sql = QStringLiteral("SELECT datum, isin, kontoname, betrag FROM konto WHERE buchungsart = :Art");
+    if (broker)
+        sql += QStringLiteral(" AND kontoname = :Broker");
+    sql += QStringLiteral(" ORDER BY datum, id;");
+    Statement st(db, sql);
+    st.bind(QStringLiteral(":Art"), QStringLiteral("Dividende"));
+    if (broker)
+        st.bind(QStringLiteral(":Broker"), *broker);
+    while (st.step()) {
+        const auto it = dividendenZiel.constFind(schluessel(st.text(1), st.text(2)));
+        if (it == dividendenZiel.constEnd())
+            continue;
+        const QDate tag = tagAus(st.text(0));
+        if (!tag.isValid())
+            continue;
+        const double betrag = st.real(3);
+        for (const Zuordnung& z : *it)
+            if (tag >= z.von && (!z.bis.isValid() || tag < z.bis))
+                ergebnisse[z.position].zahlungen.push_back({tag, betrag});
+    }
+    return ergebnisse;
+}
+
+} // namespace
+
+std::vector<Zahlung> positionsZahlungen(Database& db, qint64 depotId, const QDate& heute, double marktwert) {
+    const std::vector<DepotZeile> zeilen = depotZeilen(db, &depotId);
+    if (zeilen.empty())
+        return {};
+    std::vector<Ergebnis> e = zahlungenLesen(db, zeilen, &zeilen.front().broker);
+    std::vector<Zahlung> zahlungen = std::move(e.front().zahlungen);
+    zahlungen.push_back({heute, marktwert});
+    return zahlungen;
+}
+
+std::vector<PositionsRendite> positionsRenditen(Database& db, const QDate& heute) {
+    const std::vector<DepotZeile> zeilen = depotZeilen(db, nullptr);
+    std::vector<Ergebnis> ergebnisse = zahlungenLesen(db, zeilen, nullptr);
+    std::vector<PositionsRendite> renditen;
+    renditen.reserve(zeilen.size());
+    for (size_t i = 0; i < zeilen.size(); ++i) {
+        const DepotZeile& z = zeilen[i];
+        PositionsRendite r;
+        r.depotId = z.id;
+        r.wertpapier = z.wertpapier;
+        r.isin = z.isin;
+        r.typ = z.typ;
+        r.broker = z.broker;
+        r.ersterKauf = ergebnisse[i].start;
+        r.haltedauerTage = r.ersterKauf.isValid() ? int(r.ersterKauf.daysTo(heute)) : 0;
+        r.marktwert = z.kurs * z.stueck;
+        if (z.kurs != 0) { // no price yet: a value of 0 would read as a total loss
+            std::vector<Zahlung>& f = ergebnisse[i].zahlungen;
+            f.push_back({heute, r.marktwert});
+            r.izf = izf(std::move(f));
+        }
+        renditen.push_back(std::move(r));
+    }
+    return renditen;
+}
+
+} // namespace ww
