@@ -60,10 +60,12 @@ void VerlaufChart::zeigen(const QVector<Punkt>& punkte) {
         }
         m_reihen[i]->replace(linie);
     }
-    chart()->setTitle(punkte.isEmpty() ? m_titel + QStringLiteral(": keine Daten") : m_titel);
-    m_datumAchse->setVisible(!punkte.isEmpty());
-    m_wertAchse->setVisible(!punkte.isEmpty());
-    if (punkte.isEmpty())
+    // One day is no course yet.
+    const bool leer = punkte.size() < 2;
+    chart()->setTitle(leer ? m_titel + QStringLiteral(": keine Daten") : m_titel);
+    m_datumAchse->setVisible(!leer);
+    m_wertAchse->setVisible(!leer);
+    if (leer)
         return;
     const QDate von = punkte.first().datum;
     const QDate bis = std::max(punkte.last().datum, von.addDays(1));

@@ -25,7 +25,8 @@ public:
     // their size), else it fits the values.
     VerlaufChart(const QString& titel, const QStringList& reihen, bool abNull, QWidget* parent = nullptr);
 
-    // Replaces the points and fits the axes; without points the chart says so.
+    // Replaces the points and fits the axes; with fewer than two the chart says
+    // there is nothing to show.
     void zeigen(const QVector<Punkt>& punkte);
 
     QLineSeries* reihe(int i) const { return m_reihen.value(i); }
