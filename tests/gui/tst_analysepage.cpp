@@ -89,6 +89,16 @@ void TestAnalysePage::zeigtDemoBuch() {
     if (positionen > 10)
         QCOMPARE(Fenster::namen(f.page()->positionenChart()).last(), QStringLiteral("Sonstige"));
 
+    // The ring's middle: the sum, and a hovered slice's name, value and share.
+    DonutChart* typ = f.page()->typChart();
+    QVERIFY2(typ->mitte().startsWith(QStringLiteral("Summe\n")), qPrintable(typ->mitte()));
+    QPieSlice* erstes = typ->series()->slices().first();
+    Q_EMIT typ->series()->hovered(erstes, true);
+    QVERIFY(erstes->isExploded());
+    QCOMPARE(typ->mitte(), DonutChart::hinweis(erstes->label(), erstes->value(), typ->series()->sum()));
+    Q_EMIT typ->series()->hovered(erstes, false);
+    QVERIFY(typ->mitte().startsWith(QStringLiteral("Summe\n")));
+
     QLineSeries* wert = f.page()->wertverlaufChart()->reihe(0);
     const int alle = int(wert->count());
     QVERIFY2(alle > 300, qPrintable(QString::number(alle)));

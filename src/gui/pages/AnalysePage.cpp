@@ -30,6 +30,8 @@ namespace {
 
 const QColor kGruen(0x00, 0x80, 0x00);
 const QColor kRot(0xFF, 0x00, 0x00);
+// The positions grid shows about a dozen rows and scrolls beyond.
+const int kGridHoehe = 261;
 
 // A return as a label shows it: green from zero up, red below, black when
 // it cannot be computed.
@@ -44,16 +46,16 @@ void renditeSetzen(QLabel* label, const Rendite& r) {
 
 AnalysePage::AnalysePage(Session& session, QWidget* parent) : QWidget(parent), m_session(session) {
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(buildVerteilung(), 5);
+    layout->addWidget(buildVerteilung(), 1);
     auto* mitte = new QHBoxLayout;
     mitte->addWidget(buildVerlauf(), 3);
     mitte->addWidget(buildRendite(), 1);
-    layout->addLayout(mitte, 6);
+    layout->addLayout(mitte, 1);
     m_model = new AnalyseModel(this);
-    StringGridAnalyse = new Grid(QStringLiteral("StringGridAnalyse"), m_model, QWIDGETSIZE_MAX, this);
+    StringGridAnalyse = new Grid(QStringLiteral("StringGridAnalyse"), m_model, kGridHoehe, this);
     StringGridAnalyse->setAccessibleName(QStringLiteral("Renditen der Positionen"));
-    StringGridAnalyse->horizontalHeader()->setSectionResizeMode(AN_Wertpapier, QHeaderView::Stretch);
-    layout->addWidget(StringGridAnalyse, 5);
+    connect(StringGridAnalyse, &Grid::headerClicked, StringGridAnalyse, &Grid::sortInGrid);
+    layout->addWidget(StringGridAnalyse);
 }
 
 QWidget* AnalysePage::buildVerteilung() {
@@ -154,6 +156,8 @@ void AnalysePage::TabSheetAnalyseEnter() {
     verlaufZeigen();
     renditeZeigen();
     m_model->setPositionen(m_daten.positionen);
+    StringGridAnalyse->fitColumns();
+    StringGridAnalyse->applyHeight(Appearance::instance().gridFactor());
     BitBtnWertverlauf->setEnabled(!m_session.db().readOnly());
 }
 

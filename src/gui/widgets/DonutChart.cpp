@@ -2,13 +2,16 @@
 
 #include "common/Formats.h"
 
+#include <algorithm>
 #include <iterator>
-#include <QCursor>
+#include <QFontMetrics>
+#include <QGraphicsTextItem>
 #include <QtCharts/QChart>
 #include <QtCharts/QLegend>
 #include <QtCharts/QPieSeries>
 #include <QtCharts/QPieSlice>
-#include <QToolTip>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QVector>
 
 namespace ww {
@@ -36,7 +39,40 @@ DonutChart::DonutChart(const QString& titel, QWidget* parent) : QChartView(paren
     setChart(c);
     setRenderHint(QPainter::Antialiasing);
     setMinimumSize(260, 200);
+    m_mitte = new QGraphicsTextItem(c);
+    m_mitte->setZValue(10);
+    m_schrift = m_mitte->font();
     connect(m_series, &QPieSeries::hovered, this, &DonutChart::schweben);
+}
+
+QString DonutChart::mitte() const {
+    return m_mitte->toPlainText();
+}
+
+void DonutChart::mitteSetzen(const QString& text) {
+    // As wide as the hole, which is a share of the ring within the plot.
+    const QRectF plot = chart()->plotArea();
+    const double loch = std::min(plot.width(), plot.height()) * m_series->pieSize() * m_series->holeSize();
+    // Each line whole, the font made smaller until the widest fits the hole.
+    QFont f = m_schrift;
+    int breit = 1;
+    for (const QString& zeile : text.split(QLatin1Char('\n')))
+        breit = std::max(breit, QFontMetrics(f).horizontalAdvance(zeile));
+    f.setPointSizeF(std::max(5.0, f.pointSizeF() * std::min(1.0, (loch - 8) / breit)));
+    m_mitte->setFont(f);
+    m_mitte->setTextWidth(-1);
+    m_mitte->setPlainText(text);
+    QTextOption mittig(Qt::AlignHCenter);
+    mittig.setWrapMode(QTextOption::NoWrap);
+    m_mitte->document()->setDefaultTextOption(mittig);
+    m_mitte->setTextWidth(m_mitte->boundingRect().width());
+    const QRectF r = m_mitte->boundingRect();
+    m_mitte->setPos(plot.center() - QPointF(r.width() / 2, r.height() / 2));
+}
+
+void DonutChart::resizeEvent(QResizeEvent* event) {
+    QChartView::resizeEvent(event);
+    mitteSetzen(m_mitte->toPlainText());
 }
 
 QString DonutChart::hinweis(const QString& name, double wert, double summe) {
@@ -70,15 +106,17 @@ void DonutChart::zeigen(const std::vector<Anteil>& anteile, const Farbe& farbe) 
                         : kPalette[int(i) % n]);
         s->setBorderColor(Qt::white);
     }
+    mitteSetzen(summeText());
 }
 
 void DonutChart::schweben(QPieSlice* slice, bool drin) {
     slice->setExploded(drin);
     slice->setExplodeDistanceFactor(0.06);
-    if (drin)
-        QToolTip::showText(QCursor::pos(), hinweis(slice->label(), slice->value(), m_summe), this);
-    else
-        QToolTip::hideText();
+    mitteSetzen(drin ? hinweis(slice->label(), slice->value(), m_summe) : summeText());
+}
+
+QString DonutChart::summeText() const {
+    return m_summe > 0 ? QStringLiteral("Summe\n") + formatEuro(m_summe) : QString();
 }
 
 } // namespace ww
