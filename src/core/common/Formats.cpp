@@ -211,6 +211,14 @@ QDateTime parseStoredDateTime(const QString& text) {
 }
 
 QDate parseStoredDate(const QString& text) {
+    // A day alone (bookings, the value and price history) needs no time of
+    // day, and building one for it costs more than reading the digits.
+    const QStringView t = QStringView(text).trimmed();
+    if (t.size() == 10) {
+        const int y = digitsAt(t, 0, 4), mo = digitsAt(t, 5, 2), d = digitsAt(t, 8, 2);
+        if (y >= 0 && mo >= 0 && d >= 0 && t[4] == u'-' && t[7] == u'-')
+            return QDate(y, mo, d);
+    }
     return parseStoredDateTime(text).date();
 }
 
