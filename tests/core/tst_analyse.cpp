@@ -1,4 +1,7 @@
+#include "analyse/AnalyseDaten.h"
 #include "analyse/Verteilung.h"
+#include "historie/HistorieTabellen.h"
+#include "settings/Broker.h"
 #include "TestDb.h"
 
 #include <QTest>
@@ -30,6 +33,7 @@ class TstAnalyse : public QObject {
 private Q_SLOTS:
     void verteilung();
     void leeresDepot();
+    void izfJeBroker();
 };
 
 // By type and broker summed; a security held at two brokers is one of the
@@ -61,6 +65,37 @@ void TstAnalyse::leeresDepot() {
     const Verteilung v = depotVerteilung(*t.db);
     QVERIFY(v.nachTyp.empty() && v.nachBroker.empty() && v.groesstePositionen.empty());
     QCOMPARE(v.summe, 0.0);
+}
+
+// A broker's rate: its account's deposits and withdrawals up to its newest
+// recorded value, and that value (market value + cash) as the end.
+void TstAnalyse::izfJeBroker() {
+    TestDb t;
+    Database& db = *t.db;
+    historieAnlegen(db);
+    brokerAnlegen(db, "Comdirect", true);
+    brokerAnlegen(db, "Trade Republic", false);
+    const auto buchung = [&db](const char* datum, const char* art, const char* konto, double betrag) {
+        db.exec("INSERT INTO konto (datum, buchungsart, kontoname, betrag) VALUES (:D, :A, :K, :B);",
+                {{":D", datum}, {":A", art}, {":K", konto}, {":B", betrag}});
+    };
+    buchung("2025-12-15", "Einzahlung", "Comdirect", 1000);
+    buchung("2026-06-01", "Dividende", "Comdirect", 7);     // inside the value, no payment of its own
+    buchung("2026-12-20", "Einzahlung", "Comdirect", 5000); // after the newest value: not counted
+    buchung("2025-12-15", "Einzahlung", "Trade Republic", 500);
+    db.exec("INSERT INTO depotwert (datum, broker, marktwert, cash, einlage) VALUES "
+            "('2026-06-15', 'Comdirect', 900, 100, 1000), ('2026-12-15', 'Comdirect', 800, 300, 1000);");
+
+    const AnalyseDaten d = analyseLesen(db, QDate(2026, 12, 15));
+    QCOMPARE(d.brokerIzf.size(), std::size_t(2));
+    QCOMPARE(d.brokerIzf[0].broker, QStringLiteral("Comdirect"));
+    // 1,000 € become 1,100 € in 365 days: 10 % a year.
+    QVERIFY(d.brokerIzf[0].izf.berechenbar);
+    QVERIFY2(qAbs(d.brokerIzf[0].izf.wert - 0.10) < 1e-9,
+             qPrintable(QString::number(d.brokerIzf[0].izf.wert)));
+    // No recorded value: no end, no rate.
+    QCOMPARE(d.brokerIzf[1].broker, QStringLiteral("Trade Republic"));
+    QVERIFY(!d.brokerIzf[1].izf.berechenbar);
 }
 
 QTEST_MAIN(TstAnalyse)

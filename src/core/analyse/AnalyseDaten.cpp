@@ -1,6 +1,7 @@
 #include "analyse/AnalyseDaten.h"
 
 #include "depot/Valuation.h"
+#include "settings/Broker.h"
 
 namespace ww {
 
@@ -13,6 +14,20 @@ AnalyseDaten analyseLesen(Database& db, const QDate& heute) {
     zahlungen.push_back({heute, depotUebersichtLesen(db, heute).depotUndKonten});
     d.depotIzf = izf(std::move(zahlungen));
     d.ttwror = depotTtwror(db, QString());
+    for (const QString& broker : brokerNamen(db)) {
+        const std::vector<DepotwertPunkt> werte = depotwertVerlauf(db, broker, QDate());
+        Rendite r;
+        if (!werte.empty()) {
+            const DepotwertPunkt& ende = werte.back();
+            std::vector<Zahlung> z;
+            for (const Zahlung& x : depotZahlungen(db, broker))
+                if (x.datum <= ende.datum)
+                    z.push_back(x);
+            z.push_back({ende.datum, ende.marktwert + ende.cash});
+            r = izf(std::move(z));
+        }
+        d.brokerIzf.push_back({broker, r});
+    }
     return d;
 }
 

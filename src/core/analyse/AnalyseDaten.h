@@ -19,6 +19,13 @@ struct AnalyseDaten {
     std::vector<PositionsRendite> positionen;
     Rendite depotIzf; // deposits out, withdrawals in, market value + cash in at today
     TtwrorErgebnis ttwror;
+    // The same rate of each broker's depot and account, with the broker's
+    // newest recorded value (market value + cash) as the end; in name order.
+    struct BrokerIzf {
+        QString broker;
+        Rendite izf;
+    };
+    std::vector<BrokerIzf> brokerIzf;
 };
 
 // Throws DbError.

@@ -22,7 +22,10 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTabWidget>
 #include <QVBoxLayout>
+#include <utility>
+#include <vector>
 
 namespace ww {
 
@@ -40,6 +43,23 @@ void renditeSetzen(QLabel* label, const Rendite& r) {
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, !r.berechenbar ? QColor(Qt::black) : r.wert >= 0 ? kGruen : kRot);
     label->setPalette(p);
+}
+
+// One row per name: the name and its return, coloured as on the labels.
+void tabelleFuellen(QTableWidget* t, const std::vector<std::pair<QString, Rendite>>& zeilen,
+                    Qt::Alignment namensAusrichtung) {
+    t->setRowCount(int(zeilen.size()));
+    for (int row = 0; row < int(zeilen.size()); ++row) {
+        const auto& [name, r] = zeilen[std::size_t(row)];
+        auto* n = new QTableWidgetItem(name);
+        n->setTextAlignment(namensAusrichtung);
+        auto* w = new QTableWidgetItem(renditeText(r));
+        w->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (r.berechenbar)
+            w->setForeground(r.wert >= 0 ? kGruen : kRot);
+        t->setItem(row, 0, n);
+        t->setItem(row, 1, w);
+    }
 }
 
 } // namespace
@@ -132,15 +152,27 @@ QWidget* AnalysePage::buildRendite() {
                                  QStringLiteral("Die zeitgewichtete Rendite auf ein Jahr gerechnet"));
     LabelAnalyseZeitraum = zeile("LabelAnalyseZeitraum", QStringLiteral("Zeitraum:"), QString());
     spalte->addLayout(form);
-    TableAnalyseJahre = new QTableWidget(0, 2, GroupBoxAnalyseRendite);
-    TableAnalyseJahre->setObjectName(QStringLiteral("TableAnalyseJahre"));
-    TableAnalyseJahre->setAccessibleName(QStringLiteral("TTWROR je Jahr"));
-    TableAnalyseJahre->setHorizontalHeaderLabels({QStringLiteral("Jahr"), QStringLiteral("TTWROR")});
-    TableAnalyseJahre->verticalHeader()->hide();
-    TableAnalyseJahre->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    TableAnalyseJahre->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    TableAnalyseJahre->setSelectionMode(QAbstractItemView::NoSelection);
-    spalte->addWidget(TableAnalyseJahre, 1);
+    // The time-weighted return of each year and the IZF of each broker, one tab each.
+    auto* tabs = new QTabWidget(GroupBoxAnalyseRendite);
+    tabs->setObjectName(QStringLiteral("TabsAnalyseRendite"));
+    const auto tabelle = [&](const char* name, const QString& zugang, const QStringList& titel) {
+        auto* t = new QTableWidget(0, 2, tabs);
+        t->setObjectName(QString::fromLatin1(name));
+        t->setAccessibleName(zugang);
+        t->setHorizontalHeaderLabels(titel);
+        t->verticalHeader()->hide();
+        t->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        t->setSelectionMode(QAbstractItemView::NoSelection);
+        return t;
+    };
+    TableAnalyseJahre = tabelle("TableAnalyseJahre", QStringLiteral("TTWROR je Jahr"),
+                                {QStringLiteral("Jahr"), QStringLiteral("TTWROR")});
+    TableAnalyseBroker = tabelle("TableAnalyseBroker", QStringLiteral("IZF je Broker"),
+                                 {QStringLiteral("Broker"), QStringLiteral("IZF p. a.")});
+    tabs->addTab(TableAnalyseJahre, QStringLiteral("Je Jahr"));
+    tabs->addTab(TableAnalyseBroker, QStringLiteral("Je Broker"));
+    spalte->addWidget(tabs, 1);
     return GroupBoxAnalyseRendite;
 }
 
@@ -188,21 +220,13 @@ void AnalysePage::renditeZeigen() {
         LabelAnalyseTtwror->setText(QStringLiteral("keine Daten"));
         LabelAnalyseTtwrorPa->setText(QStringLiteral("keine Daten"));
     }
-    TableAnalyseJahre->setRowCount(0);
-    for (const TtwrorJahr& tj : t.jahre) {
-        const int jahr = tj.jahr;
-        const Rendite& r = tj.rendite;
-        const int row = TableAnalyseJahre->rowCount();
-        TableAnalyseJahre->insertRow(row);
-        auto* j = new QTableWidgetItem(QString::number(jahr));
-        j->setTextAlignment(Qt::AlignCenter);
-        auto* w = new QTableWidgetItem(renditeText(r));
-        w->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        if (r.berechenbar)
-            w->setForeground(r.wert >= 0 ? kGruen : kRot);
-        TableAnalyseJahre->setItem(row, 0, j);
-        TableAnalyseJahre->setItem(row, 1, w);
-    }
+    std::vector<std::pair<QString, Rendite>> jahre, broker;
+    for (const TtwrorJahr& j : t.jahre)
+        jahre.emplace_back(QString::number(j.jahr), j.rendite);
+    for (const AnalyseDaten::BrokerIzf& b : m_daten.brokerIzf)
+        broker.emplace_back(b.broker, b.izf);
+    tabelleFuellen(TableAnalyseJahre, jahre, Qt::AlignCenter);
+    tabelleFuellen(TableAnalyseBroker, broker, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 void AnalysePage::BitBtnWertverlaufClick() {

@@ -61,6 +61,7 @@ private:
     QLabel* LabelAnalyseTtwrorPa;
     QLabel* LabelAnalyseZeitraum;
     QTableWidget* TableAnalyseJahre;
+    QTableWidget* TableAnalyseBroker;
     AnalyseModel* m_model;
     Grid* StringGridAnalyse;
 };
