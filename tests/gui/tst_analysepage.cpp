@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QSet>
 #include <QTabWidget>
 #include <QtCharts/QChart>
@@ -68,6 +69,7 @@ private Q_SLOTS:
     void zeigtDemoBuch();
     void leeresBuchSagtKeineDaten();
     void kursverlaufAusDemPopup();
+    void wertverlaufNachrechnen();
     void hinweisEinesSegments();
 };
 
@@ -151,6 +153,20 @@ void TestAnalysePage::kursverlaufAusDemPopup() {
     QVERIFY(dlg.seen());
     QCOMPARE(punkte, kurse);
     QVERIFY2(titel.contains(isin), qPrintable(titel));
+}
+
+// The button works the past days out again and the chart shows them.
+void TestAnalysePage::wertverlaufNachrechnen() {
+    Fenster f(true);
+    Database& db = f.w->session().db();
+    const int vorher = db.value("SELECT count(*) FROM depotwert;").toInt();
+    db.exec("DELETE FROM depotwert WHERE nachgerechnet = 1;");
+    f.page()->TabSheetAnalyseEnter();
+    QVERIFY(f.page()->wertverlaufChart()->reihe(0)->count() < 2);
+    f.page()->findChild<QPushButton*>("BitBtnWertverlauf")->click();
+    QCOMPARE(db.value("SELECT count(*) FROM depotwert;").toInt(), vorher);
+    QVERIFY(f.page()->wertverlaufChart()->reihe(0)->count() > 300);
+    QVERIFY(Prompts::shown().isEmpty());
 }
 
 void TestAnalysePage::hinweisEinesSegments() {
