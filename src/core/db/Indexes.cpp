@@ -1,7 +1,6 @@
 #include "db/Indexes.h"
 
 #include "db/Database.h"
-#include "stats/Monatssummen.h"
 
 #include <QSet>
 
@@ -22,6 +21,12 @@ bool hasColumns(Database& db, const QString& table, const QStringList& columns) 
 }
 
 } // namespace
+
+QString monatsZeilen() {
+    // Texts that share a prefix compare by what follows it; dates stored as
+    // numbers never lie between two texts.
+    return QStringLiteral("typeof(datum) = 'text' AND substr(datum, 8) BETWEEN '-01' AND '-31'");
+}
 
 void ensureIndexes(Database& db) {
     // The per-position dividend sum of the valuation: "buchungsart = 'Dividende'

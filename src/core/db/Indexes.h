@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace ww {
 
 class Database;
@@ -10,5 +12,11 @@ class Database;
 // schema and on every run; a file whose `konto` table lacks the indexed
 // columns is left alone. Indexes change no stored value. Throws DbError.
 void ensureIndexes(Database& db);
+
+// The SQL condition for a row whose `datum` lies between the "-01" and the
+// "-31" text of the month its first seven characters name. The month indexes
+// are partial on exactly this text; a query that repeats it word for word
+// (the monthly sums) can use them.
+QString monatsZeilen();
 
 } // namespace ww

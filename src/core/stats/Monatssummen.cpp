@@ -2,6 +2,7 @@
 
 #include "common/Money.h"
 #include "db/Database.h"
+#include "db/Indexes.h"
 
 #include <QHash>
 
@@ -16,12 +17,6 @@ QString imMonat() {
 }
 
 } // namespace
-
-QString monatsZeilen() {
-    // Texts that share a prefix compare by what follows it; dates stored as
-    // numbers never lie between two texts.
-    return QStringLiteral("typeof(datum) = 'text' AND substr(datum, 8) BETWEEN '-01' AND '-31'");
-}
 
 std::vector<Monatssummen> monatssummen(Database& db, const Monat& von, const Monat& bis) {
     std::vector<Monatssummen> summen(size_t(qMax(0, bis.index() - von.index() + 1)));

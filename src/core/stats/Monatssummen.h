@@ -25,9 +25,4 @@ struct Monatssummen {
 // and kind.
 std::vector<Monatssummen> monatssummen(Database& db, const Monat& von, const Monat& bis);
 
-// The SQL condition for a row whose `datum` lies between the "-01" and the
-// "-31" text of the month its first seven characters name. The month indexes
-// are partial on exactly this text, so that the sums can use them.
-QString monatsZeilen();
-
 } // namespace ww
