@@ -275,7 +275,7 @@ void TestMainWindow::readOnlyBookStarts() {
         QCOMPARE(w.session().standardBroker, QStringLiteral("Bank"));
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QTest::qWait(50);
+        QTRY_VERIFY(w.session().passwordPassed); // showing the window enters the depot page
         // The depot page shows what the book holds and stores nothing, so no
         // message interrupts the reading.
         QVERIFY(Prompts::shown().isEmpty());
