@@ -75,7 +75,7 @@ void TestMainWindow::shell() {
     TForm_main w;
     QVERIFY(!w.startFailed());
     QVERIFY(Prompts::shown().isEmpty());
-    QCOMPARE(w.windowTitle(), QStringLiteral("Wertwacht  v0.860"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Wertwacht  v") + test::kBuchVersion);
     QCOMPARE(w.windowOpacity(), 0.0);
 
     auto* tabs = w.findChild<QTabWidget*>("PageControlMain");
@@ -186,7 +186,7 @@ void TestMainWindow::newDatabaseOverwrite() {
     w.Menu_DBerstellenClick();
     QCOMPARE(Prompts::shown().last().kind, QStringLiteral("info"));
     Database created(data.dir.filePath("alt.db"));
-    QCOMPARE(created.value("SELECT tabellenversion FROM version;").toString(), QStringLiteral("0.860"));
+    QCOMPARE(created.value("SELECT tabellenversion FROM version;").toString(), test::kBuchVersion);
 }
 
 void TestMainWindow::activeDatabaseIsNeverOverwritten() {

@@ -348,7 +348,7 @@ void TestWatchlist::versionUndInfo() {
     QDesktopServices::setUrlHandler("mailto", this, "geoeffnet");
     m_geoeffnet.clear();
     test::ModalDialog info([](QDialog* d) {
-        QCOMPARE(d->findChild<QLabel*>("Label2Version")->text(), QStringLiteral("0.860"));
+        QCOMPARE(d->findChild<QLabel*>("Label2Version")->text(), test::kBuchVersion);
         QVERIFY(QDate::fromString(d->findChild<QLabel*>("Label2Erstellt")->text(), "dd.MM.yyyy").isValid());
         QVERIFY(d->findChild<QLabel*>("Label2OS")->text() != "Win x64");
         // The program's own icon, the one the menu entry shows too.
