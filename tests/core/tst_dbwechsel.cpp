@@ -68,8 +68,7 @@ void TestDbWechsel::startupMigratesOrRefuses() {
     Database(o.a()).exec("UPDATE version SET tabellenversion = '0.7';");
     Database(o.a()).exec("ALTER TABLE sparplan DROP COLUMN status;");
     QCOMPARE(startSession(o.session), QString());
-    QCOMPARE(o.session.db().value("SELECT tabellenversion FROM version;").toString(),
-             QStringLiteral("0.860"));
+    QCOMPARE(o.session.db().value("SELECT tabellenversion FROM version;").toString(), test::kBuchVersion);
     o.session.disconnect();
     // A newer one ends the start with the reason; nothing is written to it.
     Database(o.a()).exec("UPDATE version SET tabellenversion = '0.900';");

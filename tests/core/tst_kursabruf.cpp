@@ -101,7 +101,7 @@ void TestKursabruf::abrufe() {
     server.setze("/alt", {301, "", 0, "/gut"});
     server.setze("/kaputt", {500, "Fehler"});
     server.setze("/leer", {200, ""});
-    server.setze("/langsam", {200, "zu spät", 3000});
+    server.setze("/langsam", {200, "zu spät", 10000});
     PageFetcher fetcher;
     fetcher.setZeitlimit(300);
     const QString url = pfad.isEmpty()
@@ -113,7 +113,9 @@ void TestKursabruf::abrufe() {
     QCOMPARE(int(a.status), status);
     QCOMPARE(abrufGrund(a), grund);
     QCOMPARE(a.body, body);
-    QVERIFY(uhr.elapsed() < 2500);
+    // About 0.3 s is expected; the bound allows a loaded machine several times
+    // that and stays below the slow page's 10 s, which only the time limit cuts short.
+    QVERIFY(uhr.elapsed() < 5000);
     // No retries: each request reaches the server once.
     QVERIFY(server.pfade().count(pfad) <= 1);
 }
@@ -201,8 +203,8 @@ void TestKursabruf::abbrechenBehaeltAngekommenes() {
     const qint64 spaet2 = positionAnlegen(db, position("DE0007236101", "Siemens", 170));
     test::HttpTestServer server;
     server.setze("/DE0005190003/kurs", {200, seite("ariva.html")});
-    server.setze("/DE0008404005/kurs", {200, seite("ariva.html"), 5000});
-    server.setze("/DE0007236101/kurs", {200, seite("ariva.html"), 5000});
+    server.setze("/DE0008404005/kurs", {200, seite("ariva.html"), 30000});
+    server.setze("/DE0007236101/kurs", {200, seite("ariva.html"), 30000});
 
     Kursaktualisierung lauf(lokal(server));
     QSignalSpy beendet(&lauf, &Kursaktualisierung::beendet);
@@ -214,8 +216,10 @@ void TestKursabruf::abbrechenBehaeltAngekommenes() {
     QElapsedTimer uhr;
     uhr.start();
     lauf.starten(depotKursZiele(db));
-    QVERIFY(beendet.wait(4000));
-    QVERIFY(uhr.elapsed() < 3000);
+    QVERIFY(beendet.wait(15000));
+    // Ending takes milliseconds; the bound allows a loaded machine many times
+    // that and stays far below the 30 s the two slow answers would take.
+    QVERIFY(uhr.elapsed() < 15000);
     QVERIFY(!lauf.laeuft());
     depotKurseSpeichern(db, lauf.ergebnisse());
     QCOMPARE(db.value("SELECT aktuellerkurs FROM depot WHERE id = :ID;", {{":ID", schnell}}).toDouble(),

@@ -85,7 +85,7 @@ void TestMigration::fromOldVersion() {
     oldBook(path, fixture);
     Database db(path);
     migrateSchema(db);
-    QCOMPARE(rowText(db, "SELECT tabellenversion FROM version;"), QStringLiteral("0.860"));
+    QCOMPARE(rowText(db, "SELECT tabellenversion FROM version;"), test::kBuchVersion);
     // The current layout, every table and column.
     QCOMPARE(fehlendeSpalten(db), QStringList());
     QCOMPARE(db.value("SELECT count(*) FROM buchungsart WHERE name = 'Zinsen';").toInt(), zinsen);
@@ -162,7 +162,7 @@ void TestMigration::from07AddsPlanStatus() {
     QCOMPARE(rowText(db, "SELECT group_concat(status, ',') FROM sparplan;"), QStringLiteral("0,0"));
     // Only the plans table and the version changed.
     QCOMPARE(dump(db, {"sparplan", "version"}), before);
-    QCOMPARE(rowText(db, "SELECT tabellenversion FROM version;"), QStringLiteral("0.860"));
+    QCOMPARE(rowText(db, "SELECT tabellenversion FROM version;"), test::kBuchVersion);
 }
 
 void TestMigration::currentBookIsNotWritten() {
@@ -183,8 +183,9 @@ void TestMigration::newerOrUnreadableVersionIsRefused_data() {
     QTest::addColumn<QString>("message");
     QTest::newRow("newer")
         << "0.900"
-        << "hat die Tabellenversion 0.900.\r\nDieses Programm kennt Versionen bis 0.860 und "
-           "öffnet die Datenbank nicht, damit nichts an ihr verändert wird.";
+        << QStringLiteral("hat die Tabellenversion 0.900.\r\nDieses Programm kennt Versionen bis %1 und "
+                          "öffnet die Datenbank nicht, damit nichts an ihr verändert wird.")
+               .arg(test::kBuchVersion);
     QTest::newRow("empty") << ""
                            << "Die Tabellenversion \"\" der Datenbank ist keine Zahl.";
     QTest::newRow("not a number") << "neu"
@@ -331,7 +332,7 @@ void TestMigration::usableOldBookIsBackedUpBeforeMigrating() {
     const Oeffnung o = buchOeffnen(
         path, {Zugriff::Schreiben, Sicherung::BeiJedemOeffnen, dir.filePath("BackupDB"), {}, false});
     QVERIFY(o.db);
-    QCOMPARE(rowText(*o.db, "SELECT tabellenversion FROM version;"), QStringLiteral("0.860"));
+    QCOMPARE(rowText(*o.db, "SELECT tabellenversion FROM version;"), test::kBuchVersion);
     Database backup(dir.filePath("BackupDB/buch.db.bak1"));
     QCOMPARE(rowText(backup, "SELECT tabellenversion FROM version;"), QStringLiteral("0.604"));
 }

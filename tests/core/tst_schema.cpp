@@ -105,7 +105,7 @@ void TestSchema::seedRows() {
              0.0);
     QCOMPARE(test::rowText(db, "SELECT id, tabellenversion, passwort, gschwelle_div, farbschema, locked, "
                                "count(*) OVER () FROM version;"),
-             QStringLiteral("1|0.860|NULL|0|Standard|0|1"));
+             QStringLiteral("1|%1|NULL|0|Standard|0|1").arg(test::kBuchVersion));
     for (const char* table : {"broker", "depot", "konto", "orderbuch", "wertpapiere", "sparplan"})
         QVERIFY2(db.value(QStringLiteral("SELECT count(*) FROM %1;").arg(QLatin1String(table))).toInt() == 0,
                  table);

@@ -2,6 +2,7 @@
 #include "HttpTestServer.h"
 #include "info/Programminfo.h"
 #include "info/Versionspruefung.h"
+#include "TestDb.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -37,8 +38,8 @@ void TestVersionspruefung::gegenServer_data() {
     QTest::addColumn<int>("art");
     QTest::addColumn<QString>("text");
     const QString aktuell = QStringLiteral("Sie haben die aktuellste Version!");
-    QTest::newRow("gleich mit Zeilenumbruch")
-        << true << 200 << QByteArray("0.860\r\n") << int(Versionsmeldung::Art::Aktuell) << aktuell;
+    QTest::newRow("gleich mit Zeilenumbruch") << true << 200 << (test::kBuchVersion + "\r\n").toUtf8()
+                                              << int(Versionsmeldung::Art::Aktuell) << aktuell;
     QTest::newRow("neuer") << true << 200 << QByteArray("0.861") << int(Versionsmeldung::Art::Neuer)
                            << "Eine neuere Version: 0.861 ist verfügbar!";
     QTest::newRow("älter, zwei Stellen")
@@ -95,6 +96,7 @@ void TestVersionspruefung::vergleich_data() {
 
 void TestVersionspruefung::vergleich() {
     QFETCH(QString, veroeffentlicht);
+    // A fixed own version, not the program's: the rows are newer or older than this one.
     QTEST(int(versionVergleichen(veroeffentlicht, "0.860").art), "art");
 }
 
@@ -133,7 +135,7 @@ void TestVersionspruefung::serverTextEineZeile() {
 }
 
 void TestVersionspruefung::programminfo() {
-    QCOMPARE(programmVersion(), QStringLiteral("0.860"));
+    QCOMPARE(programmVersion(), test::kBuchVersion);
     const QDate erstellt = erstellungsDatum();
     QVERIFY(erstellt.isValid());
     QVERIFY(erstellt <= QDate::currentDate());

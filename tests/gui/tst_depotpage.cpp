@@ -127,7 +127,6 @@ void TestDepotPage::formatsIconsAndColours() {
     QCOMPARE(colour("Zehn", 7), QColor(0x80, 0, 0));
 
     // Copy puts the current cell on the clipboard.
-    QTest::qWait(0);
     w.depot()->grid()->setCurrentIndex(m->index(rowOf(grid, "Tausend"), 4));
     w.depot()->MenuItemDepotKopierenClick();
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("1.234"));
@@ -329,7 +328,7 @@ void TestDepotPage::buySellAndDividendFromThePage() {
     TForm_main w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QTest::qWait(20); // showing the window enters the depot page
+    QTRY_VERIFY(w.session().passwordPassed); // showing the window enters the depot page
     Database& db = w.session().db();
     Grid* grid = w.depot()->grid();
 

@@ -38,9 +38,13 @@ void TestGuard::lockedBookSaysInUseOnce() {
         Prompts::shown().first().text,
         QStringLiteral("Die Datenbank wird gerade von einem anderen Programm verwendet. Bitte versuchen Sie "
                        "es in einem Moment erneut.\r\n\r\nMeldung der Datenbank: database is locked"));
-    // A later action reports again.
-    QTest::qWait(1100);
-    QVERIFY(!guarded(nullptr, write));
+    // A later action reports again: once the second has passed, the next
+    // failure shows its box (each try fails after the 50 ms busy timeout).
+    const auto meldetWieder = [&] {
+        guarded(nullptr, write);
+        return Prompts::shown().size() == 2;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(meldetWieder(), 5000);
     QCOMPARE(Prompts::shown().size(), 2);
     owner.exec("COMMIT;");
     QVERIFY(guarded(nullptr, write));

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace ww;
@@ -16,6 +17,7 @@ class TestGuiHelpers : public QObject {
 private Q_SLOTS:
     void dialogLeftOpenIsClosed();
     void noDialogIsSeenAsNone();
+    void dialogOpenedLaterIsOpen();
     void typeKeysReplacesAndLeaves();
     void unansweredQuestionIsRecorded();
 };
@@ -34,8 +36,29 @@ void TestGuiHelpers::dialogLeftOpenIsClosed() {
 
 void TestGuiHelpers::noDialogIsSeenAsNone() {
     test::ModalDialog dialog([](QDialog*) {});
-    QTest::qWait(30);
+    // A dialog shown without being modal is none to drive.
+    QDialog ohneModal;
+    ohneModal.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ohneModal));
+    // A timer of the poll's interval, started after it, fires after it: three
+    // of its ticks mean the poll has looked at least twice.
+    int takte = 0;
+    QTimer takt;
+    takt.setInterval(5);
+    QObject::connect(&takt, &QTimer::timeout, [&] { ++takte; });
+    takt.start();
+    QVERIFY(QTest::qWaitFor([&] { return takte >= 3; }));
     QVERIFY(!dialog.seen());
+}
+
+void TestGuiHelpers::dialogOpenedLaterIsOpen() {
+    QVERIFY(!test::dialogOffen());
+    // Opened without its own event loop, one turn of the loop later.
+    QDialog d;
+    QTimer::singleShot(0, &d, &QDialog::show);
+    QVERIFY(test::dialogOffen());
+    d.hide();
+    QVERIFY(!test::dialogOffen());
 }
 
 void TestGuiHelpers::typeKeysReplacesAndLeaves() {

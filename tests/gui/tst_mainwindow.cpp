@@ -75,7 +75,7 @@ void TestMainWindow::shell() {
     TForm_main w;
     QVERIFY(!w.startFailed());
     QVERIFY(Prompts::shown().isEmpty());
-    QCOMPARE(w.windowTitle(), QStringLiteral("Wertwacht  v0.860"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Wertwacht  v") + test::kBuchVersion);
     QCOMPARE(w.windowOpacity(), 0.0);
 
     auto* tabs = w.findChild<QTabWidget*>("PageControlMain");
@@ -186,7 +186,7 @@ void TestMainWindow::newDatabaseOverwrite() {
     w.Menu_DBerstellenClick();
     QCOMPARE(Prompts::shown().last().kind, QStringLiteral("info"));
     Database created(data.dir.filePath("alt.db"));
-    QCOMPARE(created.value("SELECT tabellenversion FROM version;").toString(), QStringLiteral("0.860"));
+    QCOMPARE(created.value("SELECT tabellenversion FROM version;").toString(), test::kBuchVersion);
 }
 
 void TestMainWindow::activeDatabaseIsNeverOverwritten() {
@@ -275,7 +275,7 @@ void TestMainWindow::readOnlyBookStarts() {
         QCOMPARE(w.session().standardBroker, QStringLiteral("Bank"));
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QTest::qWait(50);
+        QTRY_VERIFY(w.session().passwordPassed); // showing the window enters the depot page
         // The depot page shows what the book holds and stores nothing, so no
         // message interrupts the reading.
         QVERIFY(Prompts::shown().isEmpty());

@@ -270,7 +270,7 @@ void TestOrderbuchPage::leeresOrderbuch() {
     test::ModalDialog keinDialog([](QDialog*) {});
     page.findChild<QPushButton*>("BitBtnOBbearbeiten")->click();
     page.findChild<QPushButton*>("BitBtnOBloeschen")->click();
-    QTest::qWait(20);
+    QVERIFY(!test::dialogOffen());
     QVERIFY(!keinDialog.seen());
     QVERIFY(Prompts::shown().isEmpty());
 }
@@ -514,8 +514,7 @@ void TestOrderbuchPage::spaltenPassenInDieBreite() {
     QVERIFY(summe <= g->viewport()->width());
     QVERIFY(g->columnWidth(OB_Wertpapier) > g->columnWidth(OB_Art)); // the documented proportions
     page.resize(2600, 700);
-    QTest::qWait(10);
-    QCOMPARE(g->columnWidth(OB_Wertpapier), 450); // room enough: the documented widths
+    QTRY_COMPARE(g->columnWidth(OB_Wertpapier), 450); // room enough: the documented widths
     QCOMPARE(g->columnWidth(OB_Datum), 150);
 }
 

@@ -417,7 +417,7 @@ void TestPositionsDialoge::seiteSplitBearbeitenLoeschen() {
     TForm_main w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QTest::qWait(20); // showing the window enters the depot page
+    QTRY_VERIFY(w.session().passwordPassed); // showing the window enters the depot page
     Database& db = w.session().db();
     Grid* grid = w.depot()->grid();
     const QList<int> spalten{0, 2, 4, 5, 6, 10, 12, 15};

@@ -576,7 +576,7 @@ void TestVKPage::nothingToEditOrDelete() {
     Prompts::clearShown();
     f.page.MenuItemVKbearbeitenClick();
     f.page.MenuItemVKloeschenClick();
-    QTest::qWait(20);
+    QVERIFY(!test::dialogOffen());
     QVERIFY(!keinDialog.seen());
     QCOMPARE(Prompts::shown().size(), 2);
     for (const Prompts::Shown& s : Prompts::shown()) {

@@ -285,8 +285,8 @@ void TestWatchlist::abbrechenBehaeltAngekommenes() {
     test::DataFolder data;
     test::HttpTestServer server;
     server.setze("/DE0000000001/kurs", {200, kAriva});
-    server.setze("/DE0000000002/kurs", {200, kAriva, 8000});
-    server.setze("/DE0000000003/kurs", {200, kAriva, 8000});
+    server.setze("/DE0000000002/kurs", {200, kAriva, 30000});
+    server.setze("/DE0000000003/kurs", {200, kAriva, 30000});
     serverEintragen(data, server.url());
     {
         Database db(data.dbPath());
@@ -312,7 +312,9 @@ void TestWatchlist::abbrechenBehaeltAngekommenes() {
     });
     w.findChild<QPushButton*>("BitBtnWLKurseAbfragen")->click();
     QVERIFY(fortschritt.seen());
-    QVERIFY(uhr.elapsed() < 5000);
+    // Cancelling takes well under a second; the bound allows a loaded machine
+    // many times that and stays far below the 30 s of the two slow answers.
+    QVERIFY(uhr.elapsed() < 15000);
     const Grid* grid = w.watchlist()->grid();
     QCOMPARE(grid->gridModel()->text(rowOf(grid, "Schnell"), WL_Kurs), QStringLiteral("1.234,5600 €"));
     QCOMPARE(grid->gridModel()->text(rowOf(grid, "Langsam"), WL_Kurs), QStringLiteral("20,0000 €"));
@@ -346,7 +348,7 @@ void TestWatchlist::versionUndInfo() {
     QDesktopServices::setUrlHandler("mailto", this, "geoeffnet");
     m_geoeffnet.clear();
     test::ModalDialog info([](QDialog* d) {
-        QCOMPARE(d->findChild<QLabel*>("Label2Version")->text(), QStringLiteral("0.860"));
+        QCOMPARE(d->findChild<QLabel*>("Label2Version")->text(), test::kBuchVersion);
         QVERIFY(QDate::fromString(d->findChild<QLabel*>("Label2Erstellt")->text(), "dd.MM.yyyy").isValid());
         QVERIFY(d->findChild<QLabel*>("Label2OS")->text() != "Win x64");
         // The program's own icon, the one the menu entry shows too.

@@ -3,6 +3,7 @@
 #include "common/Clock.h"
 #include "Prompts.h"
 
+#include <algorithm>
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QApplication>
@@ -82,6 +83,13 @@ void endGuiTest() {
 void zeigen(QDialog* d) {
     d->show();
     QVERIFY(QTest::qWaitForWindowActive(d));
+}
+
+bool dialogOffen() {
+    QCoreApplication::processEvents();
+    const QWidgetList fenster = QApplication::topLevelWidgets();
+    return std::any_of(fenster.begin(), fenster.end(),
+                       [](const QWidget* w) { return qobject_cast<const QDialog*>(w) && w->isVisible(); });
 }
 
 Prompts::Shown letzteMeldung() {

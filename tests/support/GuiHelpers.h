@@ -72,6 +72,11 @@ template <class T = DecimalEdit> T* feld(QWidget* d, const QString& name) {
 // Shows a dialog without its own event loop and waits until it is active.
 void zeigen(QDialog* d);
 
+// Lets the events already due run (a dialog opened by a zero timer included)
+// and tells whether a dialog is open now; with ModalDialog::seen() a test
+// shows that an action opened none, without sleeping.
+bool dialogOffen();
+
 // The last message or question Prompts recorded; empty when none.
 Prompts::Shown letzteMeldung();
 

@@ -1,11 +1,16 @@
 #pragma once
 
 #include "db/Database.h"
+#include "db/Schema.h"
 
 #include <memory>
 #include <QTemporaryDir>
 
 namespace ww::test {
+
+// The book version this program writes and reads (the version table's
+// tabellenversion, also the program's own version).
+inline const QString& kBuchVersion = kSchemaVersion;
 
 // A fresh database made by the same code as a user's, in its own temporary folder.
 struct TestDb {
