@@ -5,20 +5,15 @@
 #include "csv/CsvExport.h"
 #include "csv/CsvImport.h"
 #include "Guard.h"
-#include "MainWindow.h"
-#include "pages/DepotPage.h"
-#include "pages/EinstellungenPage.h"
-#include "pages/OrderbuchPage.h"
-#include "pages/VKPage.h"
 #include "Prompts.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProgressDialog>
-#include <QTabWidget>
 
 #include <memory>
+#include <utility>
 
 namespace ww {
 
@@ -37,7 +32,8 @@ struct BusyCursor {
 
 } // namespace
 
-CsvMenu::CsvMenu(TForm_main& main) : QObject(&main), m_main(main) {}
+CsvMenu::CsvMenu(QWidget& fenster, Session& session, CsvSeiten seiten)
+    : QObject(&fenster), m_fenster(fenster), m_session(session), m_seiten(std::move(seiten)) {}
 
 void CsvMenu::Menu_DepotExportClick() {
     exportieren(CsvArt::Depot);
@@ -53,56 +49,55 @@ void CsvMenu::Menu_WPexpClick() {
 }
 
 void CsvMenu::Menu_DepotImpClick() {
-    importieren(CsvArt::Depot, m_main.depot(), [this] { m_main.depot()->reload(); });
+    importieren(CsvArt::Depot);
 }
 void CsvMenu::Menu_OBImportierenClick() {
-    importieren(CsvArt::Orders, m_main.orderbuch(), [this] { m_main.orderbuch()->enter(); });
+    importieren(CsvArt::Orders);
 }
 void CsvMenu::Menu_VKimpClick() {
-    importieren(CsvArt::Konten, m_main.vk(), [this] { m_main.vk()->enter(); });
+    importieren(CsvArt::Konten);
 }
 void CsvMenu::Menu_WPimportierenClick() {
-    importieren(CsvArt::Wertpapiere, m_main.einstellungen(), [this] { m_main.einstellungen()->enter(); });
+    importieren(CsvArt::Wertpapiere);
 }
 
 void CsvMenu::exportieren(CsvArt art) {
-    Session& session = m_main.session();
+    Session& session = m_session;
     if (!session.connected())
         return;
     const QDate heute = Clock::today();
     const QString titel = csvExportTitel(art);
     const QString path = QDir(session.workDir()).filePath(csvDateiname(art, heute));
     // The new file replaces an old one only once it is complete.
-    if (QFileInfo::exists(path) && !Prompts::ask(&m_main, titel, csvFrageUeberschreiben(art, heute)))
+    if (QFileInfo::exists(path) && !Prompts::ask(&m_fenster, titel, csvFrageUeberschreiben(art, heute)))
         return;
     bool geschrieben = false;
     QString fehler;
     bool ok = false;
     {
         BusyCursor busy;
-        ok = guarded(&m_main, [&] { geschrieben = csvExportieren(session.db(), art, path, &fehler); });
+        ok = guarded(&m_fenster, [&] { geschrieben = csvExportieren(session.db(), art, path, &fehler); });
     }
     if (!ok)
         return;
     if (!geschrieben) {
-        Prompts::error(&m_main, titel, fehler);
+        Prompts::error(&m_fenster, titel, fehler);
         return;
     }
-    Prompts::info(&m_main, titel, csvMeldungErstellt(art, heute));
+    Prompts::info(&m_fenster, titel, csvMeldungErstellt(art, heute));
 }
 
-void CsvMenu::importieren(CsvArt art, QWidget* page, const std::function<void()>& reload) {
-    Session& session = m_main.session();
+void CsvMenu::importieren(CsvArt art) {
+    Session& session = m_session;
     if (!session.connected())
         return;
     const QString titel = csvImportTitel(art);
-    if (!Prompts::confirm(&m_main, titel, csvErklaerung(art)))
+    if (!Prompts::confirm(&m_fenster, titel, csvErklaerung(art)))
         return;
-    if (auto* tabs = m_main.findChild<QTabWidget*>(QStringLiteral("PageControlMain")))
-        tabs->setCurrentWidget(page);
+    m_seiten.zeigen(art);
     const QString path =
-        Prompts::openFile(&m_main, QStringLiteral("Bitte wählen Sie eine CSV Datei aus"), session.workDir(),
-                          QStringLiteral("CSV (*.csv);;Alle Dateien (*.*)"));
+        Prompts::openFile(&m_fenster, QStringLiteral("Bitte wählen Sie eine CSV Datei aus"),
+                          session.workDir(), QStringLiteral("CSV (*.csv);;Alle Dateien (*.*)"));
     if (path.isEmpty())
         return;
 
@@ -113,7 +108,7 @@ void CsvMenu::importieren(CsvArt art, QWidget* page, const std::function<void()>
         ImportFortschritt melden;
         if (QFileInfo(path).size() >= kGrosseDatei) {
             fortschritt = std::make_unique<QProgressDialog>(QStringLiteral("Die Datei wird importiert …"),
-                                                            QStringLiteral("Abbrechen"), 0, 1000, &m_main);
+                                                            QStringLiteral("Abbrechen"), 0, 1000, &m_fenster);
             fortschritt->setObjectName(QStringLiteral("ProgressDialogImport"));
             fortschritt->setWindowTitle(titel);
             // Modal from the start, so that nothing else can be clicked while it runs.
@@ -131,16 +126,16 @@ void CsvMenu::importieren(CsvArt art, QWidget* page, const std::function<void()>
     switch (ergebnis.status) {
     case ImportErgebnis::Status::Format:
         // Nothing was written, so the page stays as it is.
-        Prompts::error(&m_main, titel, importMeldung(ergebnis));
+        Prompts::error(&m_fenster, titel, importMeldung(ergebnis));
         return;
     case ImportErgebnis::Status::Fehler:
-        Prompts::error(&m_main, titel, importMeldung(ergebnis));
+        Prompts::error(&m_fenster, titel, importMeldung(ergebnis));
         break;
     case ImportErgebnis::Status::Fertig:
     case ImportErgebnis::Status::Abgebrochen:
         break;
     }
-    reload();
+    m_seiten.neuLaden(art);
 }
 
 } // namespace ww

@@ -9,14 +9,22 @@ class QWidget;
 
 namespace ww {
 
-class TForm_main;
+class Session;
+
+// What the menu needs of the window's pages: the page a kind of data shows
+// on brought to the front, and shown anew after an import.
+struct CsvSeiten {
+    std::function<void(CsvArt)> zeigen;
+    std::function<void(CsvArt)> neuLaden;
+};
 
 // The handlers of the menu "Im- und Export": four exports into the working
 // folder and four imports, each reloading the page its data shows on.
 class CsvMenu final : public QObject {
     Q_OBJECT
 public:
-    explicit CsvMenu(TForm_main& main);
+    // fenster: the parent of the questions and messages, and of this object.
+    CsvMenu(QWidget& fenster, Session& session, CsvSeiten seiten);
 
 public Q_SLOTS:
     void Menu_DepotExportClick();
@@ -31,9 +39,11 @@ public Q_SLOTS:
 
 private:
     void exportieren(CsvArt art);
-    void importieren(CsvArt art, QWidget* page, const std::function<void()>& reload);
+    void importieren(CsvArt art);
 
-    TForm_main& m_main;
+    QWidget& m_fenster;
+    Session& m_session;
+    CsvSeiten m_seiten;
 };
 
 } // namespace ww

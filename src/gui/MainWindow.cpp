@@ -163,7 +163,38 @@ void TForm_main::buildMenu() {
     QAction* verlauf = addBuchItem(bearbeiten, QStringLiteral("Änderungsverlauf…"), "Menu_Aenderungsverlauf");
     m_bearbeiten = new BearbeitenMenu(*this, bearbeiten, rueckgaengig, wiederholen, verlauf);
 
-    auto* csv = new CsvMenu(*this);
+    // The page each kind of data shows on, and how it shows its data anew.
+    const auto seite = [this](CsvArt art) -> QWidget* {
+        switch (art) {
+        case CsvArt::Depot:
+            return m_depot;
+        case CsvArt::Orders:
+            return m_orderbuch;
+        case CsvArt::Konten:
+            return m_vk;
+        case CsvArt::Wertpapiere:
+            break;
+        }
+        return m_einstellungen;
+    };
+    auto* csv = new CsvMenu(*this, m_session,
+                            {[this, seite](CsvArt art) { PageControlMain->setCurrentWidget(seite(art)); },
+                             [this](CsvArt art) {
+                                 switch (art) {
+                                 case CsvArt::Depot:
+                                     m_depot->reload();
+                                     return;
+                                 case CsvArt::Orders:
+                                     m_orderbuch->enter();
+                                     return;
+                                 case CsvArt::Konten:
+                                     m_vk->enter();
+                                     return;
+                                 case CsvArt::Wertpapiere:
+                                     m_einstellungen->enter();
+                                     return;
+                                 }
+                             }});
     QMenu* imExport = menuBar()->addMenu(QStringLiteral("Im- und Export"));
     imExport->setObjectName(QStringLiteral("MenuImExport"));
     QMenu* imp = imExport->addMenu(QStringLiteral("Import  [CSV Datei]"));
