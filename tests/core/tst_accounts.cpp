@@ -366,10 +366,10 @@ void TestAccounts::gridReSortsByDate() {
     const QList<qint64> neueste{b.einzahlungBeta, b.dividendeAlpha, b.einzahlungAlpha};
     QCOMPARE(ids(buchungen(b.db, {})), neueste);
     QList<qint64> aelteste(neueste.rbegin(), neueste.rend());
-    QCOMPARE(ids(buchungen(b.db, {}, Datumsfolge::AeltesteZuerst)), aelteste);
-    QCOMPARE(ids(buchungen(b.db, {}, Datumsfolge::NeuesteZuerst)), neueste);
+    QCOMPARE(ids(buchungen(b.db, {}, Sortierrichtung::Aufsteigend)), aelteste);
+    QCOMPARE(ids(buchungen(b.db, {}, Sortierrichtung::Absteigend)), neueste);
     // The re-sort keeps the filters.
-    QCOMPARE(ids(buchungen(b.db, {"Alpha", ""}, Datumsfolge::AeltesteZuerst)),
+    QCOMPARE(ids(buchungen(b.db, {"Alpha", ""}, Sortierrichtung::Aufsteigend)),
              (QList<qint64>{b.einzahlungAlpha, b.dividendeAlpha}));
 
     // Bookings of the same day keep one order on every fill.

@@ -13,6 +13,7 @@
 #include "Prompts.h"
 #include "TestDb.h"
 #include "widgets/DecimalEdit.h"
+#include "widgets/Vorzeichenfarbe.h"
 
 #include <QCheckBox>
 #include <QComboBox>

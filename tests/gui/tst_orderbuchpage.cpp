@@ -11,6 +11,7 @@
 #include "TestDb.h"
 #include "widgets/DecimalEdit.h"
 #include "widgets/Grid.h"
+#include "widgets/Vorzeichenfarbe.h"
 
 #include <QClipboard>
 #include <QComboBox>

@@ -49,10 +49,10 @@ void Buchungsliste::einfuegen(int i, const Buchung& b) {
     m_zeilen.insert(i, z);
 }
 
-Buchungsliste buchungsliste(Database& db, const KontoFilter& filter, Datumsfolge folge) {
+Buchungsliste buchungsliste(Database& db, const KontoFilter& filter, Sortierrichtung folge) {
     const detail::FilterSql f = detail::kontoFilterSql(filter);
     const QString richtung =
-        folge == Datumsfolge::NeuesteZuerst ? QStringLiteral("DESC") : QStringLiteral("ASC");
+        folge == Sortierrichtung::Absteigend ? QStringLiteral("DESC") : QStringLiteral("ASC");
     QString sql = QStringLiteral("SELECT ") + detail::kBuchungSpalten + QStringLiteral(" FROM konto");
     if (!f.bedingung.isEmpty())
         sql += QStringLiteral(" WHERE ") + f.bedingung;
@@ -68,7 +68,7 @@ Buchungsliste buchungsliste(Database& db, const KontoFilter& filter, Datumsfolge
     return liste;
 }
 
-QList<Buchung> buchungen(Database& db, const KontoFilter& filter, Datumsfolge folge) {
+QList<Buchung> buchungen(Database& db, const KontoFilter& filter, Sortierrichtung folge) {
     const Buchungsliste liste = buchungsliste(db, filter, folge);
     QList<Buchung> result;
     result.reserve(liste.size());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounts/Buchung.h"
+#include "common/Sortierrichtung.h"
 #include "common/TextPool.h"
 
 #include <optional>
@@ -17,8 +18,6 @@ struct KontoFilter {
     QString konto; // broker name
     QString jahr;  // four-digit year
 };
-
-enum class Datumsfolge { NeuesteZuerst, AeltesteZuerst };
 
 // The bookings of the page, each text kept once: a million bookings repeat a
 // handful of kinds and accounts, a few thousand securities and days. A row
@@ -49,12 +48,12 @@ private:
     QVector<Zeile> m_zeilen;
 };
 
-// The bookings the grid shows for the filters, ordered by date.
+// The bookings the grid shows for the filters, ordered by date (descending: newest first).
 Buchungsliste buchungsliste(Database& db, const KontoFilter& filter,
-                            Datumsfolge folge = Datumsfolge::NeuesteZuerst);
+                            Sortierrichtung folge = Sortierrichtung::Absteigend);
 // The same as single records.
 QList<Buchung> buchungen(Database& db, const KontoFilter& filter,
-                         Datumsfolge folge = Datumsfolge::NeuesteZuerst);
+                         Sortierrichtung folge = Sortierrichtung::Absteigend);
 
 // The bookings after the one with id nachId that meet the filters: what a
 // new-booking dialog added since letzteBuchungId() was read.

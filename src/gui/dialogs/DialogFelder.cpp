@@ -142,21 +142,6 @@ void nurLesen(QLineEdit* field) {
     field->setPalette(p);
 }
 
-void setzeTextfarbe(QWidget* field, const QColor& colour) {
-    QPalette p = field->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        p.setColor(group, QPalette::Text, colour);
-    field->setPalette(p);
-}
-
-QColor textfarbe(const QWidget* field) {
-    return field->palette().color(QPalette::Active, QPalette::Text);
-}
-
-QColor vorzeichenfarbe(double value) {
-    return value < 0 ? QColor(0xFF, 0x00, 0x00) : QColor(0x00, 0x80, 0x00);
-}
-
 QWidget* mitEinheit(QWidget* field, const QString& unit) {
     auto* box = new QWidget(field->parentWidget());
     auto* row = new QHBoxLayout(box);

@@ -34,12 +34,6 @@ void nurLesen(DecimalEdit* field);
 // A read-only text field with the info-background colour, no tab stop.
 void nurLesen(QLineEdit* field);
 
-// The text colour of a field.
-void setzeTextfarbe(QWidget* field, const QColor& colour);
-QColor textfarbe(const QWidget* field);
-// Green (0, 128, 0) when the value is zero or positive, red otherwise.
-QColor vorzeichenfarbe(double value);
-
 // A row field with a unit sign behind it ("€", "%"); the field stays the
 // label's buddy, the container goes into the form.
 QWidget* mitEinheit(QWidget* field, const QString& unit);

@@ -8,6 +8,7 @@
 #include "Guard.h"
 #include "Prompts.h"
 #include "widgets/DecimalEdit.h"
+#include "widgets/Vorzeichenfarbe.h"
 
 #include <QDateTimeEdit>
 #include <QFormLayout>

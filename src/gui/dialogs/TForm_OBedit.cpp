@@ -9,6 +9,7 @@
 #include "settings/Broker.h"
 #include "settings/Wertpapiere.h"
 #include "widgets/DecimalEdit.h"
+#include "widgets/Vorzeichenfarbe.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>

@@ -8,6 +8,7 @@
 #include "settings/Broker.h"
 #include "settings/Wertpapiere.h"
 #include "widgets/DecimalEdit.h"
+#include "widgets/Vorzeichenfarbe.h"
 
 #include <algorithm>
 #include <QComboBox>
@@ -123,9 +124,7 @@ void VKDialog::betragExit() {
 }
 
 void VKDialog::zeigeBetragFarbe() {
-    QPalette p = m_betrag->palette();
-    p.setColor(QPalette::Text, m_betrag->value() < 0 ? QColor(0xFF, 0x00, 0x00) : QColor(Qt::black));
-    m_betrag->setPalette(p);
+    setzeTextfarbe(m_betrag, verlustfarbe(m_betrag->value()));
 }
 
 void VKDialog::steuernExit() {

@@ -1,14 +1,11 @@
 #include "models/AnalyseModel.h"
 
 #include "common/Formats.h"
-#include "depot/Valuation.h"
+#include "widgets/Vorzeichenfarbe.h"
 
 namespace ww {
 
-namespace {
-const QColor kGruen(0x00, 0x80, 0x00);
-const QColor kRot(0xFF, 0x00, 0x00);
-} // namespace
+namespace {} // namespace
 
 AnalyseModel::AnalyseModel(QObject* parent)
     : RecordModel({{QStringLiteral("Wertpapier"), Qt::AlignLeft},
@@ -86,7 +83,7 @@ QColor AnalyseModel::cellColour(int row, int col) const {
     const PositionsRendite& p = records()[row].rendite;
     if (col != AN_Izf || !p.izf.berechenbar)
         return {};
-    return istGruen(p.izf.wert) ? kGruen : kRot;
+    return vorzeichenfarbe(p.izf.wert);
 }
 
 } // namespace ww

@@ -1,6 +1,7 @@
 #include "models/BuchungModel.h"
 
 #include "common/Formats.h"
+#include "widgets/Vorzeichenfarbe.h"
 
 namespace ww {
 
@@ -99,7 +100,7 @@ qint64 BuchungModel::recordId(int row) const {
 QColor BuchungModel::cellColour(int row, int col) const {
     if (col != VK_Betrag)
         return {};
-    return showsMinus(m_liste.zeile(row).betrag, 2) ? QColor(0xFF, 0x00, 0x00) : QColor(0x00, 0x80, 0x00);
+    return gezeigteVorzeichenfarbe(m_liste.zeile(row).betrag, 2);
 }
 
 bool BuchungModel::storeText(int row, int col, const QString& text) {

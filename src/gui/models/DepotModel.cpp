@@ -3,6 +3,7 @@
 #include "common/Formats.h"
 #include "depot/DepotAnzeige.h"
 #include "widgets/Appearance.h"
+#include "widgets/Vorzeichenfarbe.h"
 
 namespace ww {
 
@@ -61,8 +62,7 @@ QColor DepotModel::cellColour(int row, int col) const {
     case DS_VortagProzent:
     case DS_GV:
     case DS_GVProzent:
-        return showsMinus(depotWert(p, col).toDouble(), depotDezimalen(col)) ? QColor(0xFF, 0x00, 0x00)
-                                                                             : QColor(0x00, 0x80, 0x00);
+        return gezeigteVorzeichenfarbe(depotWert(p, col).toDouble(), depotDezimalen(col));
     default:
         return {};
     }

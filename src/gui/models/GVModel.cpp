@@ -1,14 +1,11 @@
 #include "models/GVModel.h"
 
 #include "common/Formats.h"
-#include "common/Money.h"
+#include "widgets/Vorzeichenfarbe.h"
 
 namespace ww {
 
 namespace {
-
-const QColor kGruen(0x00, 0x80, 0x00);
-const QColor kRot(0xFF, 0x00, 0x00);
 
 const char* const kMonatsnamen[] = {
     "Januar:", "Februar:", "März:",      "April:",   "Mai:",      "Juni:",
@@ -68,10 +65,7 @@ QColor GVMonatModel::cellColour(int row, int col) const {
     if (col != GV_GewinnVerlust && col != GV_Gesamt)
         return {};
     // Judged by the value as shown: a few tenths of a cent stay black.
-    const double shown = roundDecimals(cellValue(row, col).toDouble(), 2);
-    if (shown > 0)
-        return kGruen;
-    return shown < 0 ? kRot : QColor(Qt::black);
+    return centfarbeMitNull(cellValue(row, col).toDouble());
 }
 
 GVDividendenModel::GVDividendenModel(QObject* parent)

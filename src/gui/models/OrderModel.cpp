@@ -1,13 +1,11 @@
 #include "models/OrderModel.h"
 
 #include "common/Formats.h"
+#include "widgets/Vorzeichenfarbe.h"
 
 namespace ww {
 
 namespace {
-
-const QColor kGruen(0x00, 0x80, 0x00);
-const QColor kRot(0xFF, 0x00, 0x00);
 
 QList<GridColumn> orderColumns() {
     const auto c = Qt::AlignCenter;
@@ -93,12 +91,13 @@ QVariant OrderModel::cellValue(int row, int col) const {
 QColor OrderModel::cellColour(int row, int col) const {
     const Order& o = records()[row];
     if (col == OB_GV || col == OB_GVP)
-        return orderZeigtGewinn(o.art) && showsMinus(col == OB_GV ? o.gv : o.gvp, 2) ? kRot : kGruen;
+        return orderZeigtGewinn(o.art) ? gezeigteVorzeichenfarbe(col == OB_GV ? o.gv : o.gvp, 2)
+                                       : kGewinnGruen;
     if (col == OB_Art) {
         if (o.art == QLatin1String("Kauf") || o.art == QLatin1String("Einbuchung"))
-            return kGruen;
+            return kGewinnGruen;
         if (o.art == QLatin1String("Verkauf") || o.art == QLatin1String("Ausbuchung"))
-            return kRot;
+            return kVerlustRot;
     }
     return {};
 }

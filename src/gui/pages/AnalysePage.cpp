@@ -11,6 +11,7 @@
 #include "widgets/DonutChart.h"
 #include "widgets/Grid.h"
 #include "widgets/VerlaufChart.h"
+#include "widgets/Vorzeichenfarbe.h"
 
 #include <memory>
 #include <QComboBox>
@@ -31,8 +32,6 @@ namespace ww {
 
 namespace {
 
-const QColor kGruen(0x00, 0x80, 0x00);
-const QColor kRot(0xFF, 0x00, 0x00);
 // The positions grid shows about a dozen rows and scrolls beyond.
 const int kGridHoehe = 261;
 
@@ -41,7 +40,7 @@ const int kGridHoehe = 261;
 void renditeSetzen(QLabel* label, const Rendite& r) {
     label->setText(renditeText(r));
     QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, !r.berechenbar ? QColor(Qt::black) : r.wert >= 0 ? kGruen : kRot);
+    p.setColor(QPalette::WindowText, r.berechenbar ? vorzeichenfarbe(r.wert) : QColor(Qt::black));
     label->setPalette(p);
 }
 
@@ -56,7 +55,7 @@ void tabelleFuellen(QTableWidget* t, const std::vector<std::pair<QString, Rendit
         auto* w = new QTableWidgetItem(renditeText(r));
         w->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         if (r.berechenbar)
-            w->setForeground(r.wert >= 0 ? kGruen : kRot);
+            w->setForeground(vorzeichenfarbe(r.wert));
         t->setItem(row, 0, n);
         t->setItem(row, 1, w);
     }

@@ -2,6 +2,7 @@
 
 #include "common/Formats.h"
 #include "depot/Valuation.h"
+#include "widgets/Vorzeichenfarbe.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -12,9 +13,9 @@ namespace ww {
 
 namespace {
 
-void colourBySign(QLabel* label, double value) {
-    label->setStyleSheet(istGruen(value) ? QStringLiteral("color: #008000; font-weight: bold;")
-                                         : QStringLiteral("color: #ff0000; font-weight: bold;"));
+// Bold as well, so the style sheet carries both.
+void fettNachVorzeichen(QLabel* label, double wert) {
+    label->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(vorzeichenfarbe(wert).name()));
 }
 
 } // namespace
@@ -94,18 +95,18 @@ void DepotSummary::show(const DepotUebersicht& u) {
     LabelDepotGV->setText(betragText(u.gewinnVerlust));
     LabelDepotDiv->setText(betragText(u.dividenden));
     LabelDepotGVgesamt->setText(betragText(u.gvGesamt));
-    colourBySign(LabelDepotGVgesamt, u.gvGesamt);
+    fettNachVorzeichen(LabelDepotGVgesamt, u.gvGesamt);
     LabelDepotRendite->setText(formatPercentGrouped(u.rendite));
-    colourBySign(LabelDepotRendite, u.rendite);
+    fettNachVorzeichen(LabelDepotRendite, u.rendite);
     LabelDepotCash->setText(betragText(u.kontenstand));
     LabelDepotInvestAktiv->setText(betragText(u.investiertAktiv));
     LabelDepotMarktwertAktiv->setText(betragText(u.marktwert));
     LabelDepotCashquoteAktiv->setText(formatPercentGrouped(u.cashquote));
     LabelDepotUndKonto->setText(formatEuro(u.depotUndKonten));
     LabelDepotGVaktiv->setText(betragText(u.gvAktiv));
-    colourBySign(LabelDepotGVaktiv, u.gvAktiv);
+    fettNachVorzeichen(LabelDepotGVaktiv, u.gvAktiv);
     LabelDepotGVPaktiv->setText(formatPercentGrouped(u.gvpAktiv));
-    colourBySign(LabelDepotGVPaktiv, u.gvpAktiv);
+    fettNachVorzeichen(LabelDepotGVPaktiv, u.gvpAktiv);
     LabelPos->setText(QString::number(u.positionen));
 }
 

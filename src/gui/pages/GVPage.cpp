@@ -11,6 +11,7 @@
 #include "widgets/Appearance.h"
 #include "widgets/Grid.h"
 #include "widgets/PerformanceChart.h"
+#include "widgets/Vorzeichenfarbe.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -29,20 +30,12 @@ namespace {
 
 const int kMaxHeightMonate = 260;
 const int kMaxHeightRanking = 261;
-const QColor kGruen(0x00, 0x80, 0x00);
-const QColor kRot(0xFF, 0x00, 0x00);
 const QColor kKastanie(0x80, 0x00, 0x00);
 
 void setBold(QWidget* w) {
     QFont f = w->font();
     f.setBold(true);
     w->setFont(f);
-}
-
-void setTextColour(QWidget* w, const QColor& colour) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, colour);
-    w->setPalette(p);
 }
 
 // The fixed first column of the two grids: painted like the title row.
@@ -171,7 +164,7 @@ QWidget* GVPage::buildRanking() {
     LabelGVDivGrid = new QLabel(bereich);
     LabelGVDivGrid->setObjectName(QStringLiteral("LabelGVDivGrid"));
     setBold(LabelGVDivGrid);
-    setTextColour(LabelGVDivGrid, kKastanie);
+    setzeTextfarbe(LabelGVDivGrid, kKastanie);
     kopf->addWidget(LabelGVDivGrid);
     kopf->addStretch();
     BitBtnDivJahr = new QPushButton(QStringLiteral("nach Jahr"), bereich);
@@ -261,13 +254,13 @@ void GVPage::jahrBerechnen() {
     LabelGVdiv->setText(formatEuro(z.dividenden));
     LabelGVzinsen->setText(formatEuro(z.zinsen));
     LabelGVgvgesamt->setText(formatEuro(z.gesamt));
-    setTextColour(LabelGVgvgesamt, z.gesamt >= 0 ? kGruen : kRot);
+    setzeTextfarbe(LabelGVgvgesamt, vorzeichenfarbe(z.gesamt));
     if (z.rendite) {
         LabelGVrendite->setText(formatPercentGrouped(*z.rendite * 100));
-        setTextColour(LabelGVrendite, *z.rendite >= 0 ? kGruen : kRot);
+        setzeTextfarbe(LabelGVrendite, vorzeichenfarbe(*z.rendite));
     } else {
         LabelGVrendite->setText(QStringLiteral("0,00 %"));
-        setTextColour(LabelGVrendite, kGruen);
+        setzeTextfarbe(LabelGVrendite, kGewinnGruen);
     }
     m_monate->setMonate(monatstabelle(m_session.db(), j));
     StringGridGV->applyHeight(Appearance::instance().gridFactor());

@@ -13,6 +13,7 @@
 #include "settings/Broker.h"
 #include "widgets/Appearance.h"
 #include "widgets/Grid.h"
+#include "widgets/Vorzeichenfarbe.h"
 
 #include <optional>
 #include <QComboBox>
@@ -40,12 +41,6 @@ void setBold(QWidget* w) {
     QFont f = w->font();
     f.setBold(true);
     w->setFont(f);
-}
-
-void setTextColour(QWidget* w, const QColor& colour) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, colour);
-    w->setPalette(p);
 }
 
 } // namespace
@@ -133,7 +128,7 @@ QWidget* VKPage::buildTotals() {
     auto* layout = new QVBoxLayout(panel);
     auto* caption = new QLabel(QStringLiteral("Kontenübersicht"), panel);
     setBold(caption);
-    setTextColour(caption, QColor(0x80, 0x00, 0x00));
+    setzeTextfarbe(caption, QColor(0x80, 0x00, 0x00));
     layout->addWidget(caption);
     auto* grid = new QGridLayout;
     const auto line = [panel, grid](const QString& text, const char* captionName, const char* name) {
@@ -209,7 +204,7 @@ void VKPage::TabSheetVKEnter() {
         return;
     guarded(this, [this] {
         // Every refill shows the newest bookings first.
-        m_folge = Datumsfolge::NeuesteZuerst;
+        m_folge = Sortierrichtung::Absteigend;
         fillRows(m_folge, kMaxHeight);
         showFilterChoices();
         VKKontenuebersicht();
@@ -217,10 +212,10 @@ void VKPage::TabSheetVKEnter() {
     StringGridVK->setFocus();
 }
 
-void VKPage::fillRows(Datumsfolge folge, int maxHeight) {
+void VKPage::fillRows(Sortierrichtung folge, int maxHeight) {
     const int selected = StringGridVK->selectedRow();
     m_model->setListe([&] { return buchungsliste(m_session.db(), filter(), folge); });
-    StringGridVK->showSortArrow(VK_Datum, folge == Datumsfolge::AeltesteZuerst);
+    StringGridVK->showSortArrow(VK_Datum, folge == Sortierrichtung::Aufsteigend);
     StringGridVK->setMaxHeight(maxHeight);
     StringGridVK->applyHeight(Appearance::instance().gridFactor());
     StringGridVK->selectGridRow(qMin(qMax(0, selected), m_model->rowCount() - 1));
@@ -240,7 +235,7 @@ void VKPage::zeilenAendern(const std::function<void()>& aendern) {
 
 bool VKPage::zeilenNachziehbar() const {
     // A refill would also drop pasted texts and turn back to newest first.
-    return m_folge == Datumsfolge::NeuesteZuerst && !m_model->hasPasted();
+    return m_folge == Sortierrichtung::Absteigend && !m_model->hasPasted();
 }
 
 void VKPage::neueBuchungenZeigen(qint64 nachId) {
@@ -305,7 +300,7 @@ void VKPage::StringGridVKHeaderClick(int col) {
     if (col != VK_Datum)
         return;
     m_folge =
-        m_folge == Datumsfolge::NeuesteZuerst ? Datumsfolge::AeltesteZuerst : Datumsfolge::NeuesteZuerst;
+        m_folge == Sortierrichtung::Absteigend ? Sortierrichtung::Aufsteigend : Sortierrichtung::Absteigend;
     // The set of bookings is the same, so the totals stay as they are.
     guarded(this, [this] { fillRows(m_folge, kMaxHeightSortiert); });
     StringGridVK->setFocus();

@@ -61,7 +61,7 @@ private:
     void buildMenu();
     KontoFilter filter() const;
     // Fills the rows in the given date order; the selected row number stays.
-    void fillRows(Datumsfolge folge, int maxHeight);
+    void fillRows(Sortierrichtung folge, int maxHeight);
     void VKKontenuebersicht();
     void showFilterChoices();
     // The booking of the selected row; 0 when the grid shows none.
@@ -74,7 +74,7 @@ private:
     void zeilenAendern(const std::function<void()>& aendern);
 
     Session& m_session;
-    Datumsfolge m_folge = Datumsfolge::NeuesteZuerst;
+    Sortierrichtung m_folge = Sortierrichtung::Absteigend;
     BuchungModel* m_model;
     Grid* StringGridVK;
     QComboBox* DBLookupComboBoxVKkonten;
