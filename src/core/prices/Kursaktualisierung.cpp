@@ -126,7 +126,6 @@ void Kursaktualisierung::starten(const QVector<KursZiel>& ziele) {
     m_ergebnisse.clear();
     m_fehler.clear();
     m_erledigt = 0;
-    m_abgebrochen = false;
     m_laeuft = true;
     for (int i = 0; i < m_ziele.size(); ++i) {
         const KursZiel& z = m_ziele[i];
@@ -150,7 +149,6 @@ void Kursaktualisierung::starten(const QVector<KursZiel>& ziele) {
 void Kursaktualisierung::abbrechen() {
     if (!m_laeuft)
         return;
-    m_abgebrochen = true;
     m_fetcher->abbrechen();
 }
 

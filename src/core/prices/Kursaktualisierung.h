@@ -93,7 +93,6 @@ private:
     QHash<int, QString> m_fehler; // index of the security → reason
     int m_erledigt = 0;
     bool m_laeuft = false;
-    bool m_abgebrochen = false;
 };
 
 // The whole run, waiting in a local event loop: for callers without a window.

@@ -52,7 +52,7 @@ int PageFetcher::abrufen(const QUrl& url) {
 void PageFetcher::weiter() {
     for (auto it = m_wartend.begin(); it != m_wartend.end();) {
         const QString host = hostKey(it->url);
-        if (m_offenProHost.value(host) < m_maxProHost) {
+        if (m_offenProHost.value(host) < kMaxProHost) {
             const Auftrag auftrag = *it;
             it = m_wartend.erase(it);
             starten(auftrag);

@@ -48,13 +48,11 @@ public:
     static constexpr qint64 kMaxSeiteBytes = 8 * 1024 * 1024;
 
     void setZeitlimit(int ms) { m_zeitlimitMs = ms; }
-    void setMaxProHost(int n) { m_maxProHost = qMax(1, n); }
 
     // Queues a GET; the number identifies it in `fertig`.
     int abrufen(const QUrl& url);
     // Ends every open and waiting request; each still reports Abgebrochen.
     void abbrechen();
-    int offen() const { return int(m_laufend.size() + m_wartend.size()); }
 
 Q_SIGNALS:
     void fertig(int nummer, const ww::Abruf& abruf);
@@ -78,7 +76,6 @@ private:
 
     QNetworkAccessManager* m_nam;
     int m_zeitlimitMs = kStandardZeitlimitMs;
-    int m_maxProHost = kMaxProHost;
     int m_naechste = 1;
     QQueue<Auftrag> m_wartend;
     QHash<QNetworkReply*, Laufend> m_laufend;
