@@ -407,10 +407,12 @@ void TestAccounts::filterLists() {
     db.exec("INSERT INTO broker (name) VALUES ('comdirect'), ('Zeta'), ('Alpha');");
     QCOMPARE(brokerNamen(db), (QStringList{"Alpha", "comdirect", "Zeta"}));
 
-    const QStringList jahre = jahreFilterListe();
+    const QStringList jahre = jahreFilterListe(QDate(2026, 12, 15));
     QCOMPARE(jahre.size(), 13);
     QCOMPARE(jahre.first(), QStringLiteral("2018"));
     QCOMPARE(jahre.last(), QStringLiteral("2030"));
+    // After 2030 the filter keeps offering the current year, as the year box does.
+    QCOMPARE(jahreFilterListe(QDate(2033, 1, 1)).last(), QStringLiteral("2033"));
 
     buchen(db, "2024-05-05", "Einzahlung", "Alpha", 1);
     QVERIFY(hatBuchungen(db));

@@ -1,5 +1,7 @@
 #include "accounts/Buchungsliste.h"
 
+#include "common/Jahre.h"
+
 #include "accounts/KontoSql.h"
 #include "db/Database.h"
 
@@ -119,11 +121,8 @@ qint64 buchungAnzahl(Database& db, const KontoFilter& filter) {
     return db.value(sql + QLatin1Char(';'), f.params).toLongLong();
 }
 
-QStringList jahreFilterListe() {
-    QStringList jahre;
-    for (int j = 2018; j <= 2030; ++j)
-        jahre << QString::number(j);
-    return jahre;
+QStringList jahreFilterListe(const QDate& heute) {
+    return jahresliste(heute);
 }
 
 bool hatBuchungen(Database& db) {

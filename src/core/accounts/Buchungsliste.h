@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDate>
+
 #include "accounts/Buchung.h"
 #include "common/Sortierrichtung.h"
 #include "common/TextPool.h"
@@ -66,8 +68,9 @@ qint64 letzteBuchungId(Database& db);
 // How many bookings the filters select.
 qint64 buchungAnzahl(Database& db, const KontoFilter& filter);
 
-// The year filter's entries: "2018" to "2030".
-QStringList jahreFilterListe();
+// The year filter's entries: "2018" to "2030", then up to the current year
+// (the rule of every year choice, common/Jahre.h).
+QStringList jahreFilterListe(const QDate& heute);
 
 // Whether `konto` holds any booking at all ("Bearbeiten" and "Löschen" need one).
 bool hatBuchungen(Database& db);

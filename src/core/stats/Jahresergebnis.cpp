@@ -1,5 +1,7 @@
 #include "stats/Jahresergebnis.h"
 
+#include "common/Jahre.h"
+
 #include "common/Money.h"
 #include "db/Database.h"
 #include "stats/Monatssummen.h"
@@ -71,11 +73,7 @@ QVector<Monatszeile> monatstabelle(Database& db, int jahr) {
 }
 
 QStringList jahreAuswahl(const QDate& heute) {
-    QStringList jahre;
-    const int bis = qMax(2030, heute.year());
-    for (int j = 2018; j <= bis; ++j)
-        jahre.append(QString::number(j));
-    return jahre;
+    return jahresliste(heute);
 }
 
 } // namespace ww

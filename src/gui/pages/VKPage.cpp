@@ -3,6 +3,7 @@
 #include "accounts/Buchungen.h"
 #include "accounts/Kontenuebersicht.h"
 #include "app/Session.h"
+#include "common/Clock.h"
 #include "common/Formats.h"
 #include "common/Meldungen.h"
 #include "dialogs/TForm_VKedit.h"
@@ -109,7 +110,7 @@ void VKPage::buildFilters(QBoxLayout* layout) {
     BitBtnVKalleKonten = button(QStringLiteral("Alle Konten"), "BitBtnVKalleKonten", true);
     row->addSpacing(24);
     ComboBoxVKjahre = combo(QStringLiteral("Nach Jahr anzeigen:"), "ComboBoxVKjahre");
-    ComboBoxVKjahre->addItems(jahreFilterListe());
+    ComboBoxVKjahre->addItems(jahreFilterListe(Clock::today()));
     ComboBoxVKjahre->setCurrentIndex(-1);
     ComboBoxVKjahre->setMinimumWidth(90);
     BitBtnVKalleJahre = button(QStringLiteral("Alle Jahre"), "BitBtnVKalleJahre", true);
