@@ -11,6 +11,12 @@ namespace ww {
 
 class Database;
 
+// A plan runs on a day of the month every month has: 1 to 28.
+inline constexpr int kLetzterPlanTag = 28;
+inline bool planTagGueltig(int tag) {
+    return tag >= 1 && tag <= kLetzterPlanTag;
+}
+
 // The three states of a plan, stored as 0, 1, 2 in sparplan.status.
 enum class SparStatus { Aktiv = 0, Pausiert = 1, Beendet = 2 };
 

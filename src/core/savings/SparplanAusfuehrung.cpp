@@ -40,7 +40,7 @@ SparAusfuehrungErgebnis sparplanAusfuehren(Database& db, const SparAusfuehrung& 
     if (result.fehler != SparFehler::Keiner)
         return result;
     const int tag = sparTagZahl(plan->tag);
-    if (tag < 1 || tag > 28) {
+    if (!planTagGueltig(tag)) {
         result.fehler = SparFehler::TagUngueltig;
         return result;
     }

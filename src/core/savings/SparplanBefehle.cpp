@@ -18,7 +18,7 @@ SparFehler eingabePruefen(const SparplanEingabe& e, bool mitGesamt) {
     if (!imBereich(e.betrag, kGrenzeBetrag) || (mitGesamt && !imBereich(e.betragGesamt, kGrenzeBetrag)))
         return SparFehler::BetragAusserhalb;
     const int tag = sparTagZahl(e.tag);
-    if (tag < 1 || tag > 28)
+    if (!planTagGueltig(tag))
         return SparFehler::TagUngueltig;
     if (intervallMonate(e.intervall) == 0)
         return SparFehler::IntervallUnbekannt;
@@ -114,7 +114,7 @@ SparFehler sparplanAktivieren(Database& db, qint64 id, double betrag, const QStr
     if (!(betrag > 0))
         return SparFehler::BetragNichtPositiv;
     const int tagZahl = sparTagZahl(tag);
-    if (tagZahl < 1 || tagZahl > 28)
+    if (!planTagGueltig(tagZahl))
         return SparFehler::TagUngueltig;
     if (intervallMonate(intervall) == 0)
         return SparFehler::IntervallUnbekannt;
