@@ -122,7 +122,8 @@ void TestAnalysePage::leeresBuchSagtKeineDaten() {
     QCOMPARE(f.page()->grid()->gridModel()->rowCount(), 0);
     QVERIFY(f.page()->wertverlaufChart()->chart()->title().endsWith(QStringLiteral("keine Daten")));
     QCOMPARE(f.label("LabelAnalyseTtwror"), QStringLiteral("keine Daten"));
-    QCOMPARE(f.label("LabelAnalyseIzf"), QStringLiteral("nicht berechenbar"));
+    QCOMPARE(f.label("LabelAnalyseIzf"), QStringLiteral("keine Daten"));
+    QCOMPARE(f.page()->typChart()->mitte(), QStringLiteral("keine Daten"));
     QVERIFY(Prompts::shown().isEmpty());
 }
 

@@ -11,6 +11,7 @@ AnalyseDaten analyseLesen(Database& db, const QDate& heute) {
     d.verlauf = depotwertVerlauf(db, QString(), QDate());
     d.positionen = positionsRenditen(db, heute);
     std::vector<Zahlung> zahlungen = depotZahlungen(db, QString());
+    d.einzahlungen = !zahlungen.empty();
     zahlungen.push_back({heute, depotUebersichtLesen(db, heute).depotUndKonten});
     d.depotIzf = izf(std::move(zahlungen));
     d.ttwror = depotTtwror(db, QString());

@@ -17,7 +17,8 @@ struct AnalyseDaten {
     Verteilung verteilung;
     std::vector<DepotwertPunkt> verlauf; // all brokers, oldest first
     std::vector<PositionsRendite> positionen;
-    Rendite depotIzf; // deposits out, withdrawals in, market value + cash in at today
+    Rendite depotIzf;          // deposits out, withdrawals in, market value + cash in at today
+    bool einzahlungen = false; // any deposit or withdrawal at all; without, the page says "keine Daten"
     TtwrorErgebnis ttwror;
     // The same rate of each broker's depot and account, with the broker's
     // newest recorded value (market value + cash) as the end; in name order.

@@ -210,6 +210,8 @@ void AnalysePage::verlaufZeigen() {
 void AnalysePage::renditeZeigen() {
     const TtwrorErgebnis& t = m_daten.ttwror;
     renditeSetzen(LabelAnalyseIzf, m_daten.depotIzf);
+    if (!m_daten.einzahlungen)
+        LabelAnalyseIzf->setText(QStringLiteral("keine Daten"));
     renditeSetzen(LabelAnalyseTtwror, t.gesamt);
     renditeSetzen(LabelAnalyseTtwrorPa, t.annualisiert);
     LabelAnalyseZeitraum->setText(t.datenVorhanden

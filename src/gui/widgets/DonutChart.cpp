@@ -116,7 +116,7 @@ void DonutChart::schweben(QPieSlice* slice, bool drin) {
 }
 
 QString DonutChart::summeText() const {
-    return m_summe > 0 ? QStringLiteral("Summe\n") + formatEuro(m_summe) : QString();
+    return m_summe > 0 ? QStringLiteral("Summe\n") + formatEuro(m_summe) : QStringLiteral("keine Daten");
 }
 
 } // namespace ww
