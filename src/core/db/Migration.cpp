@@ -166,9 +166,7 @@ namespace {
 // would not fit the new one: the undo history goes with the first step, in
 // its transaction. A book without the history table has nothing to clear.
 void verlaufLeeren(Database& db) {
-    if (db.value(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND "
-                                "name = 'aenderung';"))
-            .toInt() > 0)
+    if (tabelleVorhanden(db, QStringLiteral("aenderung")))
         db.exec(QStringLiteral("DELETE FROM aenderung;"));
 }
 

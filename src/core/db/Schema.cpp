@@ -141,4 +141,12 @@ QString newDatabaseFileName(const QString& entered) {
     return name.isEmpty() ? QString() : name + QStringLiteral(".db");
 }
 
+bool tabelleVorhanden(Database& db, const QString& tabelle) {
+    // Kept: every stored price asks, and a price update stores hundreds.
+    KeptStatement st =
+        db.kept(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = :Name;"));
+    st->bind(QStringLiteral(":Name"), tabelle);
+    return st->step() && st->integer(0) > 0;
+}
+
 } // namespace ww

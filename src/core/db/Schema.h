@@ -31,4 +31,8 @@ void createDatabaseFile(const QString& path, Vorhandene vorhandene = Vorhandene:
 // when nothing but blanks was typed.
 QString newDatabaseFileName(const QString& entered);
 
+// True when the book holds the table (the tables added beyond the first
+// layout, such as the history tables, may be missing in a book). Throws DbError.
+bool tabelleVorhanden(Database& db, const QString& tabelle);
+
 } // namespace ww

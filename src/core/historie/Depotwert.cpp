@@ -3,6 +3,7 @@
 #include "common/Formats.h"
 #include "common/Money.h"
 #include "db/Database.h"
+#include "db/Schema.h"
 #include "depot/Valuation.h"
 #include "historie/Kurshistorie.h"
 

@@ -1,6 +1,7 @@
 #include "historie/HistorieTabellen.h"
 
 #include "db/Database.h"
+#include "db/Schema.h"
 
 namespace ww {
 
@@ -17,9 +18,8 @@ void historieAnlegen(Database& db) {
 }
 
 bool historieVorhanden(Database& db) {
-    return db.value(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND "
-                                   "name IN ('depotwert', 'kurshistorie');"))
-               .toInt() == 2;
+    return tabelleVorhanden(db, QStringLiteral("depotwert")) &&
+           tabelleVorhanden(db, QStringLiteral("kurshistorie"));
 }
 
 } // namespace ww

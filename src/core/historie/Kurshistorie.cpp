@@ -2,16 +2,9 @@
 
 #include "common/Formats.h"
 #include "db/Database.h"
+#include "db/Schema.h"
 
 namespace ww {
-
-bool tabelleVorhanden(Database& db, const QString& tabelle) {
-    // Kept: every stored price asks, and a price update stores hundreds.
-    KeptStatement st =
-        db.kept(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = :Name;"));
-    st->bind(QStringLiteral(":Name"), tabelle);
-    return st->step() && st->integer(0) > 0;
-}
 
 void kursMerken(Database& db, const QString& isin, const QDate& tag, double kurs) {
     if (isin.trimmed().isEmpty() || !(kurs > 0) || !tag.isValid())

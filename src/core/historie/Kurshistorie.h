@@ -23,7 +23,4 @@ void kursMerken(Database& db, const QString& isin, const QDate& tag, double kurs
 // the table.
 std::vector<KursPunkt> kursVerlauf(Database& db, const QString& isin);
 
-// True when the book holds the table (a book opened for reading may lack it).
-bool tabelleVorhanden(Database& db, const QString& tabelle);
-
 } // namespace ww

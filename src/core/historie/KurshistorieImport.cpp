@@ -4,6 +4,7 @@
 #include "csv/CsvText.h"
 #include "db/Database.h"
 #include "db/DbMeldung.h"
+#include "db/Schema.h"
 #include "historie/Kurshistorie.h"
 #include "undo/Aenderung.h"
 

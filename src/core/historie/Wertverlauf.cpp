@@ -4,6 +4,7 @@
 #include "common/Formats.h"
 #include "common/Money.h"
 #include "db/Database.h"
+#include "db/Schema.h"
 #include "historie/Kurshistorie.h"
 
 #include <map>

@@ -3,6 +3,7 @@
 #include "common/Clock.h"
 #include "common/Formats.h"
 #include "db/Database.h"
+#include "db/Schema.h"
 #include "undo/Verdichtung.h"
 
 namespace ww {
@@ -20,9 +21,7 @@ void verlaufAnlegen(Database& db) {
 }
 
 bool verlaufVorhanden(Database& db) {
-    const KeptStatement st = db.kept(
-        QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'aenderung';"));
-    return st->step() && st->integer(0) > 0;
+    return tabelleVorhanden(db, QStringLiteral("aenderung"));
 }
 
 qint64 aenderungSpeichern(Database& db, const QString& beschreibung, int zeilen,

@@ -39,9 +39,7 @@ const int kGridHoehe = 261;
 // it cannot be computed.
 void renditeSetzen(QLabel* label, const Rendite& r) {
     label->setText(renditeText(r));
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, r.berechenbar ? vorzeichenfarbe(r.wert) : QColor(Qt::black));
-    label->setPalette(p);
+    setzeTextfarbe(label, r.berechenbar ? vorzeichenfarbe(r.wert) : QColor(Qt::black));
 }
 
 // One row per name: the name and its return, coloured as on the labels.
