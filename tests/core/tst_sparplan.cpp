@@ -6,8 +6,11 @@
 #include "TestDb.h"
 
 #include <QTest>
+#include <sqlite3.h>
 
 Q_DECLARE_METATYPE(ww::SparFehler)
+Q_DECLARE_METATYPE(ww::SparStatus)
+Q_DECLARE_METATYPE(ww::Eingabefehler)
 
 using namespace ww;
 
@@ -62,12 +65,16 @@ private Q_SLOTS:
     void naechstesDatum();
     void tagUndIntervallLesen();
     void listeNachStatusDatumName();
+    void zeileLesen_data();
+    void zeileLesen();
     void ersteUndZweiteAusfuehrung();
     void ersteAusfuehrungNachKeinDatum();
     void gesamtWaechstNurUmPreis();
     void positionVerlaengernOderAnlegen();
     void ausfuehrungAbgelehnt_data();
     void ausfuehrungAbgelehnt();
+    void kaufAbgelehntOhneSchreiben_data();
+    void kaufAbgelehntOhneSchreiben();
     void fehlerMittenInDerAusfuehrung_data();
     void fehlerMittenInDerAusfuehrung();
     void lebenslauf();
@@ -140,6 +147,43 @@ void TestSparplan::listeNachStatusDatumName() {
     for (const Sparplan& p : sparplanListe(db))
         namen << p.wp;
     QCOMPARE(namen, QStringList({"zeta", "Alpha", "beta", "pause", "aaa ende", "ende"}));
+}
+
+void TestSparplan::zeileLesen_data() {
+    QTest::addColumn<int>("gespeichert");
+    QTest::addColumn<QString>("datum");
+    QTest::addColumn<SparStatus>("status");
+    QTest::addColumn<QDate>("gelesen");
+    QTest::addColumn<SparFehler>("ausfuehren");
+    QTest::newRow("aktiv") << 0 << "2024-03-01" << SparStatus::Aktiv << QDate(2024, 3, 1) << SparFehler::Keiner;
+    QTest::newRow("pausiert, langes Datum") << 1 << "2024-03-01 00:00:00.000" << SparStatus::Pausiert
+                                            << QDate(2024, 3, 1) << SparFehler::PausiertAusfuehren;
+    QTest::newRow("beendet, leer") << 2 << "" << SparStatus::Beendet << QDate() << SparFehler::BeendetAusfuehren;
+    QTest::newRow("1980-01-01 ist kein Datum")
+        << 0 << "1980-01-01" << SparStatus::Aktiv << QDate() << SparFehler::Keiner;
+    // A number none of the three keeps its value and counts as ended.
+    QTest::newRow("unbekannt") << 7 << "2024-03-01" << sparStatusAusZahl(7) << QDate(2024, 3, 1)
+                               << SparFehler::BeendetAusfuehren;
+}
+
+void TestSparplan::zeileLesen() {
+    QFETCH(int, gespeichert);
+    QFETCH(QString, datum);
+    QFETCH(SparStatus, status);
+    QFETCH(QDate, gelesen);
+    QFETCH(SparFehler, ausfuehren);
+    test::TestDb t;
+    Database& db = *t.db;
+    const qint64 id = plan(db, "msci", gespeichert, datum, "monatlich", " 01.", datum);
+    db.exec("UPDATE sparplan SET datum_alt = datum_neu;");
+    const std::optional<Sparplan> p = sparplanLaden(db, id);
+    QVERIFY(p);
+    QCOMPARE(p->status, status);
+    QCOMPARE(sparStatusZahl(p->status), gespeichert);
+    QCOMPARE(p->datumNeu, gelesen);
+    QCOMPARE(p->datumAlt, gelesen);
+    QCOMPARE(p->datumErste, gelesen);
+    QCOMPARE(sparBefehlPruefen(SparBefehl::Ausfuehren, p->status), ausfuehren);
 }
 
 void TestSparplan::ersteUndZweiteAusfuehrung() {
@@ -257,6 +301,36 @@ void TestSparplan::ausfuehrungAbgelehnt() {
     QCOMPARE(e.fehler, fehler);
     QCOMPARE(alles(db), vorher);
     QVERIFY(!sparFehlerText(fehler).isEmpty());
+}
+
+void TestSparplan::kaufAbgelehntOhneSchreiben_data() {
+    QTest::addColumn<double>("stueck");
+    QTest::addColumn<double>("preis");
+    QTest::addColumn<double>("gebuehr");
+    QTest::addColumn<Eingabefehler>("fehler");
+    QTest::newRow("Stück") << 2e12 << 10.0 << 0.0 << Eingabefehler::StueckAusserhalb;
+    QTest::newRow("Preis") << 1.0 << 2e13 << 0.0 << Eingabefehler::PreisAusserhalb;
+    QTest::newRow("Gebühr") << 1.0 << 10.0 << -2e13 << Eingabefehler::GebuehrAusserhalb;
+}
+
+void TestSparplan::kaufAbgelehntOhneSchreiben() {
+    QFETCH(double, stueck);
+    QFETCH(double, preis);
+    QFETCH(double, gebuehr);
+    QFETCH(Eingabefehler, fehler);
+    test::TestDb t;
+    Database& db = *t.db;
+    const qint64 id = plan(db, "msci", 0, "2024-03-01");
+    const QString vorher = alles(db);
+    // Counts every row a statement wrote, also one rolled back afterwards.
+    const int geschrieben = sqlite3_total_changes(db.handle());
+    SparAusfuehrung a = ausfuehrung(id, QDateTime(QDate(2024, 3, 15), QTime(9, 30)), stueck, 10, gebuehr);
+    a.preis = preis;
+    const SparAusfuehrungErgebnis e = sparplanAusfuehrenAlsAenderung(db, a);
+    QCOMPARE(e.fehler, SparFehler::Keiner);
+    QCOMPARE(e.kaufFehler, fehler);
+    QCOMPARE(sqlite3_total_changes(db.handle()), geschrieben);
+    QCOMPARE(alles(db), vorher);
 }
 
 void TestSparplan::fehlerMittenInDerAusfuehrung_data() {

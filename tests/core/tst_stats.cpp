@@ -4,6 +4,7 @@
 #include "MonatsSchleife.h"
 #include "stats/DividendenRanking.h"
 #include "stats/Jahresergebnis.h"
+#include "stats/Monatssummen.h"
 #include "stats/Performance.h"
 #include "TestDb.h"
 
@@ -159,6 +160,39 @@ private Q_SLOTS:
         const Monatszeile maerz = monatstabelle(*t.db, 2023)[2];
         QCOMPARE(maerz.gewinnVerlust, 0.0);
         QCOMPARE(maerz.gesamt, -15.0 + 4 + 2.5);
+    }
+
+    // The two ways of counting the fees, worked by hand: the performance
+    // history subtracts the order fees only, the yearly result also the fee
+    // bookings (negative amounts). Capital and taxes never count.
+    void ergebnisVarianten_data() {
+        QTest::addColumn<double>("gv");
+        QTest::addColumn<double>("gebuehrOrder");
+        QTest::addColumn<double>("gebuehrKonto");
+        QTest::addColumn<double>("nurOrder");
+        QTest::addColumn<double>("netto");
+        // div 3, ausgleich 4, zinsen 2.5, kapital 1000 in every row
+        QTest::newRow("ohne Gebühren") << 100.0 << 0.0 << 0.0 << 109.5 << 109.5;
+        QTest::newRow("Ordergebühren") << 100.0 << 5.0 << 0.0 << 104.5 << 104.5;
+        QTest::newRow("Kontogebühren") << 100.0 << 5.0 << -10.0 << 104.5 << 94.5;
+        QTest::newRow("Verlust, gerundet") << -20.00004 << 0.00005 << -0.0001 << -10.5001 << -10.5002;
+    }
+    void ergebnisVarianten() {
+        QFETCH(double, gv);
+        QFETCH(double, gebuehrOrder);
+        QFETCH(double, gebuehrKonto);
+        QFETCH(double, nurOrder);
+        QFETCH(double, netto);
+        Monatssummen s;
+        s.kapital = 1000;
+        s.div = 3;
+        s.ausgleich = 4;
+        s.zinsen = 2.5;
+        s.gebuehrKonto = gebuehrKonto;
+        s.gv = gv;
+        s.gebuehrOrder = gebuehrOrder;
+        QCOMPARE(ergebnisOrdergebuehren(s), nurOrder);
+        QCOMPARE(ergebnisNettogebuehren(s), netto);
     }
 
     // The month's upper bound is the text "yyyy-mm-31".

@@ -70,9 +70,9 @@ QString sparBefehlTitel(SparBefehl befehl) {
     return QStringLiteral("Wertwacht");
 }
 
-SparFehler sparBefehlPruefen(SparBefehl befehl, int status) {
-    const bool aktiv = status == int(SparStatus::Aktiv);
-    const bool pausiert = status == int(SparStatus::Pausiert);
+SparFehler sparBefehlPruefen(SparBefehl befehl, SparStatus status) {
+    const bool aktiv = status == SparStatus::Aktiv;
+    const bool pausiert = status == SparStatus::Pausiert;
     switch (befehl) {
     case SparBefehl::Aendern:
         return aktiv || pausiert ? SparFehler::Keiner : SparFehler::BeendetAendern;

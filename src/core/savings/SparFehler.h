@@ -4,6 +4,8 @@
 
 namespace ww {
 
+enum class SparStatus : int;
+
 // Why a command on a savings plan or a plan dialog refuses. Each refusal is
 // shown as an information message and leaves the data unchanged.
 enum class SparFehler {
@@ -34,9 +36,9 @@ QString sparFehlerText(SparFehler fehler);
 // The caption of a command's messages ("Sparplan ändern", ...; "Wertwacht"
 // for delete).
 QString sparBefehlTitel(SparBefehl befehl);
-// The refusal of a command for a plan in the given state (0, 1, 2), before
-// anything else happens; Keiner when the command may go on. An unknown state
-// counts as ended: such a plan takes part in nothing.
-SparFehler sparBefehlPruefen(SparBefehl befehl, int status);
+// The refusal of a command for a plan in the given state, before anything
+// else happens; Keiner when the command may go on. A stored number none of
+// the three states counts as ended: such a plan takes part in nothing.
+SparFehler sparBefehlPruefen(SparBefehl befehl, SparStatus status);
 
 } // namespace ww

@@ -22,11 +22,11 @@ Sparplan ausZeile(const Row& r) {
     p.intervall = r[4].toString();
     p.tag = r[5].toString();
     p.betrag = r[6].toDouble();
-    p.datumNeu = r[7].toString();
-    p.datumAlt = r[8].toString();
+    p.datumNeu = sparDatum(r[7].toString());
+    p.datumAlt = sparDatum(r[8].toString());
     p.betragGesamt = r[9].toDouble();
-    p.datumErste = r[10].toString();
-    p.status = r[11].toInt();
+    p.datumErste = sparDatum(r[10].toString());
+    p.status = sparStatusAusZahl(r[11].toInt());
     p.broker = r[12].toString();
     return p;
 }

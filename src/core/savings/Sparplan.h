@@ -17,11 +17,21 @@ inline bool planTagGueltig(int tag) {
     return tag >= 1 && tag <= kLetzterPlanTag;
 }
 
-// The three states of a plan, stored as 0, 1, 2 in sparplan.status.
-enum class SparStatus { Aktiv = 0, Pausiert = 1, Beendet = 2 };
+// The three states of a plan, stored as 0, 1, 2 in sparplan.status. Any
+// other stored number keeps its value: it is none of the three and counts as
+// ended.
+enum class SparStatus : int { Aktiv = 0, Pausiert = 1, Beendet = 2 };
 
-// One row of sparplan as stored. Dates keep their stored text; sparDatum
-// reads them.
+// The state of a stored number, and the number stored for a state.
+inline SparStatus sparStatusAusZahl(int zahl) {
+    return static_cast<SparStatus>(zahl);
+}
+inline int sparStatusZahl(SparStatus status) {
+    return static_cast<int>(status);
+}
+
+// One plan. The stored date texts are read into dates when the row is
+// loaded; an invalid date is "no date" (empty, or 1980-01-01).
 struct Sparplan {
     qint64 id = 0;
     QString wp;
@@ -30,11 +40,11 @@ struct Sparplan {
     QString intervall;
     QString tag; // " 01." for day 1
     double betrag = 0;
-    QString datumNeu;
-    QString datumAlt;
+    QDate datumNeu;
+    QDate datumAlt;
     double betragGesamt = 0;
-    QString datumErste;
-    int status = 0;
+    QDate datumErste;
+    SparStatus status = SparStatus::Aktiv;
     QString broker;
 };
 

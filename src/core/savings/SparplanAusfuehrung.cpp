@@ -52,15 +52,6 @@ SparAusfuehrungErgebnis sparplanAusfuehren(Database& db, const SparAusfuehrung& 
     const QDate d = a.datum.date();
     result.naechste = naechsteAusfuehrung(d, tag, monate);
 
-    const QDate erste = sparDatum(plan->datumErste);
-    db.exec(QStringLiteral("UPDATE sparplan SET betrag_gesamt = :Betrag_gesamt, datum_neu = :Datum_neu, "
-                           "datum_alt = :Datum_alt, datum_erste = :Datum_erste WHERE id = :ID;"),
-            {{":Betrag_gesamt", plan->betragGesamt + a.preis},
-             {":Datum_neu", storedDate(result.naechste)},
-             {":Datum_alt", storedDate(d)},
-             {":Datum_erste", storedDate(erste.isValid() ? erste : d)},
-             {":ID", plan->id}});
-
     Kauf k;
     k.datum = aufMinute(a.datum);
     k.broker = plan->broker;
@@ -72,16 +63,28 @@ SparAusfuehrungErgebnis sparplanAusfuehren(Database& db, const SparAusfuehrung& 
     k.preis = a.preis;
     k.gebuehr = a.gebuehr;
     k.dialog = KaufDialog::Kauf; // a new position is price-queried like a listed buy
-    // The booking refuses values out of range before it writes anything.
+    // Every check of the booking comes before the first write, so a refusal
+    // leaves nothing to roll back.
     result.kaufFehler = kaufWertePruefen(k);
     if (result.kaufFehler != Eingabefehler::Keiner)
         return result;
+
+    const QDate erste = plan->datumErste;
+    db.exec(QStringLiteral("UPDATE sparplan SET betrag_gesamt = :Betrag_gesamt, datum_neu = :Datum_neu, "
+                           "datum_alt = :Datum_alt, datum_erste = :Datum_erste WHERE id = :ID;"),
+            {{":Betrag_gesamt", plan->betragGesamt + a.preis},
+             {":Datum_neu", storedDate(result.naechste)},
+             {":Datum_alt", storedDate(d)},
+             {":Datum_erste", storedDate(erste.isValid() ? erste : d)},
+             {":ID", plan->id}});
     result.orderId = kaufOrderAnfuegen(db, k, storedDateTimeLong(k.datum));
     const KaufErgebnis kauf = DepotPositionZubuchen(db, k);
     result.kaufFehler = kauf.fehler;
     if (kauf.fehler != Eingabefehler::Keiner) {
         result.orderId = 0;
-        return result; // rolled back with the plan update and the order row
+        // Checked above already; should the position rule refuse after all,
+        // the plan update and the order row roll back with it.
+        return result;
     }
     result.positionId = kauf.positionId;
     result.neuePosition = kauf.neuePosition;

@@ -31,7 +31,7 @@ SparFehler zustandPruefen(Database& db, qint64 id, SparBefehl befehl) {
         db.value(QStringLiteral("SELECT status FROM sparplan WHERE id = :ID;"), {{":ID", id}});
     if (!status.isValid())
         return SparFehler::PlanFehlt;
-    return sparBefehlPruefen(befehl, status.toInt());
+    return sparBefehlPruefen(befehl, sparStatusAusZahl(status.toInt()));
 }
 
 SparFehler statusSetzen(Database& db, qint64 id, SparBefehl befehl, SparStatus neu) {
@@ -41,7 +41,7 @@ SparFehler statusSetzen(Database& db, qint64 id, SparBefehl befehl, SparStatus n
         return fehler;
     // A paused or ended plan has no next date, so it is never due.
     db.exec(QStringLiteral("UPDATE sparplan SET status = :Status, datum_neu = :Datum_neu WHERE id = :ID;"),
-            {{":Status", int(neu)}, {":Datum_neu", QString()}, {":ID", id}});
+            {{":Status", sparStatusZahl(neu)}, {":Datum_neu", QString()}, {":ID", id}});
     tx.commit();
     return SparFehler::Keiner;
 }
@@ -128,7 +128,7 @@ SparFehler sparplanAktivieren(Database& db, qint64 id, double betrag, const QStr
              {":Intervall", intervall},
              {":Datum_neu", sparDatumText(datumNeu)},
              {":Tag", tag},
-             {":Status", int(SparStatus::Aktiv)},
+             {":Status", sparStatusZahl(SparStatus::Aktiv)},
              {":ID", id}});
     tx.commit();
     return SparFehler::Keiner;

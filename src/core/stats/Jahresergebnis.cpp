@@ -56,7 +56,14 @@ Jahreszahlen jahresergebnis(Database& db, int jahr) {
 
     z.gebuehren = money4(gebuehrOrder - gebuehrKonto);
     z.steuern = money4(steuernOrder + steuernKonto - z.ausgleich);
-    z.gesamt = money4(z.gewinnVerlust + z.dividenden - z.gebuehren + z.ausgleich + z.zinsen);
+    Monatssummen jahr;
+    jahr.div = z.dividenden;
+    jahr.ausgleich = z.ausgleich;
+    jahr.zinsen = z.zinsen;
+    jahr.gebuehrKonto = gebuehrKonto;
+    jahr.gv = z.gewinnVerlust;
+    jahr.gebuehrOrder = gebuehrOrder;
+    z.gesamt = ergebnisNettogebuehren(jahr);
     if (z.kapital != 0)
         z.rendite = z.gesamt / z.kapital;
     return z;
@@ -65,10 +72,8 @@ Jahreszahlen jahresergebnis(Database& db, int jahr) {
 QVector<Monatszeile> monatstabelle(Database& db, int jahr) {
     QVector<Monatszeile> zeilen;
     int monat = 0;
-    for (const Monatssummen& s : monatssummen(db, {jahr, 1}, {jahr, 12})) {
-        const double gebuehren = s.gebuehrOrder - s.gebuehrKonto;
-        zeilen.append({++monat, s.gv, s.div, money4(s.gv + s.div + s.ausgleich - gebuehren + s.zinsen)});
-    }
+    for (const Monatssummen& s : monatssummen(db, {jahr, 1}, {jahr, 12}))
+        zeilen.append({++monat, s.gv, s.div, ergebnisNettogebuehren(s)});
     return zeilen;
 }
 

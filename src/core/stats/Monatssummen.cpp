@@ -16,7 +16,20 @@ QString imMonat() {
     return QStringLiteral("substr(datum, 1, 7) BETWEEN :Von AND :Bis AND ") + monatsZeilen();
 }
 
+// One sum for both variants, so they differ in the fees alone.
+double ergebnis(const Monatssummen& s, double gebuehren) {
+    return money4(s.gv + s.div + s.ausgleich - gebuehren + s.zinsen);
+}
+
 } // namespace
+
+double ergebnisOrdergebuehren(const Monatssummen& s) {
+    return ergebnis(s, s.gebuehrOrder);
+}
+
+double ergebnisNettogebuehren(const Monatssummen& s) {
+    return ergebnis(s, s.gebuehrOrder - s.gebuehrKonto);
+}
 
 std::vector<Monatssummen> monatssummen(Database& db, const Monat& von, const Monat& bis) {
     std::vector<Monatssummen> summen(size_t(qMax(0, bis.index() - von.index() + 1)));

@@ -84,9 +84,8 @@ void performanceAktualisieren(Database& db, const QDate& heute) {
         bisher.zinsen += s.zinsen;
         bisher.gv += s.gv;
         bisher.gebuehrOrder += s.gebuehrOrder;
-        const std::array<double, 3> werte = {
-            money4(bisher.kapital), money4(bisher.div),
-            money4(bisher.gv + bisher.div + bisher.ausgleich - bisher.gebuehrOrder + bisher.zinsen)};
+        const std::array<double, 3> werte = {money4(bisher.kapital), money4(bisher.div),
+                                             ergebnisOrdergebuehren(bisher)};
         const QString datum = Monat::ausIndex(kErsterMonat.index() + int(i)).erster();
         if (unveraendert(datum, werte))
             continue;

@@ -39,9 +39,9 @@ TForm_SparEdit::TForm_SparEdit(Session& session, const Sparplan& plan, QWidget* 
     baueKnoepfe();
 
     // "No date" (empty or 1980-01-01) shows as the pickers' lowest date.
-    setzeDatum(m_datum, sparDatum(plan.datumNeu));
-    setzeDatum(DateTimePicker2, sparDatum(plan.datumAlt));
-    setzeDatum(DateTimePicker3, sparDatum(plan.datumErste));
+    setzeDatum(m_datum, plan.datumNeu);
+    setzeDatum(DateTimePicker2, plan.datumAlt);
+    setzeDatum(DateTimePicker3, plan.datumErste);
     zeigePlan(plan);
     FloatSpinEditExSparEditBetrag_gesamt->setValue(plan.betragGesamt);
 }

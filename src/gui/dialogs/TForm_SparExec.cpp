@@ -42,7 +42,7 @@ TForm_SparExec::TForm_SparExec(Session& session, const Sparplan& plan, QWidget* 
     DateTimePicker = datumZeitFeld(this, 2099);
     DateTimePicker->setObjectName(QStringLiteral("DateTimePicker"));
     // The scheduled date at midnight; a plan without one starts at the lowest date.
-    setzeDatumZeit(DateTimePicker, QDateTime(sparDatum(plan.datumNeu), QTime(0, 0)));
+    setzeDatumZeit(DateTimePicker, QDateTime(plan.datumNeu, QTime(0, 0)));
     addRow(QStringLiteral("Datum:"), DateTimePicker);
 
     EditSparExecBroker = anzeige(QStringLiteral("EditSparExecBroker"), plan.broker, this);

@@ -20,9 +20,8 @@ QList<GridColumn> spColumns() {
     };
 }
 
-// An empty cell for "no date" (empty or 1980-01-01).
-QString datumZelle(const QString& stored) {
-    const QDate d = sparDatum(stored);
+// An empty cell for "no date".
+QString datumZelle(const QDate& d) {
     return d.isValid() ? formatDate(d) : QString();
 }
 
@@ -30,21 +29,21 @@ QString datumZelle(const QString& stored) {
 
 SparplanModel::SparplanModel(QObject* parent) : RecordModel<Sparplan>(spColumns(), parent) {}
 
-QIcon SparplanModel::statusIcon(int status) {
+QIcon SparplanModel::statusIcon(SparStatus status) {
     // One icon of each kind: an icon keeps its drawn pixmaps.
     static const QIcon aktiv(QStringLiteral(":/resources/sparplan_aktiv.svg"));
     static const QIcon pausiert(QStringLiteral(":/resources/sparplan_pausiert.svg"));
     static const QIcon beendet(QStringLiteral(":/resources/sparplan_beendet.svg"));
     switch (status) {
-    case int(SparStatus::Aktiv):
+    case SparStatus::Aktiv:
         return aktiv;
-    case int(SparStatus::Pausiert):
+    case SparStatus::Pausiert:
         return pausiert;
-    case int(SparStatus::Beendet):
+    case SparStatus::Beendet:
         return beendet;
-    default:
-        return {};
     }
+    return {}; // a stored number none of the three
+
 }
 
 QString SparplanModel::cellText(int row, int col) const {
@@ -61,7 +60,7 @@ QString SparplanModel::cellText(int row, int col) const {
     case SP_Tag:
         return p.tag;
     case SP_Status:
-        return QString::number(p.status);
+        return QString::number(sparStatusZahl(p.status));
     case SP_Betrag:
         return formatEuro(p.betrag);
     case SP_Gesamt:
@@ -83,7 +82,7 @@ QVariant SparplanModel::cellValue(int row, int col) const {
     const Sparplan& p = records()[row];
     switch (col) {
     case SP_Status:
-        return p.status;
+        return sparStatusZahl(p.status);
     case SP_Betrag:
         return p.betrag;
     case SP_Gesamt:
@@ -104,14 +103,13 @@ QColor SparplanModel::cellColour(int row, int col) const {
     if (col == SP_Status)
         return QColor(Qt::transparent);
     switch (records()[row].status) {
-    case int(SparStatus::Aktiv):
+    case SparStatus::Aktiv:
         return QColor(0x00, 0x80, 0x00);
-    case int(SparStatus::Pausiert):
-    case int(SparStatus::Beendet):
+    case SparStatus::Pausiert:
+    case SparStatus::Beendet:
         return QColor(0x80, 0x80, 0x80);
-    default:
-        return {};
     }
+    return {};
 }
 
 QIcon SparplanModel::cellIcon(int row, int col) const {

@@ -30,7 +30,7 @@ public:
     explicit SparplanModel(QObject* parent = nullptr);
 
     // The icon of a state (0, 1, 2); none for another value.
-    static QIcon statusIcon(int status);
+    static QIcon statusIcon(SparStatus status);
 
 protected:
     QString cellText(int row, int col) const override;

@@ -102,12 +102,12 @@ void SparplanPage::buildLegend(QWidget* parent, QBoxLayout* layout) {
     legende->setObjectName(QStringLiteral("PanelSparLegende"));
     auto* zeile = new QHBoxLayout(legende);
     const struct {
-        int status;
+        SparStatus status;
         const char* text;
         const char* farbe;
-    } eintraege[] = {{0, "Sparplan aktiv", "#008000"},
-                     {1, "Sparplan pausiert", "#808080"},
-                     {2, "Sparplan beendet", "#FF0000"}};
+    } eintraege[] = {{SparStatus::Aktiv, "Sparplan aktiv", "#008000"},
+                     {SparStatus::Pausiert, "Sparplan pausiert", "#808080"},
+                     {SparStatus::Beendet, "Sparplan beendet", "#FF0000"}};
     for (const auto& e : eintraege) {
         auto* bild = new QLabel(legende);
         bild->setPixmap(SparplanModel::statusIcon(e.status).pixmap(16, 16));
@@ -216,7 +216,7 @@ qint64 SparplanPage::gewaehlt(SparBefehl befehl) {
     }
     const int row = qMax(StringGridSpar->selectedRow(), 0);
     // The state as the grid shows it, the hidden digit of the status column.
-    const SparFehler fehler = sparBefehlPruefen(befehl, m_model->rawValue(row, SP_Status).toInt());
+    const SparFehler fehler = sparBefehlPruefen(befehl, sparStatusAusZahl(m_model->rawValue(row, SP_Status).toInt()));
     if (fehler != SparFehler::Keiner) {
         Prompts::info(this, sparBefehlTitel(befehl), sparFehlerText(fehler));
         return 0;
