@@ -4,6 +4,7 @@
 #include "db/Migration.h"
 #include "db/Schema.h"
 #include "db/SchemaPruefung.h"
+#include "historie/HistorieTabellen.h"
 #include "TestDb.h"
 
 #include <QDir>
@@ -58,6 +59,8 @@ private Q_SLOTS:
     void from0604WidensNamesKeepingThem();
     void from07AddsPlanStatus();
     void currentBookIsNotWritten();
+    void versionAsNumber_data();
+    void versionAsNumber();
     void newerOrUnreadableVersionIsRefused_data();
     void newerOrUnreadableVersionIsRefused();
     void interruptedRunContinues_data();
@@ -66,6 +69,7 @@ private Q_SLOTS:
     void unusableBooksAreLeftAsTheyWere_data();
     void unusableBooksAreLeftAsTheyWere();
     void usableOldBookIsBackedUpBeforeMigrating();
+    void openingMigratesOnce();
 };
 
 void TestMigration::fromOldVersion_data() {
@@ -178,6 +182,42 @@ void TestMigration::currentBookIsNotWritten() {
     QCOMPARE(readAll(path), before);
 }
 
+// The stored texts in thousandths; "known" says whether a book of that
+// version opens (up to the current version).
+void TestMigration::versionAsNumber_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<bool>("known");
+    QTest::newRow("0.5") << "0.5" << 500 << true;
+    QTest::newRow("0.502") << "0.502" << 502 << true;
+    QTest::newRow("0.604") << "0.604" << 604 << true;
+    QTest::newRow("0.7") << "0.7" << 700 << true;
+    QTest::newRow("0.701") << "0.701" << 701 << true;
+    QTest::newRow("0.86") << "0.86" << 860 << true;
+    QTest::newRow("0.860") << "0.860" << 860 << true;
+    QTest::newRow("0.8600 with blanks") << " 0.8600 " << 860 << true;
+    QTest::newRow("0.8601") << "0.8601" << 861 << false;
+    QTest::newRow("0.900") << "0.900" << 900 << false;
+    QTest::newRow("1") << "1" << 1000 << false;
+    // Between two thousandths: above the lower one, so step 9 (up to 0.604) is passed.
+    QTest::newRow("0.6045") << "0.6045" << 605 << true;
+    QTest::newRow(".5") << ".5" << 500 << true;
+    QTest::newRow("+0.5") << "+0.5" << 500 << true;
+    QTest::newRow("5e-1") << "5e-1" << 500 << true;
+    QTest::newRow("0") << "0" << 0 << true;
+    QTest::newRow("-1") << "-1" << -1000 << true;
+    QTest::newRow("-0.0004") << "-0.0004" << 0 << true;
+    QTest::newRow("huge") << "1e30" << 1000000 << false;
+}
+
+void TestMigration::versionAsNumber() {
+    QFETCH(QString, text);
+    QFETCH(int, number);
+    QFETCH(bool, known);
+    QCOMPARE(versionsZahl(text), number);
+    QCOMPARE(versionBekannt(text), known);
+}
+
 void TestMigration::newerOrUnreadableVersionIsRefused_data() {
     QTest::addColumn<QString>("version");
     QTest::addColumn<QString>("message");
@@ -194,6 +234,10 @@ void TestMigration::newerOrUnreadableVersionIsRefused_data() {
                          << "Die Tabellenversion \"nan\" der Datenbank ist keine Zahl.";
     QTest::newRow("inf") << "inf"
                          << "Die Tabellenversion \"inf\" der Datenbank ist keine Zahl.";
+    for (const char* text : {"0,5", "0.5.1", ".", "e5", "0x1", "0.5 1", "1e400", "1e-400"})
+        QTest::addRow("\"%s\"", text) << text
+                                      << QStringLiteral("Die Tabellenversion \"%1\" der Datenbank ist keine Zahl.")
+                                             .arg(QLatin1String(text));
 }
 
 void TestMigration::newerOrUnreadableVersionIsRefused() {
@@ -300,6 +344,9 @@ void TestMigration::unusableBooksAreLeftAsTheyWere_data() {
     // The migration would run into a column that is not there: tried and rolled back.
     QTest::newRow("column of a copy missing") << "v0_604.sql"
                                               << "ALTER TABLE konto DROP COLUMN wertpapier;" << false;
+    // Steps 1 to 8 succeed, step 9 fails: nothing of the eight stays.
+    QTest::newRow("late step fails") << "v0_5.sql"
+                                     << "ALTER TABLE orderbuch DROP COLUMN wertpapier;" << false;
     QTest::newRow("current, column missing") << ""
                                              << "ALTER TABLE depot DROP COLUMN sl;" << false;
 }
@@ -335,6 +382,32 @@ void TestMigration::usableOldBookIsBackedUpBeforeMigrating() {
     QCOMPARE(rowText(*o.db, "SELECT tabellenversion FROM version;"), test::kBuchVersion);
     Database backup(dir.filePath("BackupDB/buch.db.bak1"));
     QCOMPARE(rowText(backup, "SELECT tabellenversion FROM version;"), QStringLiteral("0.604"));
+}
+
+// The migration at opening runs once: the book sees exactly the row changes
+// of one run (a trial run beside it would double them, rolled back or not).
+void TestMigration::openingMigratesOnce() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("buch.db");
+    const QString vergleich = dir.filePath("vergleich.db");
+    oldBook(path, "v0_5.sql");
+    oldBook(vergleich, "v0_5.sql");
+    int einmal = 0;
+    QStringList erwartet;
+    {
+        Database db(vergleich);
+        migrateSchema(db);
+        ensureIndexes(db);
+        historieAnlegen(db);
+        einmal = sqlite3_total_changes(db.handle());
+        erwartet = dump(db);
+    }
+    QVERIFY(einmal > 0);
+    const Oeffnung o = buchOeffnen(
+        path, {Zugriff::Schreiben, Sicherung::BeiJedemOeffnen, dir.filePath("BackupDB"), {}, false});
+    QVERIFY(o.db);
+    QCOMPARE(sqlite3_total_changes(o.db->handle()), einmal);
+    QCOMPARE(dump(*o.db), erwartet);
 }
 
 QTEST_GUILESS_MAIN(TestMigration)

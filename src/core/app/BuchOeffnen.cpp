@@ -46,7 +46,7 @@ QString versionPruefen(Database& db, bool& zuNeu) {
         zuNeu = true;
         throw DbError(meldungVersionZuNeu(db.path(), *stored), SQLITE_MISMATCH);
     }
-    if (const QStringList fehlend = fehlendeTabellenVorMigration(db, stored->toDouble()); !fehlend.isEmpty())
+    if (const QStringList fehlend = fehlendeTabellenVorMigration(db, versionsZahl(*stored)); !fehlend.isEmpty())
         throw unvollstaendig(fehlend);
     return *stored;
 }
@@ -122,29 +122,46 @@ void lesenOeffnen(Oeffnung& r, std::unique_ptr<Database> db, const QString& stor
     r.db = std::move(kopie);
 }
 
-// The writing half: trial migration, backup, migration, indexes.
+// The sentence when the copy before a migration could not be made.
+DbError nichtAngepasst(const QString& backupDir) {
+    return DbError(meldungSicherungFehlt(backupDir) +
+                   QStringLiteral("\r\nDie Datenbank wurde deshalb nicht angepasst."));
+}
+
+// An older book: the copy of it as it is, then the migration, run once in one
+// transaction. A failure anywhere rolls the whole migration back, so an
+// unusable book keeps every byte, and its copy is dropped before it reaches
+// the rotation. The copy is made first because SQLite's backup cannot read a
+// connection in the middle of a write.
+void migrieren(Oeffnung& r, Database& db, const QString& stored, const OeffnenOptionen& optionen) {
+    std::optional<Sicherungskopie> kopie(std::in_place, db, optionen.backupDir);
+    if (!kopie->gemacht()) {
+        if (optionen.sicherung == Sicherung::VorAnpassung)
+            throw nichtAngepasst(optionen.backupDir);
+        r.sicherungFehlt = true;
+        kopie.reset();
+    }
+    Transaction tx(db);
+    anpassen(db, stored);
+    if (kopie && !kopie->einreihen()) {
+        if (optionen.sicherung == Sicherung::VorAnpassung)
+            throw nichtAngepasst(optionen.backupDir);
+        r.sicherungFehlt = true;
+    }
+    tx.commit();
+}
+
+// The writing half: backup and migration, indexes.
 void schreibenOeffnen(Oeffnung& r, std::unique_ptr<Database> db, const QString& stored,
                       const OeffnenOptionen& optionen) {
-    const bool alt = stored != kSchemaVersion;
-    if (alt) {
-        // A trial run that is rolled back: a book the migration cannot
-        // complete keeps every byte.
-        Transaction probe(*db);
-        anpassen(*db, stored);
-    } else if (const QStringList fehlend = fehlendeSpalten(*db); !fehlend.isEmpty()) {
-        throw unvollstaendig(fehlend);
-    }
-    if (optionen.sicherung == Sicherung::BeiJedemOeffnen || alt) {
-        // The copy is of the book as it was, before the migration touches it.
-        if (!rotateBackups(*db, optionen.backupDir)) {
-            if (optionen.sicherung == Sicherung::VorAnpassung)
-                throw DbError(meldungSicherungFehlt(optionen.backupDir) +
-                              QStringLiteral("\r\nDie Datenbank wurde deshalb nicht angepasst."));
+    if (stored != kSchemaVersion) {
+        migrieren(r, *db, stored, optionen);
+    } else {
+        if (const QStringList fehlend = fehlendeSpalten(*db); !fehlend.isEmpty())
+            throw unvollstaendig(fehlend);
+        if (optionen.sicherung == Sicherung::BeiJedemOeffnen && !rotateBackups(*db, optionen.backupDir))
             r.sicherungFehlt = true;
-        }
     }
-    if (alt)
-        anpassen(*db, stored);
     // A book that cannot be written is still opened for reading.
     if (!db->readOnly()) {
         ensureIndexes(*db);

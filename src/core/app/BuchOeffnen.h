@@ -61,11 +61,11 @@ struct Oeffnung {
 // The one way into a book, for the window and for every command of the
 // command line. In this order: the lock (unless reading only), opening,
 // the connection test, PRAGMA quick_check, the version (a newer book is
-// refused without a byte written), the tables the version must hold, a trial
-// migration that is rolled back (so an unusable book keeps every byte), the
-// backup copy, the migration, the indexes. Only a book that passed every
-// check reaches the backup rotation, so a damaged book never pushes out the
-// good copies.
+// refused without a byte written), the tables the version must hold, the
+// backup copy, the migration (once, in one transaction that a failure rolls
+// back, so an unusable book keeps every byte), the indexes. Only a book that
+// passed every check, the migration included, reaches the backup rotation, so
+// a damaged book never pushes out the good copies.
 Oeffnung buchOeffnen(const QString& file, const OeffnenOptionen& optionen);
 
 // The sentence when a backup copy could not be made at the opening.

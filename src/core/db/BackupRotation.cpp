@@ -129,21 +129,36 @@ void kopieResteEntfernen(const QString& folder, const QString& databasePath) {
     }
 }
 
-bool rotateBackups(Database& db, const QString& backupDir) {
+Sicherungskopie::Sicherungskopie(Database& db, const QString& backupDir)
+    : m_buch(db.path()), m_dir(backupDir), m_temp(generation(db.path(), backupDir, 1) + QStringLiteral(".tmp")) {
     if (!QDir().mkpath(backupDir))
-        return false;
-    kopieResteEntfernen(backupDir, db.path());
-    const auto gen = [&](int n) { return generation(db.path(), backupDir, n); };
-    const QString temp = gen(1) + QStringLiteral(".tmp");
+        return;
+    kopieResteEntfernen(backupDir, m_buch);
     // A full disk or a folder that cannot be written must not cost a generation.
-    if (!copyToTemp(db, temp))
+    m_gemacht = copyToTemp(db, m_temp);
+}
+
+Sicherungskopie::~Sicherungskopie() {
+    if (m_gemacht)
+        QFile::remove(m_temp);
+}
+
+bool Sicherungskopie::einreihen() {
+    if (!m_gemacht)
         return false;
+    m_gemacht = false;
+    const auto gen = [&](int n) { return generation(m_buch, m_dir, n); };
     for (int n = 4; n >= 1; --n) {
         std::error_code ec;
         if (QFileInfo::exists(gen(n)))
             fs::rename(nativ(gen(n)), nativ(gen(n + 1)), ec);
     }
-    return umbenennen(temp, gen(1));
+    return umbenennen(m_temp, gen(1));
+}
+
+bool rotateBackups(Database& db, const QString& backupDir) {
+    Sicherungskopie kopie(db, backupDir);
+    return kopie.einreihen();
 }
 
 QString newestBackup(const QString& databasePath, const QString& backupDir) {

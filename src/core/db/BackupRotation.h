@@ -12,6 +12,29 @@ class Database;
 // the copy could not be made: then every older generation is left as it was.
 [[nodiscard]] bool rotateBackups(Database& db, const QString& backupDir);
 
+// rotateBackups in two halves, for a caller that copies the book before it
+// changes it but lets the copy join the rotation only once the change has
+// succeeded (the migration at opening). The constructor makes the copy under
+// its temporary name; einreihen() moves the older generations up and names it
+// ".bak1". A copy not joined is removed, so the rotation stays as it was.
+class Sicherungskopie final {
+public:
+    Sicherungskopie(Database& db, const QString& backupDir);
+    ~Sicherungskopie();
+    Sicherungskopie(const Sicherungskopie&) = delete;
+    Sicherungskopie& operator=(const Sicherungskopie&) = delete;
+    // False when the copy could not be made.
+    bool gemacht() const { return m_gemacht; }
+    // False when the copy is missing or could not take its name.
+    [[nodiscard]] bool einreihen();
+
+private:
+    QString m_buch;
+    QString m_dir;
+    QString m_temp;
+    bool m_gemacht = false;
+};
+
 // The newest generation of the book's backups in backupDir; empty when there is none.
 QString newestBackup(const QString& databasePath, const QString& backupDir);
 

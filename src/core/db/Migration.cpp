@@ -3,7 +3,7 @@
 #include "db/Database.h"
 #include "db/Schema.h"
 
-#include <cmath>
+#include <QRegularExpression>
 #include <QStringList>
 #include <sqlite3.h>
 
@@ -44,17 +44,17 @@ void typAnlegen(Database& db, const QString& typ) {
 }
 
 struct Schritt {
-    double schwelle;
+    int schwelle; // as versionsZahl reads it
     const char* danach; // the version the book holds once the step is done
     void (*ausfuehren)(Database&);
 };
 
 const Schritt kSchritte[] = {
-    {0.5, "0.502",
+    {500, "0.502",
      [](Database& db) { db.exec(QStringLiteral("INSERT INTO buchungsart (name) VALUES ('Zinsen');")); }},
-    {0.502, "0.504",
+    {502, "0.504",
      [](Database& db) { db.exec(QStringLiteral("ALTER TABLE version ADD passwort VARCHAR(128);")); }},
-    {0.505, "0.506",
+    {505, "0.506",
      [](Database& db) {
          spalteVerbreitern(db, QStringLiteral("wertpapiere"), QStringLiteral("name"),
                            QStringLiteral("VARCHAR(60)"));
@@ -63,9 +63,9 @@ const Schritt kSchritte[] = {
          db.exec(QStringLiteral("ALTER TABLE wertpapiere ADD zielkurs REAL DEFAULT(0);"));
          db.exec(QStringLiteral("ALTER TABLE wertpapiere ADD kurszeit DATETIME;"));
      }},
-    {0.506, "0.507",
+    {506, "0.507",
      [](Database& db) { db.exec(QStringLiteral("ALTER TABLE version ADD locked BOOLEAN DEFAULT(0);")); }},
-    {0.507, "0.508",
+    {507, "0.508",
      [](Database& db) {
          db.exec(QStringLiteral("ALTER TABLE depot ADD datum DATETIME DEFAULT '2018-01-01';"));
          db.exec(QStringLiteral("ALTER TABLE depot ADD gebuehren REAL DEFAULT(0);"));
@@ -74,9 +74,9 @@ const Schritt kSchritte[] = {
          db.exec(QStringLiteral("ALTER TABLE depot ADD tranchen INTEGER DEFAULT(1);"));
          db.exec(QStringLiteral("ALTER TABLE depot ADD sl REAL DEFAULT(0);"));
      }},
-    {0.508, "0.602",
+    {508, "0.602",
      [](Database& db) { db.exec(QStringLiteral("UPDATE wertpapiertyp SET typ_farbe = '$000000';")); }},
-    {0.602, "0.603",
+    {602, "0.603",
      [](Database& db) {
          db.exec(QStringLiteral("ALTER TABLE version ADD gschwelle_div BOOLEAN DEFAULT(0);"));
          db.exec(QStringLiteral("ALTER TABLE version ADD farbschema VARCHAR(30) DEFAULT 'Standard';"));
@@ -101,13 +101,13 @@ const Schritt kSchritte[] = {
          }
          db.exec(QStringLiteral("DROP TABLE wertpapiertyp;"));
      }},
-    {0.603, "0.604",
+    {603, "0.604",
      [](Database& db) {
          spalteVerbreitern(db, QStringLiteral("wertpapiere"), QStringLiteral("notiz"),
                            QStringLiteral("VARCHAR(100)"));
          typAnlegen(db, QStringLiteral("Wikifolio"));
      }},
-    {0.604, "0.7",
+    {604, "0.7",
      [](Database& db) {
          for (const char* table : {"depot", "konto", "orderbuch"})
              spalteVerbreitern(db, QString::fromLatin1(table), QStringLiteral("wertpapier"),
@@ -120,19 +120,67 @@ const Schritt kSchritte[] = {
                                 "DATETIME, broker VARCHAR "
                                 "(20));"));
      }},
-    {0.7, "0.701",
+    {700, "0.701",
      [](Database& db) { db.exec(QStringLiteral("ALTER TABLE sparplan ADD status INTEGER DEFAULT(0);")); }},
 };
 
-double versionsNummer(const QString& stored) {
-    bool ok = false;
-    const double number = stored.trimmed().toDouble(&ok);
-    // "nan" and "inf" read as numbers, but no program ever wrote them as its version.
-    if (!ok || stored.trimmed().isEmpty() || !std::isfinite(number))
-        throw DbError(QStringLiteral("Die Tabellenversion \"%1\" der Datenbank ist keine Zahl.").arg(stored),
-                      SQLITE_MISMATCH);
-    return number;
+[[noreturn]] void keineZahl(const QString& stored) {
+    throw DbError(QStringLiteral("Die Tabellenversion \"%1\" der Datenbank ist keine Zahl.").arg(stored),
+                  SQLITE_MISMATCH);
 }
+
+} // namespace
+
+int versionsZahl(const QString& stored) {
+    // Digits only from 0 to 9: the versions were always written that way.
+    static const QRegularExpression form(
+        QStringLiteral("^([+-]?)([0-9]*)(?:\\.([0-9]*))?(?:[eE]([+-]?[0-9]+))?$"));
+    const QRegularExpressionMatch m = form.match(stored.trimmed());
+    if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty()))
+        keineZahl(stored);
+    constexpr int kGrenze = 1000000;
+    constexpr qsizetype kStellen = 7; // digits of kGrenze
+    const bool negativ = m.captured(1) == QLatin1String("-");
+    // value = ziffern × 10^stelle thousandths
+    QString ziffern = m.captured(2) + m.captured(3);
+    bool expOk = false;
+    qint64 exponent = m.captured(4).isEmpty() ? 0 : m.captured(4).toLongLong(&expOk);
+    if (!m.captured(4).isEmpty() && !expOk)
+        keineZahl(stored);
+    // Far beyond any version either way; kept small so the sums below stay exact.
+    exponent = qBound<qint64>(-1000000, exponent, 1000000);
+    while (ziffern.startsWith(QLatin1Char('0')))
+        ziffern.remove(0, 1);
+    if (ziffern.isEmpty())
+        return 0;
+    const qint64 stelle = exponent - m.captured(3).size() + 3;
+    // A magnitude no double holds (1e400, 1e-400) was never read as a number.
+    const qint64 groesse = qsizetype(ziffern.size()) + stelle - 4; // power of ten of the first digit
+    if (groesse > 308 || groesse < -308)
+        keineZahl(stored);
+    // The digits left of the thousandths' point and whether any are cut off.
+    qint64 ganz = 0;
+    bool rest = false;
+    const qint64 vorKomma = qsizetype(ziffern.size()) + stelle;
+    if (vorKomma > kStellen) {
+        ganz = kGrenze;
+    } else if (vorKomma > 0) {
+        const qsizetype n = qsizetype(qMin<qint64>(vorKomma, ziffern.size()));
+        ganz = ziffern.left(n).toLongLong();
+        for (qint64 i = n; i < vorKomma; ++i)
+            ganz *= 10;
+        rest = ziffern.mid(n).contains(QRegularExpression(QStringLiteral("[1-9]")));
+    } else {
+        rest = true;
+    }
+    // Rounded up: a version compares with every whole threshold as its exact value does.
+    if (!negativ && rest)
+        ++ganz;
+    ganz = qMin<qint64>(ganz, kGrenze);
+    return int(negativ ? -ganz : ganz);
+}
+
+namespace {
 
 void versionSchreiben(Database& db, const QString& version) {
     db.exec(QStringLiteral("UPDATE version SET tabellenversion = :Version WHERE id = 1;"),
@@ -149,7 +197,7 @@ std::optional<QString> gespeicherteVersion(Database& db) {
 }
 
 bool versionBekannt(const QString& stored) {
-    return versionsNummer(stored) <= versionsNummer(kSchemaVersion);
+    return versionsZahl(stored) <= versionsZahl(kSchemaVersion);
 }
 
 QString meldungVersionZuNeu(const QString& path, const QString& stored) {
@@ -180,7 +228,7 @@ void migrateSchema(Database& db, const std::function<void(int)>& beforeCommit) {
         throw DbError(meldungVersionZuNeu(db.path(), *stored), SQLITE_MISMATCH);
     if (*stored == kSchemaVersion)
         return;
-    double working = versionsNummer(*stored);
+    int working = versionsZahl(*stored);
     int nummer = 0;
     bool verlaufGeleert = false;
     for (const Schritt& schritt : kSchritte) {
@@ -197,7 +245,7 @@ void migrateSchema(Database& db, const std::function<void(int)>& beforeCommit) {
         if (beforeCommit)
             beforeCommit(nummer);
         tx.commit();
-        working = versionsNummer(QString::fromLatin1(schritt.danach));
+        working = versionsZahl(QString::fromLatin1(schritt.danach));
     }
     Transaction tx(db);
     if (!verlaufGeleert)

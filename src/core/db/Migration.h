@@ -12,6 +12,16 @@ class Database;
 // row or its text is missing.
 std::optional<QString> gespeicherteVersion(Database& db);
 
+// A stored version text as a whole number of thousandths: "0.604" is 604,
+// "0.7" and "0.700" are 700, "0.860" is 860. Every comparison of versions
+// uses it. The text is a decimal number, point as separator, optionally with
+// an exponent ("5e-1"); a value between two thousandths counts as the upper
+// one ("0.6045" is 605), so it compares with each version as the number
+// itself would. Magnitudes beyond ±1000000 are held at that bound. Throws
+// DbError for an empty or non-numeric text ("nan", "inf" included) and for
+// one beyond what a double holds ("1e400", "1e-400").
+int versionsZahl(const QString& stored);
+
 // Whether a stored version text is one this program can read: a number up to
 // the current version. Throws DbError for an empty or non-numeric text.
 bool versionBekannt(const QString& stored);

@@ -42,7 +42,7 @@ const QHash<QString, QSet<QString>>& aktuellesLayout() {
 
 } // namespace
 
-QStringList fehlendeTabellenVorMigration(Database& db, double version) {
+QStringList fehlendeTabellenVorMigration(Database& db, int version) {
     const QSet<QString> vorhanden = tabellen(db);
     QStringList fehlend;
     for (const char* table :
@@ -50,11 +50,11 @@ QStringList fehlendeTabellenVorMigration(Database& db, double version) {
         if (!vorhanden.contains(QLatin1String(table)))
             fehlend << QString::fromLatin1(table);
     // Up to 0.602 the type colours lie in the old table, which the migration replaces.
-    const char* typen = version <= 0.602 ? "wertpapiertyp" : "wp_typ";
+    const char* typen = version <= 602 ? "wertpapiertyp" : "wp_typ";
     if (!vorhanden.contains(QLatin1String(typen)))
         fehlend << QString::fromLatin1(typen);
     // Savings plans came with 0.7; the migration creates the table for older books.
-    if (version > 0.604 && !vorhanden.contains(QLatin1String("sparplan")))
+    if (version > 604 && !vorhanden.contains(QLatin1String("sparplan")))
         fehlend << QStringLiteral("sparplan");
     return fehlend;
 }
