@@ -6,8 +6,8 @@
 #include "csv/CsvImport.h"
 #include "Guard.h"
 #include "Prompts.h"
+#include "widgets/BusyCursor.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProgressDialog>
@@ -21,14 +21,6 @@ namespace {
 
 // From this size on (some ten thousand lines) an import shows its progress.
 constexpr qint64 kGrosseDatei = 512 * 1024;
-
-// Keeps the busy cursor up for the lifetime of the scope.
-struct BusyCursor {
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 } // namespace
 

@@ -3,8 +3,8 @@
 #include "db/DbError.h"
 #include "db/DbMeldung.h"
 #include "Prompts.h"
+#include "widgets/BusyCursor.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 
 namespace ww {
@@ -26,8 +26,9 @@ Zuletzt& zuletzt() {
 }
 
 void zeigeEinmal(QWidget* parent, const QString& text) {
-    if (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
+    // The failed work may run under a busy cursor; its box shows the arrow,
+    // and the cursor is left to the scope that set it.
+    const BusyCursor::Pause pfeil;
     // One user action often runs several guarded steps that fail for the same
     // reason (a locked or read-only book): the user is told once.
     Zuletzt& z = zuletzt();

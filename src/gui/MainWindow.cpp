@@ -29,6 +29,7 @@
 #include "settings/Internet.h"
 #include "settings/Optionen.h"
 #include "widgets/Appearance.h"
+#include "widgets/BusyCursor.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -449,24 +450,27 @@ void TForm_main::Menu_DBerstellenClick() {
         }
         vorhandene = Vorhandene::Ersetzen;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    PageControlMain->setCurrentWidget(TabSheetDepot);
-    // The active database stays connected; the new file is made beside it. An
-    // old file of that name is replaced only by a complete new one.
     bool created = false;
-    if (vorhandene == Vorhandene::Ersetzen) {
-        try {
-            createDatabaseFile(name, vorhandene);
-            created = true;
-        } catch (const DbError&) {
-            QApplication::restoreOverrideCursor();
-            refused();
+    bool abgelehnt = false;
+    {
+        BusyCursor busy;
+        PageControlMain->setCurrentWidget(TabSheetDepot);
+        // The active database stays connected; the new file is made beside it.
+        // An old file of that name is replaced only by a complete new one.
+        if (vorhandene == Vorhandene::Ersetzen) {
+            try {
+                createDatabaseFile(name, vorhandene);
+                created = true;
+            } catch (const DbError&) {
+                abgelehnt = true;
+            }
+        } else {
+            created = guarded(this, [&name] { createDatabaseFile(name); });
         }
-    } else {
-        created = guarded(this, [&name] { createDatabaseFile(name); });
     }
+    if (abgelehnt)
+        refused();
     if (created) {
-        QApplication::restoreOverrideCursor();
         Prompts::info(this, kCaption,
                       QStringLiteral("Die DB mit dem Namen \"") + name +
                           QStringLiteral("\" wurde erfolgreich erstellt!"),
@@ -506,9 +510,11 @@ void TForm_main::Menu_DBauswaehlenClick(QObject* sender) {
         break;
     }
     QString fallback;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = guarded(this, [&] { fallback = datenbankWechseln(m_session, ziel); });
-    QApplication::restoreOverrideCursor();
+    bool ok = false;
+    {
+        BusyCursor busy;
+        ok = guarded(this, [&] { fallback = datenbankWechseln(m_session, ziel); });
+    }
     if (!ok)
         return;
     if (!fallback.isEmpty()) {
@@ -541,9 +547,11 @@ void TForm_main::MenuItemDBsichernClick() {
 
 void TForm_main::Menu_DBkomprimierenClick() {
     PageControlMain->setCurrentWidget(TabSheetDepot);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = guarded(this, [this] { datenbankKomprimieren(m_session.db()); });
-    QApplication::restoreOverrideCursor();
+    bool ok = false;
+    {
+        BusyCursor busy;
+        ok = guarded(this, [this] { datenbankKomprimieren(m_session.db()); });
+    }
     if (ok)
         Prompts::info(this, kCaption, meldungKomprimiert(m_session.activePath), QStringLiteral("Ok"));
     reenterCurrentPage();

@@ -4,6 +4,7 @@
 #include "Guard.h"
 #include "GuiHelpers.h"
 #include "Prompts.h"
+#include "widgets/BusyCursor.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -18,6 +19,7 @@ private Q_SLOTS:
     void cleanup() { test::endGuiTest(); }
     void lockedBookSaysInUseOnce();
     void otherFailuresShowTheirText();
+    void busyCursorBelongsToItsScope();
 };
 
 void TestGuard::lockedBookSaysInUseOnce() {
@@ -61,6 +63,49 @@ void TestGuard::otherFailuresShowTheirText() {
     // A failure without a sentence of its own shows SQLite's text as it is.
     QVERIFY(!guarded(nullptr, [&] { db.exec("SELEKT 1;"); }));
     QCOMPARE(Prompts::shown().last().text, QStringLiteral("near \"SELEKT\": syntax error"));
+}
+
+// Each busy cursor is taken back once, by the scope that set it: a failure
+// reported inside the scope leaves it up, an exception leaving the scope
+// removes it, and a cursor set elsewhere is not the error handler's to take.
+void TestGuard::busyCursorBelongsToItsScope() {
+    const auto form = [] {
+        const QCursor* c = QApplication::overrideCursor();
+        return c ? int(c->shape()) : -1;
+    };
+    QCOMPARE(form(), -1);
+    {
+        BusyCursor busy;
+        QVERIFY(BusyCursor::aktiv());
+        QVERIFY(!guarded(nullptr, [] { throw std::runtime_error("erster Fehler"); }));
+        QCOMPARE(Prompts::shown().last().text, QStringLiteral("erster Fehler"));
+        QCOMPARE(form(), int(Qt::WaitCursor));
+        {
+            const BusyCursor::Pause pfeil;
+            QCOMPARE(form(), int(Qt::ArrowCursor));
+        }
+        QCOMPARE(form(), int(Qt::WaitCursor));
+    }
+    QVERIFY(!BusyCursor::aktiv());
+    QCOMPARE(form(), -1);
+    {
+        const BusyCursor::Pause pfeil; // no busy cursor: nothing to cover
+        QCOMPARE(form(), -1);
+    }
+
+    try {
+        BusyCursor busy(Qt::BusyCursor);
+        QCOMPARE(form(), int(Qt::BusyCursor));
+        throw std::runtime_error("weg");
+    } catch (const std::runtime_error&) {
+    }
+    QCOMPARE(form(), -1);
+
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    QVERIFY(!guarded(nullptr, [] { throw std::runtime_error("zweiter Fehler"); }));
+    QCOMPARE(form(), int(Qt::BusyCursor));
+    QApplication::restoreOverrideCursor();
+    QCOMPARE(form(), -1);
 }
 
 int main(int argc, char** argv) {
