@@ -2,9 +2,11 @@
 // widgets, and the three grid menu entries of the depot page.
 #include "app/Session.h"
 #include "common/Clock.h"
+#include "db/DbError.h"
 #include "depot/DepotRows.h"
 #include "dialogs/TForm_DepotEdit.h"
 #include "dialogs/TForm_DepotSplit.h"
+#include "dialogs/Speichern.h"
 #include "GuiHelpers.h"
 #include "MainWindow.h"
 #include "pages/DepotPage.h"
@@ -114,6 +116,8 @@ private Q_SLOTS:
         Clock::set(QDateTime(QDate(2024, 3, 15), QTime(9, 5, 30, 425)));
     }
     void cleanup() { test::endGuiTest(); }
+    void speichernAblauf_data();
+    void speichernAblauf();
     void splitRechnetUndBucht_data();
     void splitRechnetUndBucht();
     void splitNullAbgelehnt();
@@ -495,6 +499,54 @@ void TestPositionsDialoge::seiteOhnePosition() {
     test::ModalDialog keiner([](QDialog*) {}, 300);
     menuEintrag(w, "MenuItemDepotSplit")->trigger();
     QVERIFY(!keiner.seen());
+}
+
+// The shared end of the save handlers: no refusal closes the dialog, a
+// refusal reaches the dialog's answer with the whole result, a database
+// failure is shown by the error handler and neither closes nor answers.
+void TestPositionsDialoge::speichernAblauf_data() {
+    QTest::addColumn<int>("fehler"); // -1: the call fails with a database error
+    QTest::addColumn<bool>("geschlossen");
+    QTest::addColumn<QString>("antwort");
+    QTest::newRow("gespeichert") << int(Eingabefehler::Keiner) << true << QString();
+    QTest::newRow("abgelehnt") << int(Eingabefehler::PositionFehlt) << false << "7";
+    QTest::newRow("Datenbankfehler") << -1 << false << QString();
+}
+
+void TestPositionsDialoge::speichernAblauf() {
+    QFETCH(int, fehler);
+    QFETCH(bool, geschlossen);
+    QFETCH(QString, antwort);
+    struct Ergebnis {
+        Eingabefehler fehler = Eingabefehler::Keiner;
+        int wert = 0;
+    };
+    QDialog d;
+    d.show();
+    QString beantwortet;
+    speichernUndSchliessen(
+        &d,
+        [&] {
+            if (fehler < 0)
+                throw DbError(QStringLiteral("kaputt"));
+            return Ergebnis{Eingabefehler(fehler), 7};
+        },
+        [&](const Ergebnis& e) {
+            QCOMPARE(e.fehler, Eingabefehler(fehler));
+            beantwortet = QString::number(e.wert);
+        });
+    QCOMPARE(d.result() == QDialog::Accepted, geschlossen);
+    QCOMPARE(d.isVisible(), !geschlossen);
+    QCOMPARE(beantwortet, antwort);
+    QCOMPARE(!Prompts::shown().isEmpty(), fehler < 0);
+
+    // A call whose result is the refusal itself.
+    QDialog e;
+    Eingabefehler erhalten = Eingabefehler::Keiner;
+    speichernUndSchliessen(
+        &e, [] { return Eingabefehler::KursAusserhalb; }, [&](Eingabefehler f) { erhalten = f; });
+    QCOMPARE(erhalten, Eingabefehler::KursAusserhalb);
+    QCOMPARE(e.result(), int(QDialog::Rejected));
 }
 
 QTEST_MAIN(TestPositionsDialoge)

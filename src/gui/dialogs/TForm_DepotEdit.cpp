@@ -5,6 +5,7 @@
 #include "depot/Kauf.h"
 #include "depot/PositionBearbeiten.h"
 #include "dialogs/DialogFelder.h"
+#include "dialogs/Speichern.h"
 #include "Guard.h"
 #include "Prompts.h"
 #include "settings/Broker.h"
@@ -170,20 +171,14 @@ void TForm_DepotEdit::BitBtnDepotEditSpeichernClick() {
         ablehnen(f);
         return;
     }
-    Eingabefehler fehler = Eingabefehler::Keiner;
-    if (!guarded(this, [&] { fehler = positionBearbeitenAlsAenderung(m_session.db(), p); }))
-        return;
-    if (fehler == Eingabefehler::Keiner) {
-        accept();
-        return;
-    }
-    if (fehler == Eingabefehler::PositionFehlt) {
-        // Nothing left to correct here: Speichern cannot succeed any more.
-        BitBtnDepotEditSpeichern->setEnabled(false);
-        Prompts::info(this, positionMeldungstitel(), eingabefehlerText(fehler));
-        return;
-    }
-    ablehnen(fehler);
+    speichernUndSchliessen(
+        this, [&] { return positionBearbeitenAlsAenderung(m_session.db(), p); },
+        [this](Eingabefehler fehler) {
+            if (fehler == Eingabefehler::PositionFehlt)
+                speichernGesperrt(this, BitBtnDepotEditSpeichern, positionMeldungstitel(), fehler);
+            else
+                ablehnen(fehler);
+        });
 }
 
 } // namespace ww

@@ -5,7 +5,7 @@
 #include "common/Formats.h"
 #include "depot/Split.h"
 #include "dialogs/DialogFelder.h"
-#include "Guard.h"
+#include "dialogs/Speichern.h"
 #include "Prompts.h"
 #include "widgets/DecimalEdit.h"
 
@@ -178,32 +178,28 @@ void TForm_DepotSplit::BitBtnDepotVerkaufSpeichernClick() {
     s.gebuehr = FloatSpinEditExDepotSplitGebuehr->value();
     s.neueIsin = CheckBoxISIN->isChecked();
     s.isinNeu = EditDepotSplitISINneu->text();
-    SplitErgebnis ergebnis;
-    if (!guarded(this, [&] { ergebnis = positionSplittenAlsAenderung(m_session.db(), s); }))
-        return;
-    switch (ergebnis.fehler) {
-    case Eingabefehler::Keiner:
-        accept();
-        return;
-    case Eingabefehler::BestandGeaendert:
-        // Another window changed the position: show what it holds now and
-        // the new figures that follow from it before the user saves again.
-        FloatSpinEditExDepotSplitStueck->setValue(ergebnis.stueck);
-        FloatSpinEditExDepotSplitKaufkurs->setValue(ergebnis.kaufkurs);
-        FloatSpinEditExDepotSplitPreis->setValue(ergebnis.kaufpreis);
-        FloatSpinEditExDepotSplitStueckNeuExit();
-        Prompts::info(this, splitMeldungstitel(), eingabefehlerText(ergebnis.fehler));
-        fokusMitAuswahl(FloatSpinEditExDepotSplitStueckNeu);
-        return;
-    case Eingabefehler::PositionFehlt:
-        // Nothing left to split here: Speichern cannot succeed any more.
-        BitBtnDepotVerkaufSpeichern->setEnabled(false);
-        Prompts::info(this, splitMeldungstitel(), eingabefehlerText(ergebnis.fehler));
-        return;
-    default:
-        ablehnen(ergebnis.fehler);
-        return;
-    }
+    speichernUndSchliessen(
+        this, [&] { return positionSplittenAlsAenderung(m_session.db(), s); },
+        [this](const SplitErgebnis& ergebnis) {
+            switch (ergebnis.fehler) {
+            case Eingabefehler::BestandGeaendert:
+                // Another window changed the position: show what it holds now and
+                // the new figures that follow from it before the user saves again.
+                FloatSpinEditExDepotSplitStueck->setValue(ergebnis.stueck);
+                FloatSpinEditExDepotSplitKaufkurs->setValue(ergebnis.kaufkurs);
+                FloatSpinEditExDepotSplitPreis->setValue(ergebnis.kaufpreis);
+                FloatSpinEditExDepotSplitStueckNeuExit();
+                Prompts::info(this, splitMeldungstitel(), eingabefehlerText(ergebnis.fehler));
+                fokusMitAuswahl(FloatSpinEditExDepotSplitStueckNeu);
+                return;
+            case Eingabefehler::PositionFehlt:
+                speichernGesperrt(this, BitBtnDepotVerkaufSpeichern, splitMeldungstitel(), ergebnis.fehler);
+                return;
+            default:
+                ablehnen(ergebnis.fehler);
+                return;
+            }
+        });
 }
 
 } // namespace ww

@@ -5,7 +5,7 @@
 #include "common/Formats.h"
 #include "depot/Verkauf.h"
 #include "dialogs/DialogFelder.h"
-#include "Guard.h"
+#include "dialogs/Speichern.h"
 #include "Prompts.h"
 #include "widgets/DecimalEdit.h"
 #include "widgets/Vorzeichenfarbe.h"
@@ -239,35 +239,31 @@ void TForm_DepotVerkauf::BitBtnDepotVerkaufSpeichernClick() {
     v.gvp = FloatSpinEditExDepotVerkaufGVP->value();
     v.verfuegbar = FloatSpinEditExDepotVerkaufStueckVerfuegbar->value();
     v.kaufkurs = FloatSpinEditExDepotVerkaufKaufkurs->value();
-    VerkaufErgebnis ergebnis;
-    if (!guarded(this, [&] { ergebnis = DepotVerkaufBuchenAlsAenderung(m_session.db(), v); }))
-        return;
-    switch (ergebnis.fehler) {
-    case Eingabefehler::Keiner:
-        accept();
-        return;
-    case Eingabefehler::StueckUeberBestand:
-    case Eingabefehler::BestandGeaendert:
-        // Another window changed the position: show what it holds now, so the
-        // figures are recomputed from it before the user saves again.
-        FloatSpinEditExDepotVerkaufStueckVerfuegbar->setValue(ergebnis.verfuegbar);
-        FloatSpinEditExDepotVerkaufKaufkurs->setValue(ergebnis.kaufkurs);
-        if (ergebnis.fehler == Eingabefehler::BestandGeaendert) {
-            neuRechnen();
-            Prompts::info(this, verkaufMeldungstitel(), eingabefehlerText(ergebnis.fehler));
-            fokusMitAuswahl(FloatSpinEditExDepotVerkaufStueck);
-            return;
-        }
-        break;
-    case Eingabefehler::PositionFehlt:
-        // Nothing left to sell here: Speichern cannot succeed any more.
-        BitBtnDepotVerkaufSpeichern->setEnabled(false);
-        Prompts::info(this, verkaufMeldungstitel(), eingabefehlerText(ergebnis.fehler));
-        return;
-    default:
-        break;
-    }
-    ablehnen(ergebnis.fehler);
+    speichernUndSchliessen(
+        this, [&] { return DepotVerkaufBuchenAlsAenderung(m_session.db(), v); },
+        [this](const VerkaufErgebnis& ergebnis) {
+            switch (ergebnis.fehler) {
+            case Eingabefehler::StueckUeberBestand:
+            case Eingabefehler::BestandGeaendert:
+                // Another window changed the position: show what it holds now, so the
+                // figures are recomputed from it before the user saves again.
+                FloatSpinEditExDepotVerkaufStueckVerfuegbar->setValue(ergebnis.verfuegbar);
+                FloatSpinEditExDepotVerkaufKaufkurs->setValue(ergebnis.kaufkurs);
+                if (ergebnis.fehler == Eingabefehler::BestandGeaendert) {
+                    neuRechnen();
+                    Prompts::info(this, verkaufMeldungstitel(), eingabefehlerText(ergebnis.fehler));
+                    fokusMitAuswahl(FloatSpinEditExDepotVerkaufStueck);
+                    return;
+                }
+                break;
+            case Eingabefehler::PositionFehlt:
+                speichernGesperrt(this, BitBtnDepotVerkaufSpeichern, verkaufMeldungstitel(), ergebnis.fehler);
+                return;
+            default:
+                break;
+            }
+            ablehnen(ergebnis.fehler);
+        });
 }
 
 } // namespace ww

@@ -4,6 +4,7 @@
 #include "common/Formats.h"
 #include "depot/Kauf.h"
 #include "dialogs/DialogFelder.h"
+#include "dialogs/Speichern.h"
 #include "Guard.h"
 #include "Prompts.h"
 #include "settings/Broker.h"
@@ -270,14 +271,9 @@ void TForm_OBedit::BitBtnOBeditSpeichernClick() {
     o.gv = FloatSpinEditExOBeditGV->value();
     o.gvp = FloatSpinEditExOBeditGVP->value();
     o.broker = DBLookupComboBoxOBeditBroker->currentText();
-    Eingabefehler fehler = Eingabefehler::Keiner;
-    if (!guarded(this, [&] { fehler = orderAendernAlsAenderung(m_session.db(), o); }))
-        return;
-    if (fehler != Eingabefehler::Keiner) {
-        ablehnen(fehler);
-        return;
-    }
-    accept();
+    speichernUndSchliessen(
+        this, [&] { return orderAendernAlsAenderung(m_session.db(), o); },
+        [this](Eingabefehler fehler) { ablehnen(fehler); });
 }
 
 } // namespace ww
