@@ -235,9 +235,10 @@ void TestMigration::newerOrUnreadableVersionIsRefused_data() {
     QTest::newRow("inf") << "inf"
                          << "Die Tabellenversion \"inf\" der Datenbank ist keine Zahl.";
     for (const char* text : {"0,5", "0.5.1", ".", "e5", "0x1", "0.5 1", "1e400", "1e-400"})
-        QTest::addRow("\"%s\"", text) << text
-                                      << QStringLiteral("Die Tabellenversion \"%1\" der Datenbank ist keine Zahl.")
-                                             .arg(QLatin1String(text));
+        QTest::addRow("\"%s\"", text)
+            << text
+            << QStringLiteral("Die Tabellenversion \"%1\" der Datenbank ist keine Zahl.")
+                   .arg(QLatin1String(text));
 }
 
 void TestMigration::newerOrUnreadableVersionIsRefused() {

@@ -155,10 +155,12 @@ void TestSparplan::zeileLesen_data() {
     QTest::addColumn<SparStatus>("status");
     QTest::addColumn<QDate>("gelesen");
     QTest::addColumn<SparFehler>("ausfuehren");
-    QTest::newRow("aktiv") << 0 << "2024-03-01" << SparStatus::Aktiv << QDate(2024, 3, 1) << SparFehler::Keiner;
+    QTest::newRow("aktiv") << 0 << "2024-03-01" << SparStatus::Aktiv << QDate(2024, 3, 1)
+                           << SparFehler::Keiner;
     QTest::newRow("pausiert, langes Datum") << 1 << "2024-03-01 00:00:00.000" << SparStatus::Pausiert
                                             << QDate(2024, 3, 1) << SparFehler::PausiertAusfuehren;
-    QTest::newRow("beendet, leer") << 2 << "" << SparStatus::Beendet << QDate() << SparFehler::BeendetAusfuehren;
+    QTest::newRow("beendet, leer") << 2 << "" << SparStatus::Beendet << QDate()
+                                   << SparFehler::BeendetAusfuehren;
     QTest::newRow("1980-01-01 ist kein Datum")
         << 0 << "1980-01-01" << SparStatus::Aktiv << QDate() << SparFehler::Keiner;
     // A number none of the three keeps its value and counts as ended.

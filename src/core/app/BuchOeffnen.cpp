@@ -2,10 +2,10 @@
 
 #include "db/BackupRotation.h"
 #include "db/Indexes.h"
-#include "historie/HistorieTabellen.h"
 #include "db/Migration.h"
 #include "db/Schema.h"
 #include "db/SchemaPruefung.h"
+#include "historie/HistorieTabellen.h"
 
 #include <QDir>
 #include <QStringList>
@@ -46,7 +46,8 @@ QString versionPruefen(Database& db, bool& zuNeu) {
         zuNeu = true;
         throw DbError(meldungVersionZuNeu(db.path(), *stored), SQLITE_MISMATCH);
     }
-    if (const QStringList fehlend = fehlendeTabellenVorMigration(db, versionsZahl(*stored)); !fehlend.isEmpty())
+    if (const QStringList fehlend = fehlendeTabellenVorMigration(db, versionsZahl(*stored));
+        !fehlend.isEmpty())
         throw unvollstaendig(fehlend);
     return *stored;
 }

@@ -130,7 +130,8 @@ void kopieResteEntfernen(const QString& folder, const QString& databasePath) {
 }
 
 Sicherungskopie::Sicherungskopie(Database& db, const QString& backupDir)
-    : m_buch(db.path()), m_dir(backupDir), m_temp(generation(db.path(), backupDir, 1) + QStringLiteral(".tmp")) {
+    : m_buch(db.path()), m_dir(backupDir),
+      m_temp(generation(db.path(), backupDir, 1) + QStringLiteral(".tmp")) {
     if (!QDir().mkpath(backupDir))
         return;
     kopieResteEntfernen(backupDir, m_buch);

@@ -44,7 +44,7 @@ void typAnlegen(Database& db, const QString& typ) {
 }
 
 struct Schritt {
-    int schwelle; // as versionsZahl reads it
+    int schwelle;       // as versionsZahl reads it
     const char* danach; // the version the book holds once the step is done
     void (*ausfuehren)(Database&);
 };

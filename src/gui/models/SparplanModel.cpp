@@ -43,7 +43,6 @@ QIcon SparplanModel::statusIcon(SparStatus status) {
         return beendet;
     }
     return {}; // a stored number none of the three
-
 }
 
 QString SparplanModel::cellText(int row, int col) const {

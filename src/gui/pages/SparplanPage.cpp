@@ -216,7 +216,8 @@ qint64 SparplanPage::gewaehlt(SparBefehl befehl) {
     }
     const int row = qMax(StringGridSpar->selectedRow(), 0);
     // The state as the grid shows it, the hidden digit of the status column.
-    const SparFehler fehler = sparBefehlPruefen(befehl, sparStatusAusZahl(m_model->rawValue(row, SP_Status).toInt()));
+    const SparFehler fehler =
+        sparBefehlPruefen(befehl, sparStatusAusZahl(m_model->rawValue(row, SP_Status).toInt()));
     if (fehler != SparFehler::Keiner) {
         Prompts::info(this, sparBefehlTitel(befehl), sparFehlerText(fehler));
         return 0;
