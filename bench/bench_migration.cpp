@@ -1,7 +1,7 @@
 // Times the opening of a large book of release 0.604 (5,000 positions,
 // 1,000,000 bookings, 200,000 orders): the migration alone, and the whole
-// opening the program does (checks, a trial migration rolled back, the backup
-// copy, the migration).
+// opening the program does (checks, the backup copy, the migration in one
+// transaction).
 // Run: build/<dir>/bench/bench_migration
 #include "app/BuchOeffnen.h"
 #include "db/Database.h"
@@ -57,7 +57,7 @@ int main() {
     t.start();
     const Oeffnung o =
         buchOeffnen(whole, {Zugriff::Schreiben, Sicherung::BeiJedemOeffnen, dir.filePath("BackupDB"), {}, false});
-    out << "opening with checks, trial, backup and migration: " << t.elapsed() << " ms"
+    out << "opening with checks, backup and migration: " << t.elapsed() << " ms"
         << (o.db ? "" : " (failed)") << "\n";
     return o.db ? 0 : 1;
 }
