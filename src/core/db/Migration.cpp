@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "db/Schema.h"
 
+#include <algorithm>
 #include <QRegularExpression>
 #include <QStringList>
 #include <sqlite3.h>
@@ -148,7 +149,7 @@ int versionsZahl(const QString& stored) {
     if (!m.captured(4).isEmpty() && !expOk)
         keineZahl(stored);
     // Far beyond any version either way; kept small so the sums below stay exact.
-    exponent = qBound<qint64>(-1000000, exponent, 1000000);
+    exponent = std::clamp<qint64>(exponent, -1000000, 1000000);
     while (ziffern.startsWith(QLatin1Char('0')))
         ziffern.remove(0, 1);
     if (ziffern.isEmpty())

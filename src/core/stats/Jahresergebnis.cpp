@@ -56,14 +56,14 @@ Jahreszahlen jahresergebnis(Database& db, int jahr) {
 
     z.gebuehren = money4(gebuehrOrder - gebuehrKonto);
     z.steuern = money4(steuernOrder + steuernKonto - z.ausgleich);
-    Monatssummen jahr;
-    jahr.div = z.dividenden;
-    jahr.ausgleich = z.ausgleich;
-    jahr.zinsen = z.zinsen;
-    jahr.gebuehrKonto = gebuehrKonto;
-    jahr.gv = z.gewinnVerlust;
-    jahr.gebuehrOrder = gebuehrOrder;
-    z.gesamt = ergebnisNettogebuehren(jahr);
+    Monatssummen summen;
+    summen.div = z.dividenden;
+    summen.ausgleich = z.ausgleich;
+    summen.zinsen = z.zinsen;
+    summen.gebuehrKonto = gebuehrKonto;
+    summen.gv = z.gewinnVerlust;
+    summen.gebuehrOrder = gebuehrOrder;
+    z.gesamt = ergebnisNettogebuehren(summen);
     if (z.kapital != 0)
         z.rendite = z.gesamt / z.kapital;
     return z;
