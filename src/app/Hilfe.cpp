@@ -62,7 +62,8 @@ QString handbuchSeite() {
         s.eintrag(d.name, d.text);
     s.absatz(handbuch::sperreText());
     s.abschnitt(QStringLiteral("Siehe auch"));
-    s.absatz(QString::fromUtf8(kCli) + QStringLiteral("\nwertwacht-cli(1)"));
+    s.absatz(QString::fromUtf8(kCli));
+    s.absatz(QStringLiteral("wertwacht-cli(1)"));
     return s.text();
 }
 

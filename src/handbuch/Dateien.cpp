@@ -15,7 +15,8 @@ QList<Datei> dateien() {
         {QStringLiteral("BackupDB/"),
          QStringLiteral(
              "Fünf rollierende Kopien der aktiven Datenbank (NAME.db.bak1 ist die neueste), angelegt "
-             "beim Start des Programms und vor dem Umstellen einer Datenbank älterer Version.")},
+             "bei jedem Start des Programms, bei \"DB auswählen\" und vor dem Umstellen einer Datenbank "
+             "älterer Version.")},
         {QStringLiteral("SicherungDB/"),
          QStringLiteral("Datierte Kopien (JJJJ-MM-TT_NAME.db), angelegt mit \"Aktuelle DB sichern\".")},
         {QStringLiteral("Depot_JJJJ-MM-TT.csv, Orders_JJJJ-MM-TT.csv, …"),
