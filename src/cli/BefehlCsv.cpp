@@ -123,4 +123,13 @@ int befehlImport(QStringList args, Konsole& k) {
     return Erfolg;
 }
 
+QStringList csvArten(bool mitKurshistorie) {
+    QStringList woerter;
+    for (const auto& a : kArten)
+        woerter << QString::fromLatin1(a.wort);
+    if (mitKurshistorie)
+        woerter << QStringLiteral("kurshistorie");
+    return woerter;
+}
+
 } // namespace ww::cli

@@ -22,4 +22,7 @@ int befehlRueckgaengig(QStringList args, Konsole& k);
 // Returns the file name, or empty after a message on err.
 QString neueDatenbank(QString name, bool ersetzen, bool ini, Konsole& k);
 
+// The words ART of export takes; import also takes "kurshistorie".
+QStringList csvArten(bool mitKurshistorie);
+
 } // namespace ww::cli
