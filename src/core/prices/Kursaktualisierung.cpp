@@ -115,7 +115,7 @@ void watchlistKurseSpeichern(Database& db, const QVector<KursErgebnis>& ergebnis
 
 namespace {
 
-KursGrund abrufGrund(Abruf::Status status) {
+KursGrund grundAusAbruf(Abruf::Status status) {
     switch (status) {
     case Abruf::Status::Ok:
     case Abruf::Status::NichtErreichbar:
@@ -209,7 +209,7 @@ void Kursaktualisierung::angekommen(int nummer, const Abruf& abruf) {
                                                                           : KursGrund::NichtGefunden);
     } else {
         // A cancelled request is listed too: the user learns which prices are old.
-        fehlschlag(index, abrufGrund(abruf.status),
+        fehlschlag(index, grundAusAbruf(abruf.status),
                    abruf.status == Abruf::Status::HttpFehler ? abruf.httpStatus : 0);
     }
     ++m_erledigt;
