@@ -28,20 +28,16 @@ int befehlKurse(QStringList args, Konsole& k) {
     // The servers of ww.ini in the current folder; without one the public sites.
     const InternetEinstellungen server = internetEinstellungen(Session(QDir::currentPath()).iniPath());
     try {
-        const QVector<KursZiel> depotZiele = depotKursZiele(db);
-        const QVector<KursZiel> watchlistZiele = watchlistKursZiele(db);
         // Depot and watchlist one after the other, as their two pages do: the
         // ids of the two tables would mix in one run.
-        const KursLauf depot = kurseAbrufen(server, depotZiele);
-        depotKurseSpeichernAlsAenderung(db, depot.ergebnisse);
+        const KursLauf depot = kurseAktualisieren(db, server, KursBestand::Depot);
         // As on the depot page, the stored valuation follows the new prices.
         const DepotUebersicht u = depotBewerten(db, gschwelleMitDividenden(db), Clock::today());
-        const KursLauf watchlist = kurseAbrufen(server, watchlistZiele);
-        watchlistKurseSpeichernAlsAenderung(db, watchlist.ergebnisse);
+        const KursLauf watchlist = kurseAktualisieren(db, server, KursBestand::Watchlist);
 
-        k.out << "Depot: " << depot.ergebnisse.size() << " von " << depotZiele.size()
+        k.out << "Depot: " << depot.ergebnisse.size() << " von " << depot.anzahl
               << " Kursen aktualisiert, Marktwert " << betragText(u.marktwert) << ".\n"
-              << "Watchlist: " << watchlist.ergebnisse.size() << " von " << watchlistZiele.size()
+              << "Watchlist: " << watchlist.ergebnisse.size() << " von " << watchlist.anzahl
               << " Kursen aktualisiert." << Qt::endl;
         const QList<KursFehler> fehlerliste = depot.fehler + watchlist.fehler;
         if (fehlerliste.isEmpty())

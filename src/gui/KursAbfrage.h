@@ -2,23 +2,46 @@
 
 #include "prices/Kursaktualisierung.h"
 
+#include <functional>
+#include <QObject>
+#include <QPointer>
+
+class QLabel;
+class QProgressDialog;
 class QWidget;
 
 namespace ww {
 
 class Session;
 
-// A price update as the pages run it: the securities are fetched while a
-// modal progress dialog ("Abbrechen" keeps what has arrived) lets the window
-// repaint but starts nothing else. Returns when the run has ended.
-KursLauf kurseMitFortschritt(QWidget* parent, const Session& session, const QVector<KursZiel>& ziele);
-// Whether a run is under way; the pages refuse a second one and any change
-// to the watchlist meanwhile.
-bool kursAbfrageLaeuft();
-// The one information message after a run with failures; nothing without.
-void kursFehlerMelden(QWidget* parent, const QList<KursFehler>& fehler);
+// The price updates of the pages, one at a time: the main window owns the one
+// instance, so a second run and any change to the watchlist are refused while
+// one is under way. A run starts and the handler returns; a window-modal
+// progress dialog ("Abbrechen" keeps what has arrived) follows the job's
+// signals, and the job stores what has arrived before it ends.
+class KursAbfrage final : public QObject {
+    Q_OBJECT
+public:
+    KursAbfrage(Session& session, QObject* parent);
+    ~KursAbfrage() override;
 
-// Tests shorten the time limit of each request (default 20 s).
-void setKursZeitlimit(int ms);
+    bool laeuft() const { return m_lauf != nullptr; }
+
+    // Fetches and stores the prices of `bestand` (id 0: all that take part,
+    // otherwise that one row). `label` (may be null) shows during the run; at
+    // its end `danach` refills the page, then one message lists the failures.
+    // Returns at once; false when refused or nothing could start.
+    bool starten(QWidget* seite, KursBestand bestand, qint64 id, QLabel* label, std::function<void()> danach);
+
+private:
+    void beendet(const KursLauf& lauf);
+
+    Session& m_session;
+    Kursaktualisierung* m_lauf = nullptr;
+    QPointer<QWidget> m_seite;
+    QPointer<QLabel> m_label;
+    QPointer<QProgressDialog> m_dialog;
+    std::function<void()> m_danach;
+};
 
 } // namespace ww

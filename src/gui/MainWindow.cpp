@@ -15,6 +15,7 @@
 #include "dialogs/TForm_PWeingabe.h"
 #include "Guard.h"
 #include "info/Versionspruefung.h"
+#include "KursAbfrage.h"
 #include "pages/AnalysePage.h"
 #include "pages/DepotPage.h"
 #include "pages/EinstellungenPage.h"
@@ -79,11 +80,12 @@ void TForm_main::buildTabs() {
         PageControlMain->addTab(w, caption);
         return w;
     };
-    m_depot = new DepotPage(m_session, PageControlMain);
+    m_kursAbfrage = new KursAbfrage(m_session, this);
+    m_depot = new DepotPage(m_session, *m_kursAbfrage, PageControlMain);
     TabSheetDepot = page("TabSheetDepot", QStringLiteral("Depot"), m_depot);
     m_orderbuch = new OrderbuchPage(m_session, PageControlMain);
     TabSheetOB = page("TabSheetOB", QStringLiteral("Orderbuch"), m_orderbuch);
-    m_watchlist = new WatchlistPage(m_session, PageControlMain);
+    m_watchlist = new WatchlistPage(m_session, *m_kursAbfrage, PageControlMain);
     TabSheetWL = page("TabSheetWL", QStringLiteral("Watchlist"), m_watchlist);
     m_gv = new GVPage(m_session, PageControlMain);
     TabSheetGV = page("TabSheetGV", QStringLiteral("Gewinn/Verlust"), m_gv);
@@ -583,9 +585,9 @@ void TForm_main::Menu_UpdatesClick() {
         m_versionspruefung->deleteLater();
         m_versionspruefung = nullptr;
         if (meldung.istFehler())
-            Prompts::error(this, kCaption, meldung.text);
+            Prompts::error(this, kCaption, versionsmeldungText(meldung));
         else
-            Prompts::info(this, kCaption, meldung.text);
+            Prompts::info(this, kCaption, versionsmeldungText(meldung));
     });
     m_versionspruefung->starten();
 }

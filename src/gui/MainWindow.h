@@ -16,6 +16,7 @@ class AnalysePage;
 class DepotPage;
 class EinstellungenPage;
 class GVPage;
+class KursAbfrage;
 class OrderbuchPage;
 class SparplanPage;
 class VKPage;
@@ -41,6 +42,8 @@ public:
     SparplanPage* sparplaene() const { return m_sparplaene; }
     GVPage* gv() const { return m_gv; }
     AnalysePage* analyse() const { return m_analyse; }
+    // The price update of the depot and watchlist pages, one run at a time.
+    KursAbfrage* kursAbfrage() const { return m_kursAbfrage; }
 
     // After the book changed beside the pages (undo, redo): values the depot
     // again and enters the current page, so every page shows the result.
@@ -111,6 +114,7 @@ private:
     OrderbuchPage* m_orderbuch = nullptr;
     WatchlistPage* m_watchlist = nullptr;
     Versionspruefung* m_versionspruefung = nullptr;
+    KursAbfrage* m_kursAbfrage = nullptr;
     SparplanPage* m_sparplaene = nullptr;
     GVPage* m_gv = nullptr;
     AnalysePage* m_analyse = nullptr;

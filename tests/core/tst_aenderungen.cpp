@@ -242,11 +242,11 @@ void ausfuehren(Buch& b, const QString& art) {
     } else if (art == QLatin1String("zielkurs")) {
         zielkursSetzenAlsAenderung(db, b.basfWp, 60);
     } else if (art == QLatin1String("kurse-depot")) {
-        depotKurseSpeichernAlsAenderung(db,
-                                        {{b.basf, {47.5, 1.25, QStringLiteral("2024-03-05 10:00:00.000")}}});
+        kurseSpeichernAlsAenderung(db, KursBestand::Depot,
+                                   {{b.basf, {47.5, 1.25, QStringLiteral("2024-03-05 10:00:00.000")}}});
     } else if (art == QLatin1String("kurse-watchlist")) {
-        watchlistKurseSpeichernAlsAenderung(
-            db, {{b.basfWp, {47.5, 1.25, QStringLiteral("2024-03-05 10:00:00.000")}}});
+        kurseSpeichernAlsAenderung(db, KursBestand::Watchlist,
+                                   {{b.basfWp, {47.5, 1.25, QStringLiteral("2024-03-05 10:00:00.000")}}});
     } else if (art == QLatin1String("csv-import")) {
         const ImportErgebnis e =
             csvImportierenAlsAenderung(db, CsvArt::Konten,

@@ -391,7 +391,7 @@ void TestCli::kurseUnreachableServerKeepsPrices() {
     QVector<KursZiel> ziele;
     {
         Database db(path);
-        ziele = depotKursZiele(db) + watchlistKursZiele(db);
+        ziele = kursZiele(db, KursBestand::Depot) + kursZiele(db, KursBestand::Watchlist);
     }
     QVERIFY(ziele.size() > 1);
     const QStringList vorher = gespeicherteKurse(path);
@@ -419,8 +419,8 @@ void TestCli::kurseFromServer() {
         db.exec("UPDATE depot SET kursabfrage = 0 WHERE id = (SELECT min(id) FROM depot);");
         db.exec("UPDATE depot SET aktuellerkurs = 1, marktwert = 0;");
         db.exec("UPDATE wertpapiere SET kurs = 1;");
-        depot = depotKursZiele(db);
-        watchlist = watchlistKursZiele(db);
+        depot = kursZiele(db, KursBestand::Depot);
+        watchlist = kursZiele(db, KursBestand::Watchlist);
     }
     QVERIFY(!depot.isEmpty() && !watchlist.isEmpty());
     for (const KursZiel& z : depot + watchlist) {

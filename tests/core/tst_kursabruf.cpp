@@ -67,6 +67,10 @@ private Q_SLOTS:
     void seitengroesse();
     void leereIsinOhneAnfrage();
     void watchlistOhneAenderung();
+    void einLaufEinFertig();
+    void speicherfehlerImErgebnis();
+    void grundTexte_data();
+    void grundTexte();
     void cleanup() { Clock::set({}); }
 };
 
@@ -78,23 +82,21 @@ void TestKursabruf::tlsVerfuegbar() {
 void TestKursabruf::abrufe_data() {
     QTest::addColumn<QString>("pfad");
     QTest::addColumn<int>("status");
-    QTest::addColumn<QString>("grund");
+    QTest::addColumn<int>("http"); // the final status, where one came
     QTest::addColumn<QByteArray>("body");
-    QTest::newRow("200") << "/gut" << int(Abruf::Status::Ok) << "" << QByteArray("Kurs");
-    QTest::newRow("Umleitung") << "/alt" << int(Abruf::Status::Ok) << "" << QByteArray("Kurs");
-    QTest::newRow("404") << "/fehlt" << int(Abruf::Status::HttpFehler) << "HTTP 404" << QByteArray();
-    QTest::newRow("500") << "/kaputt" << int(Abruf::Status::HttpFehler) << "HTTP 500" << QByteArray();
-    QTest::newRow("leer") << "/leer" << int(Abruf::Status::LeereSeite) << "leere Seite" << QByteArray();
-    QTest::newRow("langsam") << "/langsam" << int(Abruf::Status::Zeitueberschreitung) << "Zeitüberschreitung"
-                             << QByteArray();
-    QTest::newRow("kein Server") << "" << int(Abruf::Status::NichtErreichbar) << "Server nicht erreichbar"
-                                 << QByteArray();
+    QTest::newRow("200") << "/gut" << int(Abruf::Status::Ok) << 200 << QByteArray("Kurs");
+    QTest::newRow("Umleitung") << "/alt" << int(Abruf::Status::Ok) << 200 << QByteArray("Kurs");
+    QTest::newRow("404") << "/fehlt" << int(Abruf::Status::HttpFehler) << 404 << QByteArray();
+    QTest::newRow("500") << "/kaputt" << int(Abruf::Status::HttpFehler) << 500 << QByteArray();
+    QTest::newRow("leer") << "/leer" << int(Abruf::Status::LeereSeite) << 200 << QByteArray();
+    QTest::newRow("langsam") << "/langsam" << int(Abruf::Status::Zeitueberschreitung) << 0 << QByteArray();
+    QTest::newRow("kein Server") << "" << int(Abruf::Status::NichtErreichbar) << 0 << QByteArray();
 }
 
 void TestKursabruf::abrufe() {
     QFETCH(QString, pfad);
     QFETCH(int, status);
-    QFETCH(QString, grund);
+    QFETCH(int, http);
     QFETCH(QByteArray, body);
     test::HttpTestServer server;
     server.setze("/gut", {200, "Kurs"});
@@ -111,7 +113,8 @@ void TestKursabruf::abrufe() {
     uhr.start();
     const Abruf a = holen(fetcher, url);
     QCOMPARE(int(a.status), status);
-    QCOMPARE(abrufGrund(a), grund);
+    if (http != 0)
+        QCOMPARE(a.httpStatus, http);
     QCOMPARE(a.body, body);
     // About 0.3 s is expected; the bound allows a loaded machine several times
     // that and stays below the slow page's 10 s, which only the time limit cuts short.
@@ -139,7 +142,7 @@ void TestKursabruf::isinVeraendertWederPfadNochHost() {
                                                        {2, "Host", "@evil.test:1/", "Aktie"},
                                                        {3, "Punkte", "..", "Aktie"}});
     QCOMPARE(lauf.fehler.size(), 3);
-    QCOMPARE(lauf.fehler[2].grund, QStringLiteral("ungültige ISIN"));
+    QCOMPARE(lauf.fehler[2].grund, KursGrund::UngueltigeIsin);
     QList<QString> pfade = server.pfade();
     std::sort(pfade.begin(), pfade.end());
     QCOMPARE(pfade, (QList<QString>{"/%40evil.test%3A1%2F/kurs", "/..%2Fx%3Fy%23z/kurs"}));
@@ -168,10 +171,12 @@ void TestKursabruf::depotAktualisierung() {
     server.setze("/DE0007236101/kurs", {200, seite("ariva.html"), 3000});
     server.setze("/DE0005557508/kurs", {200, seite("ohne_marker.html")});
 
-    const QVector<KursZiel> ziele = depotKursZiele(db);
-    QCOMPARE(ziele.size(), 5);
-    const KursLauf lauf = kurseAbrufen(lokal(server), ziele, 400);
-    depotKurseSpeichern(db, lauf.ergebnisse);
+    QCOMPARE(kursZiele(db, KursBestand::Depot).size(), 5);
+    const KursLauf lauf = kurseAktualisieren(db, lokal(server), KursBestand::Depot, 400);
+    QCOMPARE(lauf.anzahl, 5);
+    // Fetched and stored in one step, as one undoable change.
+    QCOMPARE(db.value("SELECT group_concat(beschreibung) FROM aenderung;").toString(),
+             QStringLiteral("Kurse abfragen (Depot)"));
 
     QCOMPARE(gespeichert(db, gut), QStringLiteral("1234.56|1.5|2024-02-07 10:15:30.000"));
     QCOMPARE(gespeichert(db, tradegate), QStringLiteral("1234.56|1.23|2024-02-07 17:35:00.000"));
@@ -185,11 +190,12 @@ void TestKursabruf::depotAktualisierung() {
     QCOMPARE(lauf.fehler.size(), 3);
     // In name order, each with its reason.
     QCOMPARE(lauf.fehler[0].name, QStringLiteral("Allianz"));
-    QCOMPARE(lauf.fehler[0].grund, QStringLiteral("HTTP 404"));
+    QCOMPARE(lauf.fehler[0].grund, KursGrund::HttpFehler);
+    QCOMPARE(lauf.fehler[0].httpStatus, 404);
     QCOMPARE(lauf.fehler[1].name, QStringLiteral("Siemens"));
-    QCOMPARE(lauf.fehler[1].grund, QStringLiteral("Zeitüberschreitung"));
+    QCOMPARE(lauf.fehler[1].grund, KursGrund::Zeitueberschreitung);
     QCOMPARE(lauf.fehler[2].isin, QStringLiteral("DE0005557508"));
-    QCOMPARE(lauf.fehler[2].grund, QStringLiteral("Kurs nicht auf der Seite gefunden"));
+    QCOMPARE(lauf.fehler[2].grund, KursGrund::NichtGefunden);
     const QString text = kursFehlerText(lauf.fehler);
     QVERIFY(text.contains("Allianz (DE0008404005): HTTP 404"));
     QVERIFY(text.contains("Telekom (DE0005557508): Kurs nicht auf der Seite gefunden"));
@@ -207,7 +213,7 @@ void TestKursabruf::abbrechenBehaeltAngekommenes() {
     server.setze("/DE0007236101/kurs", {200, seite("ariva.html"), 30000});
 
     Kursaktualisierung lauf(lokal(server));
-    QSignalSpy beendet(&lauf, &Kursaktualisierung::beendet);
+    QSignalSpy fertig(&lauf, &Kursaktualisierung::fertig);
     connect(&lauf, &Kursaktualisierung::fortschritt, &lauf, [&](int erledigt, int gesamt) {
         QCOMPARE(gesamt, 3);
         if (erledigt == 1)
@@ -215,13 +221,16 @@ void TestKursabruf::abbrechenBehaeltAngekommenes() {
     });
     QElapsedTimer uhr;
     uhr.start();
-    lauf.starten(depotKursZiele(db));
-    QVERIFY(beendet.wait(15000));
+    lauf.starten(db, KursBestand::Depot);
+    QVERIFY(fertig.wait(15000));
     // Ending takes milliseconds; the bound allows a loaded machine many times
     // that and stays far below the 30 s the two slow answers would take.
     QVERIFY(uhr.elapsed() < 15000);
     QVERIFY(!lauf.laeuft());
-    depotKurseSpeichern(db, lauf.ergebnisse());
+    QCOMPARE(fertig.size(), 1);
+    const KursLauf ergebnis = fertig.at(0).at(0).value<KursLauf>();
+    QCOMPARE(ergebnis.ergebnisse.size(), 1);
+    // What has arrived is stored by the job itself.
     QCOMPARE(db.value("SELECT aktuellerkurs FROM depot WHERE id = :ID;", {{":ID", schnell}}).toDouble(),
              1234.56);
     QCOMPARE(db.value("SELECT aktuellerkurs FROM depot WHERE id = :ID;", {{":ID", spaet1}}).toDouble(),
@@ -229,12 +238,12 @@ void TestKursabruf::abbrechenBehaeltAngekommenes() {
     QCOMPARE(db.value("SELECT aktuellerkurs FROM depot WHERE id = :ID;", {{":ID", spaet2}}).toDouble(),
              170.0);
     // The securities not reached are listed, in name order, so the user knows which prices are old.
-    const QList<KursFehler> fehler = lauf.fehler();
+    const QList<KursFehler> fehler = ergebnis.fehler;
     QCOMPARE(fehler.size(), 2);
-    QCOMPARE(fehler[0].name + "|" + fehler[0].isin + "|" + fehler[0].grund,
-             QStringLiteral("Allianz|DE0008404005|abgebrochen"));
-    QCOMPARE(fehler[1].name + "|" + fehler[1].isin + "|" + fehler[1].grund,
-             QStringLiteral("Siemens|DE0007236101|abgebrochen"));
+    QCOMPARE(fehler[0].name + "|" + fehler[0].isin, QStringLiteral("Allianz|DE0008404005"));
+    QCOMPARE(fehler[1].name + "|" + fehler[1].isin, QStringLiteral("Siemens|DE0007236101"));
+    for (const KursFehler& f : fehler)
+        QCOMPARE(f.grund, KursGrund::Abgebrochen);
 }
 
 void TestKursabruf::ausserhalbDesBereichs_data() {
@@ -265,9 +274,9 @@ void TestKursabruf::ausserhalbDesBereichs() {
     test::HttpTestServer server;
     server.setze(kursPfad(kursquelle(isin), isin), {200, seite});
 
-    const KursLauf depot = kurseAbrufen(lokal(server), depotKursZiele(db));
+    const KursLauf depot = kurseAbrufen(lokal(server), kursZiele(db, KursBestand::Depot));
     depotKurseSpeichern(db, depot.ergebnisse);
-    const KursLauf watchlist = kurseAbrufen(lokal(server), watchlistKursZiele(db));
+    const KursLauf watchlist = kurseAbrufen(lokal(server), kursZiele(db, KursBestand::Watchlist));
     watchlistKurseSpeichern(db, watchlist.ergebnisse);
 
     QCOMPARE(gespeichert(db, id), QStringLiteral("80|1.5|2024-02-06 17:30:00.000"));
@@ -276,30 +285,30 @@ void TestKursabruf::ausserhalbDesBereichs() {
     for (const KursLauf& lauf : {depot, watchlist}) {
         QVERIFY(lauf.ergebnisse.isEmpty());
         QCOMPARE(lauf.fehler.size(), 1);
-        QCOMPARE(lauf.fehler[0].name + "|" + lauf.fehler[0].isin + "|" + lauf.fehler[0].grund,
-                 "Riese|" + isin + "|Kurs außerhalb des zulässigen Bereichs");
+        QCOMPARE(lauf.fehler[0].name + "|" + lauf.fehler[0].isin, "Riese|" + isin);
+        QCOMPARE(lauf.fehler[0].grund, KursGrund::AusserhalbBereich);
     }
 }
 
 void TestKursabruf::seitengroesse_data() {
     QTest::addColumn<qint64>("groesse"); // 0: without end
-    QTest::addColumn<QString>("grund");  // empty: the price arrives
-    QTest::newRow("genau an der Grenze") << PageFetcher::kMaxSeiteBytes << "";
-    QTest::newRow("ein Byte darüber") << PageFetcher::kMaxSeiteBytes + 1 << "Seite zu groß";
-    QTest::newRow("ohne Ende") << qint64(0) << "Seite zu groß";
+    QTest::addColumn<bool>("zuGross");   // false: the price arrives
+    QTest::newRow("genau an der Grenze") << PageFetcher::kMaxSeiteBytes << false;
+    QTest::newRow("ein Byte darüber") << PageFetcher::kMaxSeiteBytes + 1 << true;
+    QTest::newRow("ohne Ende") << qint64(0) << true;
 }
 
 // A page beyond the cap is a listed failure, and its reading stops at the cap.
 void TestKursabruf::seitengroesse() {
     QFETCH(qint64, groesse);
-    QFETCH(QString, grund);
+    QFETCH(bool, zuGross);
     test::HttpTestServer server;
     QByteArray body = seite("ariva.html");
     if (groesse > 0)
         body += QByteArray(groesse - body.size(), ' ');
     server.setze("/DE0005190003/kurs", {200, body, 0, {}, groesse == 0});
     const KursLauf lauf = kurseAbrufen(lokal(server), {{5, "Groß", "DE0005190003", "Aktie"}}, 10000);
-    if (grund.isEmpty()) {
+    if (!zuGross) {
         QCOMPARE(lauf.ergebnisse.size(), 1);
         QCOMPARE(lauf.ergebnisse[0].werte.kurs, 1234.56);
         QVERIFY(lauf.fehler.isEmpty());
@@ -307,7 +316,7 @@ void TestKursabruf::seitengroesse() {
     }
     QVERIFY(lauf.ergebnisse.isEmpty());
     QCOMPARE(lauf.fehler.size(), 1);
-    QCOMPARE(lauf.fehler[0].grund, grund);
+    QCOMPARE(lauf.fehler[0].grund, KursGrund::SeiteZuGross);
     // Stopped near the cap, far below what the server would have sent.
     if (groesse == 0)
         QVERIFY2(server.endlosGesendet() < test::HttpTestServer::kEndlosHoechstens / 2,
@@ -320,7 +329,7 @@ void TestKursabruf::leereIsinOhneAnfrage() {
     QVERIFY(server.pfade().isEmpty());
     QVERIFY(lauf.ergebnisse.isEmpty());
     QCOMPARE(lauf.fehler.size(), 1);
-    QCOMPARE(lauf.fehler[0].grund, QStringLiteral("keine ISIN"));
+    QCOMPARE(lauf.fehler[0].grund, KursGrund::KeineIsin);
 }
 
 void TestKursabruf::watchlistOhneAenderung() {
@@ -330,7 +339,7 @@ void TestKursabruf::watchlistOhneAenderung() {
     db.exec("UPDATE wertpapiere SET watchlist = 1, kurs = 33, kurszeit = '2024-01-01 10:00:00.000';");
     test::HttpTestServer server;
     server.setze("/DE000BASF111/kurs", {200, seite("ariva.html")});
-    const QVector<KursZiel> ziele = watchlistKursZiele(db);
+    const QVector<KursZiel> ziele = kursZiele(db, KursBestand::Watchlist);
     QCOMPARE(ziele.size(), 2);
     const KursLauf lauf = kurseAbrufen(lokal(server), ziele);
     watchlistKurseSpeichern(db, lauf.ergebnisse);
@@ -340,6 +349,84 @@ void TestKursabruf::watchlistOhneAenderung() {
              QStringLiteral("33|2024-01-01 10:00:00.000"));
     QCOMPARE(lauf.fehler.size(), 1);
     QCOMPARE(lauf.fehler[0].name, QStringLiteral("Bitcoin"));
+}
+
+// The job's shape: starten returns at once, one fertig per run, a second
+// start meanwhile is ignored, and a finished job runs again.
+void TestKursabruf::einLaufEinFertig() {
+    test::HttpTestServer server;
+    server.setze("/DE0005190003/kurs", {200, seite("ariva.html"), 300});
+    Kursaktualisierung lauf(lokal(server));
+    QSignalSpy fertig(&lauf, &Kursaktualisierung::fertig);
+    const QVector<KursZiel> ziele{{1, "BMW", "DE0005190003", "Aktie"}};
+    for (int runde = 1; runde <= 2; ++runde) {
+        lauf.starten(ziele);
+        QVERIFY(lauf.laeuft());
+        lauf.starten({{2, "Zweiter", "DE0008404005", "Aktie"}});
+        QCOMPARE(fertig.size(), runde - 1);
+        QVERIFY(fertig.wait(10000));
+        QVERIFY(!QTest::qWaitFor([&] { return fertig.size() > runde; }, 200));
+        const KursLauf ergebnis = fertig.last().at(0).value<KursLauf>();
+        QCOMPARE(ergebnis.anzahl, 1);
+        QCOMPARE(ergebnis.ergebnisse.size(), 1);
+        QCOMPARE(ergebnis.ergebnisse[0].id, 1);
+        QVERIFY(ergebnis.fehler.isEmpty());
+    }
+    QCOMPARE(server.pfade(), (QList<QString>{"/DE0005190003/kurs", "/DE0005190003/kurs"}));
+
+    // An empty run ends too, from the event loop.
+    lauf.starten(QVector<KursZiel>{});
+    QCOMPARE(fertig.size(), 2);
+    QVERIFY(fertig.wait(10000));
+    QCOMPARE(fertig.last().at(0).value<KursLauf>().anzahl, 0);
+}
+
+// A book that refuses the prices: the run reports the database error and stores nothing.
+void TestKursabruf::speicherfehlerImErgebnis() {
+    test::TestDb t;
+    Database& db = *t.db;
+    const qint64 id = positionAnlegen(db, position("DE0005190003", "BMW", 80));
+    db.exec("CREATE TRIGGER sperre BEFORE UPDATE OF aktuellerkurs ON depot BEGIN "
+            "SELECT RAISE(ABORT, 'gesperrt'); END;");
+    test::HttpTestServer server;
+    server.setze("/DE0005190003/kurs", {200, seite("ariva.html")});
+
+    Kursaktualisierung lauf(lokal(server));
+    QSignalSpy fertig(&lauf, &Kursaktualisierung::fertig);
+    lauf.starten(db, KursBestand::Depot);
+    QVERIFY(fertig.wait(10000));
+    const KursLauf ergebnis = fertig.at(0).at(0).value<KursLauf>();
+    QVERIFY(ergebnis.speicherFehler);
+    QVERIFY2(ergebnis.speicherFehler->message().contains("gesperrt"),
+             qPrintable(ergebnis.speicherFehler->message()));
+    QVERIFY_THROWS_EXCEPTION(DbError, kurseAktualisieren(db, lokal(server), KursBestand::Depot));
+    QCOMPARE(db.value("SELECT aktuellerkurs FROM depot WHERE id = :ID;", {{":ID", id}}).toDouble(), 80.0);
+}
+
+void TestKursabruf::grundTexte_data() {
+    QTest::addColumn<int>("grund");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("keine ISIN") << int(KursGrund::KeineIsin) << "keine ISIN";
+    QTest::newRow("ungültig") << int(KursGrund::UngueltigeIsin) << "ungültige ISIN";
+    QTest::newRow("nicht erreichbar") << int(KursGrund::NichtErreichbar) << "Server nicht erreichbar";
+    QTest::newRow("Zeit") << int(KursGrund::Zeitueberschreitung) << "Zeitüberschreitung";
+    QTest::newRow("HTTP") << int(KursGrund::HttpFehler) << "HTTP 503";
+    QTest::newRow("leer") << int(KursGrund::LeereSeite) << "leere Seite";
+    QTest::newRow("groß") << int(KursGrund::SeiteZuGross) << "Seite zu groß";
+    QTest::newRow("abgebrochen") << int(KursGrund::Abgebrochen) << "abgebrochen";
+    QTest::newRow("nicht gefunden") << int(KursGrund::NichtGefunden) << "Kurs nicht auf der Seite gefunden";
+    QTest::newRow("Bereich") << int(KursGrund::AusserhalbBereich) << "Kurs außerhalb des zulässigen Bereichs";
+}
+
+// Each reason as the user reads it, and the one message that lists them.
+void TestKursabruf::grundTexte() {
+    QFETCH(int, grund);
+    QFETCH(QString, text);
+    const KursFehler f{"Allianz", "DE0008404005", KursGrund(grund), 503};
+    QCOMPARE(kursGrundText(f.grund, f.httpStatus), text);
+    QCOMPARE(kursFehlerText({f, {"BMW", "DE0005190003", KursGrund::HttpFehler, 404}}),
+             "Folgende Kurse konnten nicht aktualisiert werden:\r\n\r\nAllianz (DE0008404005): " + text +
+                 "\r\nBMW (DE0005190003): HTTP 404\r\n\r\nDie bisher gespeicherten Werte bleiben erhalten.");
 }
 
 QTEST_GUILESS_MAIN(TestKursabruf)

@@ -75,7 +75,7 @@ void TestVersionspruefung::gegenServer() {
     QVERIFY(fertig.wait(10000));
     const auto meldung = fertig.at(0).at(0).value<Versionsmeldung>();
     QTEST(int(meldung.art), "art");
-    QTEST(meldung.text, "text");
+    QTEST(versionsmeldungText(meldung), "text");
     QCOMPARE(meldung.istFehler(), meldung.art == Versionsmeldung::Art::NichtErreichbar);
     QVERIFY(!pruefung.laeuft());
     if (mitServer)

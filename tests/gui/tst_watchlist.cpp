@@ -1,6 +1,7 @@
 #include "db/Database.h"
 #include "GuiHelpers.h"
 #include "HttpTestServer.h"
+#include "KursAbfrage.h"
 #include "MainWindow.h"
 #include "models/WatchlistModel.h"
 #include "pages/DepotPage.h"
@@ -17,6 +18,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QUrlQuery>
 
 using namespace ww;
@@ -47,6 +49,11 @@ QIcon icon(const Grid* grid, const QString& name) {
     return grid->gridModel()->index(rowOf(grid, name), WL_Zielkurs).data(Qt::DecorationRole).value<QIcon>();
 }
 
+// Waits until the price update has ended: stored, page refilled, failures reported.
+bool kurseFertig(const TForm_main& w) {
+    return QTest::qWaitFor([&] { return !w.kursAbfrage()->laeuft(); }, 15000);
+}
+
 void serverEintragen(const test::DataFolder& data, const QString& url) {
     QFile ini(data.dir.filePath("ww.ini"));
     QVERIFY(ini.open(QIODevice::Append));
@@ -71,6 +78,7 @@ private Q_SLOTS:
     void kurseAbfragenBehaeltBekanntes();
     void depotKurseAbfragen();
     void abbrechenBehaeltAngekommenes();
+    void kurseOhneVerschachtelteSchleife();
     void versionUndInfo();
 
 private:
@@ -204,6 +212,7 @@ void TestWatchlist::kurseAbfragenBehaeltBekanntes() {
     w.TabSheetWLEnter();
     auto* button = w.findChild<QPushButton*>("BitBtnWLKurseAbfragen");
     button->click();
+    QVERIFY(kurseFertig(w));
     const Grid* grid = w.watchlist()->grid();
     QCOMPARE(grid->gridModel()->text(rowOf(grid, "Gut"), WL_Kurs), QStringLiteral("1.234,5600 €"));
     QVERIFY(!icon(grid, "Gut").isNull()); // 1.234,56 is below the target 2.000
@@ -220,10 +229,12 @@ void TestWatchlist::kurseAbfragenBehaeltBekanntes() {
     server.setze("/DE0000000001/kurs", {200, QByteArray(kAriva).replace("1.234,56", "1.111,11")});
     w.watchlist()->grid()->selectGridRow(rowOf(grid, "Weg"));
     w.watchlist()->MenuItemWLKursAbfragenClick();
+    QVERIFY(kurseFertig(w));
     QCOMPARE(Prompts::shown().size(), 1);
     QCOMPARE(grid->gridModel()->text(rowOf(grid, "Gut"), WL_Kurs), QStringLiteral("1.234,5600 €"));
     w.watchlist()->grid()->selectGridRow(rowOf(grid, "Gut"));
     w.watchlist()->MenuItemWLKursAbfragenClick();
+    QVERIFY(kurseFertig(w));
     QCOMPARE(grid->gridModel()->text(rowOf(grid, "Gut"), WL_Kurs), QStringLiteral("1.111,1100 €"));
     QCOMPARE(Prompts::shown().size(), 1);
 }
@@ -256,6 +267,7 @@ void TestWatchlist::depotKurseAbfragen() {
     TForm_main w;
     w.TabSheetDepotEnter();
     w.findChild<QPushButton*>("BitBtnKurseAbfragen")->click();
+    QVERIFY(kurseFertig(w));
     Database& db = w.session().db();
     // Stored and re-valued: 2 × 1.234,56.
     QCOMPARE(test::rowText(db, "SELECT aktuellerkurs, marktwert FROM depot WHERE wertpapier = 'Gut';"),
@@ -276,6 +288,7 @@ void TestWatchlist::depotKurseAbfragen() {
     auto* einzeln = w.findChild<QAction*>("MenuItemDepotKursEinzeln");
     QVERIFY(einzeln->isEnabled());
     einzeln->trigger();
+    QVERIFY(kurseFertig(w));
     QCOMPARE(db.value("SELECT aktuellerkurs FROM depot WHERE wertpapier = 'Nicht abfragen';").toDouble(),
              1234.56);
     QVERIFY(Prompts::shown().isEmpty());
@@ -311,6 +324,7 @@ void TestWatchlist::abbrechenBehaeltAngekommenes() {
         abbrechen->click();
     });
     w.findChild<QPushButton*>("BitBtnWLKurseAbfragen")->click();
+    QVERIFY(kurseFertig(w));
     QVERIFY(fortschritt.seen());
     // Cancelling takes well under a second; the bound allows a loaded machine
     // many times that and stays far below the 30 s of the two slow answers.
@@ -326,6 +340,56 @@ void TestWatchlist::abbrechenBehaeltAngekommenes() {
     QVERIFY2(text.contains("Langsam (DE0000000002): abgebrochen"), qPrintable(text));
     QVERIFY2(text.contains("Träge (DE0000000003): abgebrochen"), qPrintable(text));
     QVERIFY(!text.contains("Schnell"));
+}
+
+// The click starts the run and returns: work queued before it runs after the
+// handler, not inside it, and the run's end still stores the prices.
+void TestWatchlist::kurseOhneVerschachtelteSchleife() {
+    test::DataFolder data;
+    test::HttpTestServer server;
+    server.setze("/DE0000000001/kurs", {200, kAriva, 300});
+    serverEintragen(data, server.url());
+    {
+        Database db(data.dbPath());
+        test::positionAnlegen(db, {.isin = "DE0000000001",
+                                   .wertpapier = "Gut",
+                                   .stueck = 2,
+                                   .kaufpreis = 100,
+                                   .aktuellerkurs = 50});
+        wertpapier(db, "Beobachtet", "Aktie", "DE0000000009", 0, 10);
+    }
+    TForm_main w;
+    w.TabSheetDepotEnter();
+    w.TabSheetWLEnter();
+    auto* button = w.findChild<QPushButton*>("BitBtnKurseAbfragen");
+    auto* label = w.findChild<QLabel*>("LabelKurseAktualisieren");
+    bool gelaufen = false;
+    QTimer::singleShot(0, &w, [&] { gelaufen = true; });
+    button->click();
+    QVERIFY(!gelaufen);
+    QVERIFY(w.kursAbfrage()->laeuft());
+    QPointer<QProgressDialog> fortschritt = w.findChild<QProgressDialog*>("ProgressKurse");
+    QVERIFY(fortschritt);
+    QVERIFY(fortschritt->isVisible());
+    QCOMPARE(fortschritt->windowModality(), Qt::WindowModal);
+    QCOMPARE(fortschritt->labelText(), QStringLiteral("Kurse werden aktualisiert..."));
+    QVERIFY(!label->isHidden());
+
+    // Meanwhile a second run and a change to the watchlist are refused.
+    QTRY_VERIFY(gelaufen);
+    button->click();
+    w.watchlist()->grid()->selectGridRow(0);
+    w.watchlist()->MenuItemWLloeschenClick();
+    QVERIFY(Prompts::shown().isEmpty());
+
+    QVERIFY(kurseFertig(w));
+    QCOMPARE(w.session().db().value("SELECT aktuellerkurs FROM depot WHERE wertpapier = 'Gut';").toDouble(),
+             1234.56);
+    QCOMPARE(server.pfade(), QList<QString>{"/DE0000000001/kurs"});
+    QVERIFY(label->isHidden());
+    QVERIFY(!fortschritt || !fortschritt->isVisible());
+    QVERIFY(Prompts::shown().isEmpty());
+    QCOMPARE(w.watchlist()->grid()->gridModel()->rowCount(), 1);
 }
 
 void TestWatchlist::versionUndInfo() {

@@ -22,49 +22,62 @@ bool versionsZahl(QString text, double* zahl) {
 
 } // namespace
 
+QString versionsmeldungText(const Versionsmeldung& meldung) {
+    switch (meldung.art) {
+    case Versionsmeldung::Art::Aktuell:
+        return QStringLiteral("Sie haben die aktuellste Version!");
+    case Versionsmeldung::Art::Neuer:
+        return QStringLiteral("Eine neuere Version: ") + fremdtextZeile(meldung.veroeffentlicht) +
+               QStringLiteral(" ist verfügbar!");
+    case Versionsmeldung::Art::KeineVersion:
+        return QStringLiteral("Die Versionsangabe des Servers (\"") +
+               fremdtextZeile(meldung.veroeffentlicht) +
+               QStringLiteral("\") ist keine Versionsnummer. Bitte versuchen Sie es später noch einmal.");
+    case Versionsmeldung::Art::NichtErreichbar:
+        return QStringLiteral("Internet oder Server nicht verfügbar!");
+    }
+    return {};
+}
+
 Versionsmeldung versionVergleichen(const QString& veroeffentlicht, const QString& eigene) {
     const QString r = veroeffentlicht.trimmed();
     double neu = 0;
     double alt = 0;
     if (!versionsZahl(r, &neu) || !versionsZahl(eigene, &alt))
-        return {
-            Versionsmeldung::Art::KeineVersion,
-            QStringLiteral("Die Versionsangabe des Servers (\"") + fremdtextZeile(r) +
-                QStringLiteral("\") ist keine Versionsnummer. Bitte versuchen Sie es später noch einmal.")};
+        return {Versionsmeldung::Art::KeineVersion, r};
     if (alt >= neu)
-        return {Versionsmeldung::Art::Aktuell, QStringLiteral("Sie haben die aktuellste Version!")};
-    return {Versionsmeldung::Art::Neuer,
-            QStringLiteral("Eine neuere Version: ") + fremdtextZeile(r) + QStringLiteral(" ist verfügbar!")};
+        return {Versionsmeldung::Art::Aktuell, {}};
+    return {Versionsmeldung::Art::Neuer, r};
 }
+
+namespace {
 
 Versionsmeldung versionAuswerten(const Abruf& abruf, const QString& eigene) {
     if (abruf.status != Abruf::Status::Ok)
-        return {Versionsmeldung::Art::NichtErreichbar,
-                QStringLiteral("Internet oder Server nicht verfügbar!")};
+        return {Versionsmeldung::Art::NichtErreichbar, {}};
     return versionVergleichen(QString::fromUtf8(abruf.body), eigene);
 }
 
+// The address of the published version on the maker's server.
 QString versionUrl(const InternetEinstellungen& server) {
     return server.updateUrl + QStringLiteral("/downloads/version.txt");
 }
 
+} // namespace
+
 Versionspruefung::Versionspruefung(const InternetEinstellungen& server, QObject* parent)
-    : QObject(parent), m_server(server), m_fetcher(new PageFetcher(this)) {
-    connect(m_fetcher, &PageFetcher::fertig, this, [this](int, const Abruf& abruf) {
-        m_laeuft = false;
+    : NetzAuftrag(parent), m_server(server) {
+    connect(&fetcher(), &PageFetcher::fertig, this, [this](int, const Abruf& abruf) {
+        Q_EMIT fortschritt(1, 1);
+        beenden();
         Q_EMIT fertig(versionAuswerten(abruf, programmVersion()));
     });
 }
 
-void Versionspruefung::setZeitlimit(int ms) {
-    m_fetcher->setZeitlimit(ms);
-}
-
 void Versionspruefung::starten() {
-    if (m_laeuft)
+    if (!beginnen())
         return;
-    m_laeuft = true;
-    m_fetcher->abrufen(QUrl::fromEncoded(versionUrl(m_server).toUtf8()));
+    fetcher().abrufen(QUrl::fromEncoded(versionUrl(m_server).toUtf8()));
 }
 
 } // namespace ww

@@ -6,6 +6,7 @@
 #include "prices/PageFetcher.h"
 #include "undo/Aenderung.h"
 
+#include <functional>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -29,34 +30,39 @@ const QString kWatchlistZiele =
     QStringLiteral("SELECT id, name, isin, typ FROM wertpapiere WHERE watchlist = 1 ORDER BY UPPER(name);");
 const QString kWatchlistZiel = QStringLiteral("SELECT id, name, isin, typ FROM wertpapiere WHERE id = :ID;");
 
-QString wandlungGrund(KursWandlung wandlung) {
-    switch (wandlung) {
-    case KursWandlung::Ok:
-        break;
-    case KursWandlung::NichtGefunden:
+} // namespace
+
+QVector<KursZiel> kursZiele(Database& db, KursBestand bestand, qint64 id) {
+    const bool depot = bestand == KursBestand::Depot;
+    if (id == 0)
+        return ziele(db, depot ? kDepotZiele : kWatchlistZiele);
+    return ziele(db, depot ? kDepotZiel : kWatchlistZiel, {{QStringLiteral(":ID"), id}});
+}
+
+QString kursGrundText(KursGrund grund, int httpStatus) {
+    switch (grund) {
+    case KursGrund::KeineIsin:
+        return QStringLiteral("keine ISIN");
+    case KursGrund::UngueltigeIsin:
+        return QStringLiteral("ungültige ISIN");
+    case KursGrund::NichtErreichbar:
+        return QStringLiteral("Server nicht erreichbar");
+    case KursGrund::Zeitueberschreitung:
+        return QStringLiteral("Zeitüberschreitung");
+    case KursGrund::HttpFehler:
+        return QStringLiteral("HTTP %1").arg(httpStatus);
+    case KursGrund::LeereSeite:
+        return QStringLiteral("leere Seite");
+    case KursGrund::SeiteZuGross:
+        return QStringLiteral("Seite zu groß");
+    case KursGrund::Abgebrochen:
+        return QStringLiteral("abgebrochen");
+    case KursGrund::NichtGefunden:
         return QStringLiteral("Kurs nicht auf der Seite gefunden");
-    case KursWandlung::AusserhalbBereich:
+    case KursGrund::AusserhalbBereich:
         return QStringLiteral("Kurs außerhalb des zulässigen Bereichs");
     }
     return {};
-}
-
-} // namespace
-
-QVector<KursZiel> depotKursZiele(Database& db) {
-    return ziele(db, kDepotZiele);
-}
-
-QVector<KursZiel> depotKursZiel(Database& db, qint64 id) {
-    return ziele(db, kDepotZiel, {{QStringLiteral(":ID"), id}});
-}
-
-QVector<KursZiel> watchlistKursZiele(Database& db) {
-    return ziele(db, kWatchlistZiele);
-}
-
-QVector<KursZiel> watchlistKursZiel(Database& db, qint64 id) {
-    return ziele(db, kWatchlistZiel, {{QStringLiteral(":ID"), id}});
 }
 
 namespace {
@@ -107,49 +113,81 @@ void watchlistKurseSpeichern(Database& db, const QVector<KursErgebnis>& ergebnis
     tx.commit();
 }
 
+namespace {
+
+KursGrund grundAusAbruf(Abruf::Status status) {
+    switch (status) {
+    case Abruf::Status::Ok:
+    case Abruf::Status::NichtErreichbar:
+        break;
+    case Abruf::Status::Zeitueberschreitung:
+        return KursGrund::Zeitueberschreitung;
+    case Abruf::Status::HttpFehler:
+        return KursGrund::HttpFehler;
+    case Abruf::Status::LeereSeite:
+        return KursGrund::LeereSeite;
+    case Abruf::Status::ZuGross:
+        return KursGrund::SeiteZuGross;
+    case Abruf::Status::Abgebrochen:
+        return KursGrund::Abgebrochen;
+    }
+    return KursGrund::NichtErreichbar;
+}
+
+} // namespace
+
+void kurseSpeichernAlsAenderung(Database& db, KursBestand bestand, const QVector<KursErgebnis>& ergebnisse) {
+    if (bestand == KursBestand::Depot)
+        alsAenderung(db, QStringLiteral("Kurse abfragen (Depot)"),
+                     [&] { depotKurseSpeichern(db, ergebnisse); });
+    else
+        alsAenderung(db, QStringLiteral("Kurse abfragen (Watchlist)"),
+                     [&] { watchlistKurseSpeichern(db, ergebnisse); });
+}
+
 Kursaktualisierung::Kursaktualisierung(const InternetEinstellungen& server, QObject* parent)
-    : QObject(parent), m_server(server), m_fetcher(new PageFetcher(this)) {
-    connect(m_fetcher, &PageFetcher::fertig, this, &Kursaktualisierung::angekommen);
+    : NetzAuftrag(parent), m_server(server) {
+    connect(&fetcher(), &PageFetcher::fertig, this, &Kursaktualisierung::angekommen);
 }
 
-Kursaktualisierung::~Kursaktualisierung() {
-    blockSignals(true);
-}
-
-void Kursaktualisierung::setZeitlimit(int ms) {
-    m_fetcher->setZeitlimit(ms);
+void Kursaktualisierung::starten(Database& db, KursBestand bestand, qint64 id) {
+    if (laeuft())
+        return;
+    const QVector<KursZiel> ziele = kursZiele(db, bestand, id);
+    starten(ziele);
+    m_db = &db;
+    m_bestand = bestand;
 }
 
 void Kursaktualisierung::starten(const QVector<KursZiel>& ziele) {
+    if (!beginnen())
+        return;
     m_ziele = ziele;
     m_zielZuNummer.clear();
     m_ergebnisse.clear();
     m_fehler.clear();
     m_erledigt = 0;
-    m_laeuft = true;
+    m_db = nullptr;
     for (int i = 0; i < m_ziele.size(); ++i) {
         const KursZiel& z = m_ziele[i];
         if (z.isin.trimmed().isEmpty() || z.isin == QLatin1String(".") || z.isin == QLatin1String("..")) {
             // Nothing to ask for: a dot segment would even be taken out of the path.
-            m_fehler.insert(i, z.isin.trimmed().isEmpty() ? QStringLiteral("keine ISIN")
-                                                          : QStringLiteral("ungültige ISIN"));
+            fehlschlag(i, z.isin.trimmed().isEmpty() ? KursGrund::KeineIsin : KursGrund::UngueltigeIsin);
             ++m_erledigt;
             continue;
         }
         const QUrl url = QUrl::fromEncoded(kursUrl(m_server, kursquelle(z.isin), z.isin).toUtf8());
-        m_zielZuNummer.insert(m_fetcher->abrufen(url), i);
+        m_zielZuNummer.insert(fetcher().abrufen(url), i);
     }
     // Reported from the event loop, so that the caller is waiting when it comes.
     QTimer::singleShot(0, this, [this] {
-        if (m_laeuft && m_zielZuNummer.isEmpty())
+        if (laeuft() && m_zielZuNummer.isEmpty())
             erledigt();
     });
 }
 
-void Kursaktualisierung::abbrechen() {
-    if (!m_laeuft)
-        return;
-    m_fetcher->abbrechen();
+void Kursaktualisierung::fehlschlag(int index, KursGrund grund, int httpStatus) {
+    m_fehler.insert(index, {m_ziele[index].name, m_ziele[index].isin, grund, httpStatus});
 }
 
 void Kursaktualisierung::angekommen(int nummer, const Abruf& abruf) {
@@ -167,10 +205,12 @@ void Kursaktualisierung::angekommen(int nummer, const Abruf& abruf) {
         if (wandlung == KursWandlung::Ok)
             m_ergebnisse.append({z.id, werte});
         else
-            m_fehler.insert(index, wandlungGrund(wandlung));
+            fehlschlag(index, wandlung == KursWandlung::AusserhalbBereich ? KursGrund::AusserhalbBereich
+                                                                          : KursGrund::NichtGefunden);
     } else {
         // A cancelled request is listed too: the user learns which prices are old.
-        m_fehler.insert(index, abrufGrund(abruf));
+        fehlschlag(index, grundAusAbruf(abruf.status),
+                   abruf.status == Abruf::Status::HttpFehler ? abruf.httpStatus : 0);
     }
     ++m_erledigt;
     Q_EMIT fortschritt(m_erledigt, int(m_ziele.size()));
@@ -179,46 +219,61 @@ void Kursaktualisierung::angekommen(int nummer, const Abruf& abruf) {
 }
 
 void Kursaktualisierung::erledigt() {
-    if (!m_laeuft)
+    if (!laeuft())
         return;
-    m_laeuft = false;
-    Q_EMIT beendet();
+    KursLauf lauf{int(m_ziele.size()), m_ergebnisse, m_fehler.values(), std::nullopt};
+    if (m_db) {
+        // Stored here, so that no window and no command stores prices itself;
+        // a database error travels in the result, not across the event loop.
+        try {
+            kurseSpeichernAlsAenderung(*m_db, m_bestand, lauf.ergebnisse);
+        } catch (const DbError& e) {
+            lauf.speicherFehler = e;
+        }
+        m_db = nullptr;
+    }
+    beenden();
+    Q_EMIT fertig(lauf);
 }
 
-QList<KursFehler> Kursaktualisierung::fehler() const {
-    QList<KursFehler> result;
-    for (int i = 0; i < m_ziele.size(); ++i)
-        if (m_fehler.contains(i))
-            result.append({m_ziele[i].name, m_ziele[i].isin, m_fehler.value(i)});
-    return result;
+namespace {
+
+KursLauf warten(Kursaktualisierung& lauf, int zeitlimitMs, const std::function<void()>& start) {
+    lauf.setZeitlimit(zeitlimitMs);
+    KursLauf ergebnis;
+    QEventLoop loop;
+    QObject::connect(&lauf, &Kursaktualisierung::fertig, &loop, [&](const KursLauf& l) {
+        ergebnis = l;
+        loop.quit();
+    });
+    start();
+    loop.exec();
+    return ergebnis;
 }
+
+} // namespace
 
 KursLauf kurseAbrufen(const InternetEinstellungen& server, const QVector<KursZiel>& ziele, int zeitlimitMs) {
     Kursaktualisierung lauf(server);
-    lauf.setZeitlimit(zeitlimitMs);
-    QEventLoop loop;
-    QObject::connect(&lauf, &Kursaktualisierung::beendet, &loop, &QEventLoop::quit);
-    lauf.starten(ziele);
-    loop.exec();
-    return {lauf.ergebnisse(), lauf.fehler()};
+    return warten(lauf, zeitlimitMs, [&] { lauf.starten(ziele); });
+}
+
+KursLauf kurseAktualisieren(Database& db, const InternetEinstellungen& server, KursBestand bestand,
+                            int zeitlimitMs) {
+    Kursaktualisierung lauf(server);
+    KursLauf ergebnis = warten(lauf, zeitlimitMs, [&] { lauf.starten(db, bestand); });
+    if (ergebnis.speicherFehler)
+        throw *ergebnis.speicherFehler;
+    return ergebnis;
 }
 
 QString kursFehlerText(const QList<KursFehler>& fehler) {
     QString text = QStringLiteral("Folgende Kurse konnten nicht aktualisiert werden:\r\n");
     for (const KursFehler& f : fehler)
-        text +=
-            QStringLiteral("\r\n") + f.name + QStringLiteral(" (") + f.isin + QStringLiteral("): ") + f.grund;
+        text += QStringLiteral("\r\n") + f.name + QStringLiteral(" (") + f.isin + QStringLiteral("): ") +
+                kursGrundText(f.grund, f.httpStatus);
     text += QStringLiteral("\r\n\r\nDie bisher gespeicherten Werte bleiben erhalten.");
     return text;
-}
-
-void depotKurseSpeichernAlsAenderung(Database& db, const QVector<KursErgebnis>& ergebnisse) {
-    alsAenderung(db, QStringLiteral("Kurse abfragen (Depot)"), [&] { depotKurseSpeichern(db, ergebnisse); });
-}
-
-void watchlistKurseSpeichernAlsAenderung(Database& db, const QVector<KursErgebnis>& ergebnisse) {
-    alsAenderung(db, QStringLiteral("Kurse abfragen (Watchlist)"),
-                 [&] { watchlistKurseSpeichern(db, ergebnisse); });
 }
 
 } // namespace ww

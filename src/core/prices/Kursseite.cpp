@@ -19,6 +19,12 @@ int finde(const QString& m, const QString& t) {
     return int(t.indexOf(m)) + 1;
 }
 
+// The position right behind the first marker m in t; without m, the marker's
+// length from the start (the rules then cut text that is no price).
+int hinter(const QString& m, const QString& t) {
+    return finde(m, t) + int(m.size());
+}
+
 // Up to n characters of t from position p (below 1 counts as 1); n < 0: to the end.
 QString ab(const QString& t, int p, int n = -1) {
     if (p > t.size())
@@ -107,19 +113,19 @@ QString kursUrl(const InternetEinstellungen& server, Kursquelle quelle, const QS
 
 KursTexte tradegateSchneiden(const QString& seite) {
     KursTexte t;
-    QString s = ab(seite, finde(QStringLiteral("id=\"bid\">"), seite) + 9, 15);
+    QString s = ab(seite, hinter(QStringLiteral("id=\"bid\">"), seite), 15);
     s = trimmen(schneideAb(QLatin1Char('<'), s, 15));
     t.kurs = s.remove(QLatin1Char(' '));
 
-    s = ab(seite, finde(QStringLiteral("id=\"delta\" class=\""), seite) + 18, 30);
+    s = ab(seite, hinter(QStringLiteral("id=\"delta\" class=\""), seite), 30);
     s = umgedreht(schneideAb(QLatin1Char('<'), s, 10));
     s = trimmen(umgedreht(schneideAb(QLatin1Char('>'), s, 25)));
     s.chop(1);
     t.aenderung = s;
 
-    s = ab(seite, finde(QStringLiteral("id=\"rt_zeit\">"), seite) + 13, 10);
+    s = ab(seite, hinter(QStringLiteral("id=\"rt_zeit\">"), seite), 10);
     s = aufMinuten(trimmen(schneideAb(QLatin1Char('<'), s, 10)));
-    QString d = ab(seite, finde(QStringLiteral("id=\"rt_datum\">"), seite) + 14, 12);
+    QString d = ab(seite, hinter(QStringLiteral("id=\"rt_datum\">"), seite), 12);
     d = trimmen(schneideAb(QLatin1Char('<'), d, 10));
     t.zeit = d + QLatin1Char(' ') + s;
     return t;
@@ -133,12 +139,12 @@ KursTexte arivaSchneiden(const QString& seite, const QString& isin, const QStrin
     const QString platz = handelsplatz(isin, typ);
     // A type without venue uses the position of "Letzte Kurse" once more.
     rest = ab(rest, platz.isEmpty() ? letzte : finde(platz, rest));
-    rest = ab(rest, finde(QStringLiteral("format=auto_blink2\">"), rest) + 20);
+    rest = ab(rest, hinter(QStringLiteral("format=auto_blink2\">"), rest));
 
     QString s = trimmen(schneideAb(QLatin1Char('<'), ab(rest, 1, 100), 100));
     t.kurs = s.remove(QLatin1Char('.'));
 
-    rest = ab(rest, finde(QStringLiteral("changerel_format=percent\">"), rest) + 26, 1000);
+    rest = ab(rest, hinter(QStringLiteral("changerel_format=percent\">"), rest), 1000);
     t.aenderung = trimmen(schneideAb(QLatin1Char('%'), ab(rest, 1, 10), 10));
     t.zeit = jetzt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
     return t;

@@ -7,26 +7,6 @@
 
 namespace ww {
 
-QString abrufGrund(const Abruf& abruf) {
-    switch (abruf.status) {
-    case Abruf::Status::Ok:
-        return {};
-    case Abruf::Status::NichtErreichbar:
-        return QStringLiteral("Server nicht erreichbar");
-    case Abruf::Status::Zeitueberschreitung:
-        return QStringLiteral("Zeitüberschreitung");
-    case Abruf::Status::HttpFehler:
-        return QStringLiteral("HTTP %1").arg(abruf.httpStatus);
-    case Abruf::Status::LeereSeite:
-        return QStringLiteral("leere Seite");
-    case Abruf::Status::ZuGross:
-        return QStringLiteral("Seite zu groß");
-    case Abruf::Status::Abgebrochen:
-        return QStringLiteral("abgebrochen");
-    }
-    return {};
-}
-
 PageFetcher::PageFetcher(QObject* parent) : QObject(parent), m_nam(new QNetworkAccessManager(this)) {
     m_nam->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
 }

@@ -29,12 +29,11 @@ struct Abruf {
     QByteArray body;
 };
 
-// A German reason for a failed fetch, as the user reads it in a list.
-QString abrufGrund(const Abruf& abruf);
-
 // Fetches pages with GET: redirects followed, a time limit per request, a cap
 // on the body, no retries, and at most a few requests open per host at once
-// (the others wait their turn). Runs in the thread's event loop; no widgets.
+// (the others wait their turn). The engine under every network job
+// (NetzAuftrag); its users turn an Abruf's status into their own reason.
+// Runs in the thread's event loop; no widgets.
 class PageFetcher final : public QObject {
     Q_OBJECT
 public:

@@ -43,7 +43,8 @@ const int kMaxHeight = 520;
 
 } // namespace
 
-DepotPage::DepotPage(Session& session, QWidget* parent) : QWidget(parent), m_session(session) {
+DepotPage::DepotPage(Session& session, KursAbfrage& kurse, QWidget* parent)
+    : QWidget(parent), m_session(session), m_kurse(kurse) {
     auto* layout = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
     buildButtons(left);
@@ -289,31 +290,17 @@ void DepotPage::BitBtnDepotVerkaufClick() {
 }
 
 void DepotPage::BitBtnDepotKurseAbfragenClick() {
-    if (m_model->rowCount() == 0 || kursAbfrageLaeuft())
+    if (m_model->rowCount() == 0)
         return;
-    QVector<KursZiel> ziele;
-    if (!guarded(this, [&] { ziele = depotKursZiele(m_session.db()); }))
-        return;
-    LabelKurseAktualisieren->show();
-    const KursLauf lauf = kurseMitFortschritt(window(), m_session, ziele);
-    LabelKurseAktualisieren->hide();
-    guarded(this, [&] { depotKurseSpeichernAlsAenderung(m_session.db(), lauf.ergebnisse); });
-    reload();
-    StringGridDepot->selectGridRow(0);
-    kursFehlerMelden(this, lauf.fehler);
+    m_kurse.starten(this, KursBestand::Depot, 0, LabelKurseAktualisieren, [this] {
+        reload();
+        StringGridDepot->selectGridRow(0);
+    });
 }
 
 void DepotPage::MenuItemDepotEinzelabfrageClick() {
-    const qint64 id = StringGridDepot->selectedId();
-    if (id == 0 || kursAbfrageLaeuft())
-        return;
-    QVector<KursZiel> ziele;
-    if (!guarded(this, [&] { ziele = depotKursZiel(m_session.db(), id); }))
-        return;
-    const KursLauf lauf = kurseMitFortschritt(window(), m_session, ziele);
-    guarded(this, [&] { depotKurseSpeichernAlsAenderung(m_session.db(), lauf.ergebnisse); });
-    reload();
-    kursFehlerMelden(this, lauf.fehler);
+    if (const qint64 id = StringGridDepot->selectedId(); id != 0)
+        m_kurse.starten(this, KursBestand::Depot, id, nullptr, [this] { reload(); });
 }
 
 void DepotPage::MenuItemDepotKursverlaufClick() {

@@ -16,6 +16,7 @@ namespace ww {
 class DepotModel;
 class DepotSummary;
 class Grid;
+class KursAbfrage;
 class Session;
 
 // The "Depot" page: positions, the two summary panels, the legend and the
@@ -23,7 +24,7 @@ class Session;
 class DepotPage final : public QWidget {
     Q_OBJECT
 public:
-    DepotPage(Session& session, QWidget* parent);
+    DepotPage(Session& session, KursAbfrage& kurse, QWidget* parent);
 
     Grid* grid() const { return StringGridDepot; }
     // The page entry after the password gate: break-even flag, reload, due plans.
@@ -68,6 +69,7 @@ private:
     }
 
     Session& m_session;
+    KursAbfrage& m_kurse;
     DepotModel* m_model;
     Grid* StringGridDepot;
     DepotSummary* m_summary;

@@ -28,7 +28,8 @@ const int kMaxHeight = 690;
 
 } // namespace
 
-WatchlistPage::WatchlistPage(Session& session, QWidget* parent) : QWidget(parent), m_session(session) {
+WatchlistPage::WatchlistPage(Session& session, KursAbfrage& kurse, QWidget* parent)
+    : QWidget(parent), m_session(session), m_kurse(kurse) {
     auto* layout = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
     left->addWidget(buildLegend());
@@ -120,18 +121,12 @@ void WatchlistPage::TabSheetWLEnter() {
 }
 
 void WatchlistPage::BitBtnWLKurseAbfragenClick() {
-    if (m_model->rowCount() == 0 || kursAbfrageLaeuft())
+    if (m_model->rowCount() == 0)
         return;
-    QVector<KursZiel> ziele;
-    if (!guarded(this, [&] { ziele = watchlistKursZiele(m_session.db()); }))
-        return;
-    LabelKurseAktualisieren2->show();
-    const KursLauf lauf = kurseMitFortschritt(window(), m_session, ziele);
-    LabelKurseAktualisieren2->hide();
-    guarded(this, [&] { watchlistKurseSpeichernAlsAenderung(m_session.db(), lauf.ergebnisse); });
-    TabSheetWLEnter();
-    StringGridWL->selectGridRow(0);
-    kursFehlerMelden(this, lauf.fehler);
+    m_kurse.starten(this, KursBestand::Watchlist, 0, LabelKurseAktualisieren2, [this] {
+        TabSheetWLEnter();
+        StringGridWL->selectGridRow(0);
+    });
 }
 
 void WatchlistPage::MenuItemWLKursverlaufClick() {
@@ -140,20 +135,12 @@ void WatchlistPage::MenuItemWLKursverlaufClick() {
 }
 
 void WatchlistPage::MenuItemWLKursAbfragenClick() {
-    const qint64 id = StringGridWL->selectedId();
-    if (id == 0 || kursAbfrageLaeuft())
-        return;
-    QVector<KursZiel> ziele;
-    if (!guarded(this, [&] { ziele = watchlistKursZiel(m_session.db(), id); }))
-        return;
-    const KursLauf lauf = kurseMitFortschritt(window(), m_session, ziele);
-    guarded(this, [&] { watchlistKurseSpeichernAlsAenderung(m_session.db(), lauf.ergebnisse); });
-    TabSheetWLEnter();
-    kursFehlerMelden(this, lauf.fehler);
+    if (const qint64 id = StringGridWL->selectedId(); id != 0)
+        m_kurse.starten(this, KursBestand::Watchlist, id, nullptr, [this] { TabSheetWLEnter(); });
 }
 
 void WatchlistPage::MenuItemWLloeschenClick() {
-    if (kursAbfrageLaeuft())
+    if (m_kurse.laeuft())
         return;
     const qint64 id = StringGridWL->selectedId();
     if (id != 0 && Prompts::ask(this, QStringLiteral("Wertwacht"),
@@ -163,7 +150,7 @@ void WatchlistPage::MenuItemWLloeschenClick() {
 }
 
 void WatchlistPage::StringGridWLButtonClick(int row, int col) {
-    if (col != WL_Zielkurs || kursAbfrageLaeuft())
+    if (col != WL_Zielkurs || m_kurse.laeuft())
         return;
     const qint64 id = m_model->rowId(row);
     if (id == 0)

@@ -9,6 +9,7 @@ class QPushButton;
 namespace ww {
 
 class Grid;
+class KursAbfrage;
 class Session;
 class WatchlistModel;
 
@@ -17,7 +18,7 @@ class WatchlistModel;
 class WatchlistPage final : public QWidget {
     Q_OBJECT
 public:
-    WatchlistPage(Session& session, QWidget* parent);
+    WatchlistPage(Session& session, KursAbfrage& kurse, QWidget* parent);
 
     Grid* grid() const { return StringGridWL; }
 
@@ -36,6 +37,7 @@ private:
     void buildMenu();
 
     Session& m_session;
+    KursAbfrage& m_kurse;
     WatchlistModel* m_model;
     Grid* StringGridWL;
     QPushButton* BitBtnWLKurseAbfragen;
