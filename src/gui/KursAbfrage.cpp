@@ -3,8 +3,8 @@
 #include "app/Session.h"
 #include "Guard.h"
 #include "Prompts.h"
+#include "widgets/BusyCursor.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QProgressDialog>
@@ -24,10 +24,7 @@ void kursFehlerMelden(QWidget* parent, const QList<KursFehler>& fehler) {
 
 KursAbfrage::KursAbfrage(Session& session, QObject* parent) : QObject(parent), m_session(session) {}
 
-KursAbfrage::~KursAbfrage() {
-    if (m_lauf)
-        QApplication::restoreOverrideCursor();
-}
+KursAbfrage::~KursAbfrage() = default;
 
 bool KursAbfrage::starten(QWidget* seite, KursBestand bestand, qint64 id, QLabel* label,
                           std::function<void()> danach) {
@@ -64,7 +61,7 @@ bool KursAbfrage::starten(QWidget* seite, KursBestand bestand, qint64 id, QLabel
     m_dialog = dialog;
     if (m_label)
         m_label->show();
-    QApplication::setOverrideCursor(Qt::BusyCursor);
+    m_busy.emplace(Qt::BusyCursor);
     dialog->show();
     return true;
 }
@@ -77,7 +74,7 @@ void KursAbfrage::beendet(const KursLauf& lauf) {
     }
     if (m_label)
         m_label->hide();
-    QApplication::restoreOverrideCursor();
+    m_busy.reset();
     const std::function<void()> danach = std::exchange(m_danach, {});
     if (QWidget* seite = m_seite) {
         if (lauf.speicherFehler)

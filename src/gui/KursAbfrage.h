@@ -1,8 +1,10 @@
 #pragma once
 
 #include "prices/Kursaktualisierung.h"
+#include "widgets/BusyCursor.h"
 
 #include <functional>
+#include <optional>
 #include <QObject>
 #include <QPointer>
 
@@ -42,6 +44,7 @@ private:
     QPointer<QLabel> m_label;
     QPointer<QProgressDialog> m_dialog;
     std::function<void()> m_danach;
+    std::optional<BusyCursor> m_busy; // up while a run is under way
 };
 
 } // namespace ww
