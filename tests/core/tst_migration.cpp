@@ -54,8 +54,8 @@ QStringList columns(Database& db, const QString& table) {
 class TestMigration : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void oeffnungMeldung_data();
-    void oeffnungMeldung();
+    void meldungJeGrund_data();
+    void meldungJeGrund();
     void fromOldVersion_data();
     void fromOldVersion();
     void from0602CarriesColoursByRow();
@@ -344,7 +344,7 @@ void TestMigration::usableOldBookIsBackedUpBeforeMigrating() {
     QCOMPARE(rowText(backup, "SELECT tabellenversion FROM version;"), QStringLiteral("0.604"));
 }
 
-void TestMigration::oeffnungMeldung_data() {
+void TestMigration::meldungJeGrund_data() {
     using S = Oeffnung::Status;
     QTest::addColumn<Oeffnung::Status>("status");
     QTest::addColumn<QString>("detail");
@@ -405,7 +405,7 @@ void TestMigration::oeffnungMeldung_data() {
 
 // Each reason of the opening has its text; the book's own refusals read as
 // the database failures they were once reported as.
-void TestMigration::oeffnungMeldung() {
+void TestMigration::meldungJeGrund() {
     QFETCH(Oeffnung::Status, status);
     QFETCH(QString, detail);
     QFETCH(int, code);
