@@ -5,7 +5,6 @@
 #include "common/Formats.h"
 #include "db/Database.h"
 #include "db/DbError.h"
-#include "db/DbMeldung.h"
 #include "depot/DepotAnzeige.h"
 #include "depot/DepotRows.h"
 #include "depot/Valuation.h"
@@ -148,15 +147,10 @@ void depotRenditeAusgeben(Database& db, const DepotUebersicht& u, const QDate& h
 int befehlBewertung(QStringList args, Konsole& k) {
     const bool csv = schalterNehmen(args, QStringLiteral("--csv"));
     const bool mitRendite = schalterNehmen(args, QStringLiteral("--rendite"));
-    BuchWahl wahl;
-    if (!buchWaehlen(args, k, &wahl))
-        return Aufruf;
-    if (!args.isEmpty())
-        return Aufruf;
     // The valuation is stored when the book is free; beside a running program it is only shown.
-    OffenesBuch buch = buchOeffnen(wahl, k, Zugriff::SchreibenSonstLesen);
-    if (!buch)
-        return Fehler;
+    OffenesBuch buch;
+    if (const int ende = befehlsBuch(args, k, Zugriff::SchreibenSonstLesen, &buch); ende != Erfolg)
+        return ende;
     Database* db = buch.db.get();
     try {
         const QDate heute = Clock::today();
@@ -177,7 +171,7 @@ int befehlBewertung(QStringList args, Konsole& k) {
         }
         k.out.flush();
     } catch (const DbError& e) {
-        return fehler(k, dbFehlerMeldung(e));
+        return dbFehler(k, e);
     }
     return Erfolg;
 }

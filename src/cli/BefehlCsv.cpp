@@ -6,7 +6,6 @@
 #include "csv/CsvImport.h"
 #include "db/Database.h"
 #include "db/DbError.h"
-#include "db/DbMeldung.h"
 #include "historie/KurshistorieImport.h"
 
 #include <optional>
@@ -38,21 +37,32 @@ std::optional<CsvArt> artWaehlen(const QString& wort, Konsole& k, bool mitKurshi
     return std::nullopt;
 }
 
-// The two words ART DATEI, once the options are taken out.
-// With kurshistorie (import only) *art stays as it was and *kurse is set.
-bool artUndDatei(const QStringList& args, Konsole& k, CsvArt* art, QString* datei, bool* kurse = nullptr) {
+// What an export or import call names: the book, the kind and the file.
+// kurse: the price history (import only), art is then unset.
+struct CsvAufruf {
+    BuchWahl wahl;
+    CsvArt art{};
+    QString datei;
+    bool kurse = false;
+};
+
+// The set-up both commands share: "--db" and "--passwort-datei" taken out,
+// then the two words ART DATEI. False for a faulty call (after a message where
+// there is one).
+bool csvAufrufLesen(QStringList& args, Konsole& k, bool mitKurshistorie, CsvAufruf* a) {
+    if (!buchWaehlen(args, k, &a->wahl))
+        return false;
     if (args.size() != 2 || args[1].startsWith(QLatin1String("--")))
         return false;
-    *datei = args[1];
-    if (kurse && args[0] == QLatin1String("kurshistorie")) {
-        *kurse = true;
+    a->datei = args[1];
+    if (mitKurshistorie && args[0] == QLatin1String("kurshistorie")) {
+        a->kurse = true;
         return true;
     }
-    const std::optional<CsvArt> gewaehlt = artWaehlen(args[0], k, kurse != nullptr);
+    const std::optional<CsvArt> gewaehlt = artWaehlen(args[0], k, mitKurshistorie);
     if (!gewaehlt)
         return false;
-    *art = *gewaehlt;
-    *datei = args[1];
+    a->art = *gewaehlt;
     return true;
 }
 
@@ -60,13 +70,10 @@ bool artUndDatei(const QStringList& args, Konsole& k, CsvArt* art, QString* date
 
 int befehlExport(QStringList args, Konsole& k) {
     const bool ersetzen = schalterNehmen(args, QStringLiteral("--force"));
-    BuchWahl wahl;
-    if (!buchWaehlen(args, k, &wahl))
+    CsvAufruf a;
+    if (!csvAufrufLesen(args, k, false, &a))
         return Aufruf;
-    CsvArt art{};
-    QString datei;
-    if (!artUndDatei(args, k, &art, &datei))
-        return Aufruf;
+    const QString& datei = a.datei;
     const bool ausgabe = datei == QLatin1String("-");
     if (!ausgabe) {
         const Ziel ziel = schreibzielPruefen(datei);
@@ -76,7 +83,7 @@ int befehlExport(QStringList args, Konsole& k) {
             return fehler(
                 k, QStringLiteral("Datei \"%1\" bereits vorhanden (--force zum Überschreiben).").arg(datei));
     }
-    OffenesBuch buch = buchOeffnen(wahl, k, Zugriff::Lesen);
+    OffenesBuch buch = buchOeffnen(a.wahl, k, Zugriff::Lesen);
     if (!buch)
         return Fehler;
     try {
@@ -84,38 +91,34 @@ int befehlExport(QStringList args, Konsole& k) {
             k.out.flush();
             // A failed write shows in the check of the standard output that
             // follows every command.
-            return k.out.device() && csvAusgeben(*buch.db, art, *k.out.device()) ? Erfolg : Fehler;
+            return k.out.device() && csvAusgeben(*buch.db, a.art, *k.out.device()) ? Erfolg : Fehler;
         }
-        QString grund;
-        if (!csvExportieren(*buch.db, art, datei, &grund))
-            return fehler(k, alsZeilen(grund));
+        if (const ExportErgebnis e = csvExportieren(*buch.db, a.art, datei);
+            e.status != ExportErgebnis::Status::Geschrieben)
+            return fehler(k, alsZeilen(exportMeldung(e)));
     } catch (const DbError& e) {
-        return fehler(k, dbFehlerMeldung(e));
+        return dbFehler(k, e);
     }
     k.out << "Die Datei: \"" << datei << "\" wurde erstellt." << Qt::endl;
     return Erfolg;
 }
 
 int befehlImport(QStringList args, Konsole& k) {
-    BuchWahl wahl;
-    if (!buchWaehlen(args, k, &wahl))
+    CsvAufruf a;
+    if (!csvAufrufLesen(args, k, true, &a))
         return Aufruf;
-    CsvArt art{};
-    QString datei;
-    bool kurse = false;
-    if (!artUndDatei(args, k, &art, &datei, &kurse))
-        return Aufruf;
+    const QString& datei = a.datei;
     if (!QFileInfo(datei).isFile())
         return fehler(k, QStringLiteral("Datei \"%1\" nicht vorhanden.").arg(datei));
-    OffenesBuch buch = buchOeffnen(wahl, k, Zugriff::Schreiben);
+    OffenesBuch buch = buchOeffnen(a.wahl, k, Zugriff::Schreiben);
     if (!buch)
         return Fehler;
     ImportErgebnis ergebnis;
     try {
-        ergebnis = kurse ? kurshistorieDateiImportierenAlsAenderung(*buch.db, datei)
-                         : csvDateiImportierenAlsAenderung(*buch.db, art, datei);
+        ergebnis = a.kurse ? kurshistorieDateiImportierenAlsAenderung(*buch.db, datei)
+                           : csvDateiImportierenAlsAenderung(*buch.db, a.art, datei);
     } catch (const DbError& e) {
-        return fehler(k, dbFehlerMeldung(e));
+        return dbFehler(k, e);
     }
     if (ergebnis.status != ImportErgebnis::Status::Fertig)
         return fehler(k, alsZeilen(importMeldung(ergebnis)));

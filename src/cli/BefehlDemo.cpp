@@ -1,9 +1,9 @@
 #include "Befehle.h"
 
 #include "app/BuchSperre.h"
+#include "Buch.h"
 #include "db/Database.h"
 #include "db/DbError.h"
-#include "db/DbMeldung.h"
 #include "demo/DemoBuch.h"
 
 #include <QFile>
@@ -37,13 +37,9 @@ int befehlDemo(QStringList args, Konsole& k) {
         !zahlNehmen(args, QStringLiteral("--seed"), 0, 1000000000, &seed, k))
         return Aufruf;
     p.seed = quint32(seed);
-    const bool ersetzen = schalterNehmen(args, QStringLiteral("--force"));
-    const bool ini = schalterNehmen(args, QStringLiteral("--ini"));
-    if (args.size() != 1 || args.first().startsWith(QLatin1String("--")) || args.first().trimmed().isEmpty())
-        return Aufruf;
-    const QString name = neueDatenbank(args.first(), ersetzen, ini, k);
-    if (name.isEmpty())
-        return Fehler;
+    QString name;
+    if (const int ende = neuesBuch(args, k, &name); ende != Erfolg)
+        return ende;
     // Nobody else writes the new book while it is filled.
     BuchSperre sperre;
     if (sperre.sperren(name) == BuchSperre::Ergebnis::Belegt)
@@ -57,7 +53,7 @@ int befehlDemo(QStringList args, Konsole& k) {
     } catch (const DbError& e) {
         // A half-filled demo book is of no use to anyone.
         QFile::remove(name);
-        return fehler(k, dbFehlerMeldung(e));
+        return dbFehler(k, e);
     }
     return Erfolg;
 }

@@ -16,14 +16,9 @@
 namespace ww::cli {
 
 int befehlKurse(QStringList args, Konsole& k) {
-    BuchWahl wahl;
-    if (!buchWaehlen(args, k, &wahl))
-        return Aufruf;
-    if (!args.isEmpty())
-        return Aufruf;
-    OffenesBuch buch = buchOeffnen(wahl, k, Zugriff::Schreiben);
-    if (!buch)
-        return Fehler;
+    OffenesBuch buch;
+    if (const int ende = befehlsBuch(args, k, Zugriff::Schreiben, &buch); ende != Erfolg)
+        return ende;
     Database& db = *buch.db;
     // The servers of ww.ini in the current folder; without one the public sites.
     const InternetEinstellungen server = internetEinstellungen(Session(QDir::currentPath()).iniPath());

@@ -3,16 +3,13 @@
 #include "Buch.h"
 #include "db/Database.h"
 #include "db/DbError.h"
-#include "db/DbMeldung.h"
 #include "db/Konsistenz.h"
 
 namespace ww::cli {
 
 int befehlPruefen(QStringList args, Konsole& k) {
     BuchWahl wahl;
-    if (!buchWaehlen(args, k, &wahl))
-        return Aufruf;
-    if (!args.isEmpty())
+    if (!nurBuchWaehlen(args, k, &wahl))
         return Aufruf;
     // The file first, as it lies on disk: a damaged book is reported line by
     // line instead of being refused by the opening's own quick check.
@@ -29,7 +26,7 @@ int befehlPruefen(QStringList args, Konsole& k) {
                 return fehler(k, QStringLiteral("Die Datenbankdatei ist beschädigt."));
             }
         } catch (const DbError& e) {
-            return fehler(k, dbFehlerMeldung(e));
+            return dbFehler(k, e);
         }
     }
     // The book's rules on the book as the program sees it: a newer one is
@@ -46,7 +43,7 @@ int befehlPruefen(QStringList args, Konsole& k) {
               << Qt::endl;
         return befunde.isEmpty() ? Erfolg : Befunde;
     } catch (const DbError& e) {
-        return fehler(k, dbFehlerMeldung(e));
+        return dbFehler(k, e);
     }
 }
 

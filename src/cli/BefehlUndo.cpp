@@ -5,7 +5,6 @@
 #include "common/Formats.h"
 #include "db/Database.h"
 #include "db/DbError.h"
-#include "db/DbMeldung.h"
 #include "depot/Valuation.h"
 #include "settings/Optionen.h"
 #include "undo/Rueckgaengig.h"
@@ -14,14 +13,9 @@
 namespace ww::cli {
 
 int befehlAenderungen(QStringList args, Konsole& k) {
-    BuchWahl wahl;
-    if (!buchWaehlen(args, k, &wahl))
-        return Aufruf;
-    if (!args.isEmpty())
-        return Aufruf;
-    OffenesBuch buch = buchOeffnen(wahl, k, Zugriff::Lesen);
-    if (!buch)
-        return Fehler;
+    OffenesBuch buch;
+    if (const int ende = befehlsBuch(args, k, Zugriff::Lesen, &buch); ende != Erfolg)
+        return ende;
     try {
         const QVector<AenderungsEintrag> liste = aenderungen(*buch.db);
         if (liste.isEmpty()) {
@@ -44,7 +38,7 @@ int befehlAenderungen(QStringList args, Konsole& k) {
         }
         k.out.flush();
     } catch (const DbError& e) {
-        return fehler(k, dbFehlerMeldung(e));
+        return dbFehler(k, e);
     }
     return Erfolg;
 }
@@ -94,7 +88,7 @@ int befehlRueckgaengig(QStringList args, Konsole& k) {
             k.out << "Rückgängig gemacht: " << offen[i].beschreibung << '\n';
         k.out.flush();
     } catch (const DbError& e) {
-        return fehler(k, dbFehlerMeldung(e));
+        return dbFehler(k, e);
     }
     return Erfolg;
 }

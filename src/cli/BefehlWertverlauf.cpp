@@ -3,20 +3,14 @@
 #include "Buch.h"
 #include "db/Database.h"
 #include "db/DbError.h"
-#include "db/DbMeldung.h"
 #include "historie/Wertverlauf.h"
 
 namespace ww::cli {
 
 int befehlWertverlauf(QStringList args, Konsole& k) {
-    BuchWahl wahl;
-    if (!buchWaehlen(args, k, &wahl))
-        return Aufruf;
-    if (!args.isEmpty())
-        return Aufruf;
-    OffenesBuch buch = buchOeffnen(wahl, k, Zugriff::Schreiben);
-    if (!buch)
-        return Fehler;
+    OffenesBuch buch;
+    if (const int ende = befehlsBuch(args, k, Zugriff::Schreiben, &buch); ende != Erfolg)
+        return ende;
     WertverlaufErgebnis ergebnis;
     try {
         // One line on stderr, rewritten when the percentage moves on.
@@ -33,7 +27,7 @@ int befehlWertverlauf(QStringList args, Konsole& k) {
         if (gezeigt >= 0)
             k.err << Qt::endl;
     } catch (const DbError& e) {
-        return fehler(k, dbFehlerMeldung(e));
+        return dbFehler(k, e);
     }
     k.out << ergebnis.tage << " Tag(e) nachgerechnet." << Qt::endl;
     return Erfolg;

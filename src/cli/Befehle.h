@@ -16,12 +16,6 @@ int befehlWertverlauf(QStringList args, Konsole& k);
 int befehlAenderungen(QStringList args, Konsole& k);
 int befehlRueckgaengig(QStringList args, Konsole& k);
 
-// Creates NAME.db (".db" appended unless given) with the complete schema;
-// with ersetzen an existing file is replaced only by a complete new one; with
-// ini, ww.ini in the current folder names it as the active database.
-// Returns the file name, or empty after a message on err.
-QString neueDatenbank(QString name, bool ersetzen, bool ini, Konsole& k);
-
 // The words ART of export takes; import also takes "kurshistorie".
 QStringList csvArten(bool mitKurshistorie);
 

@@ -8,6 +8,7 @@
 #include "db/Passwort.h"
 #include "db/Schema.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -137,19 +138,17 @@ OffenesBuch buchOeffnen(const BuchWahl& wahl, Konsole& k, Zugriff zugriff) {
         return true;
     };
     Oeffnung o = buchOeffnen(pfad, optionen);
-    switch (o.status) {
-    case Oeffnung::Status::Offen:
-        break;
-    case Oeffnung::Status::Belegt:
-    case Oeffnung::Status::Abgebrochen:
+    if (o.status == Oeffnung::Status::Belegt || o.status == Oeffnung::Status::Abgebrochen) {
         fehler(k, meldungBuchBelegt());
         return buch;
-    case Oeffnung::Status::ZuNeu:
-        fehler(k, alsZeilen(o.fehler->message()));
+    }
+    if (o.status == Oeffnung::Status::ZuNeu) {
+        fehler(k, alsZeilen(oeffnungText(o)));
         return buch;
-    case Oeffnung::Status::Unbrauchbar:
+    }
+    if (unbrauchbar(o.status)) {
         fehler(k, QStringLiteral("Datenbank \"%1\" kann nicht geöffnet werden: %2")
-                      .arg(pfad, alsZeilen(dbFehlerMeldung(*o.fehler))));
+                      .arg(pfad, alsZeilen(oeffnungMeldung(o))));
         return buch;
     }
     if (o.kopieImSpeicher)
@@ -168,6 +167,72 @@ OffenesBuch buchOeffnen(const BuchWahl& wahl, Konsole& k, Zugriff zugriff) {
     buch.sperre = std::move(o.sperre);
     buch.db = std::move(o.db);
     return buch;
+}
+
+bool nurBuchWaehlen(QStringList& args, Konsole& k, BuchWahl* wahl) {
+    return buchWaehlen(args, k, wahl) && args.isEmpty();
+}
+
+int befehlsBuch(QStringList& args, Konsole& k, Zugriff zugriff, OffenesBuch* buch) {
+    BuchWahl wahl;
+    if (!nurBuchWaehlen(args, k, &wahl))
+        return Aufruf;
+    *buch = buchOeffnen(wahl, k, zugriff);
+    return *buch ? Erfolg : Fehler;
+}
+
+QString neueDatenbank(QString name, bool ersetzen, bool ini, Konsole& k) {
+    name = name.trimmed();
+    // A line break or other control character would end up in ww.ini as a bare line.
+    if (std::any_of(name.cbegin(), name.cend(),
+                    [](QChar c) { return c.category() == QChar::Other_Control; })) {
+        fehler(k, QStringLiteral("Der Name darf keine Steuerzeichen (z. B. Zeilenumbrüche) enthalten."));
+        return {};
+    }
+    if (!name.endsWith(QLatin1String(".db")))
+        name += QStringLiteral(".db");
+    if (QFile::exists(name) && !ersetzen) {
+        fehler(k,
+               QStringLiteral("Datenbank \"%1\" bereits vorhanden (--force zum Überschreiben).").arg(name));
+        return {};
+    }
+    // A book a running program holds is never replaced: the program would go
+    // on writing into the old, unlinked file, and every change would be lost.
+    BuchSperre sperre;
+    if (QFile::exists(name) && sperre.sperren(name) == BuchSperre::Ergebnis::Belegt) {
+        fehler(k, meldungBuchBelegt() + QStringLiteral(" Sie wird nicht ersetzt."));
+        return {};
+    }
+    try {
+        // With --force the old file is replaced only by a complete new one.
+        createDatabaseFile(name, ersetzen ? Vorhandene::Ersetzen : Vorhandene::Behalten);
+    } catch (const DbError& e) {
+        fehler(k, dbFehlerMeldung(e));
+        return {};
+    }
+    if (ini) {
+        IniFile datei(QStringLiteral("ww.ini"));
+        if ((!datei.exists() && !datei.createInitial()) ||
+            !datei.setValue(QStringLiteral("Datenbank"), QStringLiteral("DB_aktiv"),
+                            QFileInfo(name).absoluteFilePath())) {
+            fehler(k, QStringLiteral("ww.ini konnte nicht geschrieben werden."));
+            return {};
+        }
+    }
+    return name;
+}
+
+int neuesBuch(QStringList& args, Konsole& k, QString* name) {
+    const bool ersetzen = schalterNehmen(args, QStringLiteral("--force"));
+    const bool ini = schalterNehmen(args, QStringLiteral("--ini"));
+    if (args.size() != 1 || args.first().startsWith(QLatin1String("--")) || args.first().trimmed().isEmpty())
+        return Aufruf;
+    *name = neueDatenbank(args.first(), ersetzen, ini, k);
+    return name->isEmpty() ? Fehler : Erfolg;
+}
+
+int dbFehler(Konsole& k, const DbError& e) {
+    return fehler(k, dbFehlerMeldung(e));
 }
 
 std::unique_ptr<Database> dateiOeffnen(const BuchWahl& wahl, Konsole& k) {

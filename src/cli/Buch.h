@@ -8,7 +8,8 @@
 
 namespace ww {
 class Database;
-}
+class DbError;
+} // namespace ww
 
 namespace ww::cli {
 
@@ -23,6 +24,10 @@ struct BuchWahl {
 // Takes "--db" and "--passwort-datei" out of args, so that the command can
 // check what is left before anything is opened. False after a message on err.
 bool buchWaehlen(QStringList& args, Konsole& k, BuchWahl* wahl);
+
+// The same for a command that takes no words of its own: false also when
+// words are left, which the caller answers with its usage (Aufruf).
+bool nurBuchWaehlen(QStringList& args, Konsole& k, BuchWahl* wahl);
 
 // An open book and, for a writing command, its lock; the lock is let go only
 // after the book is closed.
@@ -42,6 +47,25 @@ struct OffenesBuch {
 // of the password file, else typed on the terminal without echo. Null db after
 // a message on err.
 OffenesBuch buchOeffnen(const BuchWahl& wahl, Konsole& k, Zugriff zugriff);
+
+// The set-up of a command that works on one book and takes no words of its
+// own: nurBuchWaehlen, then buchOeffnen. Erfolg with the book open in *buch,
+// else the exit code (Aufruf for a faulty call, Fehler after a message).
+int befehlsBuch(QStringList& args, Konsole& k, Zugriff zugriff, OffenesBuch* buch);
+
+// Creates NAME.db (".db" appended unless given) with the complete schema;
+// with ersetzen an existing file is replaced only by a complete new one; with
+// ini, ww.ini in the current folder names it as the active database.
+// Returns the file name, or empty after a message on err.
+QString neueDatenbank(QString name, bool ersetzen, bool ini, Konsole& k);
+
+// The set-up of a command that makes a new book: "--force", "--ini" and the
+// one NAME taken from args, the book made by neueDatenbank. Erfolg with *name
+// set, else the exit code (Aufruf for a faulty call, Fehler after a message).
+int neuesBuch(QStringList& args, Konsole& k, QString* name);
+
+// A database failure while a command runs: its message on err; returns Fehler.
+int dbFehler(Konsole& k, const DbError& e);
 
 // The chosen file as it is, without any check or lock, read-only: for a
 // command that examines a damaged file itself. Null after a message on err.

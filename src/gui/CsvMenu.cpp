@@ -63,17 +63,16 @@ void CsvMenu::exportieren(CsvArt art) {
     // The new file replaces an old one only once it is complete.
     if (QFileInfo::exists(path) && !Prompts::ask(&m_fenster, titel, csvFrageUeberschreiben(art, heute)))
         return;
-    bool geschrieben = false;
-    QString fehler;
+    ExportErgebnis ergebnis;
     bool ok = false;
     {
         BusyCursor busy;
-        ok = guarded(&m_fenster, [&] { geschrieben = csvExportieren(session.db(), art, path, &fehler); });
+        ok = guarded(&m_fenster, [&] { ergebnis = csvExportieren(session.db(), art, path); });
     }
     if (!ok)
         return;
-    if (!geschrieben) {
-        Prompts::error(&m_fenster, titel, fehler);
+    if (ergebnis.status != ExportErgebnis::Status::Geschrieben) {
+        Prompts::error(&m_fenster, titel, exportMeldung(ergebnis));
         return;
     }
     Prompts::info(&m_fenster, titel, csvMeldungErstellt(art, heute));

@@ -89,6 +89,8 @@ private Q_SLOTS:
     void pruefenReportsFindingsAndDamage();
     void failuresExplained_data();
     void failuresExplained();
+    void sharedSetUpEveryCommand_data();
+    void sharedSetUpEveryCommand();
     void helpListsEveryCommand();
     void passwordGate_data();
     void passwordGate();
@@ -304,6 +306,63 @@ void TestCli::failuresExplained() {
     QCOMPARE(lauf.code, code);
     QVERIFY2(lauf.err.contains(text), qPrintable(lauf.err));
     QVERIFY(!QFile::exists(dir.filePath("X.db")));
+}
+
+void TestCli::sharedSetUpEveryCommand_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("text");
+    // Each command that works on a book, with the words it needs of its own.
+    const QList<QStringList> befehle = {{"bewertung"},
+                                        {"pruefen"},
+                                        {"kurse"},
+                                        {"wertverlauf"},
+                                        {"aenderungen"},
+                                        {"rueckgaengig"},
+                                        {"export", "depot", "neu.csv"},
+                                        {"import", "depot", "d.csv"}};
+    for (const QStringList& b : befehle) {
+        const char* n = qPrintable(b.join(' '));
+        QTest::addRow("%s: --db without file", n) << b + QStringList{"--db"} << 2 << "Nach --db fehlt";
+        QTest::addRow("%s: --passwort-datei without file", n)
+            << b + QStringList{"--db", "leer.db", "--passwort-datei"} << 2 << "Nach --passwort-datei fehlt";
+        QTest::addRow("%s: stray word", n)
+            << b + QStringList{"--db", "leer.db", "mehr", "noch"} << 2 << "Aufruf:";
+        QTest::addRow("%s: no ww.ini", n) << b << 1 << "Keine Datenbank angegeben";
+        QTest::addRow("%s: missing book", n)
+            << b + QStringList{"--db", "fehlt.db"} << 1 << "Datenbank \"fehlt.db\" nicht vorhanden.";
+        QTest::addRow("%s: newer book", n)
+            << b + QStringList{"--db", "neuer.db"} << 1 << "hat die Tabellenversion 9.9.";
+    }
+    for (const char* b : {"init", "demo"}) {
+        QTest::addRow("%s: no name", b) << QStringList{b} << 2 << "Aufruf:";
+        QTest::addRow("%s: two names", b) << QStringList{b, "a", "b"} << 2 << "Aufruf:";
+        QTest::addRow("%s: book there", b)
+            << QStringList{b, "leer"} << 1 << "Datenbank \"leer.db\" bereits vorhanden (--force";
+    }
+    QTest::newRow("export: unknown kind") << QStringList{"export", "kurshistorie", "a.csv", "--db", "leer.db"}
+                                          << 2 << "depot, orders, konten oder wertpapiere.";
+    QTest::newRow("import: unknown kind") << QStringList{"import", "aktien", "d.csv", "--db", "leer.db"} << 2
+                                          << "depot, orders, konten, wertpapiere oder kurshistorie.";
+}
+
+// The set-up the commands share refuses the same call the same way in each.
+void TestCli::sharedSetUpEveryCommand() {
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    createDatabaseFile(dir.filePath("leer.db"));
+    createDatabaseFile(dir.filePath("neuer.db"));
+    Database(dir.filePath("neuer.db")).exec("UPDATE version SET tabellenversion = '9.9';");
+    writeFile(dir.filePath("d.csv"), "Wertpapier;Typ;ISIN;Stueck;Kaufkurs;Kaufpreis;Broker\r\n");
+    const QByteArray leer = readAll(dir.filePath("leer.db"));
+    const Lauf lauf = cli(dir.path(), args);
+    QCOMPARE(lauf.code, code);
+    QVERIFY2(lauf.err.contains(text), qPrintable(lauf.err));
+    QVERIFY2(code != 1 || lauf.err.startsWith("Fehler: "), qPrintable(lauf.err));
+    QCOMPARE(readAll(dir.filePath("leer.db")), leer);
+    QVERIFY(!QFile::exists(dir.filePath("neu.csv")));
 }
 
 void TestCli::helpListsEveryCommand() {

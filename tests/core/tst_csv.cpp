@@ -1,8 +1,10 @@
 #include "csv/CsvExport.h"
 #include "csv/CsvImport.h"
+#include "csv/CsvLayout.h"
 #include "csv/CsvText.h"
 #include "TestDb.h"
 
+#include <cerrno>
 #include <QFile>
 #include <QTest>
 
@@ -87,6 +89,8 @@ private Q_SLOTS:
     void exportErsetztVorhandeneDatei();
     void rundreise_data();
     void rundreise();
+    void eineBeschreibungFuerBeide_data();
+    void eineBeschreibungFuerBeide();
     void importFaelle_data();
     void importFaelle();
     void fehlerLaesstNichtsZurueck_data();
@@ -213,9 +217,9 @@ void TestCsv::exportDateien() {
     for (const QString& sql : inserts)
         t.db->exec(sql);
     const QString path = t.dir.filePath(csvDateiname(art, QDate(2024, 2, 7)));
-    QString fehler;
-    QVERIFY(csvExportieren(*t.db, art, path, &fehler));
-    QVERIFY(fehler.isEmpty());
+    const ExportErgebnis e = csvExportieren(*t.db, art, path);
+    QCOMPARE(e.status, ExportErgebnis::Status::Geschrieben);
+    QVERIFY(exportMeldung(e).isEmpty());
     QCOMPARE(readFile(path), file);
     QVERIFY(path.endsWith(QStringLiteral("_2024-02-07.csv")));
 }
@@ -223,9 +227,10 @@ void TestCsv::exportDateien() {
 void TestCsv::exportOhneOrdnerSchlaegtFehl() {
     test::TestDb t;
     const QString path = t.dir.filePath(QStringLiteral("fehlt/Depot_2024-02-07.csv"));
-    QString fehler;
-    QVERIFY(!csvExportieren(*t.db, CsvArt::Depot, path, &fehler));
-    QVERIFY(fehler.contains(QStringLiteral("konnte nicht geschrieben werden")));
+    const ExportErgebnis e = csvExportieren(*t.db, CsvArt::Depot, path);
+    QCOMPARE(e.status, ExportErgebnis::Status::NichtGeschrieben);
+    QCOMPARE(e.fehlernummer, ENOENT);
+    QVERIFY(exportMeldung(e).contains(QStringLiteral("konnte nicht geschrieben werden")));
     QVERIFY(!QFile::exists(path));
 }
 
@@ -237,7 +242,7 @@ void TestCsv::exportErsetztVorhandeneDatei() {
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write(QByteArray(5000, 'x'));
     }
-    QVERIFY(csvExportieren(*t.db, CsvArt::Wertpapiere, path));
+    QCOMPARE(csvExportieren(*t.db, CsvArt::Wertpapiere, path).status, ExportErgebnis::Status::Geschrieben);
     QCOMPARE(readFile(path), QStringLiteral("Wertpapier;ISIN;Typ;Notiz\r\n"));
     // Nothing of the temporary file stays beside it.
     QCOMPARE(QDir(t.dir.path()).entryList({"*.csv*"}, QDir::Files),
@@ -296,7 +301,7 @@ void TestCsv::rundreise() {
     for (const QString& sql : inserts)
         quelle.db->exec(sql);
     const QString path = quelle.dir.filePath(csvDateiname(art, QDate(2024, 2, 7)));
-    QVERIFY(csvExportieren(*quelle.db, art, path));
+    QCOMPARE(csvExportieren(*quelle.db, art, path).status, ExportErgebnis::Status::Geschrieben);
 
     test::TestDb ziel;
     const ImportErgebnis e = csvDateiImportieren(*ziel.db, art, path);
@@ -469,6 +474,44 @@ void TestCsv::fortschrittUndAbbruch() {
         csvImportieren(*abgebrochen.db, CsvArt::Wertpapiere, file, [](qint64, qint64) { return false; });
     QCOMPARE(stop.status, Status::Abgebrochen);
     QCOMPARE(abgebrochen.db->value("SELECT COUNT(*) FROM wertpapiere").toInt(), 0);
+}
+
+void TestCsv::eineBeschreibungFuerBeide_data() {
+    QTest::addColumn<CsvArt>("art");
+    QTest::newRow("Depot") << CsvArt::Depot;
+    QTest::newRow("Orders") << CsvArt::Orders;
+    QTest::newRow("Konten") << CsvArt::Konten;
+    QTest::newRow("Wertpapiere") << CsvArt::Wertpapiere;
+}
+
+// The export's header, the fields the import expects and the columns the
+// explanation lists all come from one layout per kind.
+void TestCsv::eineBeschreibungFuerBeide() {
+    QFETCH(CsvArt, art);
+    test::TestDb t;
+    const QString path = t.dir.filePath(QStringLiteral("leer.csv"));
+    QCOMPARE(csvExportieren(*t.db, art, path).status, ExportErgebnis::Status::Geschrieben);
+    const QString kopf = QString::fromLatin1(header(art)).replace(u'\n', QStringLiteral("\r\n"));
+    QCOMPARE(readFile(path), kopf);
+    QCOMPARE(csvKopfzeile(art) + QStringLiteral("\r\n"), kopf);
+    const int n = int(kopf.count(u';')) + 1;
+
+    QStringList einsZuWenig(n - 1, QStringLiteral("1"));
+    const ImportErgebnis kurz =
+        csvImportieren(*t.db, art, (kopf + einsZuWenig.join(u';') + QStringLiteral("\r\n")).toUtf8());
+    QCOMPARE(kurz.status, Status::Format);
+    QCOMPARE(kurz.detail, QStringLiteral("%1 Felder erwartet, %2 gefunden.").arg(n).arg(n - 1));
+
+    const QString zeile = QStringList(n, QStringLiteral("1")).join(u';');
+    const ImportErgebnis voll = csvImportieren(*t.db, art, (kopf + zeile + QStringLiteral("\r\n")).toUtf8());
+    QCOMPARE(voll.status, Status::Fertig);
+    QCOMPARE(voll.zeilen, 1);
+    QCOMPARE(csvExportieren(*t.db, art, path).status, ExportErgebnis::Status::Geschrieben);
+    const QStringList zeilen = readFile(path).split(QStringLiteral("\r\n"));
+    QCOMPARE(zeilen.size(), 3);
+    QCOMPARE(int(zeilen[1].count(u';')) + 1, n);
+
+    QCOMPARE(int(csvErklaerung(art).count(QStringLiteral("Spalte:"))), n);
 }
 
 QTEST_GUILESS_MAIN(TestCsv)

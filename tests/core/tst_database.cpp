@@ -1,11 +1,14 @@
 #include "db/Database.h"
+#include "db/DbMeldung.h"
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <sqlite3.h>
 
 using namespace ww;
 
 Q_DECLARE_METATYPE(ww::Params)
+Q_DECLARE_METATYPE(ww::DbFehlerArt)
 
 // The wrapper on a bare file of one small table (its column without a type,
 // so that the stored type is the bound one), so that every check below
@@ -25,6 +28,8 @@ private Q_SLOTS:
     void nestedUnitsOfWork_data();
     void nestedUnitsOfWork();
     void failureInsideSavepointKeepsOuterWork();
+    void failureKinds_data();
+    void failureKinds();
 
 private:
     QStringList names();
@@ -70,6 +75,43 @@ void TestDatabase::refusedStatements() {
     QFETCH(QString, sql);
     QFETCH(Params, params);
     QVERIFY_THROWS_EXCEPTION(DbError, m_db->exec(sql, params));
+}
+
+void TestDatabase::failureKinds_data() {
+    QTest::addColumn<QString>("sql"); // run as one statement, or "script: " and a script
+    QTest::addColumn<DbFehlerArt>("art");
+    QTest::newRow("missing table") << "SELECT * FROM fehlt;" << DbFehlerArt::KeinBuch;
+    QTest::newRow("missing table in a script")
+        << "script: INSERT INTO t (name) VALUES ('a'); DELETE FROM fehlt;" << DbFehlerArt::KeinBuch;
+    QTest::newRow("missing column") << "SELECT fehlt FROM t;" << DbFehlerArt::Sonstige;
+    QTest::newRow("syntax error") << "SELEKT 1;" << DbFehlerArt::Sonstige;
+    QTest::newRow("constraint") << "INSERT INTO t (id) VALUES (1), (1);" << DbFehlerArt::Sonstige;
+}
+
+// The kind of a failure is read from SQLite's code and the reason the
+// wrapper names, never from a message a caller may have built.
+void TestDatabase::failureKinds() {
+    QFETCH(QString, sql);
+    QFETCH(DbFehlerArt, art);
+    try {
+        if (sql.startsWith(QLatin1String("script: ")))
+            m_db->execScript(sql.mid(8));
+        else
+            m_db->exec(sql);
+        QFAIL("no failure");
+    } catch (const DbError& e) {
+        QCOMPARE(dbFehlerArt(e), art);
+        QCOMPARE(e.grund() == DbError::Grund::TabelleFehlt, art == DbFehlerArt::KeinBuch);
+    }
+    // The same words from elsewhere are no missing table; the codes decide.
+    QCOMPARE(dbFehlerArt(DbError(QStringLiteral("no such table: x"), SQLITE_ERROR)), DbFehlerArt::Sonstige);
+    QCOMPARE(dbFehlerArt(DbError(QStringLiteral("x"), SQLITE_IOERR_WRITE)), DbFehlerArt::EinAusgabe);
+    QCOMPARE(dbFehlerArt(DbError(QStringLiteral("x"), SQLITE_READONLY_DBMOVED)),
+             DbFehlerArt::Schreibgeschuetzt);
+    QCOMPARE(dbFehlerArt(DbError(QStringLiteral("x"), SQLITE_BUSY_SNAPSHOT)), DbFehlerArt::Belegt);
+    QCOMPARE(dbFehlerArt(DbError(QStringLiteral("x"), SQLITE_CANTOPEN_NOTEMPDIR)),
+             DbFehlerArt::NichtZuOeffnen);
+    QCOMPARE(dbFehlerArt(DbError(QStringLiteral("x"))), DbFehlerArt::Sonstige);
 }
 
 void TestDatabase::refusedStatementWritesNothing() {

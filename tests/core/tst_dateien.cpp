@@ -203,20 +203,21 @@ void TestDateien::exportSaysWhyItFailed() {
                                                : QDir(ziel).filePath(QStringLiteral("Konten.csv"));
     const QString erwartet =
         "Die Datei \"" + path + "\" konnte nicht geschrieben werden.\r\n" + schreibfehlerSatz(fehlernummer);
-    QString fehler;
-    bool geschrieben = true;
+    ExportErgebnis e;
     if (fall == "voll") {
         test::DiskFull voll(16);
-        geschrieben = csvExportieren(*t.db, CsvArt::Konten, path, &fehler);
+        e = csvExportieren(*t.db, CsvArt::Konten, path);
     } else if (fall == "schreibschutz") {
         test::Schreibschutz schutz(ziel);
         if (!schutz.ok())
             QSKIP("the folder cannot be made read-only here");
-        geschrieben = csvExportieren(*t.db, CsvArt::Konten, path, &fehler);
+        e = csvExportieren(*t.db, CsvArt::Konten, path);
     } else {
-        geschrieben = csvExportieren(*t.db, CsvArt::Konten, path, &fehler);
+        e = csvExportieren(*t.db, CsvArt::Konten, path);
     }
-    QVERIFY(!geschrieben);
+    QCOMPARE(e.status, ExportErgebnis::Status::NichtGeschrieben);
+    QCOMPARE(e.fehlernummer, fehlernummer);
+    const QString fehler = exportMeldung(e);
     QCOMPARE(fehler, erwartet);
     QVERIFY(!fehler.contains(QLatin1String("Unbekannt")) && !fehler.contains(QLatin1String("Unknown")));
     QCOMPARE(entries(ziel), QStringList());
@@ -262,13 +263,15 @@ void TestDateien::onlyRegularFilesReplaced() {
     QCOMPARE(schreibzielPruefen(path), erwartet);
     const fs::file_type typVorher = fs::symlink_status(nativ(path)).type();
 
-    QString fehler;
-    const bool geschrieben = csvExportieren(*t.db, CsvArt::Wertpapiere, path, &fehler);
+    const ExportErgebnis e = csvExportieren(*t.db, CsvArt::Wertpapiere, path);
+    const bool geschrieben = e.status == ExportErgebnis::Status::Geschrieben;
     QCOMPARE(geschrieben, zielErsetzbar(erwartet));
     QCOMPARE(fs::symlink_status(nativ(path)).type(), art == "frei" ? fs::file_type::regular : typVorher);
     if (!geschrieben) {
-        QCOMPARE(fehler, meldungZielKeineDatei(path, erwartet));
-        QVERIFY(!fehler.isEmpty());
+        QCOMPARE(e.status, ExportErgebnis::Status::ZielKeineDatei);
+        QCOMPARE(e.ziel, erwartet);
+        QCOMPARE(exportMeldung(e), meldungZielKeineDatei(path, erwartet));
+        QVERIFY(!exportMeldung(e).isEmpty());
         QCOMPARE(readAll(datei), QByteArray("alt"));
         QVERIFY(!QFileInfo::exists(t.dir.filePath(QStringLiteral("fehlt"))));
         QVERIFY(fs::is_character_file(fs::status("/dev/null")));

@@ -16,6 +16,8 @@
 
 using namespace ww;
 using test::readAll;
+
+Q_DECLARE_METATYPE(ww::Oeffnung::Status)
 using test::rowText;
 
 namespace {
@@ -53,6 +55,8 @@ QStringList columns(Database& db, const QString& table) {
 class TestMigration : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void meldungJeGrund_data();
+    void meldungJeGrund();
     void fromOldVersion_data();
     void fromOldVersion();
     void from0602CarriesColoursByRow();
@@ -324,38 +328,40 @@ void TestMigration::ownIndexDoesNotBlockWidening() {
 }
 
 void TestMigration::unusableBooksAreLeftAsTheyWere_data() {
+    using S = Oeffnung::Status;
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<QString>("damage");
-    QTest::addColumn<bool>("zuNeu");
+    QTest::addColumn<Oeffnung::Status>("status");
     QTest::newRow("newer version") << "v0_5.sql"
-                                   << "UPDATE version SET tabellenversion = '0.900';" << true;
+                                   << "UPDATE version SET tabellenversion = '0.900';" << S::ZuNeu;
     // What no program ever wrote as its version is no newer book, but garbage.
     for (const char* text : {"abc", "nan", "inf", "-inf", "", " "})
         QTest::addRow("version \"%s\"", text)
             << "v0_604.sql" << QStringLiteral("UPDATE version SET tabellenversion = '%1';").arg(text)
-            << false;
+            << S::VersionUnlesbar;
     QTest::newRow("version NULL") << "v0_604.sql"
-                                  << "UPDATE version SET tabellenversion = NULL;" << false;
+                                  << "UPDATE version SET tabellenversion = NULL;" << S::OhneVersion;
     QTest::newRow("no version row") << "v0_5.sql"
-                                    << "DELETE FROM version;" << false;
+                                    << "DELETE FROM version;" << S::OhneVersion;
     QTest::newRow("old type table missing") << "v0_5.sql"
-                                            << "DROP TABLE wertpapiertyp;" << false;
+                                            << "DROP TABLE wertpapiertyp;" << S::Unvollstaendig;
     QTest::newRow("plans table missing") << "v0_7.sql"
-                                         << "DROP TABLE sparplan;" << false;
+                                         << "DROP TABLE sparplan;" << S::Unvollstaendig;
     // The migration would run into a column that is not there: tried and rolled back.
-    QTest::newRow("column of a copy missing") << "v0_604.sql"
-                                              << "ALTER TABLE konto DROP COLUMN wertpapier;" << false;
+    QTest::newRow("column of a copy missing")
+        << "v0_604.sql"
+        << "ALTER TABLE konto DROP COLUMN wertpapier;" << S::Datenbankfehler;
     // Steps 1 to 8 succeed, step 9 fails: nothing of the eight stays.
     QTest::newRow("late step fails") << "v0_5.sql"
-                                     << "ALTER TABLE orderbuch DROP COLUMN wertpapier;" << false;
+                                     << "ALTER TABLE orderbuch DROP COLUMN wertpapier;" << S::Datenbankfehler;
     QTest::newRow("current, column missing") << ""
-                                             << "ALTER TABLE depot DROP COLUMN sl;" << false;
+                                             << "ALTER TABLE depot DROP COLUMN sl;" << S::Unvollstaendig;
 }
 
 void TestMigration::unusableBooksAreLeftAsTheyWere() {
     QFETCH(QString, fixture);
     QFETCH(QString, damage);
-    QFETCH(bool, zuNeu);
+    QFETCH(Oeffnung::Status, status);
     QTemporaryDir dir;
     const QString path = dir.filePath("buch.db");
     if (fixture.isEmpty())
@@ -367,8 +373,9 @@ void TestMigration::unusableBooksAreLeftAsTheyWere() {
     const Oeffnung o = buchOeffnen(
         path, {Zugriff::Schreiben, Sicherung::BeiJedemOeffnen, dir.filePath("BackupDB"), {}, false});
     QVERIFY(!o.db);
-    QVERIFY(o.fehler);
-    QCOMPARE(o.status, zuNeu ? Oeffnung::Status::ZuNeu : Oeffnung::Status::Unbrauchbar);
+    QCOMPARE(o.status, status);
+    QVERIFY(unbrauchbar(o.status));
+    QVERIFY(!oeffnungMeldung(o).isEmpty());
     QCOMPARE(readAll(path), before);
     QVERIFY(!QFileInfo::exists(dir.filePath("BackupDB/buch.db.bak1")));
 }
@@ -409,6 +416,83 @@ void TestMigration::openingMigratesOnce() {
     QVERIFY(o.db);
     QCOMPARE(sqlite3_total_changes(o.db->handle()), einmal);
     QCOMPARE(dump(*o.db), erwartet);
+}
+
+void TestMigration::meldungJeGrund_data() {
+    using S = Oeffnung::Status;
+    QTest::addColumn<Oeffnung::Status>("status");
+    QTest::addColumn<QString>("detail");
+    QTest::addColumn<int>("code"); // of a DbError in fehler; -1 for none
+    QTest::addColumn<QString>("sqlite");
+    QTest::addColumn<QString>("erwartet");
+    const QString keinBuch =
+        "Die Datei ist keine Datenbank dieses Programms oder stammt aus einer Version, die "
+        "nicht gelesen werden kann.\r\n\r\nMeldung der Datenbank: ";
+    const QString beschaedigt =
+        "Die Datenbank ist beschädigt und kann nicht verwendet werden.\r\n\r\nMeldung der Datenbank: ";
+    QTest::newRow("open") << S::Offen << "" << -1 << ""
+                          << "";
+    QTest::newRow("held") << S::Belegt << "" << -1 << ""
+                          << "";
+    QTest::newRow("newer")
+        << S::ZuNeu << "" << -1 << ""
+        << "Die Datenbank \"/b/buch.db\" hat die Tabellenversion 0.900.\r\nDieses Programm "
+           "kennt Versionen bis " +
+               kSchemaVersion +
+               " und öffnet die Datenbank nicht, damit nichts an ihr verändert wird.\r\n"
+               "Bitte verwenden Sie eine neuere Programmversion.";
+    QTest::newRow("SQLite, damaged") << S::Datenbankfehler << "" << int(SQLITE_CORRUPT)
+                                     << "database disk image is malformed"
+                                     << beschaedigt + "database disk image is malformed";
+    QTest::newRow("SQLite, no sentence") << S::Datenbankfehler << "" << int(SQLITE_ERROR) << "near x"
+                                         << "near x";
+    QTest::newRow("check failed") << S::Beschaedigt << "*** in database main ***" << -1 << ""
+                                  << beschaedigt + "*** in database main ***";
+    QTest::newRow("check failed, no line")
+        << S::Beschaedigt << "" << -1 << "" << beschaedigt + "quick_check failed";
+    QTest::newRow("no version") << S::OhneVersion << "" << -1 << ""
+                                << keinBuch + "Die Datenbank hat keine Tabellenversion.";
+    QTest::newRow("version no number")
+        << S::VersionUnlesbar << "Die Tabellenversion \"abc\" ist keine Zahl." << -1 << ""
+        << "Die Tabellenversion \"abc\" ist keine Zahl.";
+    QTest::newRow("incomplete") << S::Unvollstaendig << "depot, sparplan" << -1 << ""
+                                << keinBuch + "Es fehlen: depot, sparplan";
+    QTest::newRow("must be adapted")
+        << S::MussAngepasstWerden << "" << -1 << ""
+        << "Die Datenbank ist schreibgeschützt, Änderungen können nicht gespeichert werden. Bitte prüfen Sie "
+           "die Schreibrechte der Datei und ihres Ordners.\r\n\r\nMeldung der Datenbank: Die Datenbank hat "
+           "die Version 0.900 und muss angepasst werden; das geht nur, wenn kein anderes Programm sie "
+           "geöffnet hat.";
+    QTest::newRow("user's objects")
+        << S::FremdeObjekte << "Sicht \"v\"" << int(SQLITE_ERROR) << "error in view v: no such column: x"
+        << "Die Datenbank der Version 0.900 kann nicht an diese Programmversion angepasst werden: Sie "
+           "enthält von Hand angelegte Objekte (Sicht \"v\"), die auf Spalten verweisen, die die Anpassung "
+           "ändert. Bitte diese Objekte entfernen und die Datenbank erneut öffnen; sie wurde nicht "
+           "verändert.\r\n(error in view v: no such column: x)";
+    QTest::newRow("no backup")
+        << S::SicherungFehlt << "/b/BackupDB" << -1 << ""
+        << "Die Sicherungskopie der Datenbank im Ordner \"/b/BackupDB\" konnte nicht "
+           "angelegt werden. Die älteren Sicherungen sind unverändert.\r\nBitte prüfen "
+           "Sie den freien Platz auf dem Datenträger und die Schreibrechte des "
+           "Ordners.\r\nDie Datenbank wurde deshalb nicht angepasst.";
+}
+
+// Each reason of the opening has its text; the book's own refusals read as
+// the database failures they were once reported as.
+void TestMigration::meldungJeGrund() {
+    QFETCH(Oeffnung::Status, status);
+    QFETCH(QString, detail);
+    QFETCH(int, code);
+    QFETCH(QString, sqlite);
+    QFETCH(QString, erwartet);
+    Oeffnung o;
+    o.status = status;
+    o.datei = QStringLiteral("/b/buch.db");
+    o.version = QStringLiteral("0.900");
+    o.detail = detail;
+    if (code >= 0)
+        o.fehler = DbError(sqlite, code);
+    QCOMPARE(ww::oeffnungMeldung(o), erwartet);
 }
 
 QTEST_GUILESS_MAIN(TestMigration)

@@ -78,7 +78,7 @@ void importDateiAnlegen(const QTemporaryDir& dir) {
     Database db(quelle);
     demoBuchAnlegen(db, {30, 4, 9});
     const QString export_ = dir.filePath("orders.csv");
-    QVERIFY(csvExportieren(db, CsvArt::Orders, export_));
+    QCOMPARE(csvExportieren(db, CsvArt::Orders, export_).status, ExportErgebnis::Status::Geschrieben);
     QFile f(export_);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QList<QByteArray> zeilen = f.readAll().split('\n');

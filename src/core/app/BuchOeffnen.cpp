@@ -1,6 +1,7 @@
 #include "app/BuchOeffnen.h"
 
 #include "db/BackupRotation.h"
+#include "db/DbMeldung.h"
 #include "db/Indexes.h"
 #include "db/Migration.h"
 #include "db/Schema.h"
@@ -15,12 +16,22 @@ namespace ww {
 
 namespace {
 
-DbError unvollstaendig(const QStringList& fehlend) {
-    return DbError(QStringLiteral("Es fehlen: ") + fehlend.join(QStringLiteral(", ")), SQLITE_NOTADB);
+using Status = Oeffnung::Status;
+
+// A refusal of the opening's own, thrown inside this file only and turned
+// into the outcome's status and detail by buchOeffnen.
+struct Abgelehnt {
+    Status status;
+    QString detail;
+    std::optional<DbError> fehler;
+};
+
+Abgelehnt unvollstaendig(const QStringList& fehlend) {
+    return {Status::Unvollstaendig, fehlend.join(QStringLiteral(", ")), {}};
 }
 
 // Opens the file and runs the connection test and PRAGMA quick_check; throws
-// DbError (a failed check with SQLITE_CORRUPT).
+// DbError, or Abgelehnt for a failed check.
 std::unique_ptr<Database> oeffnenUndPruefen(const QString& file, bool nurLesen) {
     auto db = std::make_unique<Database>(file, nurLesen ? Database::OpenMode::ReadOnly
                                                         : Database::OpenMode::ExistingOnly);
@@ -32,19 +43,26 @@ std::unique_ptr<Database> oeffnenUndPruefen(const QString& file, bool nurLesen) 
     const QVector<Row> check = db->rows(QStringLiteral("PRAGMA quick_check;"));
     const QString first = check.isEmpty() ? QString() : check.first().value(0).toString();
     if (first != QLatin1String("ok"))
-        throw DbError(first.isEmpty() ? QStringLiteral("quick_check failed") : first, SQLITE_CORRUPT);
+        throw Abgelehnt{Status::Beschaedigt, first, {}};
     return db;
 }
 
-// The stored version, checked: throws DbError for a missing or unreadable one
-// and for one of a newer program (zuNeu set).
-QString versionPruefen(Database& db, bool& zuNeu) {
+// The stored version, checked: throws Abgelehnt for a missing or unreadable one
+// and for one of a newer program (the version set in r).
+QString versionPruefen(Database& db, Oeffnung& r) {
     const std::optional<QString> stored = gespeicherteVersion(db);
     if (!stored)
-        throw DbError(QStringLiteral("Die Datenbank hat keine Tabellenversion."), SQLITE_NOTADB);
-    if (!versionBekannt(*stored)) {
-        zuNeu = true;
-        throw DbError(meldungVersionZuNeu(db.path(), *stored), SQLITE_MISMATCH);
+        throw Abgelehnt{Status::OhneVersion, {}, {}};
+    bool bekannt = false;
+    try {
+        bekannt = versionBekannt(*stored);
+    } catch (const DbError& e) {
+        // What no program ever wrote as its version: the reader's own words.
+        throw Abgelehnt{Status::VersionUnlesbar, e.message(), {}};
+    }
+    if (!bekannt) {
+        r.version = *stored;
+        throw Abgelehnt{Status::ZuNeu, {}, {}};
     }
     if (const QStringList fehlend = fehlendeTabellenVorMigration(db, versionsZahl(*stored));
         !fehlend.isEmpty())
@@ -66,21 +84,15 @@ QStringList fremdeObjekte(Database& db) {
 }
 
 // Brings db to the current layout and checks that every table and column is
-// there; throws DbError. A failure caused by objects a user added is named.
-void anpassen(Database& db, const QString& stored) {
+// there; throws DbError or Abgelehnt. A failure caused by objects a user added is named.
+void anpassen(Database& db) {
     try {
         migrateSchema(db);
     } catch (const DbError& e) {
         const QStringList fremde = fremdeObjekte(db);
         if (fremde.isEmpty())
             throw;
-        throw DbError(
-            QStringLiteral("Die Datenbank der Version %1 kann nicht an diese Programmversion angepasst "
-                           "werden: Sie enthält von Hand angelegte Objekte (%2), die auf Spalten "
-                           "verweisen, die die Anpassung ändert. Bitte diese Objekte entfernen und die "
-                           "Datenbank erneut öffnen; sie wurde nicht verändert.\r\n(%3)")
-                .arg(stored, fremde.join(QStringLiteral(", ")), e.message()),
-            e.code());
+        throw Abgelehnt{Status::FremdeObjekte, fremde.join(QStringLiteral(", ")), e};
     }
     if (const QStringList fehlend = fehlendeSpalten(db); !fehlend.isEmpty())
         throw unvollstaendig(fehlend);
@@ -96,13 +108,6 @@ std::unique_ptr<Database> kopieImSpeicher(Database& quelle) {
     return kopie;
 }
 
-QString meldungMussAngepasstWerden(const QString& stored) {
-    return QStringLiteral(
-               "Die Datenbank hat die Version %1 und muss angepasst werden; das geht nur, wenn kein "
-               "anderes Programm sie geöffnet hat.")
-        .arg(stored);
-}
-
 // The reading half: a book of the current layout as it is; an older one
 // through a migrated copy in memory, or refused.
 void lesenOeffnen(Oeffnung& r, std::unique_ptr<Database> db, const QString& stored,
@@ -114,19 +119,13 @@ void lesenOeffnen(Oeffnung& r, std::unique_ptr<Database> db, const QString& stor
         return;
     }
     if (!optionen.altesBuchImSpeicher)
-        throw DbError(meldungMussAngepasstWerden(stored), SQLITE_READONLY);
+        throw Abgelehnt{Status::MussAngepasstWerden, {}, {}};
     std::unique_ptr<Database> kopie = kopieImSpeicher(*db);
     db.reset();
-    anpassen(*kopie, stored);
+    anpassen(*kopie);
     kopie->nurLesenSetzen();
     r.kopieImSpeicher = true;
     r.db = std::move(kopie);
-}
-
-// The sentence when the copy before a migration could not be made.
-DbError nichtAngepasst(const QString& backupDir) {
-    return DbError(meldungSicherungFehlt(backupDir) +
-                   QStringLiteral("\r\nDie Datenbank wurde deshalb nicht angepasst."));
 }
 
 // An older book: the copy of it as it is, then the migration, run once in one
@@ -138,7 +137,7 @@ void migrieren(Oeffnung& r, Database& db, const QString& stored, const OeffnenOp
     std::optional<Sicherungskopie> kopie(std::in_place, db, optionen.backupDir);
     if (!kopie->gemacht()) {
         if (optionen.sicherung == Sicherung::VorAnpassung)
-            throw nichtAngepasst(optionen.backupDir);
+            throw Abgelehnt{Status::SicherungFehlt, optionen.backupDir, {}};
         r.sicherungFehlt = true;
         kopie.reset();
     }
@@ -146,7 +145,7 @@ void migrieren(Oeffnung& r, Database& db, const QString& stored, const OeffnenOp
     anpassen(db, stored);
     if (kopie && !kopie->einreihen()) {
         if (optionen.sicherung == Sicherung::VorAnpassung)
-            throw nichtAngepasst(optionen.backupDir);
+            throw Abgelehnt{Status::SicherungFehlt, optionen.backupDir, {}};
         r.sicherungFehlt = true;
     }
     tx.commit();
@@ -175,35 +174,46 @@ void schreibenOeffnen(Oeffnung& r, std::unique_ptr<Database> db, const QString& 
 
 Oeffnung buchOeffnen(const QString& file, const OeffnenOptionen& optionen) {
     Oeffnung r;
+    r.datei = file;
     bool nurLesen = optionen.zugriff == Zugriff::Lesen;
     if (!nurLesen && r.sperre.sperren(file) == BuchSperre::Ergebnis::Belegt) {
         if (optionen.zugriff == Zugriff::Schreiben) {
-            r.status = Oeffnung::Status::Belegt;
+            r.status = Status::Belegt;
             return r;
         }
         if (!optionen.beiBelegtemBuch || !optionen.beiBelegtemBuch()) {
-            r.status = Oeffnung::Status::Abgebrochen;
+            r.status = Status::Abgebrochen;
             return r;
         }
         nurLesen = true;
     }
-    bool zuNeu = false;
+    const auto scheitern = [&r](Status status) {
+        r.db.reset();
+        r.sperre.freigeben();
+        r.status = status;
+    };
     try {
         std::unique_ptr<Database> db = oeffnenUndPruefen(file, nurLesen);
-        const QString stored = versionPruefen(*db, zuNeu);
+        const QString stored = versionPruefen(*db, r);
         r.version = stored;
         if (nurLesen)
             lesenOeffnen(r, std::move(db), stored, optionen);
         else
             schreibenOeffnen(r, std::move(db), stored, optionen);
-        r.status = Oeffnung::Status::Offen;
+        r.status = Status::Offen;
+    } catch (const Abgelehnt& a) {
+        scheitern(a.status);
+        r.detail = a.detail;
+        r.fehler = a.fehler;
     } catch (const DbError& e) {
-        r.db.reset();
-        r.sperre.freigeben();
+        scheitern(Status::Datenbankfehler);
         r.fehler = e;
-        r.status = zuNeu ? Oeffnung::Status::ZuNeu : Oeffnung::Status::Unbrauchbar;
     }
     return r;
+}
+
+bool unbrauchbar(Oeffnung::Status status) {
+    return status != Status::Offen && status != Status::Belegt && status != Status::Abgebrochen;
 }
 
 QString meldungSicherungFehlt(const QString& backupDir) {
@@ -212,6 +222,74 @@ QString meldungSicherungFehlt(const QString& backupDir) {
                "Die älteren Sicherungen sind unverändert.\r\nBitte prüfen Sie den freien Platz auf "
                "dem Datenträger und die Schreibrechte des Ordners.")
         .arg(QDir::toNativeSeparators(backupDir));
+}
+
+} // namespace ww
+
+namespace ww {
+
+QString oeffnungSatz(const Oeffnung& o) {
+    switch (o.status) {
+    case Status::Offen:
+    case Status::Belegt:
+    case Status::Abgebrochen:
+    case Status::ZuNeu:
+    case Status::VersionUnlesbar:
+    case Status::SicherungFehlt:
+        break;
+    case Status::Datenbankfehler:
+    case Status::FremdeObjekte:
+        return o.fehler ? dbFehlerSatz(*o.fehler) : QString();
+    case Status::Beschaedigt:
+        return dbFehlerArtSatz(DbFehlerArt::Beschaedigt);
+    case Status::OhneVersion:
+    case Status::Unvollstaendig:
+        return dbFehlerArtSatz(DbFehlerArt::KeinBuch);
+    case Status::MussAngepasstWerden:
+        // The file is read only here, and only a writer may adapt it.
+        return dbFehlerArtSatz(DbFehlerArt::Schreibgeschuetzt);
+    }
+    return {};
+}
+
+QString oeffnungText(const Oeffnung& o) {
+    switch (o.status) {
+    case Status::Offen:
+    case Status::Belegt:
+    case Status::Abgebrochen:
+        break;
+    case Status::ZuNeu:
+        return meldungVersionZuNeu(o.datei, o.version);
+    case Status::Datenbankfehler:
+        return o.fehler ? o.fehler->message() : QString();
+    case Status::Beschaedigt:
+        return o.detail.isEmpty() ? QStringLiteral("quick_check failed") : o.detail;
+    case Status::OhneVersion:
+        return QStringLiteral("Die Datenbank hat keine Tabellenversion.");
+    case Status::VersionUnlesbar:
+        return o.detail;
+    case Status::Unvollstaendig:
+        return QStringLiteral("Es fehlen: ") + o.detail;
+    case Status::MussAngepasstWerden:
+        return QStringLiteral(
+                   "Die Datenbank hat die Version %1 und muss angepasst werden; das geht nur, wenn kein "
+                   "anderes Programm sie geöffnet hat.")
+            .arg(o.version);
+    case Status::FremdeObjekte:
+        return QStringLiteral("Die Datenbank der Version %1 kann nicht an diese Programmversion angepasst "
+                              "werden: Sie enthält von Hand angelegte Objekte (%2), die auf Spalten "
+                              "verweisen, die die Anpassung ändert. Bitte diese Objekte entfernen und die "
+                              "Datenbank erneut öffnen; sie wurde nicht verändert.\r\n(%3)")
+            .arg(o.version, o.detail, o.fehler ? o.fehler->message() : QString());
+    case Status::SicherungFehlt:
+        return meldungSicherungFehlt(o.detail) +
+               QStringLiteral("\r\nDie Datenbank wurde deshalb nicht angepasst.");
+    }
+    return {};
+}
+
+QString oeffnungMeldung(const Oeffnung& o) {
+    return dbFehlerMeldung(oeffnungSatz(o), oeffnungText(o));
 }
 
 } // namespace ww

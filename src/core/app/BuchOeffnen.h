@@ -39,16 +39,30 @@ struct OeffnenOptionen {
 // The outcome of opening a book.
 struct Oeffnung {
     enum class Status {
-        Offen,       // db is usable
-        Belegt,      // another program holds the book (Zugriff::Schreiben)
-        Abgebrochen, // another program holds it and beiBelegtemBuch said no
-        ZuNeu,       // written by a newer program; fehler holds the message
-        Unbrauchbar, // cannot be used; fehler says why
+        Offen,               // db is usable
+        Belegt,              // another program holds the book (Zugriff::Schreiben)
+        Abgebrochen,         // another program holds it and beiBelegtemBuch said no
+        ZuNeu,               // written by a newer program (version)
+        Datenbankfehler,     // SQLite failed: fehler
+        Beschaedigt,         // PRAGMA quick_check failed: detail is its first line
+        OhneVersion,         // no table version stored
+        VersionUnlesbar,     // the stored version is no number: detail says so
+        Unvollstaendig,      // tables or columns the version must hold are missing: detail names them
+        MussAngepasstWerden, // an older book, read only, without altesBuchImSpeicher (version)
+        FremdeObjekte,       // the migration failed on views or triggers a user made: detail names
+                             // them, fehler is the migration's failure (version)
+        SicherungFehlt,      // no backup copy before a migration (Sicherung::VorAnpassung): detail is
+                             // the folder
     };
-    Status status = Status::Unbrauchbar;
+    Status status = Status::Datenbankfehler;
     // The lock comes before the book, so it is let go only after the book is closed.
     BuchSperre sperre;
     std::unique_ptr<Database> db;
+    // The file as given to buchOeffnen.
+    QString datei;
+    // What the reason names, as the status says.
+    QString detail;
+    // SQLite's failure (Datenbankfehler, FremdeObjekte).
     std::optional<DbError> fehler;
     // The version the file holds (before any migration); empty when unknown.
     QString version;
@@ -57,6 +71,9 @@ struct Oeffnung {
     // The backup copy at this opening could not be made.
     bool sicherungFehlt = false;
 };
+
+// Neither open nor held by another program: the book cannot be used.
+bool unbrauchbar(Oeffnung::Status status);
 
 // The one way into a book, for the window and for every command of the
 // command line. In this order: the lock (unless reading only), opening,
@@ -70,5 +87,14 @@ Oeffnung buchOeffnen(const QString& file, const OeffnenOptionen& optionen);
 
 // The sentence when a backup copy could not be made at the opening.
 QString meldungSicherungFehlt(const QString& backupDir);
+
+// Why a book could not be used, in two parts, as a database failure is shown:
+// oeffnungSatz is the German sentence that says what to do (empty when the
+// reason has none) and oeffnungText the reason's own text; oeffnungMeldung
+// puts them together as dbFehlerMeldung does. Empty for Offen, Belegt and
+// Abgebrochen, whose sentence the caller chooses.
+QString oeffnungSatz(const Oeffnung& o);
+QString oeffnungText(const Oeffnung& o);
+QString oeffnungMeldung(const Oeffnung& o);
 
 } // namespace ww

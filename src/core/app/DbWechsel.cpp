@@ -48,19 +48,14 @@ QString datenbankWechseln(Session& session, QString ziel) {
     // A book another running program holds is not taken over.
     Oeffnung oeffnung =
         buchOeffnen(datei, {Zugriff::Schreiben, Sicherung::BeiJedemOeffnen, session.backupDir(), {}, false});
-    switch (oeffnung.status) {
-    case Oeffnung::Status::Offen:
-        break;
-    case Oeffnung::Status::Belegt:
-    case Oeffnung::Status::Abgebrochen:
+    if (oeffnung.status == Oeffnung::Status::Belegt || oeffnung.status == Oeffnung::Status::Abgebrochen)
         return meldungBuchBelegt() + QStringLiteral("\r\n\r\n") + kVorherige;
-    case Oeffnung::Status::ZuNeu:
-        return oeffnung.fehler->message() + QStringLiteral("\r\n\r\n") + kVorherige;
-    case Oeffnung::Status::Unbrauchbar:
+    if (oeffnung.status == Oeffnung::Status::ZuNeu)
+        return oeffnungText(oeffnung) + QStringLiteral("\r\n\r\n") + kVorherige;
+    if (unbrauchbar(oeffnung.status))
         return QStringLiteral("Ein Fehler ist aufgetreten. Datei ungültig!\r\n"
                               "Es konnte keine Verbindung zur Datenbank hergestellt werden!\r\n\r\n") +
                kVorherige;
-    }
     session.adopt(std::move(oeffnung));
     session.activePath = ziel;
     session.history2 = session.history1;

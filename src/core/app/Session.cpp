@@ -38,8 +38,11 @@ void Session::connect(const QString& path) {
     Oeffnung o = buchOeffnen(path, {Zugriff::Schreiben, Sicherung::VorAnpassung, backupDir(), {}, false});
     if (o.status == Oeffnung::Status::Belegt)
         throw DbError(meldungBuchBelegt(), SQLITE_BUSY);
-    if (!o.db)
+    if (o.status == Oeffnung::Status::Datenbankfehler)
         throw *o.fehler;
+    // A refusal of the opening's own: its message as it stands, no SQLite code.
+    if (!o.db)
+        throw DbError(oeffnungMeldung(o));
     adopt(std::move(o));
 }
 

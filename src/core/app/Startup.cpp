@@ -38,12 +38,12 @@ QString messageConnectFailed() {
            kEnd;
 }
 
-QString messageConnectFailed(const DbError& e, const QString& backup) {
+QString messageConnectFailed(const Oeffnung& o, const QString& backup) {
     QString text = QStringLiteral("Ein Fehler ist aufgetreten.\r\nEs konnte keine Verbindung zur Datenbank "
                                   "hergestellt werden!\r\n");
-    if (const QString satz = dbFehlerSatz(e); !satz.isEmpty())
+    if (const QString satz = oeffnungSatz(o); !satz.isEmpty())
         text += satz + QStringLiteral("\r\n");
-    text += dbFehlerDetail(e) + QStringLiteral("\r\n");
+    text += dbFehlerDetail(oeffnungText(o)) + QStringLiteral("\r\n");
     if (!backup.isEmpty())
         text += QStringLiteral("\r\nSicherungskopien der Datenbank liegen im Ordner \"BackupDB\", die "
                                "neueste ist:\r\n\"") +
@@ -82,19 +82,14 @@ QString startSession(Session& session) {
     optionen.backupDir = session.backupDir();
     optionen.beiBelegtemBuch = session.beiBelegtemBuch;
     Oeffnung oeffnung = buchOeffnen(session.activeFile(), optionen);
-    switch (oeffnung.status) {
-    case Oeffnung::Status::Offen:
-        break;
-    case Oeffnung::Status::Belegt:
-    case Oeffnung::Status::Abgebrochen:
+    if (oeffnung.status == Oeffnung::Status::Belegt || oeffnung.status == Oeffnung::Status::Abgebrochen) {
         session.startAbgebrochen = true;
         return {};
-    case Oeffnung::Status::ZuNeu:
-        return oeffnung.fehler->message() + QStringLiteral("\r\n\r\n") + kEnd;
-    case Oeffnung::Status::Unbrauchbar:
-        return messageConnectFailed(*oeffnung.fehler,
-                                    newestBackup(session.activeFile(), session.backupDir()));
     }
+    if (oeffnung.status == Oeffnung::Status::ZuNeu)
+        return oeffnungText(oeffnung) + QStringLiteral("\r\n\r\n") + kEnd;
+    if (unbrauchbar(oeffnung.status))
+        return messageConnectFailed(oeffnung, newestBackup(session.activeFile(), session.backupDir()));
     session.adopt(std::move(oeffnung));
     recordHistory(session);
     return {};

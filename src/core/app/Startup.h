@@ -4,7 +4,7 @@
 
 namespace ww {
 
-class DbError;
+struct Oeffnung;
 class Session;
 
 // The start-up messages that end the program.
@@ -12,9 +12,9 @@ QString messageIniMissing();
 QString messageDatabaseMissing(const QString& path);
 QString messageNotWritable();
 QString messageConnectFailed();
-// The same with the reason (German sentence and SQLite's text) and, when the
+// The same with the reason (German sentence and its text) and, when the
 // book has backups, where the newest one lies.
-QString messageConnectFailed(const DbError& e, const QString& backup);
+QString messageConnectFailed(const Oeffnung& o, const QString& backup);
 
 // The write test: a uniquely named file is created in folder and removed again.
 bool folderWritable(const QString& folder);

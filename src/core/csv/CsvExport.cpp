@@ -2,6 +2,7 @@
 
 #include "common/Formats.h"
 #include "common/Schreibziel.h"
+#include "csv/CsvLayout.h"
 #include "csv/CsvText.h"
 #include "db/Database.h"
 
@@ -13,43 +14,6 @@
 namespace ww {
 
 namespace {
-
-// One kind: its header, its query, and which query columns are numbers or
-// dates; every other column is written as text.
-enum class Spalte { Text, Zahl, Prozent, DatumZeit, Datum };
-
-struct Layout {
-    const char* kopf;
-    const char* sql;
-    std::vector<Spalte> spalten;
-};
-
-Layout layout(CsvArt art) {
-    using enum Spalte;
-    switch (art) {
-    case CsvArt::Depot:
-        return {"Wertpapier;Typ;ISIN;Stueck;Kaufkurs;Kaufpreis;Broker",
-                "SELECT wertpapier, typ, isin, stueck, kaufkurs, kaufpreis, broker FROM depot "
-                "ORDER BY UPPER(wertpapier)",
-                {Text, Text, Text, Zahl, Zahl, Zahl, Text}};
-    case CsvArt::Orders:
-        return {"Datum;Art;ISIN;Wertpapier;Typ;Stueck;Kurs;Gebuehren;Steuern;Preis;Gewinn/Verlust;GV "
-                "Prozent;Broker",
-                "SELECT datum, art, isin, wertpapier, typ, stueck, kurs, gebuehr, steuern, preis, gv, gvp, "
-                "broker FROM orderbuch ORDER BY datum DESC",
-                {DatumZeit, Text, Text, Text, Text, Zahl, Zahl, Zahl, Zahl, Zahl, Zahl, Prozent, Text}};
-    case CsvArt::Konten:
-        return {"Datum;Buchungsart;Kontoname;Betrag;Steuern;ISIN;Wertpapier;Notiz",
-                "SELECT datum, buchungsart, kontoname, betrag, steuern, isin, wertpapier, notiz FROM konto "
-                "ORDER BY datum DESC",
-                {Datum, Text, Text, Zahl, Zahl, Text, Text, Text}};
-    case CsvArt::Wertpapiere:
-        break;
-    }
-    return {"Wertpapier;ISIN;Typ;Notiz",
-            "SELECT name, isin, typ, notiz FROM wertpapiere ORDER BY UPPER(name)",
-            {Text, Text, Text, Text}};
-}
 
 // "yyyy-mm-dd hh:nn" or "yyyy-mm-dd" from any stored form, read from the text
 // (a QDateTime per row would look up the time zone each time). A stored date
@@ -65,17 +29,18 @@ QString datumText(const QString& stored, bool mitZeit) {
     return text;
 }
 
-QString feld(const Statement& st, int i, Spalte art) {
+QString feld(const Statement& st, int i, CsvFeld art) {
     switch (art) {
-    case Spalte::Zahl:
+    case CsvFeld::Zahl:
         return csvZahl(st.real(i));
-    case Spalte::Prozent:
+    case CsvFeld::Prozent:
         return csvZahl(st.real(i) / 100);
-    case Spalte::DatumZeit:
+    case CsvFeld::DatumZeit:
         return datumText(st.text(i), true);
-    case Spalte::Datum:
+    case CsvFeld::Datum:
         return datumText(st.text(i), false);
-    case Spalte::Text:
+    case CsvFeld::Text:
+    case CsvFeld::Buchungsart:
         break;
     }
     return st.text(i);
@@ -88,17 +53,17 @@ namespace {
 // The header and one line per record, handed to schreiben in blocks of about
 // 64 KiB; false as soon as a block cannot be written.
 bool csvErzeugen(Database& db, CsvArt art, const std::function<bool(const QByteArray&)>& schreiben) {
-    const Layout l = layout(art);
-    QByteArray buffer = QByteArray(l.kopf) + "\r\n";
-    Statement st(db, QString::fromLatin1(l.sql));
+    const std::vector<CsvSpalte>& spalten = csvLayout(art).spalten;
+    QByteArray buffer = csvKopfzeile(art).toUtf8() + "\r\n";
+    Statement st(db, csvAbfrage(art));
     QString line;
     while (st.step()) {
         line.clear();
         int i = 0;
-        for (const Spalte s : l.spalten) {
+        for (const CsvSpalte& s : spalten) {
             if (i > 0)
                 line += u';';
-            line += feld(st, i++, s);
+            line += feld(st, i++, s.feld);
         }
         line += QStringLiteral("\r\n");
         buffer += line.toUtf8();
@@ -113,32 +78,29 @@ bool csvErzeugen(Database& db, CsvArt art, const std::function<bool(const QByteA
 
 } // namespace
 
-bool csvExportieren(Database& db, CsvArt art, const QString& path, QString* fehler) {
-    const Ziel ziel = schreibzielPruefen(path);
-    if (!zielErsetzbar(ziel)) {
-        if (fehler)
-            *fehler = meldungZielKeineDatei(path, ziel);
-        return false;
+ExportErgebnis csvExportieren(Database& db, CsvArt art, const QString& path) {
+    ExportErgebnis e;
+    e.path = path;
+    e.ziel = schreibzielPruefen(path);
+    if (!zielErsetzbar(e.ziel)) {
+        e.status = ExportErgebnis::Status::ZielKeineDatei;
+        return e;
     }
     QSaveFile file(path);
     file.setDirectWriteFallback(false);
     // The system's error number is read right after the call that failed,
     // before anything else can change it.
-    int fehlernummer = 0;
-    const auto gelungen = [&fehlernummer](const auto& schritt) {
+    const auto gelungen = [&e](const auto& schritt) {
         errno = 0;
         const bool ok = schritt();
         if (!ok)
-            fehlernummer = errno;
+            e.fehlernummer = errno;
         return ok;
     };
     const auto failed = [&] {
-        if (fehler)
-            *fehler = QStringLiteral("Die Datei \"") + path +
-                      QStringLiteral("\" konnte nicht geschrieben werden.\r\n") +
-                      schreibfehlerSatz(fehlernummer);
+        e.status = ExportErgebnis::Status::NichtGeschrieben;
         file.cancelWriting();
-        return false;
+        return e;
     };
     if (!gelungen([&file] { return file.open(QIODevice::WriteOnly); }))
         return failed();
@@ -150,7 +112,21 @@ bool csvExportieren(Database& db, CsvArt art, const QString& path, QString* fehl
     if (!geschrieben || !gelungen([&file] { return file.flush(); }) ||
         !gelungen([&file] { return file.commit(); }))
         return failed();
-    return true;
+    return e;
+}
+
+QString exportMeldung(const ExportErgebnis& ergebnis) {
+    switch (ergebnis.status) {
+    case ExportErgebnis::Status::Geschrieben:
+        break;
+    case ExportErgebnis::Status::ZielKeineDatei:
+        return meldungZielKeineDatei(ergebnis.path, ergebnis.ziel);
+    case ExportErgebnis::Status::NichtGeschrieben:
+        return QStringLiteral("Die Datei \"") + ergebnis.path +
+               QStringLiteral("\" konnte nicht geschrieben werden.\r\n") +
+               schreibfehlerSatz(ergebnis.fehlernummer);
+    }
+    return {};
 }
 
 bool csvAusgeben(Database& db, CsvArt art, QIODevice& ziel) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Schreibziel.h"
 #include "csv/CsvArt.h"
 
 #include <QString>
@@ -15,10 +16,25 @@ class Database;
 // under a temporary name and takes its real name only when complete, so a
 // failed export never leaves half a file and an older file of that name
 // stays until then. Only a regular file is replaced: a folder, device, pipe or
-// socket at path is refused (see zielPruefen). Returns false with a German
-// reason when the file cannot be written (no room, no permission, or the
-// system's own text); database failures throw DbError.
-bool csvExportieren(Database& db, CsvArt art, const QString& path, QString* fehler = nullptr);
+// socket at path is refused (see schreibzielPruefen). Database failures throw
+// DbError.
+struct ExportErgebnis {
+    enum class Status {
+        Geschrieben,
+        ZielKeineDatei,   // a folder, device, pipe, socket or dangling link at path: ziel says which
+        NichtGeschrieben, // the system refused a step: fehlernummer holds its error number
+    };
+    Status status = Status::Geschrieben;
+    QString path;
+    Ziel ziel = Ziel::Frei;
+    int fehlernummer = 0;
+};
+
+ExportErgebnis csvExportieren(Database& db, CsvArt art, const QString& path);
+
+// The German sentence for a refused export (no room, no permission, the
+// system's own text, or what lies at the path); empty when it was written.
+QString exportMeldung(const ExportErgebnis& ergebnis);
 
 // Writes the same bytes to an open device (standard output); false when a
 // write failed.

@@ -2,6 +2,7 @@
 
 #include "common/Formats.h"
 
+#include "csv/CsvLayout.h"
 #include "csv/CsvText.h"
 #include "db/Database.h"
 #include "db/DbMeldung.h"
@@ -15,50 +16,6 @@
 namespace ww {
 
 namespace {
-
-enum class Feld { Text, Zahl, Prozent, Buchungsart };
-
-struct Spalte {
-    QString parameter;
-    Feld feld;
-};
-
-struct Ziel {
-    QString sql;
-    std::vector<Spalte> spalten; // in the order of the file's fields
-};
-
-Ziel ziel(CsvArt art) {
-    using enum Feld;
-    const auto s = [](const char* p, Feld f) { return Spalte{QString::fromLatin1(p), f}; };
-    switch (art) {
-    case CsvArt::Depot:
-        return {
-            QStringLiteral("INSERT INTO depot (isin, wertpapier, typ, stueck, kaufkurs, kaufpreis, broker) "
-                           "VALUES (:ISIN, :WP, :Typ, :Stueck, :Kurs, :Preis, :Broker)"),
-            {s(":WP", Text), s(":Typ", Text), s(":ISIN", Text), s(":Stueck", Zahl), s(":Kurs", Zahl),
-             s(":Preis", Zahl), s(":Broker", Text)}};
-    case CsvArt::Orders:
-        return {
-            QStringLiteral("INSERT INTO orderbuch (datum, art, isin, wertpapier, typ, stueck, kurs, gebuehr, "
-                           "steuern, preis, gv, gvp, broker) VALUES (:Datum, :Art, :Isin, :Wertpapier, "
-                           ":Typ, :Stueck, :Kurs, :Gebuehr, :Steuern, :Preis, :gv, :gvp, :Broker)"),
-            {s(":Datum", Text), s(":Art", Text), s(":Isin", Text), s(":Wertpapier", Text), s(":Typ", Text),
-             s(":Stueck", Zahl), s(":Kurs", Zahl), s(":Gebuehr", Zahl), s(":Steuern", Zahl),
-             s(":Preis", Zahl), s(":gv", Zahl), s(":gvp", Prozent), s(":Broker", Text)}};
-    case CsvArt::Konten:
-        return {QStringLiteral("INSERT INTO konto (datum, buchungsart, kontoname, betrag, steuern, isin, "
-                               "wertpapier, notiz) VALUES (:Datum, :Buchungsart, :Konto, :Betrag, :Steuern, "
-                               ":ISIN, :WP, :Notiz)"),
-                {s(":Datum", Text), s(":Buchungsart", Buchungsart), s(":Konto", Text), s(":Betrag", Zahl),
-                 s(":Steuern", Zahl), s(":ISIN", Text), s(":WP", Text), s(":Notiz", Text)}};
-    case CsvArt::Wertpapiere:
-        break;
-    }
-    return {QStringLiteral(
-                "INSERT INTO wertpapiere (name, isin, typ, notiz) VALUES (:Name, :ISIN, :Typ, :Notiz)"),
-            {s(":Name", Text), s(":ISIN", Text), s(":Typ", Text), s(":Notiz", Text)}};
-}
 
 // Older files name the deposit and withdrawal kinds differently.
 QString buchungsart(QStringView text) {
@@ -88,8 +45,8 @@ ImportErgebnis csvImportieren(Database& db, CsvArt art, const QByteArray& inhalt
     using Status = ImportErgebnis::Status;
     const QString text = csvDekodieren(inhalt);
     const qsizetype total = text.size();
-    const Ziel z = ziel(art);
-    const int anzahl = int(z.spalten.size());
+    const std::vector<CsvSpalte>& spalten = csvLayout(art).spalten;
+    const int anzahl = int(spalten.size());
 
     CsvZeilen zeilenLeser(text);
     QStringView line;
@@ -101,10 +58,10 @@ ImportErgebnis csvImportieren(Database& db, CsvArt art, const QByteArray& inhalt
     try {
         GrosserCache cache(db);
         Transaction tx(db);
-        Statement insert(db, z.sql);
+        Statement insert(db, csvEinfuegen(art));
         std::vector<int> parameter;
-        for (const Spalte& s : z.spalten)
-            parameter.push_back(insert.parameterIndex(s.parameter));
+        for (const CsvSpalte& s : spalten)
+            parameter.push_back(insert.parameterIndex(QString::fromLatin1(s.parameter)));
         QList<QStringView> felder;
         felder.reserve(anzahl);
         while (zeilenLeser.naechste(line)) {
@@ -116,20 +73,22 @@ ImportErgebnis csvImportieren(Database& db, CsvArt art, const QByteArray& inhalt
                     Status::Format, zeile,
                     QStringLiteral("%1 Felder erwartet, %2 gefunden.").arg(anzahl).arg(line.count(u';') + 1));
             for (int i = 0; i < anzahl; ++i) {
-                const Spalte& s = z.spalten[std::size_t(i)];
+                const CsvFeld feld = spalten[std::size_t(i)].feld;
                 const QStringView f = felder[i];
-                switch (s.feld) {
-                case Feld::Text:
+                switch (feld) {
+                case CsvFeld::Text:
+                case CsvFeld::Datum:
+                case CsvFeld::DatumZeit:
                     insert.bindText(parameter[std::size_t(i)], f);
                     break;
-                case Feld::Buchungsart:
+                case CsvFeld::Buchungsart:
                     insert.bindText(parameter[std::size_t(i)], buchungsart(f));
                     break;
-                case Feld::Zahl:
-                case Feld::Prozent: {
+                case CsvFeld::Zahl:
+                case CsvFeld::Prozent: {
                     bool ok = true;
                     const double wert =
-                        f.isEmpty() ? 0.0 : csvZahlLesen(f, s.feld == Feld::Prozent ? 2 : 0, &ok);
+                        f.isEmpty() ? 0.0 : csvZahlLesen(f, feld == CsvFeld::Prozent ? 2 : 0, &ok);
                     if (!ok)
                         return gestoppt(
                             Status::Fehler, zeile,

@@ -14,13 +14,30 @@ int errorCode(sqlite3* db) {
     return db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
 }
 
+// The one place that reads SQLite's own words: a missing table has no code of
+// its own, and its message starts the same in every release.
+DbError::Grund grundVon(int code, const QString& text) {
+    return (code & 0xff) == SQLITE_ERROR && text.startsWith(QLatin1String("no such table: "))
+               ? DbError::Grund::TabelleFehlt
+               : DbError::Grund::Sonstiger;
+}
+
+DbError sqliteFehler(sqlite3* db, const QString& text) {
+    const int code = errorCode(db);
+    return DbError(text, code, grundVon(code, text));
+}
+
+DbError sqliteFehler(sqlite3* db) {
+    return sqliteFehler(db, errorText(db));
+}
+
 } // namespace
 
 Statement::Statement(Database& db, const QString& sql) : m_db(db) {
     const QByteArray utf8 = sql.toUtf8();
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(db.handle(), utf8.constData(), int(utf8.size()), &m_stmt, &tail) != SQLITE_OK)
-        throw DbError(errorText(db.handle()), errorCode(db.handle()));
+        throw sqliteFehler(db.handle());
     if (!m_stmt)
         throw DbError(QStringLiteral("Leere SQL-Anweisung."));
     const QByteArray rest = QByteArray(tail).trimmed();
@@ -73,7 +90,7 @@ void Statement::bind(const QString& name, const QVariant& value) {
         }
     }
     if (rc != SQLITE_OK)
-        throw DbError(errorText(m_db.handle()), errorCode(m_db.handle()));
+        throw sqliteFehler(m_db.handle());
     m_bound[std::size_t(index - 1)] = true;
 }
 
@@ -89,13 +106,13 @@ void Statement::bindText(int index, QStringView text) {
     const QByteArray utf8 = text.toUtf8();
     if (sqlite3_bind_text(m_stmt, index, utf8.isEmpty() ? "" : utf8.constData(), int(utf8.size()),
                           SQLITE_TRANSIENT) != SQLITE_OK)
-        throw DbError(errorText(m_db.handle()), errorCode(m_db.handle()));
+        throw sqliteFehler(m_db.handle());
     m_bound[std::size_t(index - 1)] = true;
 }
 
 void Statement::bindReal(int index, double value) {
     if (sqlite3_bind_double(m_stmt, index, value) != SQLITE_OK)
-        throw DbError(errorText(m_db.handle()), errorCode(m_db.handle()));
+        throw sqliteFehler(m_db.handle());
     m_bound[std::size_t(index - 1)] = true;
 }
 
@@ -118,7 +135,7 @@ bool Statement::step() {
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    throw DbError(errorText(m_db.handle()), errorCode(m_db.handle()));
+    throw sqliteFehler(m_db.handle());
 }
 
 void Statement::reset() {
@@ -189,7 +206,8 @@ bool Statement::isNull(int i) const {
 Database::Database(const QString& path, OpenMode mode) : m_path(path) {
     // A connection belongs to one thread (the program runs no other), so
     // SQLite need not lock it around every call, each column read included.
-    int flags = SQLITE_OPEN_NOMUTEX | (mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
+    int flags =
+        SQLITE_OPEN_NOMUTEX | (mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
     if (mode == OpenMode::CreateIfMissing)
         flags |= SQLITE_OPEN_CREATE;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr);
@@ -225,7 +243,7 @@ void Database::execScript(const QString& sql) {
     if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
         const QString text = message ? QString::fromUtf8(message) : errorText(m_db);
         sqlite3_free(message);
-        throw DbError(text, errorCode(m_db));
+        throw sqliteFehler(m_db, text);
     }
 }
 
