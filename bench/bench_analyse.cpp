@@ -3,7 +3,7 @@
 // the bare SQL of the same reads in the same run.
 // Run: build/<dir>/bench/bench_analyse
 #include "analyse/AnalyseDaten.h"
-#include "app/Session.h"
+#include "buch/Session.h"
 #include "common/Clock.h"
 #include "depot/Valuation.h"
 #include "GrossesBuch.h"

@@ -1,7 +1,7 @@
 // Times one reload of the depot page (valuation + grid fill) on a large book:
 // 1,000 positions and 100,000 account bookings.
 // Run: QT_QPA_PLATFORM=offscreen build/<dir>/bench/bench_depot_reload
-#include "app/Session.h"
+#include "buch/Session.h"
 #include "common/Clock.h"
 #include "db/Database.h"
 #include "db/Schema.h"

@@ -5,7 +5,7 @@
 // update per month.
 //
 // Run offscreen: QT_QPA_PLATFORM=offscreen build/<dir>/bench/bench_gv
-#include "app/Session.h"
+#include "buch/Session.h"
 #include "common/Clock.h"
 #include "db/Database.h"
 #include "db/Schema.h"

@@ -3,7 +3,7 @@
 // opening the program does (checks, the backup copy, the migration in one
 // transaction).
 // Run: build/<dir>/bench/bench_migration
-#include "app/BuchOeffnen.h"
+#include "buch/BuchOeffnen.h"
 #include "db/Database.h"
 #include "db/Migration.h"
 

@@ -1,6 +1,6 @@
 #include "Befehle.h"
 
-#include "app/BuchSperre.h"
+#include "buch/BuchSperre.h"
 #include "Buch.h"
 #include "db/Database.h"
 #include "db/DbError.h"

@@ -1,6 +1,6 @@
 #include "Befehle.h"
 
-#include "app/Session.h"
+#include "buch/Session.h"
 #include "Buch.h"
 #include "common/Clock.h"
 #include "db/Database.h"

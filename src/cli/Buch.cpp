@@ -1,6 +1,6 @@
 #include "Buch.h"
 
-#include "app/Session.h"
+#include "buch/Session.h"
 #include "common/IniFile.h"
 #include "db/Database.h"
 #include "db/DbError.h"

@@ -1,6 +1,6 @@
 #include "BearbeitenMenu.h"
 
-#include "app/Session.h"
+#include "buch/Session.h"
 #include "db/Database.h"
 #include "dialogs/TForm_Aenderungsverlauf.h"
 #include "Guard.h"

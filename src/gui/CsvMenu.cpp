@@ -1,6 +1,6 @@
 #include "CsvMenu.h"
 
-#include "app/Session.h"
+#include "buch/Session.h"
 #include "common/Clock.h"
 #include "csv/CsvExport.h"
 #include "csv/CsvImport.h"

@@ -1,6 +1,6 @@
 #include "KursAbfrage.h"
 
-#include "app/Session.h"
+#include "buch/Session.h"
 #include "Guard.h"
 #include "Prompts.h"
 #include "widgets/BusyCursor.h"

@@ -1,7 +1,7 @@
 #include "MainWindow.h"
 
-#include "app/DbWechsel.h"
-#include "app/Startup.h"
+#include "buch/DbWechsel.h"
+#include "buch/Startup.h"
 #include "BearbeitenMenu.h"
 #include "common/Clock.h"
 #include "CsvMenu.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Session.h"
+#include "buch/Session.h"
 
 #include <QMainWindow>
 

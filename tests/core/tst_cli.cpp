@@ -1,4 +1,4 @@
-#include "app/BuchSperre.h"
+#include "buch/BuchSperre.h"
 #include "CliLauf.h"
 #include "common/Formats.h"
 #include "common/IniFile.h"

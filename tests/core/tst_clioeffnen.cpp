@@ -1,6 +1,6 @@
 // The command line opens books the one checked way the window does, and the
 // lock it takes belongs to the file, whatever name reaches it.
-#include "app/BuchSperre.h"
+#include "buch/BuchSperre.h"
 #include "CliLauf.h"
 #include "common/IniFile.h"
 #include "db/Database.h"

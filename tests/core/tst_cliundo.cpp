@@ -1,6 +1,6 @@
 #include "accounts/Buchung.h"
 #include "accounts/Buchungen.h"
-#include "app/BuchSperre.h"
+#include "buch/BuchSperre.h"
 #include "CliLauf.h"
 #include "db/Database.h"
 #include "TestDb.h"

@@ -1,4 +1,4 @@
-#include "app/BuchOeffnen.h"
+#include "buch/BuchOeffnen.h"
 #include "db/Database.h"
 #include "db/Indexes.h"
 #include "db/Migration.h"

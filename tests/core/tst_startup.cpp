@@ -1,5 +1,5 @@
-#include "app/Session.h"
-#include "app/Startup.h"
+#include "buch/Session.h"
+#include "buch/Startup.h"
 #include "common/IniFile.h"
 #include "db/BackupRotation.h"
 #include "db/DbMeldung.h"

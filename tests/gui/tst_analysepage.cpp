@@ -1,4 +1,4 @@
-#include "app/Session.h"
+#include "buch/Session.h"
 #include "common/Clock.h"
 #include "db/Database.h"
 #include "demo/DemoBuch.h"

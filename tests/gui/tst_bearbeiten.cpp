@@ -1,6 +1,6 @@
 #include "accounts/Buchung.h"
 #include "accounts/Buchungen.h"
-#include "app/BuchSperre.h"
+#include "buch/BuchSperre.h"
 #include "db/Database.h"
 #include "GuiHelpers.h"
 #include "MainWindow.h"

@@ -1,4 +1,4 @@
-#include "app/Session.h"
+#include "buch/Session.h"
 #include "common/Clock.h"
 #include "common/Formats.h"
 #include "GuiHelpers.h"

@@ -1,6 +1,6 @@
 // The buy dialogs ("Kauf", "Zukauf", "Kauf (opt.)") and the sale dialog,
 // driven through their widgets on a real database.
-#include "app/Session.h"
+#include "buch/Session.h"
 #include "common/Clock.h"
 #include "depot/DepotRows.h"
 #include "dialogs/DialogFelder.h"

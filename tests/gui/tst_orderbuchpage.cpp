@@ -1,5 +1,5 @@
 // The page "Orderbuch" and the order edit dialog, driven through their widgets.
-#include "app/Session.h"
+#include "buch/Session.h"
 #include "dialogs/DialogFelder.h"
 #include "dialogs/TForm_OBedit.h"
 #include "German.h"

@@ -1,6 +1,6 @@
 // Split, edit and delete of a position: the two dialogs driven through their
 // widgets, and the three grid menu entries of the depot page.
-#include "app/Session.h"
+#include "buch/Session.h"
 #include "common/Clock.h"
 #include "db/DbError.h"
 #include "depot/DepotRows.h"

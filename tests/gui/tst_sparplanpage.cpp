@@ -1,5 +1,5 @@
 // The page "Sparpläne" and its dialogs, driven through their widgets.
-#include "app/Session.h"
+#include "buch/Session.h"
 #include "common/Clock.h"
 #include "GuiHelpers.h"
 #include "MainWindow.h"

@@ -1,5 +1,5 @@
 #include "accounts/Buchungen.h"
-#include "app/Session.h"
+#include "buch/Session.h"
 #include "common/Clock.h"
 #include "dialogs/TForm_DepotDividende.h"
 #include "dialogs/TForm_VKedit.h"

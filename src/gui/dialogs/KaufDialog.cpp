@@ -1,6 +1,6 @@
 #include "dialogs/KaufDialog.h"
 
-#include "app/Session.h"
+#include "buch/Session.h"
 #include "common/Clock.h"
 #include "common/Formats.h"
 #include "dialogs/DialogFelder.h"

@@ -1,6 +1,6 @@
 #include "dialogs/SparDialog.h"
 
-#include "app/Session.h"
+#include "buch/Session.h"
 #include "dialogs/DialogFelder.h"
 #include "Guard.h"
 #include "Prompts.h"

@@ -1,6 +1,6 @@
 #include "dialogs/TForm_DepotEdit.h"
 
-#include "app/Session.h"
+#include "buch/Session.h"
 #include "common/Formats.h"
 #include "depot/Kauf.h"
 #include "depot/PositionBearbeiten.h"

@@ -1,6 +1,6 @@
 #include "dialogs/TForm_DepotKauf.h"
 
-#include "app/Session.h"
+#include "buch/Session.h"
 #include "dialogs/DialogFelder.h"
 #include "Guard.h"
 #include "settings/Wertpapiere.h"

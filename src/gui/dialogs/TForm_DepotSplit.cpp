@@ -1,6 +1,6 @@
 #include "dialogs/TForm_DepotSplit.h"
 
-#include "app/Session.h"
+#include "buch/Session.h"
 #include "common/Clock.h"
 #include "common/Formats.h"
 #include "depot/Split.h"

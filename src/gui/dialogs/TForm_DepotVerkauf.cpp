@@ -1,6 +1,6 @@
 #include "dialogs/TForm_DepotVerkauf.h"
 
-#include "app/Session.h"
+#include "buch/Session.h"
 #include "common/Clock.h"
 #include "common/Formats.h"
 #include "depot/Verkauf.h"

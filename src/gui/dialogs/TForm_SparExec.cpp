@@ -1,6 +1,6 @@
 #include "dialogs/TForm_SparExec.h"
 
-#include "app/Session.h"
+#include "buch/Session.h"
 #include "common/Formats.h"
 #include "dialogs/DialogFelder.h"
 #include "Guard.h"

@@ -1,6 +1,6 @@
 #include "dialogs/TForm_SparNeu.h"
 
-#include "app/Session.h"
+#include "buch/Session.h"
 #include "common/Clock.h"
 #include "dialogs/DialogFelder.h"
 #include "Guard.h"

@@ -1,7 +1,7 @@
 #include "dialogs/TForm_VKneu.h"
 
 #include "accounts/Buchungen.h"
-#include "app/Session.h"
+#include "buch/Session.h"
 #include "common/Clock.h"
 #include "dialogs/DialogFelder.h"
 #include "widgets/DecimalEdit.h"

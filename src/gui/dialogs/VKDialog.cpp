@@ -1,6 +1,6 @@
 #include "dialogs/VKDialog.h"
 
-#include "app/Session.h"
+#include "buch/Session.h"
 #include "db/Schema.h"
 #include "dialogs/DialogFelder.h"
 #include "Guard.h"

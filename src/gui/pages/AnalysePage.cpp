@@ -1,6 +1,6 @@
 #include "pages/AnalysePage.h"
 
-#include "app/Session.h"
+#include "buch/Session.h"
 #include "common/Clock.h"
 #include "common/Formats.h"
 #include "Guard.h"

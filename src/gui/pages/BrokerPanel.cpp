@@ -1,6 +1,6 @@
 #include "pages/BrokerPanel.h"
 
-#include "app/Session.h"
+#include "buch/Session.h"
 #include "common/Meldungen.h"
 #include "dialogs/TForm_BrokerNeu.h"
 #include "Guard.h"

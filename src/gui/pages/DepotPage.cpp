@@ -1,6 +1,6 @@
 #include "pages/DepotPage.h"
 
-#include "app/Session.h"
+#include "buch/Session.h"
 #include "common/Clock.h"
 #include "common/Meldungen.h"
 #include "depot/DepotAnzeige.h"

@@ -1,6 +1,6 @@
 #include "pages/FarbenPanel.h"
 
-#include "app/Session.h"
+#include "buch/Session.h"
 #include "db/Schema.h"
 #include "Guard.h"
 #include "Prompts.h"

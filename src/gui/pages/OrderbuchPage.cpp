@@ -1,6 +1,6 @@
 #include "pages/OrderbuchPage.h"
 
-#include "app/Session.h"
+#include "buch/Session.h"
 #include "common/Formats.h"
 #include "dialogs/TForm_OBedit.h"
 #include "Guard.h"

@@ -1,6 +1,6 @@
 #include "pages/SparplanPage.h"
 
-#include "app/Session.h"
+#include "buch/Session.h"
 #include "common/Meldungen.h"
 #include "dialogs/TForm_SparEdit.h"
 #include "dialogs/TForm_SparExec.h"

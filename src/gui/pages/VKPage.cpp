@@ -2,7 +2,7 @@
 
 #include "accounts/Buchungen.h"
 #include "accounts/Kontenuebersicht.h"
-#include "app/Session.h"
+#include "buch/Session.h"
 #include "common/Clock.h"
 #include "common/Formats.h"
 #include "common/Meldungen.h"

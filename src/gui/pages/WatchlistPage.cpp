@@ -1,6 +1,6 @@
 #include "pages/WatchlistPage.h"
 
-#include "app/Session.h"
+#include "buch/Session.h"
 #include "dialogs/TForm_Kursverlauf.h"
 #include "dialogs/TForm_WLKurseingabe.h"
 #include "Guard.h"

@@ -1,6 +1,6 @@
 #include "pages/WertpapierePanel.h"
 
-#include "app/Session.h"
+#include "buch/Session.h"
 #include "common/Meldungen.h"
 #include "db/Schema.h"
 #include "dialogs/TForm_WPneu.h"

@@ -1,6 +1,6 @@
-#include "app/Startup.h"
+#include "buch/Startup.h"
 
-#include "app/Session.h"
+#include "buch/Session.h"
 #include "common/IniFile.h"
 #include "db/BackupRotation.h"
 #include "db/DbMeldung.h"

@@ -1,4 +1,4 @@
-#include "app/BuchOeffnen.h"
+#include "buch/BuchOeffnen.h"
 
 #include "db/BackupRotation.h"
 #include "db/DbMeldung.h"

@@ -1,7 +1,7 @@
-#include "app/DbWechsel.h"
+#include "buch/DbWechsel.h"
 
-#include "app/BuchOeffnen.h"
-#include "app/Session.h"
+#include "buch/BuchOeffnen.h"
+#include "buch/Session.h"
 #include "common/IniFile.h"
 
 #include <QDir>

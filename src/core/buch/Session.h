@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/BuchOeffnen.h"
-#include "app/BuchSperre.h"
+#include "buch/BuchOeffnen.h"
+#include "buch/BuchSperre.h"
 #include "db/Database.h"
 
 #include <functional>

@@ -1,4 +1,4 @@
-#include "app/BuchSperre.h"
+#include "buch/BuchSperre.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/BuchSperre.h"
+#include "buch/BuchSperre.h"
 #include "db/Database.h"
 
 #include <functional>

@@ -1,4 +1,4 @@
-#include "app/Session.h"
+#include "buch/Session.h"
 
 #include "settings/Broker.h"
 
