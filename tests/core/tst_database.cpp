@@ -30,6 +30,9 @@ private Q_SLOTS:
     void failureInsideSavepointKeepsOuterWork();
     void failureKinds_data();
     void failureKinds();
+    void siblingSavepoints();
+    void keptStatementsStartAfresh();
+    void cacheStaysBounded();
 
 private:
     QStringList names();
@@ -226,6 +229,80 @@ void TestDatabase::failureInsideSavepointKeepsOuterWork() {
     }
     outer.commit();
     QCOMPARE(names(), QStringList{"eins"});
+}
+
+void TestDatabase::siblingSavepoints() {
+    // Savepoints are named by depth, so two in a row share a name: rolling
+    // back the second must not reach the first.
+    const auto insert = [this](const char* name) {
+        m_db->exec(QStringLiteral("INSERT INTO t (name) VALUES (:Name);"),
+                   {{":Name", QString::fromUtf8(name)}});
+    };
+    Transaction outer(*m_db);
+    for (int i = 0; i < 3; ++i) {
+        {
+            Transaction first(*m_db);
+            insert("kept");
+            first.commit();
+        }
+        {
+            Transaction second(*m_db);
+            insert("dropped");
+            Transaction third(*m_db);
+            insert("dropped too");
+            third.commit();
+        }
+    }
+    outer.commit();
+    QCOMPARE(names(), (QStringList{"kept", "kept", "kept"}));
+}
+
+void TestDatabase::keptStatementsStartAfresh() {
+    const QString insert = QStringLiteral("INSERT INTO t (name) VALUES (:Name);");
+    m_db->exec(insert, {{":Name", QStringLiteral("a")}});
+    // The same text again: the last values are gone with its reset.
+    QVERIFY_THROWS_EXCEPTION(DbError, m_db->exec(insert));
+    m_db->exec(insert, {{":Name", QStringLiteral("b")}});
+
+    // Two of the same text at once each walk all rows.
+    const QString select = QStringLiteral("SELECT name FROM t ORDER BY id;");
+    QStringList pairs;
+    Statement outer(*m_db, select);
+    while (outer.step()) {
+        Statement inner(*m_db, select);
+        while (inner.step())
+            pairs << outer.text(0) + inner.text(0);
+    }
+    QCOMPARE(pairs, (QStringList{"aa", "ab", "ba", "bb"}));
+
+    // Left in the middle of its rows, a statement holds no lock on the table,
+    // and after a schema change the same text sees the new columns.
+    {
+        Statement halb(*m_db, QStringLiteral("SELECT * FROM t;"));
+        QVERIFY(halb.step());
+        QCOMPARE(halb.columnCount(), 2);
+    }
+    m_db->exec(QStringLiteral("ALTER TABLE t ADD COLUMN extra;"));
+    Statement nachher(*m_db, QStringLiteral("SELECT * FROM t;"));
+    QVERIFY(nachher.step());
+    QCOMPARE(nachher.columnCount(), 3);
+}
+
+void TestDatabase::cacheStaysBounded() {
+    StatementCache cache;
+    for (int i = 0; i < StatementCache::kHoechstens + 50; ++i) {
+        const QByteArray sql = "SELECT " + QByteArray::number(i) + ";";
+        sqlite3_stmt* stmt = nullptr;
+        QCOMPARE(sqlite3_prepare_v2(m_db->handle(), sql.constData(), -1, &stmt, nullptr), SQLITE_OK);
+        cache.give(sql, stmt);
+    }
+    QCOMPARE(cache.size(), StatementCache::kHoechstens);
+    // The oldest went first; the newest are kept.
+    QVERIFY(!cache.take("SELECT 0;"));
+    sqlite3_stmt* neuester =
+        cache.take("SELECT " + QByteArray::number(StatementCache::kHoechstens + 49) + ";");
+    QVERIFY(neuester);
+    sqlite3_finalize(neuester);
 }
 
 QTEST_GUILESS_MAIN(TestDatabase)

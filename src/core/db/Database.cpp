@@ -33,10 +33,14 @@ DbError sqliteFehler(sqlite3* db) {
 
 } // namespace
 
-Statement::Statement(Database& db, const QString& sql) : m_db(db) {
-    const QByteArray utf8 = sql.toUtf8();
+Statement::Statement(Database& db, const QString& sql) : m_db(db), m_sql(sql.toUtf8()) {
+    m_stmt = db.m_cache.take(m_sql);
+    if (m_stmt) {
+        m_bound.assign(std::size_t(sqlite3_bind_parameter_count(m_stmt)), false);
+        return;
+    }
     const char* tail = nullptr;
-    if (sqlite3_prepare_v2(db.handle(), utf8.constData(), int(utf8.size()), &m_stmt, &tail) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db.handle(), m_sql.constData(), int(m_sql.size()), &m_stmt, &tail) != SQLITE_OK)
         throw sqliteFehler(db.handle());
     if (!m_stmt)
         throw DbError(QStringLiteral("Leere SQL-Anweisung."));
@@ -50,7 +54,7 @@ Statement::Statement(Database& db, const QString& sql) : m_db(db) {
 }
 
 Statement::~Statement() {
-    sqlite3_finalize(m_stmt);
+    m_db.m_cache.give(m_sql, m_stmt);
 }
 
 void Statement::bind(const QString& name, const QVariant& value) {
@@ -223,7 +227,7 @@ Database::Database(const QString& path, OpenMode mode) : m_path(path) {
 }
 
 Database::~Database() {
-    m_kept.clear();
+    m_cache.clear();
     sqlite3_close_v2(m_db);
 }
 
@@ -284,17 +288,12 @@ int Database::changes() const {
     return sqlite3_changes(m_db);
 }
 
-KeptStatement Database::kept(const QString& sql) {
-    std::unique_ptr<Statement>& st = m_kept[sql];
-    if (!st)
-        st = std::make_unique<Statement>(*this, sql);
-    return KeptStatement(*st);
-}
-
 Transaction::Transaction(Database& db) : m_db(db) {
     if (sqlite3_get_autocommit(m_db.handle())) {
         m_db.exec(QStringLiteral("BEGIN IMMEDIATE;"));
     } else {
+        // Named by depth: the open savepoints differ, and the few texts stay
+        // in the statement cache.
         m_savepoint = QStringLiteral("ww_%1").arg(++m_db.m_savepoints);
         m_db.exec(QStringLiteral("SAVEPOINT ") + m_savepoint + QLatin1Char(';'));
     }
@@ -308,6 +307,7 @@ Transaction::~Transaction() {
     } else {
         const QByteArray undo = ("ROLLBACK TO " + m_savepoint + "; RELEASE " + m_savepoint + ";").toUtf8();
         sqlite3_exec(m_db.handle(), undo.constData(), nullptr, nullptr, nullptr);
+        --m_db.m_savepoints;
     }
 }
 
@@ -315,6 +315,8 @@ void Transaction::commit() {
     m_db.exec(m_savepoint.isEmpty() ? QStringLiteral("COMMIT;")
                                     : QStringLiteral("RELEASE ") + m_savepoint + QLatin1Char(';'));
     m_done = true;
+    if (!m_savepoint.isEmpty())
+        --m_db.m_savepoints;
 }
 
 } // namespace ww

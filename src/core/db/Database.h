@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/DbError.h"
+#include "db/StatementCache.h"
 
 #include <memory>
 #include <QString>
@@ -30,7 +31,8 @@ using Row = QVector<QVariant>;
 
 class Database;
 
-// One prepared statement; finalised when it goes out of scope. The text must
+// One prepared statement. Out of scope, it goes reset to its connection's
+// cache, so the next statement of the same text is not parsed again. The text must
 // hold exactly one statement: anything after it throws, so that a second
 // statement can never be silently skipped.
 class Statement final {
@@ -69,23 +71,10 @@ public:
 
 private:
     Database& m_db;
+    QByteArray m_sql;
     sqlite3_stmt* m_stmt = nullptr;
     std::vector<bool> m_bound;
     bool m_started = false;
-};
-
-// A statement of Database::kept(): used like a Statement, reset with its
-// bindings cleared when it goes out of scope, ready for the next use.
-class KeptStatement final {
-public:
-    explicit KeptStatement(Statement& st) : m_st(st) {}
-    ~KeptStatement() { m_st.reset(); }
-    KeptStatement(const KeptStatement&) = delete;
-    KeptStatement& operator=(const KeptStatement&) = delete;
-    Statement* operator->() const { return &m_st; }
-
-private:
-    Statement& m_st;
 };
 
 class Database final {
@@ -118,18 +107,13 @@ public:
     qint64 lastInsertId() const;
     int changes() const;
 
-    // For the few statements that run with every change (the undo history's
-    // bookkeeping): prepared on first use and kept with the connection, so
-    // a later use skips the parsing. SQLite prepares one again by itself
-    // when the schema changed. Use it before asking for the same text again.
-    KeptStatement kept(const QString& sql);
-
 private:
+    friend class Statement;
     friend class Transaction;
-    std::unordered_map<QString, std::unique_ptr<Statement>> m_kept; // finalised before the connection closes
+    StatementCache m_cache; // finalised before the connection closes
     QString m_path;
     sqlite3* m_db = nullptr;
-    int m_savepoints = 0; // names the nested units of work uniquely
+    int m_savepoints = 0; // depth of the open savepoints, which names them
     bool m_nurLesen = false;
 };
 

@@ -142,11 +142,10 @@ QString newDatabaseFileName(const QString& entered) {
 }
 
 bool tabelleVorhanden(Database& db, const QString& tabelle) {
-    // Kept: every stored price asks, and a price update stores hundreds.
-    KeptStatement st =
-        db.kept(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = :Name;"));
-    st->bind(QStringLiteral(":Name"), tabelle);
-    return st->step() && st->integer(0) > 0;
+    return db.value(
+                 QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = :Name;"),
+                 {{QStringLiteral(":Name"), tabelle}})
+               .toLongLong() > 0;
 }
 
 } // namespace ww

@@ -13,13 +13,11 @@ void kursMerken(Database& db, const QString& isin, const QDate& tag, double kurs
         return;
     // Replaces the day's price in place: the row keeps its id, so the undo
     // history records one update, not a delete and an insert.
-    KeptStatement st =
-        db.kept(QStringLiteral("INSERT INTO kurshistorie (isin, datum, kurs) VALUES (:ISIN, :Datum, :Kurs) "
-                               "ON CONFLICT (isin, datum) DO UPDATE SET kurs = excluded.kurs;"));
-    st->bind(QStringLiteral(":ISIN"), isin);
-    st->bind(QStringLiteral(":Datum"), storedDate(tag));
-    st->bind(QStringLiteral(":Kurs"), kurs);
-    st->step();
+    db.exec(QStringLiteral("INSERT INTO kurshistorie (isin, datum, kurs) VALUES (:ISIN, :Datum, :Kurs) "
+                           "ON CONFLICT (isin, datum) DO UPDATE SET kurs = excluded.kurs;"),
+            {{QStringLiteral(":ISIN"), isin},
+             {QStringLiteral(":Datum"), storedDate(tag)},
+             {QStringLiteral(":Kurs"), kurs}});
 }
 
 std::vector<KursPunkt> kursVerlauf(Database& db, const QString& isin) {

@@ -117,14 +117,14 @@ std::vector<bool> ausgelasseneSpalten(Database& db, const QString& tabelle, int 
     if (!hatAusgelasseneSpalten(tabelle.toUtf8().constData()))
         return result;
     // The columns in the table's order, as a change numbers them, from a
-    // statement kept with the connection: a pragma would be parsed anew on
-    // every change. The step brings the list up to date after a schema change.
+    // statement the connection keeps prepared: a pragma would be parsed anew
+    // on every change. The step brings the list up to date after a schema change.
     QString name = tabelle;
     name.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    const KeptStatement st = db.kept(QStringLiteral("SELECT * FROM \"%1\" LIMIT 0;").arg(name));
-    st->step();
-    for (int i = 0; i < qMin(spalten, st->columnCount()); ++i)
-        result[std::size_t(i)] = spalteAusgelassen(tabelle, st->columnName(i));
+    Statement st(db, QStringLiteral("SELECT * FROM \"%1\" LIMIT 0;").arg(name));
+    st.step();
+    for (int i = 0; i < qMin(spalten, st.columnCount()); ++i)
+        result[std::size_t(i)] = spalteAusgelassen(tabelle, st.columnName(i));
     return result;
 }
 

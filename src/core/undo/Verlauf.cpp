@@ -9,15 +9,13 @@
 namespace ww {
 
 void verlaufAnlegen(Database& db) {
-    db.kept(QStringLiteral("CREATE TABLE IF NOT EXISTS aenderung (id INTEGER PRIMARY KEY, zeit DATETIME, "
+    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS aenderung (id INTEGER PRIMARY KEY, zeit DATETIME, "
                            "beschreibung TEXT, zeilen INTEGER DEFAULT (0), changeset BLOB, "
-                           "rueckgaengig INTEGER DEFAULT (0));"))
-        ->step();
+                           "rueckgaengig INTEGER DEFAULT (0));"));
     // The state column sits behind the changeset, so reading it from the table
     // would read every large changeset's pages; the index answers "the newest
     // change to undo" and "the oldest to redo" without them.
-    db.kept(QStringLiteral("CREATE INDEX IF NOT EXISTS aenderung_stand ON aenderung (rueckgaengig, id);"))
-        ->step();
+    db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS aenderung_stand ON aenderung (rueckgaengig, id);"));
 }
 
 bool verlaufVorhanden(Database& db) {
@@ -27,17 +25,13 @@ bool verlaufVorhanden(Database& db) {
 qint64 aenderungSpeichern(Database& db, const QString& beschreibung, int zeilen,
                           const QByteArray& changeset) {
     verlaufAnlegen(db);
-    db.kept(QStringLiteral("DELETE FROM aenderung WHERE rueckgaengig = 1;"))->step();
-    {
-        const KeptStatement st = db.kept(
-            QStringLiteral("INSERT INTO aenderung (zeit, beschreibung, zeilen, changeset, rueckgaengig) "
-                           "VALUES (:Zeit, :Beschreibung, :Zeilen, :Changeset, 0);"));
-        st->bindAll({{QStringLiteral(":Zeit"), storedDateTimeLong(Clock::now())},
-                     {QStringLiteral(":Beschreibung"), beschreibung},
-                     {QStringLiteral(":Zeilen"), zeilen},
-                     {QStringLiteral(":Changeset"), verdichten(changeset)}});
-        st->step();
-    }
+    db.exec(QStringLiteral("DELETE FROM aenderung WHERE rueckgaengig = 1;"));
+    db.exec(QStringLiteral("INSERT INTO aenderung (zeit, beschreibung, zeilen, changeset, rueckgaengig) "
+                           "VALUES (:Zeit, :Beschreibung, :Zeilen, :Changeset, 0);"),
+            {{QStringLiteral(":Zeit"), storedDateTimeLong(Clock::now())},
+             {QStringLiteral(":Beschreibung"), beschreibung},
+             {QStringLiteral(":Zeilen"), zeilen},
+             {QStringLiteral(":Changeset"), verdichten(changeset)}});
     const qint64 id = db.lastInsertId();
     verlaufBegrenzen(db);
     return id;
@@ -46,10 +40,7 @@ qint64 aenderungSpeichern(Database& db, const QString& beschreibung, int zeilen,
 void verlaufBegrenzen(Database& db, int maxAnzahl, qint64 maxBytes) {
     if (!verlaufVorhanden(db))
         return;
-    const auto zahl = [&db](const QString& sql) {
-        const KeptStatement st = db.kept(sql);
-        return st->step() ? st->integer(0) : 0;
-    };
+    const auto zahl = [&db](const QString& sql) { return db.value(sql).toLongLong(); };
     // Counting and summing are cheap (the index; length() of a blob reads its
     // size from the record, not its bytes); the deletes run only when needed.
     if (zahl(QStringLiteral("SELECT count(*) FROM aenderung;")) > maxAnzahl)
