@@ -9,6 +9,7 @@
 #include "db/Passwort.h"
 #include "db/Schema.h"
 #include "db/Sicherung.h"
+#include "demo/ErsterStart.h"
 #include "depot/Valuation.h"
 #include "dialogs/TForm_info.h"
 #include "dialogs/TForm_PWaendern.h"
@@ -16,7 +17,9 @@
 #include "Guard.h"
 #include "info/Versionspruefung.h"
 #include "pages/AnalysePage.h"
+#include "pages/BrokerPanel.h"
 #include "pages/DepotPage.h"
+#include "pages/DepotWillkommen.h"
 #include "pages/EinstellungenPage.h"
 #include "pages/FarbenPanel.h"
 #include "pages/GVPage.h"
@@ -56,6 +59,7 @@ TForm_main::TForm_main(QWidget* parent) : QMainWindow(parent), m_session(QDir::c
     setWindowOpacity(0.0);
     buildTabs();
     buildMenu();
+    willkommenVerbinden();
     buildStatusBar();
     resize(1280, 800);
     FormCreate();
@@ -126,7 +130,8 @@ void TForm_main::buildMenu() {
     QMenu* programm = menuBar()->addMenu(QStringLiteral("Programm"));
     programm->setObjectName(QStringLiteral("MenuProgramm"));
     Menu_Beenden = addItem(programm, QStringLiteral("Beenden"), "Menu_Beenden", true);
-    Menu_Beenden->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+    // Ctrl+Q is the one the menu shows; Alt+F4 also works where no window manager takes it.
+    Menu_Beenden->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Q), QKeySequence(Qt::ALT | Qt::Key_F4)});
     connect(Menu_Beenden, &QAction::triggered, this, &TForm_main::Menu_BeendenClick);
 
     QMenu* datenbank = menuBar()->addMenu(QStringLiteral("Datenbank"));
@@ -163,6 +168,8 @@ void TForm_main::buildMenu() {
     QAction* verlauf = addBuchItem(bearbeiten, QStringLiteral("Änderungsverlauf…"), "Menu_Aenderungsverlauf");
     m_bearbeiten = new BearbeitenMenu(*this, bearbeiten, rueckgaengig, wiederholen, verlauf);
 
+    buildAnsichtMenu();
+
     // The page each kind of data shows on, and how it shows its data anew.
     const auto seite = [this](CsvArt art) -> QWidget* {
         switch (art) {
@@ -177,24 +184,25 @@ void TForm_main::buildMenu() {
         }
         return m_einstellungen;
     };
-    auto* csv = new CsvMenu(*this, m_session,
-                            {[this, seite](CsvArt art) { PageControlMain->setCurrentWidget(seite(art)); },
-                             [this](CsvArt art) {
-                                 switch (art) {
-                                 case CsvArt::Depot:
-                                     m_depot->reload();
-                                     return;
-                                 case CsvArt::Orders:
-                                     m_orderbuch->enter();
-                                     return;
-                                 case CsvArt::Konten:
-                                     m_vk->enter();
-                                     return;
-                                 case CsvArt::Wertpapiere:
-                                     m_einstellungen->enter();
-                                     return;
-                                 }
-                             }});
+    auto* csv = m_csv =
+        new CsvMenu(*this, m_session,
+                    {[this, seite](CsvArt art) { PageControlMain->setCurrentWidget(seite(art)); },
+                     [this](CsvArt art) {
+                         switch (art) {
+                         case CsvArt::Depot:
+                             m_depot->reload();
+                             return;
+                         case CsvArt::Orders:
+                             m_orderbuch->enter();
+                             return;
+                         case CsvArt::Konten:
+                             m_vk->enter();
+                             return;
+                         case CsvArt::Wertpapiere:
+                             m_einstellungen->enter();
+                             return;
+                         }
+                     }});
     QMenu* imExport = menuBar()->addMenu(QStringLiteral("Im- und Export"));
     imExport->setObjectName(QStringLiteral("MenuImExport"));
     QMenu* imp = imExport->addMenu(QStringLiteral("Import  [CSV Datei]"));
@@ -232,6 +240,48 @@ void TForm_main::buildMenu() {
     info->addSeparator();
     connect(addItem(info, QStringLiteral("Über..."), "Menu_Info", true), &QAction::triggered, this,
             &TForm_main::Menu_InfoClick);
+}
+
+void TForm_main::buildAnsichtMenu() {
+    QMenu* ansicht = menuBar()->addMenu(QStringLiteral("Ansicht"));
+    ansicht->setObjectName(QStringLiteral("MenuAnsicht"));
+    // One item per page, named as its tab, Ctrl+1 … Ctrl+8 in the order of the tabs.
+    for (int i = 0; i < PageControlMain->count(); ++i) {
+        QWidget* page = PageControlMain->widget(i);
+        QAction* a = addBuchItem(ansicht, PageControlMain->tabText(i),
+                                 qPrintable(QStringLiteral("Menu_Ansicht") + page->objectName()));
+        if (i < 9)
+            a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + i)));
+        connect(a, &QAction::triggered, this, [this, page] { PageControlMain->setCurrentWidget(page); });
+    }
+    ansicht->addSeparator();
+    // The depot's price update, as its button on the depot page.
+    QAction* kurse = addBuchItem(ansicht, QStringLiteral("Kurse abfragen"), "Menu_KurseAbfragen");
+    kurse->setShortcut(QKeySequence(Qt::Key_F5));
+    connect(kurse, &QAction::triggered, this, [this] {
+        PageControlMain->setCurrentWidget(TabSheetDepot);
+        m_depot->BitBtnDepotKurseAbfragenClick();
+    });
+}
+
+void TForm_main::willkommenVerbinden() {
+    DepotWillkommen* willkommen = m_depot->willkommen();
+    connect(willkommen, &DepotWillkommen::brokerAnlegen, this, [this] {
+        PageControlMain->setCurrentWidget(TabSheetEinstellungen);
+        m_einstellungen->broker()->zumAnlegen();
+    });
+    connect(willkommen, &DepotWillkommen::beispieldepotOeffnen, this, &TForm_main::beispieldepotOeffnen);
+    connect(willkommen, &DepotWillkommen::depotImportieren, m_csv, &CsvMenu::Menu_DepotImpClick);
+}
+
+void TForm_main::beispieldepotOeffnen() {
+    QString pfad;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = guarded(
+        this, [&] { pfad = beispielbuchBereitstellen(QFileInfo(m_session.activePath).absolutePath()); });
+    QApplication::restoreOverrideCursor();
+    if (ok)
+        buchWechseln(pfad);
 }
 
 void TForm_main::buildStatusBar() {
@@ -496,6 +546,10 @@ void TForm_main::Menu_DBauswaehlenClick(QObject* sender) {
         if (!ziel.isEmpty() && QFileInfo(ziel).suffix().isEmpty() && !QFileInfo::exists(ziel))
             ziel += QStringLiteral(".db");
     }
+    buchWechseln(ziel);
+}
+
+void TForm_main::buchWechseln(QString ziel) {
     switch (zielPruefen(m_session, ziel)) {
     case Zielpruefung::Nichts:
         return;
