@@ -31,9 +31,10 @@ QImage ausSvg(const QString& resource, int pixel) {
     return bild;
 }
 
-// Width in device pixels of what is drawn on the cell's background (its corner pixel).
+// Width in device pixels of what is drawn on the cell's background (taken
+// left of the middle, inside the cell's edge lines).
 int gezeichneteBreite(const QImage& bild) {
-    const int hintergrund = qGray(bild.pixel(1, 1));
+    const int hintergrund = qGray(bild.pixel(bild.width() / 8, bild.height() / 2));
     int links = bild.width(), rechts = -1;
     for (int y = 0; y < bild.height(); ++y)
         for (int x = 0; x < bild.width(); ++x)
@@ -93,7 +94,8 @@ void TestSymbole::nachDichteklasse() {
     QCOMPARE(symbol.sizeHint(), QSize(kante, kante));
 
     // The check box is drawn 13/16 of an icon wide.
-    grid.resize(300, 200);
+    grid.applyHeight(Appearance::instance().gridFactor());
+    grid.resize(300, grid.height());
     grid.setColumnWidth(BR_Standard, 80);
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
@@ -126,8 +128,9 @@ void TestSymbole::scharfBeiVerhaeltnisZwei() {
     QVERIFY(!stopLoss.isNull());
     const QPixmap bild = stopLoss.pixmap(grid->iconSize(), grid->devicePixelRatioF());
     QCOMPARE(bild.size(), QSize(32, 32));
-    QCOMPARE(bild.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
-             ausSvg(":/resources/stoploss.svg", 32));
+    QImage gezeichnet = bild.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    gezeichnet.setDevicePixelRatio(1);
+    QCOMPARE(gezeichnet, ausSvg(":/resources/stoploss.svg", 32));
 
     const QList<Symbol*> legende = w.depot()->findChildren<Symbol*>();
     QCOMPARE(legende.size(), 3);

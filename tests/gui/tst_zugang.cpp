@@ -227,7 +227,8 @@ void TestZugang::wertLabelBehaeltSeinenText() {
     for (const auto& [andere, art] :
          QAccessible::queryAccessibleInterface(wert)->relations(QAccessible::Label))
         beschriftungen << andere->text(QAccessible::Name);
-    QCOMPARE(beschriftungen, QStringList{"Datenbank:"});
+    // The panel's title labels it as well.
+    QVERIFY2(beschriftungen.contains("Datenbank:"), qPrintable(beschriftungen.join(", ")));
     QCOMPARE(name(d.findChild<QLineEdit*>("EditPWneu1")), QStringLiteral("Neues Passwort:"));
     QCOMPARE(name(d.findChild<QLineEdit*>("EditPWneu2")), QStringLiteral("Passwort wiederholen:"));
 }
