@@ -9,7 +9,6 @@
 #include "db/Passwort.h"
 #include "db/Schema.h"
 #include "db/Sicherung.h"
-#include "demo/ErsterStart.h"
 #include "depot/Valuation.h"
 #include "dialogs/TForm_info.h"
 #include "dialogs/TForm_PWaendern.h"
@@ -17,9 +16,7 @@
 #include "Guard.h"
 #include "info/Versionspruefung.h"
 #include "pages/AnalysePage.h"
-#include "pages/BrokerPanel.h"
 #include "pages/DepotPage.h"
-#include "pages/DepotWillkommen.h"
 #include "pages/EinstellungenPage.h"
 #include "pages/FarbenPanel.h"
 #include "pages/GVPage.h"
@@ -184,25 +181,25 @@ void TForm_main::buildMenu() {
         }
         return m_einstellungen;
     };
-    auto* csv = m_csv =
-        new CsvMenu(*this, m_session,
-                    {[this, seite](CsvArt art) { PageControlMain->setCurrentWidget(seite(art)); },
-                     [this](CsvArt art) {
-                         switch (art) {
-                         case CsvArt::Depot:
-                             m_depot->reload();
-                             return;
-                         case CsvArt::Orders:
-                             m_orderbuch->enter();
-                             return;
-                         case CsvArt::Konten:
-                             m_vk->enter();
-                             return;
-                         case CsvArt::Wertpapiere:
-                             m_einstellungen->enter();
-                             return;
-                         }
-                     }});
+    auto* csv = new CsvMenu(*this, m_session,
+                            {[this, seite](CsvArt art) { PageControlMain->setCurrentWidget(seite(art)); },
+                             [this](CsvArt art) {
+                                 switch (art) {
+                                 case CsvArt::Depot:
+                                     m_depot->reload();
+                                     return;
+                                 case CsvArt::Orders:
+                                     m_orderbuch->enter();
+                                     return;
+                                 case CsvArt::Konten:
+                                     m_vk->enter();
+                                     return;
+                                 case CsvArt::Wertpapiere:
+                                     m_einstellungen->enter();
+                                     return;
+                                 }
+                             }});
+    m_csv = csv;
     QMenu* imExport = menuBar()->addMenu(QStringLiteral("Im- und Export"));
     imExport->setObjectName(QStringLiteral("MenuImExport"));
     QMenu* imp = imExport->addMenu(QStringLiteral("Import  [CSV Datei]"));
@@ -240,48 +237,6 @@ void TForm_main::buildMenu() {
     info->addSeparator();
     connect(addItem(info, QStringLiteral("Über..."), "Menu_Info", true), &QAction::triggered, this,
             &TForm_main::Menu_InfoClick);
-}
-
-void TForm_main::buildAnsichtMenu() {
-    QMenu* ansicht = menuBar()->addMenu(QStringLiteral("Ansicht"));
-    ansicht->setObjectName(QStringLiteral("MenuAnsicht"));
-    // One item per page, named as its tab, Ctrl+1 … Ctrl+8 in the order of the tabs.
-    for (int i = 0; i < PageControlMain->count(); ++i) {
-        QWidget* page = PageControlMain->widget(i);
-        QAction* a = addBuchItem(ansicht, PageControlMain->tabText(i),
-                                 qPrintable(QStringLiteral("Menu_Ansicht") + page->objectName()));
-        if (i < 9)
-            a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + i)));
-        connect(a, &QAction::triggered, this, [this, page] { PageControlMain->setCurrentWidget(page); });
-    }
-    ansicht->addSeparator();
-    // The depot's price update, as its button on the depot page.
-    QAction* kurse = addBuchItem(ansicht, QStringLiteral("Kurse abfragen"), "Menu_KurseAbfragen");
-    kurse->setShortcut(QKeySequence(Qt::Key_F5));
-    connect(kurse, &QAction::triggered, this, [this] {
-        PageControlMain->setCurrentWidget(TabSheetDepot);
-        m_depot->BitBtnDepotKurseAbfragenClick();
-    });
-}
-
-void TForm_main::willkommenVerbinden() {
-    DepotWillkommen* willkommen = m_depot->willkommen();
-    connect(willkommen, &DepotWillkommen::brokerAnlegen, this, [this] {
-        PageControlMain->setCurrentWidget(TabSheetEinstellungen);
-        m_einstellungen->broker()->zumAnlegen();
-    });
-    connect(willkommen, &DepotWillkommen::beispieldepotOeffnen, this, &TForm_main::beispieldepotOeffnen);
-    connect(willkommen, &DepotWillkommen::depotImportieren, m_csv, &CsvMenu::Menu_DepotImpClick);
-}
-
-void TForm_main::beispieldepotOeffnen() {
-    QString pfad;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = guarded(
-        this, [&] { pfad = beispielbuchBereitstellen(QFileInfo(m_session.activePath).absolutePath()); });
-    QApplication::restoreOverrideCursor();
-    if (ok)
-        buchWechseln(pfad);
 }
 
 void TForm_main::buildStatusBar() {
