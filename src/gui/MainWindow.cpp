@@ -58,6 +58,7 @@ TForm_main::TForm_main(QWidget* parent) : QMainWindow(parent), m_session(QDir::c
     setWindowOpacity(0.0);
     buildTabs();
     buildMenu();
+    willkommenVerbinden();
     buildStatusBar();
     resize(1280, 800);
     FormCreate();
@@ -129,7 +130,8 @@ void TForm_main::buildMenu() {
     QMenu* programm = menuBar()->addMenu(QStringLiteral("Programm"));
     programm->setObjectName(QStringLiteral("MenuProgramm"));
     Menu_Beenden = addItem(programm, QStringLiteral("Beenden"), "Menu_Beenden", true);
-    Menu_Beenden->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+    // Ctrl+Q is the one the menu shows; Alt+F4 also works where no window manager takes it.
+    Menu_Beenden->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Q), QKeySequence(Qt::ALT | Qt::Key_F4)});
     connect(Menu_Beenden, &QAction::triggered, this, &TForm_main::Menu_BeendenClick);
 
     QMenu* datenbank = menuBar()->addMenu(QStringLiteral("Datenbank"));
@@ -166,6 +168,8 @@ void TForm_main::buildMenu() {
     QAction* verlauf = addBuchItem(bearbeiten, QStringLiteral("Änderungsverlauf…"), "Menu_Aenderungsverlauf");
     m_bearbeiten = new BearbeitenMenu(*this, bearbeiten, rueckgaengig, wiederholen, verlauf);
 
+    buildAnsichtMenu();
+
     // The page each kind of data shows on, and how it shows its data anew.
     const auto seite = [this](CsvArt art) -> QWidget* {
         switch (art) {
@@ -198,6 +202,7 @@ void TForm_main::buildMenu() {
                                      return;
                                  }
                              }});
+    m_csv = csv;
     QMenu* imExport = menuBar()->addMenu(QStringLiteral("Im- und Export"));
     imExport->setObjectName(QStringLiteral("MenuImExport"));
     QMenu* imp = imExport->addMenu(QStringLiteral("Import  [CSV Datei]"));
@@ -502,6 +507,10 @@ void TForm_main::Menu_DBauswaehlenClick(QObject* sender) {
         if (!ziel.isEmpty() && QFileInfo(ziel).suffix().isEmpty() && !QFileInfo::exists(ziel))
             ziel += QStringLiteral(".db");
     }
+    buchWechseln(ziel);
+}
+
+void TForm_main::buchWechseln(QString ziel) {
     switch (zielPruefen(m_session, ziel)) {
     case Zielpruefung::Nichts:
         return;

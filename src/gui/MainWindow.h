@@ -12,6 +12,7 @@ class QTabWidget;
 namespace ww {
 
 class BearbeitenMenu;
+class CsvMenu;
 class AnalysePage;
 class DepotPage;
 class EinstellungenPage;
@@ -80,7 +81,16 @@ private:
     void FormClose();
     void buildTabs();
     void buildMenu();
+    // The pages by Ctrl+1 … Ctrl+8 and the depot's price update by F5.
+    void buildAnsichtMenu();
+    // The three ways the depot page's greeting offers into a new book.
+    void willkommenVerbinden();
     void buildStatusBar();
+    // Opens another book the way "DB auswählen" does (ww.ini names it); the
+    // depot page shows it once its gate is passed.
+    void buchWechseln(QString ziel);
+    // "Beispieldepot öffnen": the example book beside the open one, made once.
+    void beispieldepotOeffnen();
     void showHistory();
     void warnIfBackupMissing();
     void showActiveDb();
@@ -130,6 +140,7 @@ private:
 
     QList<QAction*> m_buchAktionen;
     BearbeitenMenu* m_bearbeiten = nullptr;
+    CsvMenu* m_csv = nullptr;
 
     QLabel* StatusPanelDB = nullptr;
     QLabel* StatusPanelSQLite = nullptr;

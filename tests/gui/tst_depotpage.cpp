@@ -140,14 +140,14 @@ void TestDepotPage::summaryValuesReachAssistiveTechnology() {
     }
     TForm_main w;
     w.TabSheetDepotEnter();
-    // Both gain values of "Aktives Depot" announce their amount and what it is.
-    for (const auto& [name, wert] :
-         {std::pair{"LabelDepotGVaktiv", "-50,00 €"}, {"LabelDepotGVPaktiv", "-10,00 %"}}) {
+    // Both gain values of "Aktives Depot" have no caption beside them: their
+    // name says what they are together with the amount.
+    for (const auto& [name, wert] : {std::pair{"LabelDepotGVaktiv", "Gewinn/Verlust in Euro: -50,00 €"},
+                                     {"LabelDepotGVPaktiv", "Gewinn/Verlust in Prozent: -10,00 %"}}) {
         auto* label = w.findChild<QLabel*>(name);
         QVERIFY(label);
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(label);
         QCOMPARE(a->text(QAccessible::Name), QString::fromUtf8(wert));
-        QVERIFY(a->text(QAccessible::Description).startsWith(QStringLiteral("Gewinn/Verlust")));
     }
     // A value with a caption beside it is announced with that caption.
     auto* marktwert = w.findChild<QLabel*>("LabelDepotMarktwertAktiv");

@@ -94,7 +94,8 @@ void TestMainWindow::shell() {
     QStringList menus;
     for (QAction* a : w.menuBar()->actions())
         menus << a->text();
-    QCOMPARE(menus, (QStringList{"Programm", "Datenbank", "Bearbeiten", "Im- und Export", "Info"}));
+    QCOMPARE(menus,
+             (QStringList{"Programm", "Datenbank", "Bearbeiten", "Ansicht", "Im- und Export", "Info"}));
     const QString active = data.dir.filePath("aktiv.db");
     QCOMPARE(
         actionTexts(w.findChild<QMenu*>("MenuDatenbank")),
@@ -107,7 +108,11 @@ void TestMainWindow::shell() {
     QCOMPARE(actionTexts(w.findChild<QMenu*>("MenuInfo")),
              (QStringList{"Auf neue Version prüfen", "—", "Über..."}));
     auto* beenden = w.findChild<QAction*>("Menu_Beenden");
-    QCOMPARE(beenden->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
+    QCOMPARE(beenden->shortcuts(),
+             (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Q), QKeySequence(Qt::ALT | Qt::Key_F4)}));
+    QCOMPARE(actionTexts(w.findChild<QMenu*>("MenuAnsicht")),
+             (QStringList{"Depot", "Orderbuch", "Watchlist", "Gewinn/Verlust", "Analyse", "Sparpläne",
+                          "Verrechnungskonten", "Einstellungen", "—", "Kurse abfragen"}));
 
     QCOMPARE(w.findChild<QLabel*>("StatusPanelDB")->text(), "Aktive DB:  " + active);
     QVERIFY(w.findChild<QLabel*>("StatusPanelSQLite")->text().startsWith("SQLite3 Version:  3."));

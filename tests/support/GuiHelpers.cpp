@@ -10,6 +10,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -112,6 +114,33 @@ QStringList eingabefelderOhneNamen(QWidget* w, int* anzahl) {
             ohneNamen << f->objectName();
     }
     return ohneNamen;
+}
+
+QStringList unbenannteBedienelemente(QWidget* w) {
+    QStringList fehlt;
+    for (QWidget* f : w->findChildren<QWidget*>()) {
+        if (!f->isVisible())
+            continue;
+        QWidget* eltern = f->parentWidget();
+        // Inner parts (the edit of a spin box or combo box, a view's header)
+        // are announced with their field.
+        const bool inneres = qobject_cast<QComboBox*>(eltern) || qobject_cast<QAbstractSpinBox*>(eltern) ||
+                             qobject_cast<QHeaderView*>(f);
+        const auto* box = qobject_cast<QCheckBox*>(f);
+        const bool eingabe = qobject_cast<QLineEdit*>(f) || qobject_cast<QComboBox*>(f) ||
+                             qobject_cast<QAbstractSpinBox*>(f) || (box && box->text().isEmpty()) ||
+                             qobject_cast<QAbstractItemView*>(f);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(f);
+        const QString name = a ? a->text(QAccessible::Name) : QString();
+        const QString wer =
+            QString::fromLatin1(f->metaObject()->className()) + QLatin1Char(' ') + f->objectName();
+        if (eingabe && !inneres && name.trimmed().isEmpty())
+            fehlt << wer;
+        const auto* label = qobject_cast<QLabel*>(f);
+        if (label && label->buddy() && (name.contains(QLatin1Char('\n')) || name.contains(QLatin1Char('\r'))))
+            fehlt << wer + QStringLiteral(" (Zeilenumbruch im Namen)");
+    }
+    return fehlt;
 }
 
 } // namespace ww::test

@@ -85,6 +85,13 @@ Prompts::Shown letzteMeldung();
 // empty; *anzahl receives how many fields there are.
 QStringList eingabefelderOhneNamen(QWidget* w, int* anzahl);
 
+// What a screen reader could not announce among the visible widgets of w: an
+// input (line edit, combo box, spin box or date field, check box without
+// text) or a grid (any item view but a header) without an accessible name (a
+// buddy caption counts), and a caption whose name keeps a line break. One
+// line each, "Klasse objectName".
+QStringList unbenannteBedienelemente(QWidget* w);
+
 // The shared init() and cleanup() of GUI tests: init starts the Prompts
 // script; cleanup fails the test on a question that had no prepared answer or
 // an answer nobody asked for, and returns the clock to real time.

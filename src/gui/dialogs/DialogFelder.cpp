@@ -218,8 +218,17 @@ void setzeDatum(QDateEdit* field, const QDate& date) {
     field->setDate(date.isValid() && date >= kFruehestes ? date : kFruehestes);
 }
 
+void einzeilig(QLabel* label) {
+    if (label->text().contains(QLatin1Char('\n')))
+        label->setAccessibleName(label->text().simplified());
+}
+
 void beschriften(QLabel* caption, QWidget* field) {
     caption->setBuddy(field);
+    einzeilig(caption);
+    // A value label is announced by what it shows; the buddy relation names its caption.
+    if (qobject_cast<QLabel*>(field))
+        return;
     QString name = caption->text().simplified();
     name.remove(QRegularExpression(QStringLiteral("&(?=[^&])")));
     name.replace(QStringLiteral("&&"), QStringLiteral("&"));

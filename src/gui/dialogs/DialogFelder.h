@@ -71,10 +71,15 @@ QDateEdit* datumsFeld(const QString& objectName, QWidget* parent);
 void setzeDatum(QDateEdit* field, const QDate& date);
 
 // Ties a caption to its field: the caption's mnemonic moves the focus there,
-// and the field carries the caption as its accessible name, also when it sits
+// and an input carries the caption as its accessible name, also when it sits
 // inside a container with a unit or a button (where the toolkit would not
-// find the caption on its own).
+// find the caption on its own). A value label (a QLabel as field) keeps its
+// own text as its name and is tied to the caption by the buddy relation only.
 void beschriften(QLabel* caption, QWidget* field);
+
+// A label written over two lines is announced as one line: its accessible
+// name is its text without the line break.
+void einzeilig(QLabel* label);
 
 // Sets the tab order of a window's fields and buttons to their place on
 // screen, row by row from the top, left to right within a row, whatever order

@@ -41,6 +41,7 @@ TForm_DepotKaufOpt::TForm_DepotKaufOpt(Session& session, QWidget* parent)
                                               "WP-Liste gekauft werden."),
                                this);
     hinweis->setObjectName(QStringLiteral("LabelHinweis"));
+    einzeilig(hinweis);
     hinweis->setFrameShape(QFrame::Box);
     hinweis->setAlignment(Qt::AlignCenter);
     hinweis->setStyleSheet(

@@ -98,6 +98,7 @@ TForm_DepotVerkauf::TForm_DepotVerkauf(Session& session, const DepotPosition& po
 
     auto* hinweis = new QLabel(QStringLiteral("Gewinn/Verlust\nabzüglich Steuern"), this);
     hinweis->setObjectName(QStringLiteral("StaticText"));
+    einzeilig(hinweis);
     hinweis->setAlignment(Qt::AlignCenter);
     hinweis->setStyleSheet(
         QStringLiteral("QLabel { color: #ff0000; border: 1px solid #ff0000; padding: 4px; }"));

@@ -78,6 +78,7 @@ TForm_OBedit::TForm_OBedit(Session& session, qint64 id, QWidget* parent)
     zelle(grid, 3, 0, QStringLiteral("Steuern:"), FloatSpinEditExOBeditSteuern, QStringLiteral("€"));
     auto* hinweis = new QLabel(QStringLiteral("Gewinn/Verlust\nabzüglich Steuern"), zahlen);
     hinweis->setAlignment(Qt::AlignCenter);
+    einzeilig(hinweis);
     hinweis->setStyleSheet(
         QStringLiteral("QLabel { color: #ff0000; border: 1px solid #ff0000; padding: 4px; }"));
     grid->addWidget(hinweis, 3, 3, 1, 3);

@@ -41,6 +41,7 @@ BrokerPanel::BrokerPanel(Session& session, QWidget* parent) : QWidget(parent), m
 
     m_model = new BrokerModel;
     StringGridBroker = new Grid(QStringLiteral("StringGridBroker"), m_model, kMaxHeight, this);
+    StringGridBroker->setAccessibleName(QStringLiteral("Broker"));
     StringGridBroker->setColumnWidth(0, 70);
     StringGridBroker->horizontalHeader()->setStretchLastSection(true);
     StringGridBroker->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -70,6 +71,10 @@ void BrokerPanel::fill() {
         StringGridBroker->selectGridRow(qMin(qMax(0, selected), m_model->rowCount() - 1));
         m_session.refreshStandardBroker();
     });
+}
+
+void BrokerPanel::zumAnlegen() {
+    BitBtnBrokerNeu->setFocus(Qt::OtherFocusReason);
 }
 
 void BrokerPanel::BitBtnBrokerNeuClick() {

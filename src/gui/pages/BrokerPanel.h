@@ -21,6 +21,8 @@ public:
     Grid* grid() const { return StringGridBroker; }
     // Refills the grid and reads the standard broker.
     void fill();
+    // Brought to the front to add a broker: "Neu" has the focus.
+    void zumAnlegen();
 
 public Q_SLOTS:
     void BitBtnBrokerNeuClick();

@@ -3,6 +3,7 @@
 #include "buch/Session.h"
 #include "common/Clock.h"
 #include "common/Meldungen.h"
+#include "demo/ErsterStart.h"
 #include "depot/DepotAnzeige.h"
 #include "depot/PositionLoeschen.h"
 #include "depot/Valuation.h"
@@ -19,6 +20,7 @@
 #include "KursAbfrage.h"
 #include "models/DepotModel.h"
 #include "pages/DepotSummary.h"
+#include "pages/DepotWillkommen.h"
 #include "Prompts.h"
 #include "settings/Optionen.h"
 #include "settings/Wertpapiere.h"
@@ -26,6 +28,7 @@
 #include "widgets/DecimalEdit.h"
 #include "widgets/Grid.h"
 #include "widgets/GridDelegate.h"
+#include "widgets/Symbol.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -50,9 +53,13 @@ DepotPage::DepotPage(Session& session, KursAbfrage& kurse, QWidget* parent)
     buildButtons(left);
     m_model = new DepotModel;
     StringGridDepot = new Grid(QStringLiteral("StringGridDepot"), m_model, kMaxHeight, this);
+    StringGridDepot->setAccessibleName(QStringLiteral("Depot"));
     StringGridDepot->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGridDepot->setEditIconColumns({DS_SL, DS_Kurs});
     left->addWidget(StringGridDepot);
+    m_willkommen = new DepotWillkommen(this);
+    m_willkommen->hide();
+    left->addWidget(m_willkommen);
     buildLegend(left);
     left->addStretch();
     layout->addLayout(left, 1);
@@ -127,9 +134,7 @@ void DepotPage::buildLegend(QBoxLayout* layout) {
                    {":/resources/gschwelle_nicht_erreicht.svg", "Gewinnschwelle nicht erreicht"},
                    {":/resources/stoploss.svg", "Stop Loss erreicht"}};
     for (const auto& e : entries) {
-        auto* icon = new QLabel(legend);
-        icon->setPixmap(QIcon(QString::fromLatin1(e.icon)).pixmap(16, 16));
-        items->addWidget(icon);
+        items->addWidget(new Symbol(QString::fromLatin1(e.icon), legend));
         items->addWidget(new QLabel(QString::fromUtf8(e.text), legend));
         items->addSpacing(10);
     }
@@ -192,6 +197,7 @@ void DepotPage::reload() {
         m_summary->show(depotBewerten(m_session.db(), m_gschwelleDiv, Clock::today()));
         m_model->setNotes(notizenNachIsin(m_session.db()));
         fillRows([this] { return depotPositionen(m_session.db()); });
+        m_willkommen->setVisible(m_model->rowCount() == 0 && buchOhneBestand(m_session.db()));
         StringGridDepot->applyHeight(Appearance::instance().gridFactor());
         StringGridDepot->setFocus();
     });

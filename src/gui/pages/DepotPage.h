@@ -15,6 +15,7 @@ namespace ww {
 
 class DepotModel;
 class DepotSummary;
+class DepotWillkommen;
 class Grid;
 class KursAbfrage;
 class Session;
@@ -27,6 +28,8 @@ public:
     DepotPage(Session& session, KursAbfrage& kurse, QWidget* parent);
 
     Grid* grid() const { return StringGridDepot; }
+    // The greeting on a book without positions or orders.
+    DepotWillkommen* willkommen() const { return m_willkommen; }
     // The page entry after the password gate: break-even flag, reload, due plans.
     void enter();
     // Re-values the depot and refills the grid; the selected row stays.
@@ -73,6 +76,7 @@ private:
     DepotModel* m_model;
     Grid* StringGridDepot;
     DepotSummary* m_summary;
+    DepotWillkommen* m_willkommen;
     QCheckBox* CheckBoxGSchwelle;
     // "Gewinnschwelle mit Dividenden", read from the book on every entry.
     bool m_gschwelleDiv = false;

@@ -69,10 +69,6 @@ DepotSummary::DepotSummary(QWidget* parent) : QWidget(parent) {
     LabelDepotGVaktiv->setObjectName(QStringLiteral("LabelDepotGVaktiv"));
     LabelDepotGVPaktiv = new QLabel(gv);
     LabelDepotGVPaktiv->setObjectName(QStringLiteral("LabelDepotGVPaktiv"));
-    // No caption stands beside these two, so the panel title goes into their
-    // description; their name stays the shown amount, as for every other value.
-    LabelDepotGVaktiv->setAccessibleDescription(gv->title() + QStringLiteral(" in Euro"));
-    LabelDepotGVPaktiv->setAccessibleDescription(gv->title() + QStringLiteral(" in Prozent"));
     for (QLabel* l : {LabelDepotGVaktiv, LabelDepotGVPaktiv}) {
         l->setAlignment(Qt::AlignCenter);
         gvLayout->addWidget(l);
@@ -107,6 +103,12 @@ void DepotSummary::show(const DepotUebersicht& u) {
     fettNachVorzeichen(LabelDepotGVaktiv, u.gvAktiv);
     LabelDepotGVPaktiv->setText(formatPercentGrouped(u.gvpAktiv));
     fettNachVorzeichen(LabelDepotGVPaktiv, u.gvpAktiv);
+    // No caption stands beside these two, only the panel's title above: a
+    // screen reader announces that title with each amount, in one line.
+    LabelDepotGVaktiv->setAccessibleName(QStringLiteral("Gewinn/Verlust in Euro: ") +
+                                         LabelDepotGVaktiv->text());
+    LabelDepotGVPaktiv->setAccessibleName(QStringLiteral("Gewinn/Verlust in Prozent: ") +
+                                          LabelDepotGVPaktiv->text());
     LabelPos->setText(QString::number(u.positionen));
 }
 

@@ -80,6 +80,7 @@ GVPage::GVPage(Session& session, QWidget* parent) : QWidget(parent), m_session(s
 
     m_monate = new GVMonatModel;
     StringGridGV = new Grid(QStringLiteral("StringGridGV"), m_monate, kMaxHeightMonate, this);
+    StringGridGV->setAccessibleName(QStringLiteral("Monatsübersicht"));
     profitGridFarben(StringGridGV);
     StringGridGV->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StringGridGV->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -178,6 +179,7 @@ QWidget* GVPage::buildRanking() {
     m_ranking = new GVDividendenModel;
     StringGridGVDividenden =
         new Grid(QStringLiteral("StringGridGVDividenden"), m_ranking, kMaxHeightRanking, bereich);
+    StringGridGVDividenden->setAccessibleName(QStringLiteral("Dividenden-Rangliste"));
     profitGridFarben(StringGridGVDividenden);
     StringGridGVDividenden->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The columns share the grid's width.

@@ -63,6 +63,7 @@ OrderbuchPage::OrderbuchPage(Session& session, QWidget* parent) : QWidget(parent
 
     m_model = new OrderModel;
     StringGridOB = new Grid(QStringLiteral("StringGridOB"), m_model, kMaxHeight, this);
+    StringGridOB->setAccessibleName(QStringLiteral("Orderbuch"));
     StringGridOB->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGridOB->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // The fixed column widths add up to more than most screens show; the

@@ -67,6 +67,7 @@ SparplanPage::SparplanPage(Session& session, QWidget* parent) : QWidget(parent),
 
     m_model = new SparplanModel;
     StringGridSpar = new Grid(QStringLiteral("StringGridSpar"), m_model, kMaxHeight, this);
+    StringGridSpar->setAccessibleName(QStringLiteral("Sparpläne"));
     StringGridSpar->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGridSpar->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     StringGridSpar->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

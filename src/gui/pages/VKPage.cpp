@@ -54,6 +54,7 @@ VKPage::VKPage(Session& session, QWidget* parent) : QWidget(parent), m_session(s
     auto* body = new QHBoxLayout;
     m_model = new BuchungModel;
     StringGridVK = new Grid(QStringLiteral("StringGridVK"), m_model, kMaxHeight, this);
+    StringGridVK->setAccessibleName(QStringLiteral("Buchungen"));
     const int widths[] = {105, 165, 255, 150, 135, 180, 480, 495};
     for (int c = VK_Datum; c < VK_ID; ++c)
         StringGridVK->setColumnWidth(c, widths[c]);

@@ -12,6 +12,7 @@
 #include "widgets/DecimalEdit.h"
 #include "widgets/Grid.h"
 #include "widgets/GridDelegate.h"
+#include "widgets/Symbol.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -50,6 +51,7 @@ WatchlistPage::WatchlistPage(Session& session, KursAbfrage& kurse, QWidget* pare
     right->addLayout(row);
     m_model = new WatchlistModel;
     StringGridWL = new Grid(QStringLiteral("StringGridWL"), m_model, kMaxHeight, this);
+    StringGridWL->setAccessibleName(QStringLiteral("Watchlist"));
     StringGridWL->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGridWL->setEditIconColumns({WL_Zielkurs});
     right->addWidget(StringGridWL);
@@ -79,9 +81,7 @@ QWidget* WatchlistPage::buildLegend() {
                    {":/resources/zielkurs_nicht_erreicht.svg", "Zielkurs nicht erreicht"}};
     for (const auto& e : entries) {
         auto* line = new QHBoxLayout;
-        auto* icon = new QLabel(legend);
-        icon->setPixmap(QIcon(QString::fromLatin1(e.icon)).pixmap(16, 16));
-        line->addWidget(icon);
+        line->addWidget(new Symbol(QString::fromLatin1(e.icon), legend));
         line->addWidget(new QLabel(QString::fromUtf8(e.text), legend));
         line->addStretch();
         items->addLayout(line);

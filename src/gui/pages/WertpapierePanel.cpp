@@ -44,6 +44,7 @@ WertpapierePanel::WertpapierePanel(Session& session, QWidget* parent) : QWidget(
 
     m_model = new WertpapierModel;
     StringGridWP = new Grid(QStringLiteral("StringGridWP"), m_model, kMaxHeight, this);
+    StringGridWP->setAccessibleName(QStringLiteral("Wertpapiere"));
     StringGridWP->setColumnWidth(WP_Name, 220);
     StringGridWP->setColumnWidth(WP_ISIN, 110);
     StringGridWP->setColumnWidth(WP_Typ, 80);

@@ -2,6 +2,8 @@
 
 #include "db/Schema.h"
 
+#include <cmath>
+
 namespace ww {
 
 Appearance& Appearance::instance() {
@@ -36,6 +38,11 @@ bool Appearance::hasSwatch(const QString& typ) {
 void Appearance::setDisplay(const DisplayScale& scale, double devicePixelRatio) {
     m_display = scale;
     m_devicePixelRatio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    Q_EMIT displayChanged();
+}
+
+int Appearance::iconSize() const {
+    return int(std::lround(m_display.iconSize() / m_devicePixelRatio));
 }
 
 } // namespace ww

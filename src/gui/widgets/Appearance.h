@@ -36,10 +36,14 @@ public:
     // device pixel ratio; grids apply only the rest of the factor.
     void setDisplay(const DisplayScale& scale, double devicePixelRatio);
     double gridFactor() const { return m_display.factor / m_devicePixelRatio; }
+    // Edge of the small grid and legend icons in device-independent pixels:
+    // the density class's size, less what the toolkit scales by itself.
+    int iconSize() const;
 
 Q_SIGNALS:
     void schemeChanged();
     void typeColoursChanged();
+    void displayChanged();
 
 private:
     Appearance();

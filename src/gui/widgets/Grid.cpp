@@ -12,6 +12,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace ww {
@@ -31,13 +32,22 @@ Grid::Grid(const QString& objectName, GridModel* model, int maxHeight, QWidget* 
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     verticalHeader()->hide();
-    verticalHeader()->setDefaultSectionSize(20);
-    verticalHeader()->setMinimumSectionSize(20);
-    horizontalHeader()->setFixedHeight(20);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    setIconSize(QSize(16, 16));
+    // Rows of 20 pixels and icons of the density class's size, both with the
+    // part of the screen's factor the toolkit leaves; the SVG icon engine
+    // draws the icons at the device pixel ratio.
+    const auto masse = [this] {
+        const int zeile = int(std::lround(20 * Appearance::instance().gridFactor()));
+        verticalHeader()->setMinimumSectionSize(zeile);
+        verticalHeader()->setDefaultSectionSize(zeile);
+        horizontalHeader()->setFixedHeight(zeile);
+        const int edge = Appearance::instance().iconSize();
+        setIconSize(QSize(edge, edge));
+    };
+    masse();
+    connect(&Appearance::instance(), &Appearance::displayChanged, this, masse);
     setColumnHidden(m_model->idColumn(), true);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &Grid::headerClicked);
     connect(m_model, &QAbstractItemModel::modelReset, this,

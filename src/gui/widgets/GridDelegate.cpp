@@ -18,7 +18,8 @@ const GridColumn* columnOf(const QModelIndex& index) {
 }
 
 QRect checkRect(const QStyleOptionViewItem& option) {
-    const int size = 13;
+    // 13 pixels beside 16-pixel icons, growing with the grid's icon size.
+    const int size = option.decorationSize.isValid() ? option.decorationSize.height() * 13 / 16 : 13;
     return QRect(option.rect.center().x() - size / 2, option.rect.center().y() - size / 2, size, size);
 }
 
