@@ -40,7 +40,7 @@ int befehlKurse(QStringList args, Konsole& k) {
         k.err << alsZeilen(kursFehlerText(fehlerliste)) << Qt::endl;
         return Teilweise;
     } catch (const DbError& e) {
-        return fehler(k, dbFehlerMeldung(e));
+        return dbFehler(k, e);
     }
 }
 
