@@ -49,11 +49,6 @@ QIcon icon(const Grid* grid, const QString& name) {
     return grid->gridModel()->index(rowOf(grid, name), WL_Zielkurs).data(Qt::DecorationRole).value<QIcon>();
 }
 
-// Waits until the price update has ended: stored, page refilled, failures reported.
-bool kurseFertig(const TForm_main& w) {
-    return QTest::qWaitFor([&] { return !w.kursAbfrage()->laeuft(); }, 15000);
-}
-
 void serverEintragen(const test::DataFolder& data, const QString& url) {
     QFile ini(data.dir.filePath("ww.ini"));
     QVERIFY(ini.open(QIODevice::Append));
@@ -212,7 +207,7 @@ void TestWatchlist::kurseAbfragenBehaeltBekanntes() {
     w.TabSheetWLEnter();
     auto* button = w.findChild<QPushButton*>("BitBtnWLKurseAbfragen");
     button->click();
-    QVERIFY(kurseFertig(w));
+    QVERIFY(test::kurseFertig(w));
     const Grid* grid = w.watchlist()->grid();
     QCOMPARE(grid->gridModel()->text(rowOf(grid, "Gut"), WL_Kurs), QStringLiteral("1.234,5600 €"));
     QVERIFY(!icon(grid, "Gut").isNull()); // 1.234,56 is below the target 2.000
@@ -229,12 +224,12 @@ void TestWatchlist::kurseAbfragenBehaeltBekanntes() {
     server.setze("/DE0000000001/kurs", {200, QByteArray(kAriva).replace("1.234,56", "1.111,11")});
     w.watchlist()->grid()->selectGridRow(rowOf(grid, "Weg"));
     w.watchlist()->MenuItemWLKursAbfragenClick();
-    QVERIFY(kurseFertig(w));
+    QVERIFY(test::kurseFertig(w));
     QCOMPARE(Prompts::shown().size(), 1);
     QCOMPARE(grid->gridModel()->text(rowOf(grid, "Gut"), WL_Kurs), QStringLiteral("1.234,5600 €"));
     w.watchlist()->grid()->selectGridRow(rowOf(grid, "Gut"));
     w.watchlist()->MenuItemWLKursAbfragenClick();
-    QVERIFY(kurseFertig(w));
+    QVERIFY(test::kurseFertig(w));
     QCOMPARE(grid->gridModel()->text(rowOf(grid, "Gut"), WL_Kurs), QStringLiteral("1.111,1100 €"));
     QCOMPARE(Prompts::shown().size(), 1);
 }
@@ -267,7 +262,7 @@ void TestWatchlist::depotKurseAbfragen() {
     TForm_main w;
     w.TabSheetDepotEnter();
     w.findChild<QPushButton*>("BitBtnKurseAbfragen")->click();
-    QVERIFY(kurseFertig(w));
+    QVERIFY(test::kurseFertig(w));
     Database& db = w.session().db();
     // Stored and re-valued: 2 × 1.234,56.
     QCOMPARE(test::rowText(db, "SELECT aktuellerkurs, marktwert FROM depot WHERE wertpapier = 'Gut';"),
@@ -288,7 +283,7 @@ void TestWatchlist::depotKurseAbfragen() {
     auto* einzeln = w.findChild<QAction*>("MenuItemDepotKursEinzeln");
     QVERIFY(einzeln->isEnabled());
     einzeln->trigger();
-    QVERIFY(kurseFertig(w));
+    QVERIFY(test::kurseFertig(w));
     QCOMPARE(db.value("SELECT aktuellerkurs FROM depot WHERE wertpapier = 'Nicht abfragen';").toDouble(),
              1234.56);
     QVERIFY(Prompts::shown().isEmpty());
@@ -324,7 +319,7 @@ void TestWatchlist::abbrechenBehaeltAngekommenes() {
         abbrechen->click();
     });
     w.findChild<QPushButton*>("BitBtnWLKurseAbfragen")->click();
-    QVERIFY(kurseFertig(w));
+    QVERIFY(test::kurseFertig(w));
     QVERIFY(fortschritt.seen());
     // Cancelling takes well under a second; the bound allows a loaded machine
     // many times that and stays far below the 30 s of the two slow answers.
@@ -382,7 +377,7 @@ void TestWatchlist::kurseOhneVerschachtelteSchleife() {
     w.watchlist()->MenuItemWLloeschenClick();
     QVERIFY(Prompts::shown().isEmpty());
 
-    QVERIFY(kurseFertig(w));
+    QVERIFY(test::kurseFertig(w));
     QCOMPARE(w.session().db().value("SELECT aktuellerkurs FROM depot WHERE wertpapier = 'Gut';").toDouble(),
              1234.56);
     QCOMPARE(server.pfade(), QList<QString>{"/DE0000000001/kurs"});

@@ -288,6 +288,7 @@ void TestZugang::kurseMitF5() {
     QCOMPARE(menu->shortcut(), QKeySequence(Qt::Key_F5));
     QTest::keyClick(&w, Qt::Key_F5);
     QCOMPARE(seiten->currentWidget()->objectName(), QStringLiteral("TabSheetDepot"));
+    QVERIFY(test::kurseFertig(w));
     QCOMPARE(w.session().db().value("SELECT aktuellerkurs FROM depot;").toDouble(), 1234.56);
     QCOMPARE(server.pfade().size(), 1);
 }

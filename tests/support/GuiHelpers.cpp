@@ -1,6 +1,8 @@
 #include "GuiHelpers.h"
 
 #include "common/Clock.h"
+#include "KursAbfrage.h"
+#include "MainWindow.h"
 #include "Prompts.h"
 
 #include <algorithm>
@@ -92,6 +94,10 @@ bool dialogOffen() {
     const QWidgetList fenster = QApplication::topLevelWidgets();
     return std::any_of(fenster.begin(), fenster.end(),
                        [](const QWidget* w) { return qobject_cast<const QDialog*>(w) && w->isVisible(); });
+}
+
+bool kurseFertig(const TForm_main& w) {
+    return QTest::qWaitFor([&] { return !w.kursAbfrage()->laeuft(); }, 15000);
 }
 
 Prompts::Shown letzteMeldung() {

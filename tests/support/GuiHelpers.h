@@ -14,6 +14,10 @@
 
 class QWidget;
 
+namespace ww {
+class TForm_main;
+}
+
 namespace ww::test {
 
 // A data folder with a database named by ww.ini, made the current folder,
@@ -76,6 +80,8 @@ void zeigen(QDialog* d);
 // and tells whether a dialog is open now; with ModalDialog::seen() a test
 // shows that an action opened none, without sleeping.
 bool dialogOffen();
+// Waits until the main window's price update has ended: stored, page refilled, failures reported.
+bool kurseFertig(const TForm_main& w);
 
 // The last message or question Prompts recorded; empty when none.
 Prompts::Shown letzteMeldung();
