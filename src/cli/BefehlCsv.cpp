@@ -24,16 +24,17 @@ const struct {
               {"wertpapiere", CsvArt::Wertpapiere}};
 
 // The kind named by ART; empty after a message on err.
+// The word of import's price history, beside the kinds of kArten.
+const QString kKurshistorie = QStringLiteral("kurshistorie");
+
 std::optional<CsvArt> artWaehlen(const QString& wort, Konsole& k, bool mitKurshistorie = false) {
     for (const auto& a : kArten)
         if (wort == QLatin1String(a.wort))
             return a.art;
-    fehler(
-        k,
-        mitKurshistorie
-            ? QStringLiteral("Unbekannte Art \"%1\": depot, orders, konten, wertpapiere oder kurshistorie.")
-                  .arg(wort)
-            : QStringLiteral("Unbekannte Art \"%1\": depot, orders, konten oder wertpapiere.").arg(wort));
+    QStringList woerter = csvArten(mitKurshistorie);
+    const QString letztes = woerter.takeLast();
+    fehler(k, QStringLiteral("Unbekannte Art \"%1\": %2 oder %3.")
+                  .arg(wort, woerter.join(QStringLiteral(", ")), letztes));
     return std::nullopt;
 }
 
@@ -55,7 +56,7 @@ bool csvAufrufLesen(QStringList& args, Konsole& k, bool mitKurshistorie, CsvAufr
     if (args.size() != 2 || args[1].startsWith(QLatin1String("--")))
         return false;
     a->datei = args[1];
-    if (mitKurshistorie && args[0] == QLatin1String("kurshistorie")) {
+    if (mitKurshistorie && args[0] == kKurshistorie) {
         a->kurse = true;
         return true;
     }
@@ -131,7 +132,7 @@ QStringList csvArten(bool mitKurshistorie) {
     for (const auto& a : kArten)
         woerter << QString::fromLatin1(a.wort);
     if (mitKurshistorie)
-        woerter << QStringLiteral("kurshistorie");
+        woerter << kKurshistorie;
     return woerter;
 }
 
