@@ -340,18 +340,29 @@ int measure(const QString& name, const Book& book) {
     QList<Line> lines;
     BareSql bare(path);
     // The bare SQL runs first, so both find the file in the system's cache.
-    const double bareStart = millis([&] {
-        bare.checkAndBackup(dir.filePath(QStringLiteral("bare-kopie.db")));
-        bare.depot();
+    const double bareCheck =
+        millis([&] { bare.checkAndBackup(dir.filePath(QStringLiteral("bare-kopie.db"))); });
+    const double bareStart = millis([&] { bare.depot(); });
+    // The start that checks and copies before its window, for comparison.
+    const double checkedFirst = millis([&] {
+        TForm_main v(nullptr, Startpruefung::VorDemFenster);
+        v.show();
+        waitFor([&] { return v.depot()->grid()->gridModel()->rowCount() == book.positions; });
     });
+    lines.append({QStringLiteral("start-up to a shown depot, checks before the window"), checkedFirst,
+                  bareCheck + bareStart});
     TForm_main* w = nullptr;
     double construct = 0;
+    // As the program starts: the window first, the check and the backup copy behind it.
     const double start = millis([&] {
-        construct = millis([&] { w = new TForm_main; });
+        construct = millis([&] { w = new TForm_main(nullptr, Startpruefung::NachDemFenster); });
         w->show();
         waitFor([&] { return w->depot()->grid()->gridModel()->rowCount() == book.positions; });
     });
     lines.append({QStringLiteral("start-up to a shown depot"), start, bareStart});
+    const double writable =
+        start + millis([&] { waitFor([&] { return !w->session().pruefungAusstehend; }); });
+    lines.append({QStringLiteral("start-up until writing is possible"), writable, bareCheck + bareStart});
     if (qEnvironmentVariableIsSet("WW_BENCH_DETAIL"))
         out << "window constructed (start-up sequence) in " << qRound(construct)
             << " ms, a later depot reload " << qRound(millis([&] { w->depot()->reload(); }))

@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName(QStringLiteral("wertwacht"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/wertwacht.svg")));
     ww::installGerman(app);
-    ww::TForm_main window;
+    // The window shows the book at once; its check and backup copy run meanwhile.
+    ww::TForm_main window(nullptr, ww::Startpruefung::NachDemFenster);
     if (window.startFailed())
         return 1;
     window.show();

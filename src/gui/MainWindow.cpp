@@ -1,8 +1,9 @@
 #include "MainWindow.h"
 
-#include "buch/DbWechsel.h"
-#include "buch/Startup.h"
 #include "BearbeitenMenu.h"
+#include "buch/DbWechsel.h"
+#include "buch/Nachpruefung.h"
+#include "buch/Startup.h"
 #include "common/Clock.h"
 #include "CsvMenu.h"
 #include "db/DbError.h"
@@ -52,7 +53,8 @@ namespace {
 const QString kCaption = QStringLiteral("Wertwacht");
 } // namespace
 
-TForm_main::TForm_main(QWidget* parent) : QMainWindow(parent), m_session(QDir::currentPath()) {
+TForm_main::TForm_main(QWidget* parent, Startpruefung pruefung)
+    : QMainWindow(parent), m_session(QDir::currentPath()), m_startpruefung(pruefung) {
     setObjectName(QStringLiteral("Form_main"));
     // Nothing of the book is seen before the depot page has been entered.
     setWindowOpacity(0.0);
@@ -262,7 +264,7 @@ void TForm_main::FormCreate() {
                                 QStringLiteral("\r\n\r\nMöchten Sie die Datenbank schreibgeschützt "
                                                "öffnen? (\"Nein\" beendet das Programm.)"));
     };
-    const QString failure = startSession(m_session);
+    const QString failure = startSession(m_session, m_startpruefung);
     if (m_session.startAbgebrochen) {
         m_startFailed = true;
         return;
@@ -274,6 +276,11 @@ void TForm_main::FormCreate() {
     }
     showHistory();
     warnIfBackupMissing();
+    if (m_session.pruefungAusstehend) {
+        m_pruefung = new BuchPruefung(this);
+        connect(m_pruefung, &BuchPruefung::fertig, this, &TForm_main::pruefungFertig);
+        m_pruefung->starten(m_session.db().path(), m_session.backupDir());
+    }
 
     const QScreen* screen = QGuiApplication::primaryScreen();
     const double devicePixelRatio = screen ? screen->devicePixelRatio() : 1.0;
@@ -308,8 +315,53 @@ void TForm_main::warnIfBackupMissing() {
 }
 
 void TForm_main::showActiveDb() {
-    StatusPanelDB->setText(QStringLiteral("Aktive DB:  ") + m_session.activePath +
-                           (m_session.db().readOnly() ? QStringLiteral("  (schreibgeschützt)") : QString()));
+    QString zustand;
+    if (m_session.pruefungAusstehend)
+        zustand = QStringLiteral("  (wird geprüft und gesichert, bis dahin schreibgeschützt)");
+    else if (m_session.db().readOnly())
+        zustand = QStringLiteral("  (schreibgeschützt)");
+    StatusPanelDB->setText(QStringLiteral("Aktive DB:  ") + m_session.activePath + zustand);
+}
+
+void TForm_main::pruefungFertig(const Nachpruefung& ergebnis) {
+    // Another book was opened meanwhile, checked before it was taken.
+    if (!m_session.pruefungAusstehend)
+        return;
+    QString failure;
+    bool ok = false;
+    {
+        BusyCursor busy;
+        ok = guarded(this, [&] {
+            failure = nachpruefungUebernehmen(m_session, ergebnis, [this](int s) { indexFortschritt(s); });
+        });
+    }
+    statusBar()->clearMessage();
+    if (!ok || !failure.isEmpty()) {
+        // As at a start that checked before its window: the message, then the end, nothing written.
+        m_startFailed = true;
+        if (!failure.isEmpty())
+            Prompts::error(this, kCaption, failure);
+        FormClose();
+        hide();
+        QApplication::exit(1);
+        return;
+    }
+    if (!m_session.connected())
+        return;
+    showActiveDb();
+    warnIfBackupMissing();
+    buchAktionenFreigeben();
+    // The depot showed the stored figures; now it is valued as at every entry.
+    if (m_session.passwordPassed)
+        buchNeuZeigen();
+}
+
+void TForm_main::indexFortschritt(int sekunden) {
+    statusBar()->showMessage(
+        QStringLiteral("Die Datenbank wird für schnelle Listen vorbereitet (Indizes werden angelegt) … %1 s")
+            .arg(sekunden));
+    // The book is busy building; the text is painted now, without running events.
+    statusBar()->repaint();
 }
 
 void TForm_main::showHistory() {
@@ -362,6 +414,9 @@ void TForm_main::TabSheetDepotEnter() {
         QApplication::quit();
         return;
     }
+    // The book's check may have ended the program while the gate was open.
+    if (!m_session.connected())
+        return;
     setWindowOpacity(1.0);
     buchAktionenFreigeben();
     m_depot->enter();

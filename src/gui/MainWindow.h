@@ -1,6 +1,7 @@
 #pragma once
 
 #include "buch/Session.h"
+#include "buch/Startup.h"
 
 #include <QMainWindow>
 
@@ -12,6 +13,8 @@ class QTabWidget;
 namespace ww {
 
 class BearbeitenMenu;
+class BuchPruefung;
+struct Nachpruefung;
 class CsvMenu;
 class AnalysePage;
 class DepotPage;
@@ -26,11 +29,13 @@ class WatchlistPage;
 
 // The main window: seven tab pages, the main menu and the status bar. Its
 // constructor runs the whole start-up; when that ends the program,
-// startFailed() is true and the window must not be shown.
+// startFailed() is true and the window must not be shown. With
+// Startpruefung::NachDemFenster the check and backup copy of the book run
+// while the window shows it read-only; writing opens once both passed.
 class TForm_main final : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TForm_main(QWidget* parent = nullptr);
+    explicit TForm_main(QWidget* parent = nullptr, Startpruefung pruefung = Startpruefung::VorDemFenster);
     ~TForm_main() override;
 
     bool startFailed() const { return m_startFailed; }
@@ -93,6 +98,9 @@ private:
     void beispieldepotOeffnen();
     void showHistory();
     void warnIfBackupMissing();
+    // The check and copy put off at start have ended: writing opens, or the program ends with the message.
+    void pruefungFertig(const Nachpruefung& ergebnis);
+    void indexFortschritt(int sekunden);
     void showActiveDb();
     void onPageChanged(int index);
     // Enters the current page again; every other page refills from the book on its next entry.
@@ -106,6 +114,8 @@ private:
     QAction* addBuchItem(QMenu* menu, const QString& text, const char* name);
 
     Session m_session;
+    Startpruefung m_startpruefung;
+    BuchPruefung* m_pruefung = nullptr;
     bool m_startFailed = false;
     bool m_firstShowDone = false;
 

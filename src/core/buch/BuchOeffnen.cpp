@@ -14,9 +14,17 @@
 
 namespace ww {
 
-namespace {
-
 using Status = Oeffnung::Status;
+
+std::optional<QString> quickCheckFehler(Database& db) {
+    const QVector<Row> check = db.rows(QStringLiteral("PRAGMA quick_check;"));
+    const QString first = check.isEmpty() ? QString() : check.first().value(0).toString();
+    if (first == QLatin1String("ok"))
+        return std::nullopt;
+    return first;
+}
+
+namespace {
 
 // A refusal of the opening's own, thrown inside this file only and turned
 // into the outcome's status and detail by buchOeffnen.
@@ -30,21 +38,20 @@ Abgelehnt unvollstaendig(const QStringList& fehlend) {
     return {Status::Unvollstaendig, fehlend.join(QStringLiteral(", ")), {}};
 }
 
-// Opens the file and runs the connection test and PRAGMA quick_check; throws
-// DbError, or Abgelehnt for a failed check.
-std::unique_ptr<Database> oeffnenUndPruefen(const QString& file, bool nurLesen) {
+// Opens the file and runs the connection test; throws DbError.
+std::unique_ptr<Database> oeffnen(const QString& file, bool nurLesen) {
     auto db = std::make_unique<Database>(file, nurLesen ? Database::OpenMode::ReadOnly
                                                         : Database::OpenMode::ExistingOnly);
     // The connection test: a file that is no database of ours fails here.
-    {
-        Statement test(*db, QStringLiteral("SELECT * FROM buchungsart;"));
-        test.step();
-    }
-    const QVector<Row> check = db->rows(QStringLiteral("PRAGMA quick_check;"));
-    const QString first = check.isEmpty() ? QString() : check.first().value(0).toString();
-    if (first != QLatin1String("ok"))
-        throw Abgelehnt{Status::Beschaedigt, first, {}};
+    Statement test(*db, QStringLiteral("SELECT * FROM buchungsart;"));
+    test.step();
     return db;
+}
+
+// PRAGMA quick_check; throws Abgelehnt for a failed check.
+void quickCheck(Database& db) {
+    if (const std::optional<QString> fehler = quickCheckFehler(db))
+        throw Abgelehnt{Status::Beschaedigt, *fehler, {}};
 }
 
 // The stored version, checked: throws Abgelehnt for a missing or unreadable one
@@ -193,13 +200,35 @@ Oeffnung buchOeffnen(const QString& file, const OeffnenOptionen& optionen) {
         r.status = status;
     };
     try {
-        std::unique_ptr<Database> db = oeffnenUndPruefen(file, nurLesen);
-        const QString stored = versionPruefen(*db, r);
+        std::unique_ptr<Database> db = oeffnen(file, nurLesen);
+        const bool aufschieben = optionen.pruefungAufschieben && !nurLesen;
+        if (!aufschieben)
+            quickCheck(*db);
+        QString stored;
+        try {
+            stored = versionPruefen(*db, r);
+        } catch (...) {
+            // A damaged file is named as such, whatever else its damage makes of it.
+            if (aufschieben)
+                quickCheck(*db);
+            throw;
+        }
         r.version = stored;
-        if (nurLesen)
+        if (nurLesen) {
             lesenOeffnen(r, std::move(db), stored, optionen);
-        else
+        } else if (aufschieben && stored == kSchemaVersion) {
+            if (const QStringList fehlend = fehlendeSpalten(*db); !fehlend.isEmpty())
+                throw unvollstaendig(fehlend);
+            // Nothing is written before the check and the copy passed.
+            db->exec(QStringLiteral("PRAGMA query_only = 1;"));
+            r.pruefungAusstehend = true;
+            r.db = std::move(db);
+        } else {
+            // A migration writes: the whole file is checked before.
+            if (aufschieben)
+                quickCheck(*db);
             schreibenOeffnen(r, std::move(db), stored, optionen);
+        }
         r.status = Status::Offen;
     } catch (const Abgelehnt& a) {
         scheitern(a.status);

@@ -34,6 +34,12 @@ struct OeffnenOptionen {
     // Reading a book of an older version: true migrates a copy in memory and
     // reads that (the file is left alone); false refuses the book.
     bool altesBuchImSpeicher = false;
+    // Writing a book of the current layout: PRAGMA quick_check, the backup
+    // copy and the indexes are left to buchNachpruefen and nachpruefungUebernehmen,
+    // so a window can show the book first. Until they passed the book is open
+    // for reading only (pruefungAusstehend). An older book is checked and
+    // migrated at once, as its migration writes.
+    bool pruefungAufschieben = false;
 };
 
 // The outcome of opening a book.
@@ -70,7 +76,12 @@ struct Oeffnung {
     bool kopieImSpeicher = false;
     // The backup copy at this opening could not be made.
     bool sicherungFehlt = false;
+    // Opened with pruefungAufschieben: read-only until the check and the copy passed.
+    bool pruefungAusstehend = false;
 };
+
+// PRAGMA quick_check: nothing when the file passed, else the check's first line.
+std::optional<QString> quickCheckFehler(Database& db);
 
 // Neither open nor held by another program: the book cannot be used.
 bool unbrauchbar(Oeffnung::Status status);
@@ -82,7 +93,8 @@ bool unbrauchbar(Oeffnung::Status status);
 // backup copy, the migration (once, in one transaction that a failure rolls
 // back, so an unusable book keeps every byte), the indexes. Only a book that
 // passed every check, the migration included, reaches the backup rotation, so
-// a damaged book never pushes out the good copies.
+// a damaged book never pushes out the good copies. With pruefungAufschieben
+// a book of the current layout stops after the tables, open for reading only.
 Oeffnung buchOeffnen(const QString& file, const OeffnenOptionen& optionen);
 
 // The sentence when a backup copy could not be made at the opening.

@@ -29,6 +29,7 @@ Database& Session::db() {
 
 void Session::adopt(Oeffnung&& oeffnung) {
     sicherungFehlt = oeffnung.sicherungFehlt;
+    pruefungAusstehend = oeffnung.pruefungAusstehend;
     m_db = std::move(oeffnung.db);
     m_sperre = std::move(oeffnung.sperre);
 }

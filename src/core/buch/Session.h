@@ -60,6 +60,9 @@ public:
     // The backup copy at the opening of the current book could not be made
     // (the opening went on); set by adopt.
     bool sicherungFehlt = false;
+    // The book was opened before its check and backup copy (a window start):
+    // read-only until nachpruefungUebernehmen took their result; set by adopt.
+    bool pruefungAusstehend = false;
 
 private:
     QString m_workDir;

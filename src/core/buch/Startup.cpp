@@ -57,7 +57,7 @@ bool folderWritable(const QString& folder) {
     return probe.open();
 }
 
-QString startSession(Session& session) {
+QString startSession(Session& session, Startpruefung pruefung) {
     session.history1.clear();
     session.history2.clear();
     session.activePath.clear();
@@ -81,6 +81,7 @@ QString startSession(Session& session) {
     optionen.zugriff = Zugriff::SchreibenSonstLesen;
     optionen.backupDir = session.backupDir();
     optionen.beiBelegtemBuch = session.beiBelegtemBuch;
+    optionen.pruefungAufschieben = pruefung == Startpruefung::NachDemFenster;
     Oeffnung oeffnung = buchOeffnen(session.activeFile(), optionen);
     if (oeffnung.status == Oeffnung::Status::Belegt || oeffnung.status == Oeffnung::Status::Abgebrochen) {
         session.startAbgebrochen = true;

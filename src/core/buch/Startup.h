@@ -19,10 +19,18 @@ QString messageConnectFailed(const Oeffnung& o, const QString& backup);
 // The write test: a uniquely named file is created in folder and removed again.
 bool folderWritable(const QString& folder);
 
+// When a start checks the whole book and copies it.
+enum class Startpruefung {
+    VorDemFenster,  // before start-up returns
+    NachDemFenster, // later, while the window shows the book read-only (Session::pruefungAusstehend)
+};
+
 // Configuration, write test, opening and checking the book, backup rotation,
 // migration, connection and history, in this order. Returns an empty text when the session is connected, else
-// the message after which the program ends.
-QString startSession(Session& session);
+// the message after which the program ends. With NachDemFenster a book of the
+// current layout is only opened and tested here; its quick_check and backup
+// copy are left to buchNachpruefen.
+QString startSession(Session& session, Startpruefung pruefung = Startpruefung::VorDemFenster);
 
 // History entry 1 := the active path, written to the ini; entry 2 read from it.
 void recordHistory(Session& session);

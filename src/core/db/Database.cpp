@@ -272,7 +272,16 @@ QVariant Database::value(const QString& sql, const Params& params) {
 }
 
 bool Database::readOnly() const {
-    return m_nurLesen || sqlite3_db_readonly(m_db, "main") == 1;
+    if (m_nurLesen || sqlite3_db_readonly(m_db, "main") == 1)
+        return true;
+    // Also held read-only for a while (PRAGMA query_only), e.g. until the book's check passed.
+    sqlite3_stmt* st = nullptr;
+    bool queryOnly = false;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA query_only;", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        queryOnly = sqlite3_column_int(st, 0) != 0;
+    sqlite3_finalize(st);
+    return queryOnly;
 }
 
 void Database::nurLesenSetzen() {

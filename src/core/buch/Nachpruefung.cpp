@@ -1,0 +1,118 @@
+#include "buch/Nachpruefung.h"
+
+#include "buch/Session.h"
+#include "buch/Startup.h"
+#include "db/BackupRotation.h"
+#include "db/Indexes.h"
+#include "historie/HistorieTabellen.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <sqlite3.h>
+
+namespace ww {
+
+Nachpruefung buchNachpruefen(const QString& file, const QString& backupDir) {
+    Nachpruefung n;
+    n.datei = file;
+    try {
+        Database db(file, Database::OpenMode::ReadOnly);
+        if (const std::optional<QString> fehler = quickCheckFehler(db)) {
+            n.status = Oeffnung::Status::Beschaedigt;
+            n.detail = *fehler;
+            return n;
+        }
+        n.sicherungFehlt = !rotateBackups(db, backupDir);
+    } catch (const DbError& e) {
+        n.status = Oeffnung::Status::Datenbankfehler;
+        n.fehler = e;
+    }
+    return n;
+}
+
+namespace {
+
+// How many of SQLite's steps pass between two calls of the progress handler:
+// some thousand a millisecond, so the text follows the work closely.
+constexpr int kSchritte = 10000;
+
+struct Fortschritt {
+    const IndexFortschritt& melden;
+    QElapsedTimer seit;
+    qint64 zuletzt = -1;
+};
+
+int fortschrittMelden(void* p) {
+    auto* f = static_cast<Fortschritt*>(p);
+    // The first call says that work has begun; then once a second at most.
+    const qint64 ms = f->seit.elapsed();
+    if (f->zuletzt < 0 || ms - f->zuletzt >= 1000) {
+        f->zuletzt = ms;
+        f->melden(int(ms / 1000));
+    }
+    return 0;
+}
+
+} // namespace
+
+void indizesAnlegen(Database& db, const IndexFortschritt& fortschritt) {
+    Fortschritt f{fortschritt, {}, -1};
+    f.seit.start();
+    sqlite3_progress_handler(db.handle(), kSchritte, &fortschrittMelden, &f);
+    struct Abmelden {
+        sqlite3* h;
+        ~Abmelden() { sqlite3_progress_handler(h, 0, nullptr, nullptr); }
+    } abmelden{db.handle()};
+    ensureIndexes(db);
+}
+
+QString nachpruefungUebernehmen(Session& session, const Nachpruefung& n,
+                                const IndexFortschritt& fortschritt) {
+    if (!session.pruefungAusstehend || !session.connected() || session.db().path() != n.datei)
+        return {};
+    Oeffnung o;
+    o.datei = n.datei;
+    o.status = n.status;
+    o.detail = n.detail;
+    o.fehler = n.fehler;
+    if (n.status == Oeffnung::Status::Offen) {
+        Database& db = session.db();
+        db.exec(QStringLiteral("PRAGMA query_only = 0;"));
+        try {
+            indizesAnlegen(db, fortschritt);
+            historieAnlegen(db);
+            session.pruefungAusstehend = false;
+            session.sicherungFehlt = n.sicherungFehlt;
+            return {};
+        } catch (const DbError& e) {
+            db.exec(QStringLiteral("PRAGMA query_only = 1;"));
+            o.status = Oeffnung::Status::Datenbankfehler;
+            o.fehler = e;
+        }
+    }
+    return messageConnectFailed(o, newestBackup(n.datei, session.backupDir()));
+}
+
+BuchPruefung::BuchPruefung(QObject* parent) : QObject(parent) {}
+
+BuchPruefung::~BuchPruefung() {
+    if (m_thread) {
+        m_thread->wait();
+        delete m_thread;
+    }
+}
+
+void BuchPruefung::starten(const QString& file, const QString& backupDir) {
+    if (m_thread)
+        return;
+    m_thread = QThread::create([this, file, backupDir] { m_ergebnis = buchNachpruefen(file, backupDir); });
+    // finished comes from the check's thread; the context object brings it to ours.
+    connect(m_thread, &QThread::finished, this, [this] {
+        m_thread->deleteLater();
+        m_thread = nullptr;
+        Q_EMIT fertig(m_ergebnis);
+    });
+    m_thread->start();
+}
+
+} // namespace ww

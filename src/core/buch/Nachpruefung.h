@@ -1,0 +1,69 @@
+#pragma once
+
+#include "buch/BuchOeffnen.h"
+
+#include <functional>
+#include <optional>
+#include <QObject>
+#include <QString>
+
+class QThread;
+
+namespace ww {
+
+class Session;
+
+// What the checks a window start puts off (OeffnenOptionen::pruefungAufschieben) found.
+struct Nachpruefung {
+    // Offen: the check and the copy passed; Beschaedigt or Datenbankfehler otherwise.
+    Oeffnung::Status status = Oeffnung::Status::Offen;
+    QString datei;
+    QString detail;
+    std::optional<DbError> fehler;
+    // The check passed but the backup copy could not be made.
+    bool sicherungFehlt = false;
+};
+
+// PRAGMA quick_check of file and, once it passed, the backup copy into the
+// rotation in backupDir. Runs on a connection of its own that only reads, so
+// it may run in another thread while the window reads the book; the book is
+// not written meanwhile, so the copy is the book as it was opened.
+Nachpruefung buchNachpruefen(const QString& file, const QString& backupDir);
+
+// Told now and then while indexes are built, with the seconds since they
+// began; it must not use the database, which is busy building.
+using IndexFortschritt = std::function<void(int sekunden)>;
+
+// ensureIndexes, telling fortschritt while SQLite works. A book that has
+// every index gets no call.
+void indizesAnlegen(Database& db, const IndexFortschritt& fortschritt);
+
+// Takes the result for the session's book. Passed: the book becomes
+// writable, its indexes are built (with fortschritt) and its history tables
+// made; returns an empty text. Failed: the book stays read-only and the
+// message after which the program ends is returned, as at a start that
+// checked before its window. A result for a book the session no longer holds
+// changes nothing.
+QString nachpruefungUebernehmen(Session& session, const Nachpruefung& n, const IndexFortschritt& fortschritt);
+
+// buchNachpruefen as a job: starten returns at once, fertig comes on the
+// thread that started it. The destructor waits for a check still running.
+class BuchPruefung final : public QObject {
+    Q_OBJECT
+public:
+    explicit BuchPruefung(QObject* parent = nullptr);
+    ~BuchPruefung() override;
+    BuchPruefung(const BuchPruefung&) = delete;
+    BuchPruefung& operator=(const BuchPruefung&) = delete;
+
+    void starten(const QString& file, const QString& backupDir);
+
+Q_SIGNALS:
+    void fertig(const ww::Nachpruefung& ergebnis);
+
+private:
+    QThread* m_thread = nullptr;
+    Nachpruefung m_ergebnis;
+};
+
+} // namespace ww

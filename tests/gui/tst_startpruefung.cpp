@@ -1,0 +1,173 @@
+#include "buch/Nachpruefung.h"
+#include "db/Database.h"
+#include "depot/DepotAnzeige.h"
+#include "German.h"
+#include "GuiHelpers.h"
+#include "MainWindow.h"
+#include "pages/DepotPage.h"
+#include "Prompts.h"
+#include "TestDb.h"
+#include "widgets/Grid.h"
+#include "widgets/GridModel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTest>
+
+using namespace ww;
+
+namespace {
+
+using test::DataFolder;
+
+// One position whose price query is ticked: a change a click makes and the grid shows.
+void positionMitHaken(const QString& path) {
+    Database db(path);
+    db.exec("INSERT INTO broker (name, standard) VALUES ('Bank', 1);");
+    test::positionAnlegen(db, {.isin = "DE0007164600",
+                               .wertpapier = "SAP SE",
+                               .broker = "Bank",
+                               .stueck = 10,
+                               .kaufpreis = 150,
+                               .datum = "2018-01-01"});
+}
+
+int haken(const QString& path) {
+    return Database(path, Database::OpenMode::ReadOnly).value("SELECT kursabfrage FROM depot;").toInt();
+}
+
+// Damages a page the start-up never reads, so the book opens and only the whole-file check finds it.
+void beschaedigen(const QString& path) {
+    qint64 page = 0;
+    int pageSize = 0;
+    {
+        Database d(path);
+        page = d.value("SELECT rootpage FROM sqlite_schema WHERE name = 'performance';").toLongLong();
+        pageSize = d.value("PRAGMA page_size;").toInt();
+    }
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.seek((page - 1) * pageSize));
+    f.write(QByteArray(pageSize, '\x5a'));
+}
+
+} // namespace
+
+class TestStartpruefung : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { test::startGuiTest(); }
+    void cleanup() { test::endGuiTest(); }
+    void schreibenErstNachPruefungUndKopie();
+    void indexaufbauZeigtFortschritt();
+    // Last: ending the program leaves the application quitting.
+    void beschaedigtesBuchWirdNichtBeschrieben();
+};
+
+void TestStartpruefung::schreibenErstNachPruefungUndKopie() {
+    DataFolder data;
+    positionMitHaken(data.dbPath());
+    const QString bak1 = data.dir.filePath("BackupDB/aktiv.db.bak1");
+    TForm_main w(nullptr, Startpruefung::NachDemFenster);
+    QVERIFY(!w.startFailed());
+    QVERIFY(w.session().pruefungAusstehend);
+    auto* status = w.findChild<QLabel*>("StatusPanelDB");
+    QVERIFY2(status->text().contains("wird geprüft und gesichert"), qPrintable(status->text()));
+
+    // The depot shows the stored figures while the check runs ...
+    w.TabSheetDepotEnter();
+    QCOMPARE(w.windowOpacity(), 1.0);
+    GridModel* m = w.depot()->grid()->gridModel();
+    QCOMPARE(m->rowCount(), 1);
+    QCOMPARE(w.findChild<QLabel*>("LabelDepotInvest")->text(), QStringLiteral("150,00 €"));
+    // ... but takes no change, and undo is off.
+    QVERIFY(!w.findChild<QAction*>("Menu_Rueckgaengig")->isEnabled());
+    m->setData(m->index(0, DS_Abfrage), Qt::Unchecked, Qt::CheckStateRole);
+    QCOMPARE(m->index(0, DS_Abfrage).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QCOMPARE(Prompts::shown().size(), 1);
+    QVERIFY2(Prompts::shown()[0].text.startsWith("Die Datenbank ist schreibgeschützt"),
+             qPrintable(Prompts::shown()[0].text));
+    QCOMPARE(haken(data.dbPath()), 1);
+
+    // Once check and copy passed, the copy is there, holding the book as opened, and changes go in.
+    QTRY_VERIFY(!w.session().pruefungAusstehend);
+    QVERIFY(!w.startFailed());
+    QVERIFY(!w.session().db().readOnly());
+    QCOMPARE(status->text(), "Aktive DB:  " + data.dbPath());
+    QVERIFY(QFile::exists(bak1));
+    QCOMPARE(haken(bak1), 1);
+    m = w.depot()->grid()->gridModel();
+    m->setData(m->index(0, DS_Abfrage), Qt::Unchecked, Qt::CheckStateRole);
+    QCOMPARE(Prompts::shown().size(), 1);
+    QCOMPARE(haken(data.dbPath()), 0);
+    QCOMPARE(haken(bak1), 1);
+    QVERIFY(w.findChild<QAction*>("Menu_Rueckgaengig")->isEnabled());
+}
+
+void TestStartpruefung::beschaedigtesBuchWirdNichtBeschrieben() {
+    DataFolder data;
+    positionMitHaken(data.dbPath());
+    beschaedigen(data.dbPath());
+    const QByteArray vorher = test::readAll(data.dbPath());
+
+    TForm_main w(nullptr, Startpruefung::NachDemFenster);
+    QVERIFY(!w.startFailed());
+    w.show();
+    QTRY_VERIFY(w.startFailed());
+    QCOMPARE(Prompts::shown().size(), 1);
+    QCOMPARE(Prompts::shown()[0].kind, QStringLiteral("error"));
+    const QString text = Prompts::shown()[0].text;
+    QVERIFY2(text.startsWith("Ein Fehler ist aufgetreten.\r\nEs konnte keine Verbindung zur Datenbank "
+                             "hergestellt werden!\r\nDie Datenbank ist beschädigt und kann nicht verwendet "
+                             "werden.\r\n"),
+             qPrintable(text));
+    QVERIFY2(text.endsWith("Das Programm wird beendet!\r\n"), qPrintable(text));
+    QVERIFY(!w.isVisible());
+    QVERIFY(!w.session().connected());
+    // Not a byte written, and the damaged book joined no backup rotation.
+    QCOMPARE(test::readAll(data.dbPath()), vorher);
+    QVERIFY(!QFile::exists(data.dir.filePath("BackupDB/aktiv.db.bak1")));
+}
+
+void TestStartpruefung::indexaufbauZeigtFortschritt() {
+    DataFolder data;
+    {
+        // A book from before the indexes: enough bookings that building them takes SQLite some steps.
+        Database db(data.dbPath());
+        Transaction tx(db);
+        for (int i = 0; i < 3000; ++i)
+            db.exec("INSERT INTO konto (datum, buchungsart, kontoname, betrag, isin, wertpapier, notiz) "
+                    "VALUES (:D, 'Einzahlung', 'Bank', :B, '', '', 'Notiz');",
+                    {{":D", QStringLiteral("2020-%1-15").arg(1 + i % 12, 2, 10, QChar('0'))}, {":B", i}});
+        tx.commit();
+        QCOMPARE(db.value("SELECT count(*) FROM sqlite_schema WHERE name = 'konto_liste';").toInt(), 0);
+    }
+    TForm_main w(nullptr, Startpruefung::NachDemFenster);
+    QStringList meldungen;
+    connect(w.statusBar(), &QStatusBar::messageChanged, this, [&](const QString& t) { meldungen << t; });
+    QTRY_VERIFY(!w.session().pruefungAusstehend);
+    QVERIFY(!w.startFailed());
+    QVERIFY2(!meldungen.isEmpty() &&
+                 meldungen.first().startsWith(
+                     "Die Datenbank wird für schnelle Listen vorbereitet (Indizes werden angelegt) … "),
+             qPrintable(meldungen.join(" | ")));
+    // The message goes once the indexes are there.
+    QCOMPARE(w.statusBar()->currentMessage(), QString());
+    Database& db = w.session().db();
+    QCOMPARE(db.value("SELECT count(*) FROM sqlite_schema WHERE name = 'konto_liste';").toInt(), 1);
+    // A book that has every index tells nothing.
+    int gemeldet = 0;
+    indizesAnlegen(db, [&](int) { ++gemeldet; });
+    QCOMPARE(gemeldet, 0);
+}
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    installGerman(app);
+    TestStartpruefung t;
+    return QTest::qExec(&t, argc, argv);
+}
+#include "tst_startpruefung.moc"
