@@ -9,6 +9,7 @@
 #include "common/Clock.h"
 #include "common/Formats.h"
 #include "db/Database.h"
+#include "db/GrosserCache.h"
 #include "db/Indexes.h"
 #include "db/Schema.h"
 #include "depot/Kauf.h"
@@ -390,6 +391,10 @@ QChar isinPruefziffer(const QString& rumpf) {
 }
 
 DemoUmfang demoBuchAnlegen(Database& db, const DemoParameter& p) {
+    // Hundreds of thousands of kept prices go in, and the value history
+    // reads them back in date order: with the default cache that sort spilled
+    // to temporary files.
+    const GrosserCache cache(db); // outlives the transaction
     Transaction tx(db);
     historieAnlegen(db);
     // Every buy, sale and dividend looks up its position; the book is not
