@@ -19,6 +19,7 @@ private Q_SLOTS:
     void isinCheckDigit_data();
     void isinCheckDigit();
     void demoBookIsSoundAndRepeatable();
+    void demoBookKeepsItsFigures();
     void findingsNamePositionAndName();
 };
 
@@ -65,6 +66,49 @@ void TestDemo::demoBookIsSoundAndRepeatable() {
     const Pruefbericht bericht = buchPruefen(a);
     QVERIFY2(bericht.ok(), qPrintable((bericht.dateifehler + bericht.befunde).join('\n')));
     QVERIFY(depotBewerten(a, false, Clock::today()).kontenstand > 0);
+}
+
+// Counts and sums of every table the demo fills, taken from the book this seed
+// gave before the buy's lookup and the demo's writes were made faster: the same
+// seed must keep giving the same book. The id-weighted sums also catch rows
+// written in another order.
+void TestDemo::demoBookKeepsItsFigures() {
+    QTemporaryDir dir;
+    createDatabaseFile(dir.filePath("a.db"));
+    Database db(dir.filePath("a.db"));
+    demoBuchAnlegen(db, {12, 4, 7});
+    const char* const abfragen[] = {
+        "SELECT printf('depot %d %.8f %.4f %.4f %.4f %.4f %.4f %d %.4f', count(*), total(stueck), "
+        "total(kaufpreis), total(gebuehren), total(aktuellerkurs), total(vortagp), total(sl), "
+        "total(tranchen), total(id * kaufkurs)) FROM depot;",
+        "SELECT printf('orderbuch %d %.8f %.4f %.4f %.4f %.4f %.4f %.4f', count(*), total(stueck), "
+        "total(preis), total(gebuehr), total(steuern), total(gv), total(id * kurs), "
+        "total(id * length(datum || broker || art))) FROM orderbuch;",
+        "SELECT printf('konto %d %.4f %.4f %.4f %d', count(*), total(betrag), total(steuern), "
+        "total(id * betrag), total(id * length(datum || buchungsart || kontoname))) FROM konto;",
+        "SELECT printf('kurshistorie %d %.4f %.4f', count(*), total(kurs), total(id * kurs)) "
+        "FROM kurshistorie;",
+        "SELECT printf('depotwert %d %.4f %.4f %.4f %.4f', count(*), total(marktwert), total(cash), "
+        "total(einlage), total(id * marktwert)) FROM depotwert;",
+        "SELECT printf('wertpapiere %d %.4f %.4f %d', count(*), total(kurs), total(zielkurs), "
+        "total(id * length(name || isin || typ))) FROM wertpapiere;",
+        "SELECT printf('sparplan %d %.4f %d', count(*), total(betrag), "
+        "total(id * length(datum_neu || datum_erste || broker))) FROM sparplan;",
+    };
+    QStringList zahlen;
+    for (const char* sql : abfragen)
+        zahlen << db.value(QString::fromUtf8(sql)).toString();
+    const QStringList vorher = {
+        "depot 12 4328.54698063 203633.1389 685.7000 21768.4810 -1.0200 353.3300 168 130394.7742",
+        "orderbuch 294 11260.49288715 649742.7100 1250.3100 10321.1500 23197.4400 153507012.0974 "
+        "1451267.0000",
+        "konto 235 394732.0290 1968.6100 50856625.7534 889143",
+        "kurshistorie 5087 13967830.8034 35084267163.2892",
+        "depotwert 5900 478888364.3568 151066633.5475 572289400.0000 1938766277332.9590",
+        "wertpapiere 23 9617.2041 9552.0400 9690",
+        "sparplan 4 400.0000 321",
+    };
+    QCOMPARE(zahlen, vorher);
 }
 
 void TestDemo::findingsNamePositionAndName() {

@@ -202,6 +202,38 @@ void TestKaufVerkauf::positionsZuordnung_data() {
                                                         << ""
                                                         << "Gold 100 g"
                                                         << "Comdirect" << true;
+    // An empty ISIN or broker finds a position stored with NULL as well as with '';
+    // NULL never stands for a given ISIN or broker.
+    QTest::newRow("broker stored as NULL, empty broker") << "DE0005140008"
+                                                         << "Deutsche Bank"
+                                                         << "NULL"
+                                                         << "DE0005140008"
+                                                         << "Deutsche Bank"
+                                                         << "" << true;
+    QTest::newRow("broker stored as '', empty broker") << "DE0005140008"
+                                                       << "Deutsche Bank"
+                                                       << ""
+                                                       << "DE0005140008"
+                                                       << "Deutsche Bank"
+                                                       << "" << true;
+    QTest::newRow("ISIN and broker NULL, both empty") << "NULL"
+                                                      << "Gold 100 g"
+                                                      << "NULL"
+                                                      << ""
+                                                      << "Gold 100 g"
+                                                      << "" << true;
+    QTest::newRow("ISIN stored as NULL, buy with an ISIN") << "NULL"
+                                                           << "Gold 100 g"
+                                                           << "Comdirect"
+                                                           << "DE000A0S9GB0"
+                                                           << "Gold 100 g"
+                                                           << "Comdirect" << false;
+    QTest::newRow("broker stored as NULL, buy at a broker") << "DE0005140008"
+                                                            << "Deutsche Bank"
+                                                            << "NULL"
+                                                            << "DE0005140008"
+                                                            << "Deutsche Bank"
+                                                            << "Comdirect" << false;
     QTest::newRow("unlisted vs listed") << "DE000A0S9GB0"
                                         << "Gold 100 g"
                                         << "Comdirect"
@@ -223,6 +255,8 @@ void TestKaufVerkauf::positionsZuordnung() {
     const qint64 held = position(db, heldIsin, heldName, heldBroker, 10, 150.0);
     if (heldIsin == "NULL")
         db.exec("UPDATE depot SET isin = NULL;");
+    if (heldBroker == "NULL")
+        db.exec("UPDATE depot SET broker = NULL;");
     const KaufErgebnis r = DepotKaufBuchen(db, kauf(isin, name, broker, 2, 20.0, 0, KaufDialog::KaufOpt));
     QCOMPARE(r.positionId == held, merged);
     QCOMPARE(r.neuePosition, !merged);

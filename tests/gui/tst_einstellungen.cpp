@@ -6,6 +6,7 @@
 #include "pages/FarbenPanel.h"
 #include "pages/WertpapierePanel.h"
 #include "Prompts.h"
+#include "settings/Wertpapiere.h"
 #include "widgets/Appearance.h"
 #include "widgets/ColourSwatch.h"
 #include "widgets/Grid.h"
@@ -13,6 +14,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCompleter>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -68,6 +70,7 @@ private Q_SLOTS:
     void brokerInvariantThroughDialogsAndGrid();
     void brokerDialogValidation();
     void securitiesEditSortAndSearch();
+    void searchListWholeAndWide();
     void newSecuritySelectsLastOfEqualNames();
     void deleteSecurities();
     void schemeAndTypeColours();
@@ -186,6 +189,38 @@ void TestEinstellungen::securitiesEditSortAndSearch() {
     search->setEditText("gibt es nicht");
     panel->BitBtnWPsuchenClick();
     QCOMPARE(grid->selectedRow(), 2);
+}
+
+// The grid and the search list come from one reading and the list is sized
+// from its longest names: it offers every security, completes and finds the
+// last one, and is wide enough for the widest name.
+void TestEinstellungen::searchListWholeAndWide() {
+    test::DataFolder data;
+    TForm_main w;
+    Database& db = w.session().db();
+    const QString breit = QString(40, QLatin1Char('W'));
+    wertpapierAnlegen(db, breit, "", "Aktie", "");
+    for (int i = 0; i < 400; ++i)
+        wertpapierAnlegen(db, QStringLiteral("Papier %1").arg(i, 3, 10, QLatin1Char('0')), "", "ETF", "");
+    wertpapierAnlegen(db, "Zypressen Holz AG", "DE000ZYPRES1", "Aktie", "");
+    w.TabSheetEinstellungenEnter();
+    WertpapierePanel* panel = w.einstellungen()->wertpapiere();
+    Grid* grid = panel->grid();
+    auto* search = panel->findChild<QComboBox*>("DBLookupComboBoxWPsuchen");
+    QStringList angeboten;
+    for (int i = 0; i < search->count(); ++i)
+        angeboten << search->itemText(i);
+    QCOMPARE(angeboten, column(grid, 0));
+    QCOMPARE(angeboten.size(), 402);
+    // The width a layout gives the box: its hint, at least its minimum.
+    QVERIFY(search->sizeHint().expandedTo(search->minimumSize()).width() >=
+            search->fontMetrics().boundingRect(breit).width());
+
+    search->completer()->setCompletionPrefix("zyp");
+    QCOMPARE(search->completer()->currentCompletion(), QStringLiteral("Zypressen Holz AG"));
+    search->setEditText(search->completer()->currentCompletion());
+    panel->BitBtnWPsuchenClick();
+    QCOMPARE(grid->selectedRow(), 401);
 }
 
 void TestEinstellungen::newSecuritySelectsLastOfEqualNames() {

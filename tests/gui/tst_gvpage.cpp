@@ -16,6 +16,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -232,6 +233,37 @@ private Q_SLOTS:
         QCOMPARE(f.page.dividendenGrid()->ruleHeight(), 261);
         f.jahrWaehlen("2022");
         QCOMPARE(f.page.dividendenGrid()->ruleHeight(), 20);
+    }
+
+    // The ranking's ISIN and amount columns are fitted from a sample of rows,
+    // which on a small ranking is every row: as wide as fitting to every row
+    // makes them, and fitted again when another year shows wider figures.
+    void rankingSpaltenPassen() {
+        Fixture f;
+        for (int i = 0; i < 12; ++i)
+            buchen(f.db(), "2023-02-01", "Dividende", 10 + i, "W" + QString::number(i),
+                   "DE" + QString::number(i));
+        buchen(f.db(), "2022-03-01", "Dividende", 987654321.12, "Gross", "DE000GROSS00000000000");
+        f.page.TabSheetGVEnter();
+        Grid* grid = f.page.dividendenGrid();
+        // The header's own fitting to every row is the measure.
+        const auto passt = [grid] {
+            const int isin = grid->columnWidth(GVD_ISIN);
+            const int betrag = grid->columnWidth(GVD_Betrag);
+            grid->horizontalHeader()->resizeSections(QHeaderView::ResizeToContents);
+            QCOMPARE(isin, grid->columnWidth(GVD_ISIN));
+            QCOMPARE(betrag, grid->columnWidth(GVD_Betrag));
+        };
+        passt();
+        const int isinVorher = grid->columnWidth(GVD_ISIN);
+        const int betragVorher = grid->columnWidth(GVD_Betrag);
+        f.jahrWaehlen("2022");
+        QVERIFY2(grid->columnWidth(GVD_ISIN) > isinVorher, "fitted again");
+        QVERIFY2(grid->columnWidth(GVD_Betrag) > betragVorher, "fitted again");
+        passt();
+        f.child<QPushButton>("BitBtnDivGesamt")->click();
+        QCOMPARE(grid->gridModel()->rowCount(), 13);
+        passt();
     }
 
     void farbschema() {

@@ -13,6 +13,7 @@
 #include "widgets/DecimalEdit.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -120,6 +121,7 @@ private Q_SLOTS:
     void validation();
     void securityLookup_data();
     void securityLookup();
+    void securityListWholeAndWide();
     void editPrefillsAndUpdates();
     void editKeepsAccountThatIsNoBroker();
     void dividendDialogStoresItsRow();
@@ -428,6 +430,39 @@ void TestVKDialoge::securityLookup() {
     QCOMPARE(
         test::rowText(f.db(), "SELECT wertpapier, isin FROM konto WHERE id = :ID;", {{":ID", gespeichert}}),
         name + "|" + isin);
+}
+
+// The list is filled at once and sized from its longest names: it still
+// offers every security in the order of the list, completes the last one, and
+// is wide enough for the widest name (of wide letters, not the longest text).
+void TestVKDialoge::securityListWholeAndWide() {
+    Fixture f;
+    const QString breit = QString(40, QLatin1Char('W'));
+    wertpapierAnlegen(f.db(), breit, "DE000WWWWWW1", "Aktie", "");
+    wertpapierAnlegen(f.db(), QString(45, QLatin1Char('i')), "", "Aktie", "");
+    for (int i = 0; i < 60; ++i)
+        wertpapierAnlegen(f.db(), QStringLiteral("Papier %1").arg(i, 2, 10, QLatin1Char('0')), "", "ETF", "");
+    wertpapierAnlegen(f.db(), "Zypressen Holz AG", "DE000ZYPRES1", "Aktie", "");
+    std::unique_ptr<QDialog> d = f.dialog(true, 0);
+    Felder w(d.get(), "VKneu");
+    QStringList erwartet;
+    for (const Wertpapier& wp : wertpapierListe(f.db()))
+        erwartet << wp.name;
+    QStringList angeboten;
+    for (int i = 0; i < w.wp->count(); ++i)
+        angeboten << w.wp->itemText(i);
+    QCOMPARE(angeboten, erwartet);
+    QCOMPARE(w.wp->currentText(), QString());
+
+    // The width a layout gives the box: its hint, at least its minimum.
+    const int breite = w.wp->sizeHint().expandedTo(w.wp->minimumSize()).width();
+    QVERIFY(breite >= w.wp->fontMetrics().boundingRect(breit).width());
+
+    w.wp->completer()->setCompletionPrefix("zyp");
+    QCOMPARE(w.wp->completer()->currentCompletion(), QStringLiteral("Zypressen Holz AG"));
+    w.wp->setEditText(w.wp->completer()->currentCompletion());
+    qobject_cast<TForm_VKneu*>(d.get())->DBLookupComboBoxVKneuWertpapierExit();
+    QCOMPARE(w.isin->text(), QStringLiteral("DE000ZYPRES1"));
 }
 
 void TestVKDialoge::editPrefillsAndUpdates() {

@@ -28,7 +28,18 @@ QString monatsZeilen() {
     return QStringLiteral("typeof(datum) = 'text' AND substr(datum, 8) BETWEEN '-01' AND '-31'");
 }
 
+void ensurePositionIndex(Database& db) {
+    // A buy looks up its position by ISIN and broker ("isin = :ISIN OR (:ISIN = ''
+    // AND isin IS NULL)", the same for broker); without an index each buy
+    // read the whole depot. Led by isin, so no query that groups or filters by
+    // broker alone changes its plan.
+    if (hasColumns(db, QStringLiteral("depot"), {QStringLiteral("isin"), QStringLiteral("broker")}))
+        db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS depot_position ON depot (isin, broker);"));
+}
+
 void ensureIndexes(Database& db) {
+    ensurePositionIndex(db);
+
     // The per-position dividend sum of the valuation: "buchungsart = 'Dividende'
     // AND isin = :ISIN AND kontoname = :Broker AND datum >= :DatumDiv", one
     // query per position. The index covers it (datum and betrag are carried

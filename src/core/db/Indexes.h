@@ -13,6 +13,10 @@ class Database;
 // columns is left alone. Indexes change no stored value. Throws DbError.
 void ensureIndexes(Database& db);
 
+// Only the index on the depot's ISIN and broker that a buy's position lookup
+// uses (part of ensureIndexes): for a book filled before it is first opened.
+void ensurePositionIndex(Database& db);
+
 // The SQL condition for a row whose `datum` lies between the "-01" and the
 // "-31" text of the month its first seven characters name. The month indexes
 // are partial on exactly this text; a query that repeats it word for word

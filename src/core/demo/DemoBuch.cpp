@@ -9,6 +9,8 @@
 #include "common/Clock.h"
 #include "common/Formats.h"
 #include "db/Database.h"
+#include "db/GrosserCache.h"
+#include "db/Indexes.h"
 #include "db/Schema.h"
 #include "depot/Kauf.h"
 #include "depot/Verkauf.h"
@@ -92,7 +94,7 @@ QDateTime handelszeit(const QDate& tag, Zufall& z) {
 class Erzeuger {
 public:
     Erzeuger(Database& db, const DemoParameter& p)
-        : m_db(db), m_p(p), m_z(p.seed), m_heute(Clock::today()),
+        : m_db(db), m_kurse(db), m_p(p), m_z(p.seed), m_heute(Clock::today()),
           m_start(m_heute.addYears(-std::max(1, p.jahre))) {}
 
     DemoUmfang los() {
@@ -137,8 +139,8 @@ private:
     // price update would have kept them; the orders add the prices they paid.
     void kursverlauf(const DemoWertpapier& w) {
         for (QDate tag = m_start; tag < m_heute; tag = tag.addDays(7))
-            kursMerken(m_db, w.isin, tag, kursAm(w, m_start, tag));
-        kursMerken(m_db, w.isin, m_heute, kursAm(w, m_start, m_heute));
+            m_kurse.merken(w.isin, tag, kursAm(w, m_start, tag));
+        m_kurse.merken(w.isin, m_heute, kursAm(w, m_start, m_heute));
     }
 
     void kaufen(const DemoWertpapier& w, const QString& broker, const QDate& tag, double betrag) {
@@ -357,6 +359,7 @@ private:
     }
 
     Database& m_db;
+    Kursmerker m_kurse;
     DemoParameter m_p;
     Zufall m_z;
     QDate m_heute;
@@ -388,8 +391,15 @@ QChar isinPruefziffer(const QString& rumpf) {
 }
 
 DemoUmfang demoBuchAnlegen(Database& db, const DemoParameter& p) {
+    // Hundreds of thousands of kept prices go in, and the value history
+    // reads them back in date order: with the default cache that sort spilled
+    // to temporary files.
+    const GrosserCache cache(db); // outlives the transaction
     Transaction tx(db);
     historieAnlegen(db);
+    // Every buy, sale and dividend looks up its position; the book is not
+    // opened (which creates the indexes) before it is filled.
+    ensurePositionIndex(db);
     const DemoUmfang umfang = Erzeuger(db, p).los();
     // The book's value over the past days, so the page "Analyse" shows it.
     wertverlaufAufbauen(db, {});

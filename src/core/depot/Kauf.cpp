@@ -108,9 +108,13 @@ KaufErgebnis DepotPositionZubuchen(Database& db, const Kauf& k) {
 
     // A position is its ISIN at its broker. Without an ISIN the name must match
     // too, or two unlisted securities at one broker would become one position.
+    // An empty ISIN or broker matches a stored NULL as well as a stored ''; the
+    // columns stand bare so that the index depot_position serves the lookup
+    // (wrapped in IFNULL, every buy read the whole depot).
     const QVector<Row> found =
         db.rows(QStringLiteral("SELECT id, stueck, kaufpreis, gebuehren, tranchen FROM depot "
-                               "WHERE IFNULL(isin, '') = :ISIN AND IFNULL(broker, '') = :Broker "
+                               "WHERE (isin = :ISIN OR (:ISIN = '' AND isin IS NULL)) "
+                               "AND (broker = :Broker OR (:Broker = '' AND broker IS NULL)) "
                                "AND (:OhneISIN = 0 OR IFNULL(wertpapier, '') = :Wertpapier) "
                                "ORDER BY UPPER(wertpapier), id LIMIT 1;"),
                 {{":ISIN", k.isin},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <QDate>
 #include <QString>
 #include <vector>
@@ -7,6 +8,7 @@
 namespace ww {
 
 class Database;
+class Statement;
 
 struct KursPunkt {
     QDate datum;
@@ -18,6 +20,22 @@ struct KursPunkt {
 // ISIN or a price ≤ 0 (or not a number) stores nothing, nor does a book
 // without the table. Throws DbError.
 void kursMerken(Database& db, const QString& isin, const QDate& tag, double kurs);
+
+// kursMerken for many prices in a row (a price path): the table is looked up
+// once and one statement is bound by position for every price. Stores exactly
+// what kursMerken stores.
+class Kursmerker final {
+public:
+    explicit Kursmerker(Database& db);
+    ~Kursmerker();
+    Kursmerker(const Kursmerker&) = delete;
+    Kursmerker& operator=(const Kursmerker&) = delete;
+    void merken(const QString& isin, const QDate& tag, double kurs);
+
+private:
+    std::unique_ptr<Statement> m_st; // none for a book without the table
+    int m_isin = 0, m_datum = 0, m_kurs = 0;
+};
 
 // The kept prices of one security in date order; empty for a book without
 // the table.

@@ -7,6 +7,7 @@
 #include "db/Schema.h"
 #include "historie/Kurshistorie.h"
 
+#include <algorithm>
 #include <map>
 #include <QHash>
 #include <set>
@@ -87,6 +88,8 @@ struct Bestand {
     double stueck = 0;
     double kaufpreis = 0;
     double orderkurs = 0; // price of its last order up to the day
+    int kursPlatz = -1;   // its ISIN's place among the kept prices; -1 without an ISIN
+    int brokerPlatz = 0;  // its broker's place among the day's sums
 };
 
 // Sums that grow with the days; each is read as a four-decimal value.
@@ -121,23 +124,30 @@ public:
             if (!b.konto.isEmpty())
                 m_broker.insert(b.konto);
         }
-        for (; m_k < m_kurse.size() && m_kurse[m_k].tag <= tag; ++m_k)
-            m_kurs[m_kurse[m_k].isin] = m_kurse[m_k].kurs;
+        for (; m_k < m_kurse.size() && m_kurse[m_k].tag <= tag; ++m_k) {
+            const int platz = kursPlatz(m_kurse[m_k].isin);
+            m_kurs[size_t(platz)] = m_kurse[m_k].kurs;
+            m_kursDa[size_t(platz)] = true;
+        }
     }
 
     struct Werte {
         double marktwert = 0, cash = 0, einlage = 0;
     };
 
-    // The day's figures per broker, and under '' for all together.
-    std::map<QString, Werte> werte() const {
-        std::map<QString, double> M, P;
+    // The day's figures per broker, and under '' for all together. Runs for
+    // every position on every day, so prices and brokers are found by their
+    // places, not by their texts; the sums add the same values in the same
+    // order as by text.
+    std::map<QString, Werte> werte() {
+        std::fill(m_M.begin(), m_M.end(), 0.0);
+        std::fill(m_P.begin(), m_P.end(), 0.0);
         for (const auto& [schluessel, b] : m_bestand) {
-            const auto kh = b.isin.isEmpty() ? m_kurs.end() : m_kurs.find(b.isin);
-            const double kurs = kh != m_kurs.end() ? kh.value() : b.orderkurs;
+            const bool bekannt = b.kursPlatz >= 0 && m_kursDa[size_t(b.kursPlatz)];
+            const double kurs = bekannt ? m_kurs[size_t(b.kursPlatz)] : b.orderkurs;
             const double mw = money4(kurs * b.stueck);
-            M[b.broker] += mw;
-            P[b.broker] += b.kaufpreis;
+            m_M[size_t(b.brokerPlatz)] += mw;
+            m_P[size_t(b.brokerPlatz)] += b.kaufpreis;
         }
         std::map<QString, Werte> result;
         Summen gesamt;
@@ -148,18 +158,20 @@ public:
             gesamt.V += s.V;
             gesamt.A += s.A;
         }
-        for (const auto& [broker, m] : M)
-            mGesamt += m;
-        for (const auto& [broker, p] : P)
-            pGesamt += p;
+        // By broker name, as a map by text adds them; a broker without
+        // positions today adds 0.
+        for (const auto& [broker, platz] : m_brokerPlatz) {
+            mGesamt += m_M[size_t(platz)];
+            pGesamt += m_P[size_t(platz)];
+        }
         const auto figur = [](double m, double p, const Summen& s) {
             return Werte{money4(m), money4(s.K) - money4(p) + money4(s.V) - money4(s.A), money4(s.E)};
         };
         for (const QString& broker : m_broker) {
             const auto s = m_summen.find(broker);
-            const auto m = M.find(broker);
-            const auto p = P.find(broker);
-            Werte w = figur(m != M.end() ? m->second : 0.0, p != P.end() ? p->second : 0.0,
+            const auto platz = m_brokerPlatz.find(broker);
+            const bool da = platz != m_brokerPlatz.end();
+            Werte w = figur(da ? m_M[size_t(platz->second)] : 0.0, da ? m_P[size_t(platz->second)] : 0.0,
                             s != m_summen.end() ? s->second : Summen{});
             w.cash = money4(w.cash);
             result[broker] = w;
@@ -180,6 +192,8 @@ private:
             Bestand& b = m_bestand[schluessel];
             b.isin = o.isin;
             b.broker = o.broker;
+            b.kursPlatz = o.isin.isEmpty() ? -1 : kursPlatz(o.isin);
+            b.brokerPlatz = brokerPlatz(o.broker);
             b.stueck += o.stueck;
             b.kaufpreis += o.preis;
             b.orderkurs = o.kurs;
@@ -205,14 +219,37 @@ private:
         }
     }
 
+    int kursPlatz(const QString& isin) {
+        if (const auto it = m_kursPlatz.constFind(isin); it != m_kursPlatz.cend())
+            return it.value();
+        const int platz = int(m_kurs.size());
+        m_kursPlatz.insert(isin, platz);
+        m_kurs.push_back(0.0);
+        m_kursDa.push_back(false);
+        return platz;
+    }
+
+    int brokerPlatz(const QString& broker) {
+        const auto [it, neu] = m_brokerPlatz.try_emplace(broker, int(m_M.size()));
+        if (neu) {
+            m_M.push_back(0.0);
+            m_P.push_back(0.0);
+        }
+        return it->second;
+    }
+
     std::vector<Order> m_orders;
     std::vector<Buchung> m_buchungen;
     std::vector<Kurs> m_kurse;
     size_t m_o = 0, m_b = 0, m_k = 0;
     std::map<QString, Bestand> m_bestand;
-    std::map<QString, Summen> m_summen; // per broker or account name
-    std::set<QString> m_broker;         // named brokers seen so far
-    QHash<QString, double> m_kurs;      // last kept price per ISIN
+    std::map<QString, Summen> m_summen;   // per broker or account name
+    std::set<QString> m_broker;           // named brokers seen so far
+    QHash<QString, int> m_kursPlatz;      // ISIN → place in m_kurs
+    std::vector<double> m_kurs;           // last kept price per place
+    std::vector<bool> m_kursDa;           // whether a price was kept yet
+    std::map<QString, int> m_brokerPlatz; // broker of a position → place in m_M, m_P
+    std::vector<double> m_M, m_P;         // the day's market value and cost per place
 };
 
 } // namespace

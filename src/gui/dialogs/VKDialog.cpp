@@ -8,6 +8,7 @@
 #include "settings/Broker.h"
 #include "settings/Wertpapiere.h"
 #include "widgets/DecimalEdit.h"
+#include "widgets/NameCombo.h"
 #include "widgets/Vorzeichenfarbe.h"
 
 #include <algorithm>
@@ -24,6 +25,8 @@
 namespace ww {
 
 namespace {
+
+const int kWertpapierBreite = 320;
 
 QStringList sortiert(QStringList list) {
     std::sort(list.begin(), list.end(),
@@ -65,7 +68,7 @@ VKDialog::VKDialog(Session& session, BuchungsDialog art, const QString& objectNa
     m_wertpapier->setInsertPolicy(QComboBox::NoInsert);
     m_wertpapier->completer()->setCompletionMode(QCompleter::InlineCompletion);
     m_wertpapier->completer()->setCaseSensitivity(Qt::CaseInsensitive);
-    m_wertpapier->setMinimumWidth(320);
+    m_wertpapier->setMinimumWidth(kWertpapierBreite);
     feldZeile(form(), QStringLiteral("Wertpapier:"), m_wertpapier,
               {hinweis(QStringLiteral("(optional)"), this)});
 
@@ -85,8 +88,10 @@ VKDialog::VKDialog(Session& session, BuchungsDialog art, const QString& objectNa
 
     guarded(this, [this] {
         m_konto->addItems(brokerNamen(m_session.db()));
+        QStringList namen;
         for (const Wertpapier& wp : wertpapierListe(m_session.db()))
-            m_wertpapier->addItem(wp.name);
+            namen << wp.name;
+        fillNameCombo(m_wertpapier, namen, kWertpapierBreite);
     });
     m_konto->setCurrentIndex(-1);
     m_wertpapier->setCurrentIndex(-1);

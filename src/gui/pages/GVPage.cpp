@@ -187,8 +187,12 @@ QWidget* GVPage::buildRanking() {
     header->setStretchLastSection(false);
     header->setSectionResizeMode(GVD_Nr, QHeaderView::Fixed);
     header->setSectionResizeMode(GVD_Wertpapier, QHeaderView::Stretch);
-    header->setSectionResizeMode(GVD_ISIN, QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(GVD_Betrag, QHeaderView::ResizeToContents);
+    // Fitted to a sample of rows whenever the ranking changes (rankingZeigen):
+    // fitting to every row of a large book cost a quarter of the page's entry.
+    header->setSectionResizeMode(GVD_ISIN, QHeaderView::Fixed);
+    header->setSectionResizeMode(GVD_Betrag, QHeaderView::Fixed);
+    StringGridGVDividenden->fitColumnToContents(GVD_ISIN);
+    StringGridGVDividenden->fitColumnToContents(GVD_Betrag);
     StringGridGVDividenden->setColumnWidth(GVD_Nr, 30);
     StringGridGVDividenden->applyHeight(Appearance::instance().gridFactor());
     layout->addWidget(StringGridGVDividenden);
@@ -271,6 +275,8 @@ void GVPage::jahrBerechnen() {
 void GVPage::rankingZeigen(std::optional<int> jahr) {
     LabelGVDivGrid->setText(rankingTitel(jahr));
     m_ranking->setRanking(dividendenRanking(m_session.db(), jahr));
+    StringGridGVDividenden->fitColumnToContents(GVD_ISIN);
+    StringGridGVDividenden->fitColumnToContents(GVD_Betrag);
     StringGridGVDividenden->applyHeight(Appearance::instance().gridFactor());
 }
 

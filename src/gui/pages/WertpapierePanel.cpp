@@ -10,6 +10,7 @@
 #include "settings/Wertpapiere.h"
 #include "widgets/Appearance.h"
 #include "widgets/Grid.h"
+#include "widgets/NameCombo.h"
 
 #include <QComboBox>
 #include <QCompleter>
@@ -24,6 +25,7 @@ namespace ww {
 
 namespace {
 const int kMaxHeight = 721;
+const int kSuchBreite = 260;
 } // namespace
 
 WertpapierePanel::WertpapierePanel(Session& session, QWidget* parent) : QWidget(parent), m_session(session) {
@@ -60,7 +62,7 @@ WertpapierePanel::WertpapierePanel(Session& session, QWidget* parent) : QWidget(
     DBLookupComboBoxWPsuchen->setInsertPolicy(QComboBox::NoInsert);
     DBLookupComboBoxWPsuchen->completer()->setCompletionMode(QCompleter::InlineCompletion);
     DBLookupComboBoxWPsuchen->completer()->setCaseSensitivity(Qt::CaseInsensitive);
-    DBLookupComboBoxWPsuchen->setMinimumWidth(260);
+    DBLookupComboBoxWPsuchen->setMinimumWidth(kSuchBreite);
     auto* searchLabel = new QLabel(QStringLiteral("Wertpapier:"), this);
     searchLabel->setBuddy(DBLookupComboBoxWPsuchen);
     BitBtnWPsuchen = new QPushButton(QStringLiteral("Suchen"), this);
@@ -106,7 +108,9 @@ WertpapierePanel::WertpapierePanel(Session& session, QWidget* parent) : QWidget(
 
 void WertpapierePanel::fill(const QString& selectName) {
     guarded(this, [&] {
-        m_model->setRecords([this] { return wertpapierListe(m_session.db()); });
+        // Read once: the grid and the search list show the same securities.
+        const QList<Wertpapier> liste = wertpapierListe(m_session.db());
+        m_model->setRecords([&] { return liste; });
         int select = -1;
         if (!selectName.isEmpty())
             for (int row = 0; row < m_model->rowCount(); ++row)
@@ -116,16 +120,20 @@ void WertpapierePanel::fill(const QString& selectName) {
         StringGridWP->selectGridRow(select >= 0 ? select : 0);
         if (select >= 0)
             StringGridWP->scrollSelectedToTop();
-        refreshSearchList();
+        refreshSearchList(liste);
     });
 }
 
 void WertpapierePanel::refreshSearchList() {
+    refreshSearchList(wertpapierListe(m_session.db()));
+}
+
+void WertpapierePanel::refreshSearchList(const QList<Wertpapier>& liste) {
     QStringList names;
-    for (const Wertpapier& wp : wertpapierListe(m_session.db()))
+    names.reserve(liste.size());
+    for (const Wertpapier& wp : liste)
         names << wp.name;
-    DBLookupComboBoxWPsuchen->clear();
-    DBLookupComboBoxWPsuchen->addItems(names);
+    fillNameCombo(DBLookupComboBoxWPsuchen, names, kSuchBreite);
     DBLookupComboBoxWPsuchen->setCurrentIndex(-1);
     DBLookupComboBoxWPsuchen->clearEditText();
 }

@@ -11,6 +11,7 @@ namespace ww {
 class Grid;
 class WertpapierModel;
 class Session;
+struct Wertpapier;
 
 // The securities half of the settings page: grid, "Löschen", "Neu", search.
 class WertpapierePanel final : public QWidget {
@@ -34,6 +35,7 @@ public Q_SLOTS:
 
 private:
     void refreshSearchList();
+    void refreshSearchList(const QList<Wertpapier>& liste);
 
     Session& m_session;
     WertpapierModel* m_model;

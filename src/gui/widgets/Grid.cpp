@@ -123,6 +123,21 @@ int Grid::sampledTextWidth(int col) const {
     return width;
 }
 
+void Grid::fitColumnToContents(int col) {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    int width = 0;
+    for (int r : sampleRows()) {
+        const QModelIndex index = m_model->index(r, col);
+        width = qMax(width, itemDelegateForIndex(index)->sizeHint(option, index).width());
+    }
+    if (showGrid())
+        width += 1;
+    QHeaderView* header = horizontalHeader();
+    header->resizeSection(col, qBound(header->minimumSectionSize(), qMax(width, header->sectionSizeHint(col)),
+                                      header->maximumSectionSize()));
+}
+
 void Grid::fitColumns() {
     const std::vector<int> sample = sampleRows();
     QStyleOptionViewItem option;

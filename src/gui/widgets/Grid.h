@@ -31,6 +31,10 @@ public:
     static constexpr int kMaxFitWidth = 400;
     // Pixel width of a column's widest text among the sampled rows.
     int sampledTextWidth(int col) const;
+    // The column as wide as the header's resize-to-contents would make it,
+    // judged from the sampled rows (all of them on a small grid) instead of
+    // every row; call it again after the rows change.
+    void fitColumnToContents(int col);
     // The hint of a cell: the page's hint, and the full text of a cut-off cell.
     QString cellHint(const QModelIndex& index) const;
     int ruleHeight() const { return m_ruleHeight; }
