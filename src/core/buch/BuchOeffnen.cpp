@@ -133,7 +133,7 @@ void lesenOeffnen(Oeffnung& r, std::unique_ptr<Database> db, const QString& stor
 // unusable book keeps every byte, and its copy is dropped before it reaches
 // the rotation. The copy is made first because SQLite's backup cannot read a
 // connection in the middle of a write.
-void migrieren(Oeffnung& r, Database& db, const QString& stored, const OeffnenOptionen& optionen) {
+void migrieren(Oeffnung& r, Database& db, const OeffnenOptionen& optionen) {
     std::optional<Sicherungskopie> kopie(std::in_place, db, optionen.backupDir);
     if (!kopie->gemacht()) {
         if (optionen.sicherung == Sicherung::VorAnpassung)
@@ -142,7 +142,7 @@ void migrieren(Oeffnung& r, Database& db, const QString& stored, const OeffnenOp
         kopie.reset();
     }
     Transaction tx(db);
-    anpassen(db, stored);
+    anpassen(db);
     if (kopie && !kopie->einreihen()) {
         if (optionen.sicherung == Sicherung::VorAnpassung)
             throw Abgelehnt{Status::SicherungFehlt, optionen.backupDir, {}};
@@ -155,7 +155,7 @@ void migrieren(Oeffnung& r, Database& db, const QString& stored, const OeffnenOp
 void schreibenOeffnen(Oeffnung& r, std::unique_ptr<Database> db, const QString& stored,
                       const OeffnenOptionen& optionen) {
     if (stored != kSchemaVersion) {
-        migrieren(r, *db, stored, optionen);
+        migrieren(r, *db, optionen);
     } else {
         if (const QStringList fehlend = fehlendeSpalten(*db); !fehlend.isEmpty())
             throw unvollstaendig(fehlend);
