@@ -450,8 +450,9 @@ int measure(const QString& name, const Book& book) {
         QCoreApplication::processEvents();
     });
     lines.append({QStringLiteral("one new booking"), neu, bareNeu});
-    // The bare SQL's booking came through another connection after the page was filled.
-    if (w->vk()->grid()->gridModel()->rowCount() != book.bookings + 1)
+    // The page counts its bookings again: the bare SQL's booking, made
+    // through another connection, shows as well.
+    if (w->vk()->grid()->gridModel()->rowCount() != book.bookings + 2)
         qFatal("the new booking is not shown");
 
     out << "| step | program | bare SQL | ratio |" << Qt::endl << "|---|---|---|---|" << Qt::endl;
