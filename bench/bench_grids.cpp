@@ -4,6 +4,9 @@
 //   bench_grids              both books, each in a process of its own
 //   bench_grids small|large  one book
 //
+// With WW_BENCH_BOOKS set to a folder, each book is built there once and
+// reused by later runs (the large one takes minutes to build).
+//
 // small: 1,000 positions, 100,000 bookings, 20,000 orders;
 // large: 5,000 positions, 1,000,000 bookings, 200,000 orders.
 // Run offscreen: QT_QPA_PLATFORM=offscreen build/<dir>/bench/bench_grids
@@ -26,6 +29,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QProcess>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -321,11 +325,29 @@ void waitFor(const std::function<bool()>& done) {
     QCoreApplication::processEvents(); // the paint of what was filled
 }
 
+// Ctrl+End in a grid, as the keyboard sends it.
+void ctrlEnd(QWidget* grid) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+    QApplication::sendEvent(grid, &press);
+    QCoreApplication::processEvents();
+}
+
 int measure(const QString& name, const Book& book) {
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
     const QString path = dir.filePath(QStringLiteral("gross.db"));
-    const double built = millis([&] { buildBook(path, book); });
+    const QString kept = qEnvironmentVariable("WW_BENCH_BOOKS");
+    const double built = millis([&] {
+        const QString keptPath =
+            kept.isEmpty() ? QString() : QDir(kept).filePath(name + QStringLiteral(".db"));
+        if (!keptPath.isEmpty() && QFile::exists(keptPath)) {
+            QFile::copy(keptPath, path);
+            return;
+        }
+        buildBook(path, book);
+        if (!keptPath.isEmpty())
+            QFile::copy(path, keptPath);
+    });
     QFile ini(dir.filePath(QStringLiteral("ww.ini")));
     ini.open(QIODevice::WriteOnly);
     ini.write(("[Datenbank]\r\nDB_aktiv=" + path + "\r\nDB_Verlauf1=\r\nDB_Verlauf2=\r\n\r\n").toUtf8());
@@ -388,8 +410,24 @@ int measure(const QString& name, const Book& book) {
     });
     lines.append({QStringLiteral("entering \"Verrechnungskonten\""), vk, bareVK});
 
+    const double bareVKEnde = millis([&] {
+        bare.read(
+            "SELECT id, datum, buchungsart, kontoname, betrag, steuern, isin, wertpapier, notiz FROM konto "
+            "ORDER BY datum ASC, id ASC LIMIT 200;");
+    });
+    const double vkEnde = millis([&] { ctrlEnd(w->vk()->grid()); });
+    lines.append({QStringLiteral("Ctrl+End in the bookings"), vkEnde, bareVKEnde});
+    if (w->vk()->grid()->selectedRow() != book.bookings - 1)
+        qFatal("Ctrl+End did not reach the last booking");
+
     tabs->setCurrentWidget(w->orderbuch());
     QCoreApplication::processEvents();
+    const double bareOBEnde = millis([&] {
+        bare.read("SELECT id, datum, art, isin, wertpapier, typ, stueck, kurs, gebuehr, steuern, preis, gv, "
+                  "gvp, broker FROM orderbuch ORDER BY datum ASC, id ASC LIMIT 200;");
+    });
+    const double obEnde = millis([&] { ctrlEnd(w->orderbuch()->grid()); });
+    lines.append({QStringLiteral("Ctrl+End in the order book"), obEnde, bareOBEnde});
     const double bareOBSort = millis([&] { bare.orders("ASC"); });
     const double obSort = millis([&] {
         Q_EMIT w->orderbuch()->grid()->horizontalHeader()->sectionClicked(OB_Datum);
@@ -413,19 +451,19 @@ int measure(const QString& name, const Book& book) {
     const double neu = millis([&] {
         // What "Speichern" of the new-booking dialog and the page do.
         Database& db = w->session().db();
-        const qint64 before = letzteBuchungId(db);
         Buchung b;
         b.setzeDatum(QDate(2026, 12, 15));
         b.buchungsart = QStringLiteral("Einzahlung");
         b.kontoname = QStringLiteral("Comdirect");
         b.betrag = 100;
         buchungEinfuegen(db, b);
-        w->vk()->neueBuchungenZeigen(before);
+        w->vk()->neueBuchungenZeigen();
         QCoreApplication::processEvents();
     });
     lines.append({QStringLiteral("one new booking"), neu, bareNeu});
-    // The bare SQL's booking came through another connection after the page was filled.
-    if (w->vk()->grid()->gridModel()->rowCount() != book.bookings + 1)
+    // The page counts its bookings again: the bare SQL's booking, made
+    // through another connection, shows as well.
+    if (w->vk()->grid()->gridModel()->rowCount() != book.bookings + 2)
         qFatal("the new booking is not shown");
 
     out << "| step | program | bare SQL | ratio |" << Qt::endl << "|---|---|---|---|" << Qt::endl;

@@ -438,12 +438,11 @@ void TestVKPage::newBookingsJoinAsARefillShowsThem() {
         f.waehle("ComboBoxVKjahre", jahr);
     f.page.enter();
     f.grid()->selectGridRow(1);
-    const qint64 vorher = letzteBuchungId(f.db());
     buchen(f.db(), "2024-05-02", "Einzahlung", "Bank A", 70);  // the same day as a booking shown
     buchen(f.db(), "2023-06-15", "Zinsen", "Bank A", 1.25);    // between two
     buchen(f.db(), "2025-01-01", "Auszahlung", "Bank B", -20); // newest, another account
     buchen(f.db(), "2019-01-01", "Einzahlung", "Bank A", 5);   // oldest
-    f.page.neueBuchungenZeigen(vorher);
+    f.page.neueBuchungenZeigen();
     const QStringList nachgezogen = f.anzeige();
     const int auswahl = f.grid()->selectedRow();
     f.page.enter();

@@ -79,6 +79,23 @@ QList<Buchung> buchungen(Database& db, const KontoFilter& filter, Sortierrichtun
     return result;
 }
 
+Fensterliste buchungFensterliste(const KontoFilter& filter, Sortierrichtung folge) {
+    detail::FilterSql f = detail::kontoFilterSql(filter);
+    Fensterliste l;
+    l.tabelle = QStringLiteral("konto");
+    l.spalten = detail::kBuchungSpalten;
+    l.schluessel = QStringLiteral("datum");
+    l.absteigend = folge == Sortierrichtung::Absteigend;
+    l.bedingung = f.bedingung;
+    l.params = std::move(f.params);
+    return l;
+}
+
+QVector<Buchung> buchungFenster(Database& db, const Fensterliste& l, qint64 anzahl, qint64 erste, int n,
+                                const Fensteranker* davor, const Fensteranker* danach, Fensterrand* rand) {
+    return fensterZeilen<Buchung>(db, l, anzahl, erste, n, davor, danach, &detail::buchungAusZeile, rand);
+}
+
 QList<Buchung> buchungenNach(Database& db, const KontoFilter& filter, qint64 nachId) {
     detail::FilterSql f = detail::kontoFilterSql(filter);
     QString sql = QStringLiteral("SELECT ") + detail::kBuchungSpalten +

@@ -5,6 +5,7 @@
 #include "accounts/Buchung.h"
 #include "common/Sortierrichtung.h"
 #include "common/TextPool.h"
+#include "db/Fenster.h"
 
 #include <optional>
 #include <QList>
@@ -56,6 +57,12 @@ Buchungsliste buchungsliste(Database& db, const KontoFilter& filter,
 // The same as single records.
 QList<Buchung> buchungen(Database& db, const KontoFilter& filter,
                          Sortierrichtung folge = Sortierrichtung::Absteigend);
+
+// The bookings the grid shows for the filters as a list read a window at a
+// time (db/Fenster.h), by date and id.
+Fensterliste buchungFensterliste(const KontoFilter& filter, Sortierrichtung folge);
+QVector<Buchung> buchungFenster(Database& db, const Fensterliste& l, qint64 anzahl, qint64 erste, int n,
+                                const Fensteranker* davor, const Fensteranker* danach, Fensterrand* rand);
 
 // The bookings after the one with id nachId that meet the filters: what a
 // new-booking dialog added since letzteBuchungId() was read.

@@ -81,6 +81,16 @@ void ensureIndexes(Database& db) {
         db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS orderbuch_liste ON orderbuch (") +
                 orderSpalten.join(QStringLiteral(", ")) + QStringLiteral(");"));
 
+    // The grids read a window of rows at a time (db/Fenster.h): by keyset
+    // "(datum, id) < (:d, :id)" from a neighbouring window, or by an OFFSET
+    // from the nearer end for a jump, and the count of rows. On these narrow
+    // indexes an OFFSET or a count walks only small entries, and a window
+    // fetches just its rows from the table.
+    if (hasColumns(db, QStringLiteral("konto"), {QStringLiteral("datum"), QStringLiteral("id")}))
+        db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS konto_fenster ON konto (datum, id);"));
+    if (hasColumns(db, QStringLiteral("orderbuch"), {QStringLiteral("datum"), QStringLiteral("id")}))
+        db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS orderbuch_fenster ON orderbuch (datum, id);"));
+
     // The monthly statistics sum the bookings and orders of every month since
     // 2018 in one grouped pass each. Led by the month key "yyyy-mm" (the first
     // seven characters of `datum`), these narrow indexes deliver the rows

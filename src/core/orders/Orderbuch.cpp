@@ -7,7 +7,10 @@
 #include "db/Database.h"
 #include "undo/Aenderung.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <QHash>
 
 namespace ww {
 
@@ -38,6 +41,26 @@ Order ausZeile(const Statement& st, TextPool& pool) {
     return o;
 }
 
+const QString kFensterSpalten = QStringLiteral(
+    "id, datum, art, isin, wertpapier, typ, stueck, kurs, gebuehr, steuern, preis, gv, gvp, broker");
+
+// Only these fixed column names ever reach a statement text.
+QString spaltenName(OrderSortierung spalte) {
+    switch (spalte) {
+    case OrderSortierung::Gewinn:
+        return QStringLiteral("gv");
+    case OrderSortierung::Prozent:
+        return QStringLiteral("gvp");
+    case OrderSortierung::Datum:
+        break;
+    }
+    return QStringLiteral("datum");
+}
+
+QString richtung(Sortierrichtung folge) {
+    return folge == Sortierrichtung::Absteigend ? QStringLiteral("DESC") : QStringLiteral("ASC");
+}
+
 QVector<Order> lesen(Database& db, const QString& sql, qint64 erwartet, const Params& params = {}) {
     Statement st(db, sql);
     st.bindAll(params);
@@ -64,22 +87,125 @@ QVector<Order> orderbuchZeilen(Database& db) {
 }
 
 QVector<Order> orderbuchSortiert(Database& db, OrderSortierung spalte, Sortierrichtung folge) {
-    // Only these fixed column names and directions ever reach the statement text.
-    QString column;
+    // The id keeps rows of equal value in a stable order.
+    return lesen(
+        db, kSpalten + QStringLiteral("ORDER BY %1 %2, id %2;").arg(spaltenName(spalte), richtung(folge)),
+        orderAnzahl(db));
+}
+
+Fensterliste orderFensterliste(Sortierrichtung folge) {
+    Fensterliste l;
+    l.tabelle = QStringLiteral("orderbuch");
+    l.spalten = kFensterSpalten;
+    l.schluessel = QStringLiteral("datum");
+    l.absteigend = folge == Sortierrichtung::Absteigend;
+    return l;
+}
+
+QVector<Order> orderFenster(Database& db, const Fensterliste& l, qint64 anzahl, qint64 erste, int n,
+                            const Fensteranker* davor, const Fensteranker* danach, Fensterrand* rand) {
+    TextPool pool;
+    return fensterZeilen<Order>(
+        db, l, anzahl, erste, n, davor, danach, [&pool](const Statement& st) { return ausZeile(st, pool); },
+        rand);
+}
+
+QVector<qint64> orderIdsSortiert(Database& db, OrderSortierung spalte, Sortierrichtung folge) {
+    QVector<qint64> ids;
+    ids.reserve(orderAnzahl(db));
+    Statement st(db, QStringLiteral("SELECT id FROM orderbuch ORDER BY %1 %2, id %2;")
+                         .arg(spaltenName(spalte), richtung(folge)));
+    while (st.step())
+        ids.append(st.integer(0));
+    return ids;
+}
+
+QVector<Order> ordersMitIds(Database& db, const QVector<qint64>& ids) {
+    QHash<qint64, Order> gefunden;
+    TextPool pool;
+    // In groups, so a statement never holds more parameters than SQLite allows.
+    const int kGruppe = 250;
+    for (int i = 0; i < ids.size(); i += kGruppe) {
+        const int n = std::min<int>(kGruppe, int(ids.size()) - i);
+        QStringList namen;
+        Params params;
+        for (int j = 0; j < n; ++j) {
+            namen << QStringLiteral(":I%1").arg(j);
+            params.emplace_back(namen.last(), ids[i + j]);
+        }
+        Statement st(db, kSpalten + QStringLiteral("WHERE id IN (%1);").arg(namen.join(QLatin1Char(','))));
+        st.bindAll(params);
+        while (st.step()) {
+            Order o = ausZeile(st, pool);
+            gefunden.insert(o.id, std::move(o));
+        }
+    }
+    QVector<Order> result;
+    result.reserve(ids.size());
+    for (qint64 id : ids) {
+        const auto it = gefunden.constFind(id);
+        if (it != gefunden.constEnd())
+            result.append(*it);
+    }
+    return result;
+}
+
+QVector<qint64> orderIdsNachText(Database& db, OrderTextSpalte spalte, const QVector<qint64>& bisher,
+                                 bool aufsteigend) {
+    QString name;
     switch (spalte) {
-    case OrderSortierung::Datum:
-        column = QStringLiteral("datum");
+    case OrderTextSpalte::Art:
+        name = QStringLiteral("art");
         break;
-    case OrderSortierung::Gewinn:
-        column = QStringLiteral("gv");
+    case OrderTextSpalte::ISIN:
+        name = QStringLiteral("isin");
         break;
-    case OrderSortierung::Prozent:
-        column = QStringLiteral("gvp");
+    case OrderTextSpalte::Wertpapier:
+        name = QStringLiteral("wertpapier");
+        break;
+    case OrderTextSpalte::Typ:
+        name = QStringLiteral("typ");
+        break;
+    case OrderTextSpalte::Broker:
+        name = QStringLiteral("broker");
         break;
     }
-    const QString dir = folge == Sortierrichtung::Absteigend ? QStringLiteral("DESC") : QStringLiteral("ASC");
-    // The id keeps rows of equal value in a stable order.
-    return lesen(db, kSpalten + QStringLiteral("ORDER BY %1 %2, id %2;").arg(column, dir), orderAnzahl(db));
+    // Each distinct text folded once: a large book repeats a few kinds,
+    // securities and brokers.
+    TextPool pool;
+    QHash<QString, QString> gefaltet;
+    QHash<qint64, QString> text;
+    text.reserve(bisher.size());
+    Statement st(db, QStringLiteral("SELECT id, %1 FROM orderbuch;").arg(name));
+    while (st.step()) {
+        const QString t = pool.shared(st.utf8(1));
+        auto it = gefaltet.find(t);
+        if (it == gefaltet.end())
+            it = gefaltet.insert(t, t.toCaseFolded());
+        text.insert(st.integer(0), it.value());
+    }
+    QVector<qint64> ids;
+    std::vector<QString> keys;
+    ids.reserve(bisher.size());
+    keys.reserve(bisher.size());
+    for (qint64 id : bisher) {
+        const auto it = text.constFind(id);
+        if (it == text.constEnd())
+            continue;
+        ids.append(id);
+        keys.push_back(it.value());
+    }
+    std::vector<int> order(ids.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&keys, aufsteigend](int a, int b) {
+        const int cmp = QStringView(keys[a]).compare(QStringView(keys[b]));
+        return aufsteigend ? cmp < 0 : cmp > 0;
+    });
+    QVector<qint64> result;
+    result.reserve(ids.size());
+    for (int i : order)
+        result.append(ids[i]);
+    return result;
 }
 
 qint64 orderAnzahl(Database& db) {

@@ -2,6 +2,7 @@
 
 #include "common/Eingabefehler.h"
 #include "common/Sortierrichtung.h"
+#include "db/Fenster.h"
 
 #include <optional>
 #include <QDateTime>
@@ -41,6 +42,21 @@ QVector<Order> orderbuchZeilen(Database& db);
 // The sorts the database performs; anything else is sorted in the grid.
 enum class OrderSortierung { Datum, Gewinn, Prozent };
 QVector<Order> orderbuchSortiert(Database& db, OrderSortierung spalte, Sortierrichtung folge);
+
+// The page's rows by date as a list read a window at a time (db/Fenster.h).
+Fensterliste orderFensterliste(Sortierrichtung folge);
+QVector<Order> orderFenster(Database& db, const Fensterliste& l, qint64 anzahl, qint64 erste, int n,
+                            const Fensteranker* davor, const Fensteranker* danach, Fensterrand* rand);
+// The ids of all orders in a sort of the database (the id settles equal values).
+QVector<qint64> orderIdsSortiert(Database& db, OrderSortierung spalte, Sortierrichtung folge);
+// The orders with these ids, in the order of the ids; ids no longer stored are left out.
+QVector<Order> ordersMitIds(Database& db, const QVector<qint64>& ids);
+// The columns the grid sorts by their text.
+enum class OrderTextSpalte { Art, ISIN, Wertpapier, Typ, Broker };
+// The ids of `bisher` sorted by the column's text as the grid shows it (a
+// missing text as empty), case ignored; equal texts keep their order in `bisher`.
+QVector<qint64> orderIdsNachText(Database& db, OrderTextSpalte spalte, const QVector<qint64>& bisher,
+                                 bool aufsteigend);
 
 // "Orderanzahl".
 qint64 orderAnzahl(Database& db);

@@ -21,92 +21,79 @@ QList<GridColumn> vkColumns() {
 
 } // namespace
 
-BuchungModel::BuchungModel(QObject* parent) : GridModel(vkColumns(), parent) {}
+BuchungModel::BuchungModel(QObject* parent) : FensterModel(vkColumns(), parent) {}
 
-void BuchungModel::setListe(const std::function<Buchungsliste()>& read) {
-    beginResetModel();
-    const auto end = qScopeGuard([this] { endResetModel(); });
-    m_liste = Buchungsliste();
-    clearPasted();
-    m_liste = read();
+void BuchungModel::fuellen(const KontoFilter& filter, Sortierrichtung folge) {
+    m_filter = filter;
+    m_folge = folge;
+    m_liste = buchungFensterliste(filter, folge);
+    neuFuellen([this](Database& db) { return fensterAnzahl(db, m_liste); });
 }
 
-void BuchungModel::einfuegenNeuesteZuerst(const Buchung& b) {
-    int lo = 0, hi = m_liste.size();
-    while (lo < hi) {
-        const int mid = (lo + hi) / 2;
-        const Buchungsliste::Zeile& z = m_liste.zeile(mid);
-        const int cmp = QStringView(m_liste.text(z.datum)).compare(QStringView(b.datum));
-        if (cmp > 0 || (cmp == 0 && z.id > b.id))
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    beginInsertRows({}, lo, lo);
-    m_liste.einfuegen(lo, b);
-    endInsertRows();
+QVector<Buchung> BuchungModel::seiteLesen(Database& db, qint64 erste, int n, const Fensteranker* davor,
+                                          const Fensteranker* danach, Fensterrand& rand) const {
+    return buchungFenster(db, m_liste, m_anzahl, erste, n, davor, danach, &rand);
 }
 
-void BuchungModel::reorder(const std::vector<int>& order) {
-    Buchungsliste sorted;
-    sorted.reserve(m_liste.size());
-    for (int old : order)
-        sorted.einfuegen(sorted.size(), m_liste.buchung(old));
-    m_liste = std::move(sorted);
+qint64 BuchungModel::positionVon(Database& db, qint64 id) const {
+    return fensterPosition(db, m_liste, id);
 }
 
 QString BuchungModel::cellText(int row, int col) const {
-    const Buchungsliste::Zeile& z = m_liste.zeile(row);
+    const Buchung* b = zeile(row);
+    if (!b)
+        return {};
     switch (col) {
     case VK_Datum:
-        return datumAnzeige(m_liste.text(z.datum));
+        return datumAnzeige(b->datum);
     case VK_Buchungsart:
-        return m_liste.text(z.buchungsart);
+        return b->buchungsart;
     case VK_Konto:
-        return m_liste.text(z.kontoname);
+        return b->kontoname;
     case VK_Betrag:
-        return formatEuro(z.betrag);
+        return formatEuro(b->betrag);
     case VK_Steuern:
-        return z.steuern == 0.0 ? QString() : formatEuro(z.steuern);
+        return b->steuern == 0.0 ? QString() : formatEuro(b->steuern);
     case VK_ISIN:
-        return m_liste.text(z.isin);
+        return b->isin;
     case VK_Wertpapier:
-        return m_liste.text(z.wertpapier);
+        return b->wertpapier;
     case VK_Notiz:
-        return m_liste.text(z.notiz);
+        return b->notiz;
     default:
         return {};
     }
 }
 
 QVariant BuchungModel::cellValue(int row, int col) const {
-    const Buchungsliste::Zeile& z = m_liste.zeile(row);
+    const Buchung* b = zeile(row);
+    if (!b)
+        return {};
     switch (col) {
     case VK_Datum:
-        return m_liste.text(z.datum);
+        return b->datum;
     case VK_Betrag:
-        return z.betrag;
+        return b->betrag;
     case VK_Steuern:
-        return z.steuern;
+        return b->steuern;
     default:
         return cellText(row, col);
     }
 }
 
-qint64 BuchungModel::recordId(int row) const {
-    return m_liste.zeile(row).id;
-}
-
 QColor BuchungModel::cellColour(int row, int col) const {
-    if (col != VK_Betrag)
+    const Buchung* b = zeile(row);
+    if (col != VK_Betrag || !b)
         return {};
-    return gezeigteVorzeichenfarbe(m_liste.zeile(row).betrag, 2);
+    return gezeigteVorzeichenfarbe(b->betrag, 2);
 }
 
 bool BuchungModel::storeText(int row, int col, const QString& text) {
-    if (col != VK_Notiz)
+    Buchung* b = col == VK_Notiz ? zeileZumAendern(row) : nullptr;
+    if (!b)
         return false;
-    m_liste.setNotiz(row, text);
+    // The page stores it in the book at once; the kept window shows it meanwhile.
+    b->notiz = text;
     return true;
 }
 

@@ -1,9 +1,7 @@
 #pragma once
 
 #include "accounts/Buchungsliste.h"
-#include "widgets/GridModel.h"
-
-#include <functional>
+#include "widgets/FensterModel.h"
 
 namespace ww {
 
@@ -20,31 +18,33 @@ enum BuchungSpalte {
     VK_ID
 };
 
-// The bookings of the settlement accounts; only the note is edited in the grid.
-class BuchungModel final : public GridModel {
+// The bookings of the settlement accounts, read a window at a time; only the
+// note is edited in the grid.
+class BuchungModel final : public FensterModel<Buchung> {
     Q_OBJECT
 public:
     explicit BuchungModel(QObject* parent = nullptr);
 
-    const Buchungsliste& liste() const { return m_liste; }
-    // A new fill: the old rows go before the new ones are read; when reading
-    // fails the grid is left empty.
-    void setListe(const std::function<Buchungsliste()>& read);
-    // A booking joins the rows in date order, newest first (ties by id).
-    void einfuegenNeuesteZuerst(const Buchung& b);
+    // A new fill for the filters in that date order: the bookings are
+    // counted, and read when drawn. Throws DbError when counting fails.
+    void fuellen(const KontoFilter& filter, Sortierrichtung folge);
+    // The bookings changed: counted again for the same filters and order,
+    // the kept windows dropped, as a refill shows them.
+    void neuZaehlen() { fuellen(m_filter, m_folge); }
 
 protected:
     QString cellText(int row, int col) const override;
     QVariant cellValue(int row, int col) const override;
-    qint64 recordId(int row) const override;
     QColor cellColour(int row, int col) const override;
     bool storeText(int row, int col, const QString& text) override;
-    int recordCount() const override { return m_liste.size(); }
-    void eraseRecord(int row) override { m_liste.entfernen(row); }
-    void reorder(const std::vector<int>& order) override;
+    QVector<Buchung> seiteLesen(Database& db, qint64 erste, int n, const Fensteranker* davor,
+                                const Fensteranker* danach, Fensterrand& rand) const override;
+    qint64 positionVon(Database& db, qint64 id) const override;
 
 private:
-    Buchungsliste m_liste;
+    KontoFilter m_filter;
+    Sortierrichtung m_folge = Sortierrichtung::Absteigend;
+    Fensterliste m_liste;
 };
 
 } // namespace ww

@@ -27,10 +27,92 @@ QString betragOderLeer(double x) {
 
 } // namespace
 
-OrderModel::OrderModel(QObject* parent) : RecordModel(orderColumns(), parent) {}
+OrderModel::OrderModel(QObject* parent) : FensterModel(orderColumns(), parent) {}
+
+void OrderModel::fuellen(OrderSortierung spalte, Sortierrichtung folge) {
+    m_liste = orderFensterliste(folge);
+    m_nachIds = spalte != OrderSortierung::Datum;
+    m_ids.clear();
+    neuFuellen([&](Database& db) {
+        if (!m_nachIds)
+            return fensterAnzahl(db, m_liste);
+        // No index serves these columns: their ids are sorted once.
+        m_ids = orderIdsSortiert(db, spalte, folge);
+        return qint64(m_ids.size());
+    });
+}
+
+void OrderModel::sortByText(int col, bool ascending) {
+    OrderTextSpalte spalte;
+    switch (col) {
+    case OB_Art:
+        spalte = OrderTextSpalte::Art;
+        break;
+    case OB_ISIN:
+        spalte = OrderTextSpalte::ISIN;
+        break;
+    case OB_Wertpapier:
+        spalte = OrderTextSpalte::Wertpapier;
+        break;
+    case OB_Typ:
+        spalte = OrderTextSpalte::Typ;
+        break;
+    case OB_Broker:
+        spalte = OrderTextSpalte::Broker;
+        break;
+    default:
+        return;
+    }
+    Database* db = datenbank();
+    if (!db)
+        return;
+    const QVector<qint64> bisher = m_nachIds
+                                       ? m_ids
+                                       : orderIdsSortiert(*db, OrderSortierung::Datum,
+                                                          m_liste.absteigend ? Sortierrichtung::Absteigend
+                                                                             : Sortierrichtung::Aufsteigend);
+    QVector<qint64> ids = orderIdsNachText(*db, spalte, bisher, ascending);
+    if (ids.size() != m_anzahl) {
+        // The book changed meanwhile: a new fill rather than a changed layout.
+        neuFuellen([&](Database&) {
+            m_ids = std::move(ids);
+            m_nachIds = true;
+            return qint64(m_ids.size());
+        });
+        return;
+    }
+    // The selection keeps its row number, as it did when grids sorted their texts.
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    m_ids = std::move(ids);
+    m_nachIds = true;
+    seitenVerwerfen();
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+QVector<Order> OrderModel::seiteLesen(Database& db, qint64 erste, int n, const Fensteranker* davor,
+                                      const Fensteranker* danach, Fensterrand& rand) const {
+    if (m_nachIds)
+        return ordersMitIds(db, m_ids.mid(erste, n));
+    return orderFenster(db, m_liste, m_anzahl, erste, n, davor, danach, &rand);
+}
+
+qint64 OrderModel::positionVon(Database& db, qint64 id) const {
+    if (m_nachIds)
+        return m_ids.indexOf(id);
+    return fensterPosition(db, m_liste, id);
+}
+
+void OrderModel::eraseRecord(int row) {
+    if (m_nachIds && row >= 0 && row < m_ids.size())
+        m_ids.removeAt(row);
+    FensterModel::eraseRecord(row);
+}
 
 QString OrderModel::cellText(int row, int col) const {
-    const Order& o = records()[row];
+    const Order* z = zeile(row);
+    if (!z)
+        return {};
+    const Order& o = *z;
     switch (col) {
     case OB_Datum:
         return orderDateTimeText(o.datum);
@@ -64,7 +146,10 @@ QString OrderModel::cellText(int row, int col) const {
 }
 
 QVariant OrderModel::cellValue(int row, int col) const {
-    const Order& o = records()[row];
+    const Order* z = zeile(row);
+    if (!z)
+        return {};
+    const Order& o = *z;
     // Text columns hold what they show; numbers and the date their stored value.
     switch (col) {
     case OB_Datum:
@@ -89,7 +174,10 @@ QVariant OrderModel::cellValue(int row, int col) const {
 }
 
 QColor OrderModel::cellColour(int row, int col) const {
-    const Order& o = records()[row];
+    const Order* z = zeile(row);
+    if (!z)
+        return {};
+    const Order& o = *z;
     if (col == OB_GV || col == OB_GVP)
         return orderZeigtGewinn(o.art) ? gezeigteVorzeichenfarbe(col == OB_GV ? o.gv : o.gvp, 2)
                                        : kGewinnGruen;

@@ -62,6 +62,7 @@ OrderbuchPage::OrderbuchPage(Session& session, QWidget* parent) : QWidget(parent
     layout->addLayout(top);
 
     m_model = new OrderModel;
+    m_model->setDatenbank([this] { return m_session.connected() ? &m_session.db() : nullptr; });
     StringGridOB = new Grid(QStringLiteral("StringGridOB"), m_model, kMaxHeight, this);
     StringGridOB->setAccessibleName(QStringLiteral("Orderbuch"));
     StringGridOB->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -115,14 +116,14 @@ void OrderbuchPage::enter() {
 void OrderbuchPage::refill() {
     m_wieEintritt = true;
     guarded(this, [this] {
-        fill([this] { return orderbuchZeilen(m_session.db()); });
+        fill(OrderSortierung::Datum, Sortierrichtung::Absteigend);
         LabelOrderAnzahl->setText(QString::number(orderAnzahl(m_session.db())));
         StringGridOB->applyHeight(Appearance::instance().gridFactor());
     });
 }
 
-void OrderbuchPage::fill(const std::function<QVector<Order>()>& read) {
-    m_model->setRecords(read);
+void OrderbuchPage::fill(OrderSortierung spalte, Sortierrichtung folge) {
+    m_model->fuellen(spalte, folge);
     // What each column's texts need, for the narrowing to the visible width.
     const QFontMetrics header(StringGridOB->horizontalHeader()->font());
     m_needed = QVector<int>(OB_ID, 0);
@@ -214,15 +215,11 @@ void OrderbuchPage::headerClick(int col, bool startup) {
         if (startup)
             return;
         guarded(this, [&] {
-            fill([&] {
-                return orderbuchSortiert(m_session.db(), spalte,
-                                         ascending ? Sortierrichtung::Aufsteigend
-                                                   : Sortierrichtung::Absteigend);
-            });
+            fill(spalte, ascending ? Sortierrichtung::Aufsteigend : Sortierrichtung::Absteigend);
         });
         StringGridOB->selectGridRow(0);
     } else if (col == OB_Art || col == OB_ISIN || col == OB_Wertpapier || col == OB_Typ || col == OB_Broker) {
-        StringGridOB->sortInGrid(col);
+        guarded(this, [&] { StringGridOB->sortInGrid(col); });
         m_wieEintritt = false;
     }
 }

@@ -3,8 +3,6 @@
 #include "models/OrderModel.h"
 #include "orders/Orderbuch.h"
 
-#include <functional>
-
 #include <QVector>
 #include <QWidget>
 
@@ -48,8 +46,9 @@ protected:
 
 private:
     void headerClick(int col, bool startup);
-    // The old rows go before the new ones are read.
-    void fill(const std::function<QVector<Order>()>& read);
+    // A new fill in a sort of the database: the orders are counted, the
+    // rows read when drawn.
+    void fill(OrderSortierung spalte, Sortierrichtung folge);
     // Enter's refill without touching the focus.
     void refill();
     // The page's fixed column widths (kBreiten), narrowed to the visible

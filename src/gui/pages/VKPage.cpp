@@ -53,6 +53,7 @@ VKPage::VKPage(Session& session, QWidget* parent) : QWidget(parent), m_session(s
 
     auto* body = new QHBoxLayout;
     m_model = new BuchungModel;
+    m_model->setDatenbank([this] { return m_session.connected() ? &m_session.db() : nullptr; });
     StringGridVK = new Grid(QStringLiteral("StringGridVK"), m_model, kMaxHeight, this);
     StringGridVK->setAccessibleName(QStringLiteral("Buchungen"));
     const int widths[] = {105, 165, 255, 150, 135, 180, 480, 495};
@@ -216,7 +217,7 @@ void VKPage::TabSheetVKEnter() {
 
 void VKPage::fillRows(Sortierrichtung folge, int maxHeight) {
     const int selected = StringGridVK->selectedRow();
-    m_model->setListe([&] { return buchungsliste(m_session.db(), filter(), folge); });
+    m_model->fuellen(filter(), folge);
     StringGridVK->showSortArrow(VK_Datum, folge == Sortierrichtung::Aufsteigend);
     StringGridVK->setMaxHeight(maxHeight);
     StringGridVK->applyHeight(Appearance::instance().gridFactor());
@@ -240,17 +241,15 @@ bool VKPage::zeilenNachziehbar() const {
     return m_folge == Sortierrichtung::Absteigend && !m_model->hasPasted();
 }
 
-void VKPage::neueBuchungenZeigen(qint64 nachId) {
+void VKPage::neueBuchungenZeigen() {
     if (!m_session.connected())
         return;
     if (!zeilenNachziehbar()) {
         TabSheetVKEnter();
         return;
     }
-    zeilenAendern([&] {
-        for (const Buchung& b : buchungenNach(m_session.db(), filter(), nachId))
-            m_model->einfuegenNeuesteZuerst(b);
-    });
+    // The new bookings are counted in; only the rows drawn are read.
+    zeilenAendern([&] { m_model->neuZaehlen(); });
     StringGridVK->setFocus();
 }
 
@@ -326,15 +325,13 @@ void VKPage::MenuItemVKeinfuegenClick() {
 }
 
 void VKPage::MenuItemVKneuClick() {
-    qint64 letzte = 0;
-    if (!guarded(this, [&] { letzte = letzteBuchungId(m_session.db()); }))
+    if (!m_session.connected())
         return;
     {
         TForm_VKneu dialog(m_session, window());
         dialog.exec();
     }
-    // Only the new bookings are read, not the whole list again.
-    neueBuchungenZeigen(letzte);
+    neueBuchungenZeigen();
 }
 
 qint64 VKPage::selectedBooking() const {
@@ -365,13 +362,9 @@ void VKPage::MenuItemVKbearbeitenClick() {
         gespeichert = dialog.exec() == QDialog::Accepted;
     }
     if (gespeichert && zeilenNachziehbar()) {
-        // Only the edited row is read again: it goes and, where the filters
-        // still select it, comes back at the place of its (maybe new) date.
-        zeilenAendern([&] {
-            m_model->removeGridRow(m_model->rowOfId(buchung->id));
-            if (const auto neu = buchungImFilter(m_session.db(), filter(), buchung->id))
-                m_model->einfuegenNeuesteZuerst(*neu);
-        });
+        // The rows are counted again; the edited one shows at the place of
+        // its (maybe new) date when the windows are drawn.
+        zeilenAendern([&] { m_model->neuZaehlen(); });
         StringGridVK->setFocus();
     } else {
         TabSheetVKEnter();
@@ -390,8 +383,8 @@ void VKPage::MenuItemVKloeschenClick() {
         if (Prompts::ask(this, kCaption, frageWirklichLoeschen())) {
             buchungEntfernen(m_session.db(), id);
             if (zeilenNachziehbar()) {
-                // The one row goes; the rest is as a refill would show it.
-                zeilenAendern([&] { m_model->removeGridRow(m_model->rowOfId(id)); });
+                // Counted again, as a refill would show it.
+                zeilenAendern([&] { m_model->neuZaehlen(); });
             } else {
                 TabSheetVKEnter();
             }

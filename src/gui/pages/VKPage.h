@@ -32,9 +32,9 @@ public:
     // Another database was opened: its brokers are others, so the account
     // filter goes; the year filter stays.
     void databaseOpened();
-    // After a new-booking dialog: the bookings after nachId join the rows and
-    // the totals are recomputed, as a refill would show them.
-    void neueBuchungenZeigen(qint64 nachId);
+    // After a new-booking dialog: the new bookings join the rows and the
+    // totals are recomputed, as a refill would show them.
+    void neueBuchungenZeigen();
     // The account and year filters (`VKKontoFilter`, `VKJahrFilter`); they
     // live as long as the page, across its entries.
     const QString& kontoFilter() const { return m_kontoFilter; }

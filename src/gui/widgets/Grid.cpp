@@ -84,21 +84,7 @@ void Grid::resizeEvent(QResizeEvent* event) {
 }
 
 std::vector<int> Grid::sampleRows() const {
-    const int n = m_model->rowCount();
-    std::vector<int> rows;
-    const int kAll = 300;
-    if (n <= kAll) {
-        rows.resize(n);
-        std::iota(rows.begin(), rows.end(), 0);
-        return rows;
-    }
-    for (int r = 0; r < 150; ++r)
-        rows.push_back(r);
-    for (int i = 1; i < 100; ++i)
-        rows.push_back(150 + int(qint64(n - 200) * i / 100));
-    for (int r = n - 50; r < n; ++r)
-        rows.push_back(r);
-    return rows;
+    return m_model->sampleRows();
 }
 
 std::vector<int> Grid::widestRows(int col, const std::vector<int>& sample) const {

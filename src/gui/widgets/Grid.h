@@ -81,8 +81,7 @@ private:
     // the view, the horizontal scroll bar, so the rows themselves keep their room.
     void updateFixedHeight();
     void restoreEditIcons();
-    // Row numbers whose texts decide the column widths: all of a small grid,
-    // else the first, the last and evenly spread ones.
+    // Row numbers whose texts decide the column widths (the model's choice).
     std::vector<int> sampleRows() const;
     // Of those, the few rows with the longest texts in one column.
     std::vector<int> widestRows(int col, const std::vector<int>& sample) const;

@@ -127,6 +127,24 @@ int GridModel::rowOfId(qint64 id) const {
     return -1;
 }
 
+std::vector<int> GridModel::sampleRows() const {
+    const int n = rowCount();
+    std::vector<int> rows;
+    const int kAll = 300;
+    if (n <= kAll) {
+        rows.resize(n);
+        std::iota(rows.begin(), rows.end(), 0);
+        return rows;
+    }
+    for (int r = 0; r < 150; ++r)
+        rows.push_back(r);
+    for (int i = 1; i < 100; ++i)
+        rows.push_back(150 + int(qint64(n - 200) * i / 100));
+    for (int r = n - 50; r < n; ++r)
+        rows.push_back(r);
+    return rows;
+}
+
 void GridModel::setText(int row, int col, const QString& text) {
     if (row < 0 || row >= recordCount() || col < 0 || col >= m_columns.size())
         return;

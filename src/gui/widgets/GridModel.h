@@ -49,7 +49,10 @@ public:
     // The record id of a row; 0 outside the rows.
     qint64 rowId(int row) const;
     // The row showing that record; -1 when none does.
-    int rowOfId(qint64 id) const;
+    virtual int rowOfId(qint64 id) const;
+    // Row numbers whose texts decide the column widths: all of a small grid,
+    // else the first, the last and evenly spread ones.
+    virtual std::vector<int> sampleRows() const;
 
     // A pasted text: an editable column takes it into its record (stored by
     // the next edit of the row), any other cell shows it until the next fill.
@@ -61,7 +64,7 @@ public:
     void setCheck(int row, int col, bool checked);
     void removeGridRow(int row);
     // Stable sort of the rows by one column's text, case ignored.
-    void sortByText(int col, bool ascending);
+    virtual void sortByText(int col, bool ascending);
 
     void setHeaderIcon(int col, const QIcon& icon);
     QIcon headerIcon(int col) const { return m_headerIcons.value(col); }
