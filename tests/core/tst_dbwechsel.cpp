@@ -17,6 +17,7 @@
 
 using namespace ww;
 using test::readAll;
+using test::seiteBeschaedigen;
 using test::writeFile;
 
 namespace {
@@ -145,17 +146,7 @@ void TestDbWechsel::fallback() {
         writeFile(target, whole.left(whole.size() / 3));
     } else if (kind == "quick_check") {
         createDatabaseFile(target);
-        qint64 page = 0;
-        int pageSize = 0;
-        {
-            Database d(target);
-            page = d.value("SELECT rootpage FROM sqlite_schema WHERE name = 'performance';").toLongLong();
-            pageSize = d.value("PRAGMA page_size;").toInt();
-        }
-        QFile f(target);
-        QVERIFY(f.open(QIODevice::ReadWrite));
-        QVERIFY(f.seek((page - 1) * pageSize));
-        f.write(QByteArray(pageSize, '\x5a'));
+        seiteBeschaedigen(target);
     } else if (kind == "newer") {
         createDatabaseFile(target);
         Database(target).exec("UPDATE version SET tabellenversion = '0.900';");

@@ -15,6 +15,7 @@
 
 using namespace ww;
 using test::readAll;
+using test::seiteBeschaedigen;
 using test::writeFile;
 
 namespace {
@@ -193,19 +194,14 @@ void TestStartup::damagedBookKeepsBackups() {
     for (int gen = 1; gen <= 5; ++gen)
         backups << readAll(dir.filePath(QStringLiteral("BackupDB/depot.db.bak%1").arg(gen)));
 
-    // Damage the book.
-    qint64 page = 1;
-    int pageSize = 4096;
-    {
-        Database d(db);
-        page = d.value("SELECT rootpage FROM sqlite_schema WHERE name = 'performance';").toLongLong();
-        pageSize = d.value("PRAGMA page_size;").toInt();
+    // Damage the book: a page only the whole-file check reads, or the header.
+    if (opens) {
+        seiteBeschaedigen(db);
+    } else {
+        QFile f(db);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        f.write(QByteArray(100, '\x5a'));
     }
-    QFile f(db);
-    QVERIFY(f.open(QIODevice::ReadWrite));
-    QVERIFY(f.seek(opens ? (page - 1) * pageSize : 0));
-    f.write(QByteArray(opens ? pageSize : 100, '\x5a'));
-    f.close();
 
     const QString newest = QDir::toNativeSeparators(dir.filePath("BackupDB/depot.db.bak1"));
     for (int start = 1; start <= 5; ++start) {

@@ -39,21 +39,6 @@ int haken(const QString& path) {
     return Database(path, Database::OpenMode::ReadOnly).value("SELECT kursabfrage FROM depot;").toInt();
 }
 
-// Damages a page the start-up never reads, so the book opens and only the whole-file check finds it.
-void beschaedigen(const QString& path) {
-    qint64 page = 0;
-    int pageSize = 0;
-    {
-        Database d(path);
-        page = d.value("SELECT rootpage FROM sqlite_schema WHERE name = 'performance';").toLongLong();
-        pageSize = d.value("PRAGMA page_size;").toInt();
-    }
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::ReadWrite));
-    QVERIFY(f.seek((page - 1) * pageSize));
-    f.write(QByteArray(pageSize, '\x5a'));
-}
-
 } // namespace
 
 class TestStartpruefung : public QObject {
@@ -110,7 +95,7 @@ void TestStartpruefung::schreibenErstNachPruefungUndKopie() {
 void TestStartpruefung::beschaedigtesBuchWirdNichtBeschrieben() {
     DataFolder data;
     positionMitHaken(data.dbPath());
-    beschaedigen(data.dbPath());
+    test::seiteBeschaedigen(data.dbPath());
     const QByteArray vorher = test::readAll(data.dbPath());
 
     TForm_main w(nullptr, Startpruefung::NachDemFenster);

@@ -107,6 +107,20 @@ void writeFile(const QString& path, const QByteArray& bytes) {
              qPrintable(path));
 }
 
+void seiteBeschaedigen(const QString& path) {
+    qint64 page = 0;
+    int pageSize = 0;
+    {
+        Database d(path);
+        page = d.value("SELECT rootpage FROM sqlite_schema WHERE name = 'performance';").toLongLong();
+        pageSize = d.value("PRAGMA page_size;").toInt();
+    }
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::ReadWrite) && f.seek((page - 1) * pageSize) &&
+                 f.write(QByteArray(pageSize, '\x5a')) == pageSize,
+             qPrintable(path));
+}
+
 QString tabellenText(Database& db, const QString& table) {
     QStringList out;
     for (const Row& r : db.rows(QStringLiteral("SELECT * FROM %1 ORDER BY id;").arg(table))) {

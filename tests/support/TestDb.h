@@ -62,6 +62,9 @@ QString rowText(Database& db, const QString& sql, const Params& params = {});
 // (the test fails when it cannot be).
 QByteArray readAll(const QString& path);
 void writeFile(const QString& path, const QByteArray& bytes);
+// Overwrites the first page of the table `performance`, which opening a book
+// never reads: the book opens, and only the whole-file check finds the damage.
+void seiteBeschaedigen(const QString& path);
 
 // Every row of a table in id order, one "a|b|c" line each: to show that an
 // operation left the table as it was, readably when it did not.
