@@ -63,6 +63,15 @@ struct Beispiel {
     }
 };
 
+// Every booking the page's grid shows for the filters, read as one window.
+QList<Buchung> buchungen(Database& db, const KontoFilter& filter,
+                         Sortierrichtung folge = Sortierrichtung::Absteigend) {
+    const Fensterliste l = buchungFensterliste(filter, folge);
+    const qint64 n = fensterAnzahl(db, l);
+    const QVector<Buchung> rows = buchungFenster(db, l, n, 0, int(n), nullptr, nullptr, nullptr);
+    return QList<Buchung>(rows.begin(), rows.end());
+}
+
 QList<qint64> ids(const QList<Buchung>& list) {
     QList<qint64> r;
     for (const Buchung& b : list)

@@ -220,7 +220,7 @@ Oeffnung buchOeffnen(const QString& file, const OeffnenOptionen& optionen) {
             if (const QStringList fehlend = fehlendeSpalten(*db); !fehlend.isEmpty())
                 throw unvollstaendig(fehlend);
             // Nothing is written before the check and the copy passed.
-            db->exec(QStringLiteral("PRAGMA query_only = 1;"));
+            db->setQueryOnly(true);
             r.pruefungAusstehend = true;
             r.db = std::move(db);
         } else {

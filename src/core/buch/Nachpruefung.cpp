@@ -77,7 +77,7 @@ QString nachpruefungUebernehmen(Session& session, const Nachpruefung& n,
     o.fehler = n.fehler;
     if (n.status == Oeffnung::Status::Offen) {
         Database& db = session.db();
-        db.exec(QStringLiteral("PRAGMA query_only = 0;"));
+        db.setQueryOnly(false);
         try {
             indizesAnlegen(db, fortschritt);
             historieAnlegen(db);
@@ -85,7 +85,7 @@ QString nachpruefungUebernehmen(Session& session, const Nachpruefung& n,
             session.sicherungFehlt = n.sicherungFehlt;
             return {};
         } catch (const DbError& e) {
-            db.exec(QStringLiteral("PRAGMA query_only = 1;"));
+            db.setQueryOnly(true);
             o.status = Oeffnung::Status::Datenbankfehler;
             o.fehler = e;
         }

@@ -272,21 +272,17 @@ QVariant Database::value(const QString& sql, const Params& params) {
 }
 
 bool Database::readOnly() const {
-    if (m_nurLesen || sqlite3_db_readonly(m_db, "main") == 1)
-        return true;
-    // Also held read-only for a while (PRAGMA query_only), e.g. until the book's check passed.
-    sqlite3_stmt* st = nullptr;
-    bool queryOnly = false;
-    if (sqlite3_prepare_v2(m_db, "PRAGMA query_only;", -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW)
-        queryOnly = sqlite3_column_int(st, 0) != 0;
-    sqlite3_finalize(st);
-    return queryOnly;
+    return m_nurLesen || m_queryOnly || sqlite3_db_readonly(m_db, "main") == 1;
 }
 
 void Database::nurLesenSetzen() {
-    exec(QStringLiteral("PRAGMA query_only = 1;"));
+    setQueryOnly(true);
     m_nurLesen = true;
+}
+
+void Database::setQueryOnly(bool on) {
+    exec(on ? QStringLiteral("PRAGMA query_only = 1;") : QStringLiteral("PRAGMA query_only = 0;"));
+    m_queryOnly = on;
 }
 
 qint64 Database::lastInsertId() const {

@@ -104,6 +104,9 @@ public:
     // From now on every write is refused (PRAGMA query_only): for a copy in
     // memory that stands in for a book that must not be written.
     void nurLesenSetzen();
+    // Holds every write back (PRAGMA query_only) until called with false:
+    // e.g. until the book's check passed. readOnly() says so meanwhile.
+    void setQueryOnly(bool on);
     qint64 lastInsertId() const;
     int changes() const;
 
@@ -115,6 +118,7 @@ private:
     sqlite3* m_db = nullptr;
     int m_savepoints = 0; // depth of the open savepoints, which names them
     bool m_nurLesen = false;
+    bool m_queryOnly = false;
 };
 
 // Runs a group of statements whole or not at all: commit() makes them
