@@ -33,7 +33,7 @@ QStringList dump(Database& db, const QStringList& skip = {}) {
         if (skip.contains(t.value(0).toString()))
             continue;
         out << t.value(1).toString();
-        for (const Row& r : db.rows("SELECT * FROM " + t.value(0).toString() + " ORDER BY id;")) {
+        for (const Row& r : db.rows("SELECT * FROM " + t.value(0).toString() + " ORDER BY rowid;")) {
             QStringList cells;
             for (const QVariant& v : r)
                 cells << (v.isNull() ? QStringLiteral("NULL") : v.toString());
@@ -311,20 +311,21 @@ void TestMigration::interruptedRunContinues() {
 }
 
 void TestMigration::ownIndexDoesNotBlockWidening() {
-    // A book this program had opened before its migration existed carries the
-    // list indexes, which cover the security names of konto and orderbuch.
+    // A book an earlier version had opened carries its list indexes, which
+    // cover the security names of konto and orderbuch.
     QTemporaryDir dir;
     const QString path = dir.filePath("alt.db");
     oldBook(path, "v0_604.sql");
     Database db(path);
-    ensureIndexes(db);
+    test::alteListenIndizes(db);
     QVERIFY(db.value("SELECT count(*) FROM sqlite_schema WHERE name = 'konto_liste';").toInt() == 1);
     migrateSchema(db);
     QCOMPARE(fehlendeSpalten(db), QStringList());
+    // The opening's index work drops them: the windows need only narrow ones.
     ensureIndexes(db);
     QCOMPARE(db.value("SELECT count(*) FROM sqlite_schema WHERE name IN ('konto_liste', 'orderbuch_liste');")
                  .toInt(),
-             2);
+             0);
 }
 
 void TestMigration::unusableBooksAreLeftAsTheyWere_data() {

@@ -311,33 +311,41 @@ void TestOrderbuch::pruefen() {
 
 void TestOrderbuch::seitenSortierenUeberIndex_data() {
     QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("index");
     const QString order =
         QStringLiteral("SELECT id, datum, art, isin, wertpapier, typ, stueck, kurs, gebuehr, "
-                       "steuern, preis, gv, gvp, broker FROM orderbuch ORDER BY %1 %2, id %2;");
+                       "steuern, preis, gv, gvp, broker FROM orderbuch ORDER BY %1 %2, id %2 LIMIT 200;");
     for (const char* folge : {"DESC", "ASC"})
         QTest::addRow("orderbuch datum %s", folge)
-            << order.arg(QStringLiteral("datum"), QString::fromLatin1(folge));
-    const QString konto = QStringLiteral("SELECT id, datum, buchungsart, kontoname, betrag, steuern, isin, "
-                                         "wertpapier, notiz FROM konto %1 ORDER BY datum %2, id %2;");
+            << order.arg(QStringLiteral("datum"), QString::fromLatin1(folge)) << "orderbuch_fenster";
+    const QString konto =
+        QStringLiteral("SELECT id, datum, buchungsart, kontoname, betrag, steuern, isin, "
+                       "wertpapier, notiz FROM konto %1 ORDER BY datum %2, id %2 LIMIT 200;");
     for (const char* filter :
          {"", "WHERE (datum BETWEEN '2024-01-01' AND '2024-12-31')", "WHERE (kontoname = 'A')",
           "WHERE (kontoname = 'A') AND (datum BETWEEN '2024-01-01' AND '2024-12-31')"})
         for (const char* folge : {"DESC", "ASC"})
             QTest::addRow("konto %s %s", filter, folge)
-                << konto.arg(QString::fromLatin1(filter), QString::fromLatin1(folge));
+                << konto.arg(QString::fromLatin1(filter), QString::fromLatin1(folge)) << "konto_fenster";
 }
 
-// The pages list a large book by date in one walk of an index that carries
-// every listed column: no sorting of all rows, no lookup of each row.
+// The pages read a window of a large book by date in a walk of the narrow
+// (datum, id) index: no sorting of all rows, and no index that repeats whole
+// rows.
 void TestOrderbuch::seitenSortierenUeberIndex() {
     QFETCH(QString, sql);
+    QFETCH(QString, index);
     OrderFixture f;
     ensureIndexes(f.db);
     QStringList plan;
     for (const Row& r : f.db.rows(QStringLiteral("EXPLAIN QUERY PLAN ") + sql))
         plan << r.last().toString();
     QVERIFY2(!plan.join(' ').contains(QLatin1String("TEMP B-TREE")), qPrintable(plan.join(" / ")));
-    QVERIFY2(plan.join(' ').contains(QLatin1String("COVERING INDEX")), qPrintable(plan.join(" / ")));
+    QVERIFY2(plan.join(' ').contains(QStringLiteral("USING INDEX ") + index), qPrintable(plan.join(" / ")));
+    QCOMPARE(f.db.value("SELECT count(*) FROM sqlite_schema WHERE name IN ('konto_liste', "
+                        "'orderbuch_liste');")
+                 .toInt(),
+             0);
 }
 
 QTEST_GUILESS_MAIN(TestOrderbuch)

@@ -32,13 +32,12 @@ QVariant datum(int i, bool mitZeit) {
 }
 
 struct Buch {
-    // wide: the covering list indexes as books have them today; else only the narrow ones.
+    // wide: also the covering list indexes of earlier versions, which a book
+    // opened only for reading still carries; else only the narrow ones.
     explicit Buch(bool breit) {
         ensureIndexes(db);
-        if (!breit) {
-            db.exec("DROP INDEX konto_liste;");
-            db.exec("DROP INDEX orderbuch_liste;");
-        }
+        if (breit)
+            test::alteListenIndizes(db);
         Transaction tx(db);
         const QVariant leer = QString("");
         for (int i = 0; i < 1230; ++i) {

@@ -128,7 +128,7 @@ void TestStartpruefung::indexaufbauZeigtFortschritt() {
                     "VALUES (:D, 'Einzahlung', 'Bank', :B, '', '', 'Notiz');",
                     {{":D", QStringLiteral("2020-%1-15").arg(1 + i % 12, 2, 10, QChar('0'))}, {":B", i}});
         tx.commit();
-        QCOMPARE(db.value("SELECT count(*) FROM sqlite_schema WHERE name = 'konto_liste';").toInt(), 0);
+        QCOMPARE(db.value("SELECT count(*) FROM sqlite_schema WHERE name = 'konto_fenster';").toInt(), 0);
     }
     TForm_main w(nullptr, Startpruefung::NachDemFenster);
     QStringList meldungen;
@@ -142,7 +142,7 @@ void TestStartpruefung::indexaufbauZeigtFortschritt() {
     // The message goes once the indexes are there.
     QCOMPARE(w.statusBar()->currentMessage(), QString());
     Database& db = w.session().db();
-    QCOMPARE(db.value("SELECT count(*) FROM sqlite_schema WHERE name = 'konto_liste';").toInt(), 1);
+    QCOMPARE(db.value("SELECT count(*) FROM sqlite_schema WHERE name = 'konto_fenster';").toInt(), 1);
     // A book that has every index tells nothing.
     int gemeldet = 0;
     indizesAnlegen(db, [&](int) { ++gemeldet; });

@@ -1,5 +1,7 @@
 #include "TestDb.h"
 
+#include "db/Indexes.h"
+#include "db/KeptSums.h"
 #include "db/Schema.h"
 #include "settings/Broker.h"
 #include "settings/Wertpapiere.h"
@@ -132,12 +134,26 @@ QString tabellenText(Database& db, const QString& table) {
     return out.join(QLatin1Char('\n'));
 }
 
+void alteListenIndizes(Database& db) {
+    const QStringList konto = {"datum",   "id",   "buchungsart", "kontoname", "betrag",
+                               "steuern", "isin", "wertpapier",  "notiz"};
+    const QStringList order = {"datum", "id",      "art",     "isin",  "wertpapier", "typ", "stueck",
+                               "kurs",  "gebuehr", "steuern", "preis", "gv",         "gvp", "broker"};
+    if (hasColumns(db, "konto", konto))
+        db.exec("CREATE INDEX konto_liste ON konto (" + konto.join(", ") + ");");
+    if (hasColumns(db, "orderbuch", order))
+        db.exec("CREATE INDEX orderbuch_liste ON orderbuch (" + order.join(", ") + ");");
+}
+
 QByteArray buchInhalt(Database& db) {
     QCryptographicHash h(QCryptographicHash::Sha256);
     for (const Row& t :
          db.rows(QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT "
                                 "LIKE 'sqlite_%' ORDER BY name;"))) {
         const QString name = t[0].toString();
+        // Derived from the rows like an index; an opening may create them.
+        if (keptSumTables().contains(name))
+            continue;
         h.addData(name.toUtf8() + '\n');
         for (const Row& r : db.rows(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid;").arg(name))) {
             for (const QVariant& v : r)

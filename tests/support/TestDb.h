@@ -70,6 +70,11 @@ void seiteBeschaedigen(const QString& path);
 // operation left the table as it was, readably when it did not.
 QString tabellenText(Database& db, const QString& table);
 
+// The indexes earlier versions kept whole rows of the bookings and orders
+// in, as a book they opened carries them; each only where its table has the
+// columns.
+void alteListenIndizes(Database& db);
+
 // A digest of everything the book holds: every table, every row in rowid
 // order, every column. Equal digests mean equal books.
 QByteArray buchInhalt(Database& db);

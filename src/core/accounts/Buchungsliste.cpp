@@ -24,6 +24,16 @@ QVector<Buchung> buchungFenster(Database& db, const Fensterliste& l, qint64 anza
     return fensterZeilen<Buchung>(db, l, anzahl, erste, n, davor, danach, &detail::buchungAusZeile, rand);
 }
 
+qint64 buchungAnzahl(Database& db, const KontoFilter& filter) {
+    if (const auto kept = detail::kontoSummenFilterSql(db, filter))
+        return db
+            .value(QStringLiteral("SELECT IFNULL(sum(anzahl), 0) FROM konto_summe") + kept->wo(),
+                   kept->params)
+            .toLongLong();
+    const detail::FilterSql f = detail::kontoFilterSql(filter);
+    return db.value(QStringLiteral("SELECT count(*) FROM konto") + f.wo(), f.params).toLongLong();
+}
+
 QStringList jahreFilterListe(const QDate& heute) {
     return jahresliste(heute);
 }

@@ -26,6 +26,10 @@ Fensterliste buchungFensterliste(const KontoFilter& filter, Sortierrichtung folg
 QVector<Buchung> buchungFenster(Database& db, const Fensterliste& l, qint64 anzahl, qint64 erste, int n,
                                 const Fensteranker* davor, const Fensteranker* danach, Fensterrand* rand);
 
+// How many bookings the filters select: from the kept counts when the book
+// has them.
+qint64 buchungAnzahl(Database& db, const KontoFilter& filter);
+
 // The year filter's entries: "2018" to "2030", then up to the current year
 // (the rule of every year choice, common/Jahre.h).
 QStringList jahreFilterListe(const QDate& heute);

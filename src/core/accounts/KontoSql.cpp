@@ -1,5 +1,7 @@
 #include "accounts/KontoSql.h"
 
+#include "db/KeptSums.h"
+
 namespace ww::detail {
 
 FilterSql kontoFilterSql(const KontoFilter& filter) {
@@ -14,6 +16,29 @@ FilterSql kontoFilterSql(const KontoFilter& filter) {
         teile << QStringLiteral("(datum BETWEEN :first AND :last)");
         f.params.emplace_back(QStringLiteral(":first"), filter.jahr + QStringLiteral("-01-01"));
         f.params.emplace_back(QStringLiteral(":last"), filter.jahr + QStringLiteral("-12-31"));
+    }
+    f.bedingung = teile.join(QStringLiteral(" AND "));
+    return f;
+}
+
+QString FilterSql::wo() const {
+    return bedingung.isEmpty() ? QString() : QStringLiteral(" WHERE ") + bedingung;
+}
+
+std::optional<FilterSql> kontoSummenFilterSql(Database& db, const KontoFilter& filter) {
+    // The kept year is that of a date the page's year filter selects; for a
+    // filter of another form the rows answer.
+    if ((!filter.jahr.isEmpty() && filter.jahr.size() != 4) || !kontoSummenGefuehrt(db))
+        return std::nullopt;
+    FilterSql f;
+    QStringList teile;
+    if (!filter.konto.isEmpty()) {
+        teile << QStringLiteral("(kontoname = :VKselect)");
+        f.params.emplace_back(QStringLiteral(":VKselect"), filter.konto);
+    }
+    if (!filter.jahr.isEmpty()) {
+        teile << QStringLiteral("(jahr = :Jahr)");
+        f.params.emplace_back(QStringLiteral(":Jahr"), filter.jahr);
     }
     f.bedingung = teile.join(QStringLiteral(" AND "));
     return f;

@@ -3,6 +3,8 @@
 #include "accounts/Buchungsliste.h"
 #include "db/Database.h"
 
+#include <optional>
+
 namespace ww::detail {
 
 // Shared by the reading and the writing statements on `konto`.
@@ -13,9 +15,14 @@ namespace ww::detail {
 struct FilterSql {
     QString bedingung;
     Params params;
+    // " WHERE <bedingung>", or nothing without filter.
+    QString wo() const;
 };
 
 FilterSql kontoFilterSql(const KontoFilter& filter);
+// The same filters over the kept sums (konto_summe, db/KeptSums.h), when the
+// book keeps them and they can answer the filter.
+std::optional<FilterSql> kontoSummenFilterSql(Database& db, const KontoFilter& filter);
 
 // The columns read into a Buchung, in the order buchungAusZeile expects.
 inline const QString kBuchungSpalten =

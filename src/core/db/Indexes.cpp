@@ -1,12 +1,11 @@
 #include "db/Indexes.h"
 
 #include "db/Database.h"
+#include "db/KeptSums.h"
 
 #include <QSet>
 
 namespace ww {
-
-namespace {
 
 bool hasColumns(Database& db, const QString& table, const QStringList& columns) {
     Statement st(db, QStringLiteral("SELECT name FROM pragma_table_info(:Tabelle);"));
@@ -19,8 +18,6 @@ bool hasColumns(Database& db, const QString& table, const QStringList& columns) 
             return false;
     return true;
 }
-
-} // namespace
 
 QString monatsZeilen() {
     // Texts that share a prefix compare by what follows it; dates stored as
@@ -55,31 +52,12 @@ void ensureIndexes(Database& db) {
         db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS konto_dividende "
                                "ON konto (buchungsart, isin, kontoname, id, datum, betrag);"));
 
-    // The bookings page and the order book list every row by date, newest or
-    // oldest first, with the id settling equal dates ("ORDER BY datum DESC,
-    // id DESC"). An index on the date alone would be walked in order but
-    // fetch each row from the table at random, which on a million bookings is
-    // slower than sorting them; these indexes carry every listed column, so
-    // the list is one sequential walk. A year filter ("datum BETWEEN") walks
-    // a part of it, an account filter skips the other accounts. No index is
-    // led by `kontoname`: it would draw the valuation's dividend sums away
-    // from konto_dividende (and change their order of addition).
-    const QStringList kontoSpalten = {
-        QStringLiteral("datum"),     QStringLiteral("id"),         QStringLiteral("buchungsart"),
-        QStringLiteral("kontoname"), QStringLiteral("betrag"),     QStringLiteral("steuern"),
-        QStringLiteral("isin"),      QStringLiteral("wertpapier"), QStringLiteral("notiz")};
-    if (hasColumns(db, QStringLiteral("konto"), kontoSpalten))
-        db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS konto_liste ON konto (") +
-                kontoSpalten.join(QStringLiteral(", ")) + QStringLiteral(");"));
-    const QStringList orderSpalten = {
-        QStringLiteral("datum"),   QStringLiteral("id"),         QStringLiteral("art"),
-        QStringLiteral("isin"),    QStringLiteral("wertpapier"), QStringLiteral("typ"),
-        QStringLiteral("stueck"),  QStringLiteral("kurs"),       QStringLiteral("gebuehr"),
-        QStringLiteral("steuern"), QStringLiteral("preis"),      QStringLiteral("gv"),
-        QStringLiteral("gvp"),     QStringLiteral("broker")};
-    if (hasColumns(db, QStringLiteral("orderbuch"), orderSpalten))
-        db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS orderbuch_liste ON orderbuch (") +
-                orderSpalten.join(QStringLiteral(", ")) + QStringLiteral(");"));
+    // Earlier versions kept whole rows of the bookings and orders in these
+    // indexes, for lists read entire; they tripled the file, and with it every
+    // check and backup copy. The grids read windows over the narrow indexes
+    // below.
+    db.exec(QStringLiteral("DROP INDEX IF EXISTS konto_liste;"));
+    db.exec(QStringLiteral("DROP INDEX IF EXISTS orderbuch_liste;"));
 
     // The grids read a window of rows at a time (db/Fenster.h): by keyset
     // "(datum, id) < (:d, :id)" from a neighbouring window, or by an OFFSET
@@ -107,6 +85,8 @@ void ensureIndexes(Database& db) {
         db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS orderbuch_monat "
                                "ON orderbuch (substr(datum, 1, 7), datum, gv, gebuehr) WHERE ") +
                 monatsZeilen() + QStringLiteral(";"));
+
+    ensureKeptSums(db);
 }
 
 } // namespace ww

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace ww {
 
@@ -8,14 +9,18 @@ class Database;
 
 // Creates, when missing, the indexes that keep the depot valuation fast
 // (the dividend sum of every position) and the sorts and filters of the
-// order book and the bookings page. Safe on every database of the
-// schema and on every run; a file whose `konto` table lacks the indexed
-// columns is left alone. Indexes change no stored value. Throws DbError.
+// order book and the bookings page, and the kept counts and sums
+// (db/KeptSums.h). Safe on every database of the schema and on every run; a
+// file whose `konto` table lacks the indexed columns is left alone. Neither
+// changes a value of the book's own tables. Throws DbError.
 void ensureIndexes(Database& db);
 
 // Only the index on the depot's ISIN and broker that a buy's position lookup
 // uses (part of ensureIndexes): for a book filled before it is first opened.
 void ensurePositionIndex(Database& db);
+
+// Whether `table` has every one of the columns (lower case).
+bool hasColumns(Database& db, const QString& table, const QStringList& columns);
 
 // The SQL condition for a row whose `datum` lies between the "-01" and the
 // "-31" text of the month its first seven characters name. The month indexes

@@ -5,6 +5,7 @@
 #include "common/Money.h"
 #include "common/TextPool.h"
 #include "db/Database.h"
+#include "db/KeptSums.h"
 #include "undo/Aenderung.h"
 
 #include <algorithm>
@@ -209,6 +210,8 @@ QVector<qint64> orderIdsNachText(Database& db, OrderTextSpalte spalte, const QVe
 }
 
 qint64 orderAnzahl(Database& db) {
+    if (orderSummenGefuehrt(db))
+        return db.value(QStringLiteral("SELECT IFNULL(sum(anzahl), 0) FROM orderbuch_summe;")).toLongLong();
     return db.value(QStringLiteral("SELECT COUNT(*) FROM orderbuch;")).toLongLong();
 }
 

@@ -27,7 +27,7 @@ void BuchungModel::fuellen(const KontoFilter& filter, Sortierrichtung folge) {
     m_filter = filter;
     m_folge = folge;
     m_liste = buchungFensterliste(filter, folge);
-    neuFuellen([this](Database& db) { return fensterAnzahl(db, m_liste); });
+    neuFuellen([this](Database& db) { return buchungAnzahl(db, m_filter); });
 }
 
 QVector<Buchung> BuchungModel::seiteLesen(Database& db, qint64 erste, int n, const Fensteranker* davor,

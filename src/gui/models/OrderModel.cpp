@@ -35,7 +35,7 @@ void OrderModel::fuellen(OrderSortierung spalte, Sortierrichtung folge) {
     m_ids.clear();
     neuFuellen([&](Database& db) {
         if (!m_nachIds)
-            return fensterAnzahl(db, m_liste);
+            return orderAnzahl(db);
         // No index serves these columns: their ids are sorted once.
         m_ids = orderIdsSortiert(db, spalte, folge);
         return qint64(m_ids.size());

@@ -1,0 +1,169 @@
+#include "db/KeptSums.h"
+
+#include "db/Database.h"
+#include "db/Indexes.h"
+
+namespace ww {
+
+namespace {
+
+struct Schluessel {
+    QString name;
+    QString ausdruck; // over the row "%1"
+};
+
+struct Gefuehrt {
+    QString tabelle;
+    QString summen;
+    QList<Schluessel> schluessel;
+    QStringList summiert;     // summed columns, same name in both tables
+    QStringList quellspalten; // every column of `tabelle` the sums read
+};
+
+const Gefuehrt& kontoSummen() {
+    // The year the page's filter "datum BETWEEN 'yyyy-01-01' AND 'yyyy-12-31'"
+    // selects a date by: a text between those bounds starts with "yyyy-", so
+    // each selected date has exactly one year, and a date no year selects has
+    // none.
+    static const Gefuehrt g{
+        QStringLiteral("konto"),
+        QStringLiteral("konto_summe"),
+        {{QStringLiteral("kontoname"), QStringLiteral("%1.kontoname")},
+         {QStringLiteral("jahr"),
+          QStringLiteral("CASE WHEN typeof(%1.datum) = 'text' AND %1.datum BETWEEN "
+                         "substr(%1.datum, 1, 4) || '-01-01' AND substr(%1.datum, 1, 4) || '-12-31' "
+                         "THEN substr(%1.datum, 1, 4) END")},
+         {QStringLiteral("buchungsart"), QStringLiteral("%1.buchungsart")}},
+        {QStringLiteral("betrag")},
+        {QStringLiteral("kontoname"), QStringLiteral("datum"), QStringLiteral("buchungsart"),
+         QStringLiteral("betrag")}};
+    return g;
+}
+
+const Gefuehrt& orderSummen() {
+    static const Gefuehrt g{QStringLiteral("orderbuch"),
+                            QStringLiteral("orderbuch_summe"),
+                            {{QStringLiteral("broker"), QStringLiteral("%1.broker")}},
+                            {QStringLiteral("gv"), QStringLiteral("gebuehr")},
+                            {QStringLiteral("broker"), QStringLiteral("gv"), QStringLiteral("gebuehr")}};
+    return g;
+}
+
+QString triggerName(const Gefuehrt& g, const char* art) {
+    return g.summen + QLatin1Char('_') + QLatin1String(art);
+}
+
+bool gefuehrt(Database& db, const Gefuehrt& g) {
+    return db.value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND "
+                                   "tbl_name = :Tabelle AND name IN (:Neu, :Weg, :Anders);"),
+                    {{QStringLiteral(":Tabelle"), g.tabelle},
+                     {QStringLiteral(":Neu"), triggerName(g, "neu")},
+                     {QStringLiteral(":Weg"), triggerName(g, "weg")},
+                     {QStringLiteral(":Anders"), triggerName(g, "anders")}})
+               .toInt() == 3;
+}
+
+// "k1 IS <k1 of row> AND ...": IS, because a NULL key is a group of its own.
+QString gruppe(const Gefuehrt& g, const QString& zeile) {
+    QStringList teile;
+    for (const Schluessel& s : g.schluessel)
+        teile << s.name + QStringLiteral(" IS ") + s.ausdruck.arg(zeile);
+    return teile.join(QStringLiteral(" AND "));
+}
+
+// Adds the row's values (vorzeichen +1) or takes them away (-1). The value
+// counts as total() counts it: NULL as nothing, a text by its number.
+QString buchen(const Gefuehrt& g, const QString& zeile, int vorzeichen) {
+    const QString v = vorzeichen > 0 ? QStringLiteral("+") : QStringLiteral("-");
+    QStringList setzen{QStringLiteral("anzahl = anzahl ") + v + QStringLiteral(" 1")};
+    for (const QString& s : g.summiert) {
+        const QString x = QStringLiteral("(%1(0.0 + IFNULL(%2.%3, 0)))").arg(v, zeile, s);
+        const QString t = QStringLiteral("(%1 + %2)").arg(s, x);
+        setzen << s + QStringLiteral(" = ") + t;
+        // Neumaier: the part of the smaller term the addition lost.
+        setzen << QStringLiteral("%1_k = %1_k + CASE WHEN abs(%1) >= abs(%2) THEN (%1 - %3) + %2 "
+                                 "ELSE (%2 - %3) + %1 END")
+                      .arg(s, x, t);
+    }
+    QString sql;
+    if (vorzeichen > 0) {
+        QStringList namen, werte;
+        for (const Schluessel& s : g.schluessel) {
+            namen << s.name;
+            werte << s.ausdruck.arg(zeile);
+        }
+        sql += QStringLiteral("INSERT INTO %1 (%2) SELECT %3 WHERE NOT EXISTS (SELECT 1 FROM %1 WHERE %4);\n")
+                   .arg(g.summen, namen.join(QStringLiteral(", ")), werte.join(QStringLiteral(", ")),
+                        gruppe(g, zeile));
+    }
+    sql += QStringLiteral("UPDATE %1 SET %2 WHERE %3;\n")
+               .arg(g.summen, setzen.join(QStringLiteral(", ")), gruppe(g, zeile));
+    if (vorzeichen < 0)
+        sql += QStringLiteral("DELETE FROM %1 WHERE anzahl = 0 AND %2;\n").arg(g.summen, gruppe(g, zeile));
+    return sql;
+}
+
+void anlegen(Database& db, const Gefuehrt& g) {
+    QStringList spalten, schluessel, gruppiert;
+    for (const Schluessel& s : g.schluessel) {
+        spalten << s.name + QStringLiteral(" TEXT");
+        schluessel << s.name;
+        gruppiert << s.ausdruck.arg(g.tabelle);
+    }
+    spalten << QStringLiteral("anzahl INTEGER NOT NULL DEFAULT 0");
+    QStringList namen = schluessel, werte = gruppiert;
+    namen << QStringLiteral("anzahl");
+    werte << QStringLiteral("count(*)");
+    for (const QString& s : g.summiert) {
+        spalten << s + QStringLiteral(" REAL NOT NULL DEFAULT 0.0")
+                << s + QStringLiteral("_k REAL NOT NULL DEFAULT 0.0");
+        namen << s << s + QStringLiteral("_k");
+        werte << QStringLiteral("total(%1.%2)").arg(g.tabelle, s) << QStringLiteral("0.0");
+    }
+
+    Transaction tx(db);
+    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2);")
+                .arg(g.summen, spalten.join(QStringLiteral(", "))));
+    db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1_gruppe ON %1 (%2);")
+                .arg(g.summen, schluessel.join(QStringLiteral(", "))));
+    for (const char* art : {"neu", "weg", "anders"})
+        db.exec(QStringLiteral("DROP TRIGGER IF EXISTS %1;").arg(triggerName(g, art)));
+    db.exec(QStringLiteral("DELETE FROM %1;").arg(g.summen));
+    db.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 GROUP BY %5;")
+                .arg(g.summen, namen.join(QStringLiteral(", ")), werte.join(QStringLiteral(", ")), g.tabelle,
+                     gruppiert.join(QStringLiteral(", "))));
+    db.exec(QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN\n%3END;")
+                .arg(triggerName(g, "neu"), g.tabelle, buchen(g, QStringLiteral("NEW"), 1)));
+    db.exec(QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN\n%3END;")
+                .arg(triggerName(g, "weg"), g.tabelle, buchen(g, QStringLiteral("OLD"), -1)));
+    db.exec(QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 BEGIN\n%4%5END;")
+                .arg(triggerName(g, "anders"), g.quellspalten.join(QStringLiteral(", ")), g.tabelle,
+                     buchen(g, QStringLiteral("OLD"), -1), buchen(g, QStringLiteral("NEW"), 1)));
+    tx.commit();
+}
+
+void sicherstellen(Database& db, const Gefuehrt& g) {
+    if (hasColumns(db, g.tabelle, g.quellspalten) && !gefuehrt(db, g))
+        anlegen(db, g);
+}
+
+} // namespace
+
+QStringList keptSumTables() {
+    return {kontoSummen().summen, orderSummen().summen};
+}
+
+void ensureKeptSums(Database& db) {
+    sicherstellen(db, kontoSummen());
+    sicherstellen(db, orderSummen());
+}
+
+bool kontoSummenGefuehrt(Database& db) {
+    return gefuehrt(db, kontoSummen());
+}
+
+bool orderSummenGefuehrt(Database& db) {
+    return gefuehrt(db, orderSummen());
+}
+
+} // namespace ww

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace ww {
+
+class Database;
+
+// Counts and sums of the bookings and orders kept by triggers in tables of
+// their own, so that the totals of the bookings page and the row counts of
+// the grids cost the same on a book of three years and one of thirty.
+//
+// konto_summe: one row per account, year and kind of booking, with
+//   `anzahl` and `betrag` (+ `betrag_k`, the summation's running error).
+//   `jahr` is the year of a date the page's year filter selects
+//   ("datum BETWEEN 'yyyy-01-01' AND 'yyyy-12-31'"), NULL for any other date.
+// orderbuch_summe: one row per broker with `anzahl`, `gv` and `gebuehr`
+//   (each with its `_k`).
+//
+// A sum adds with a running error term (Neumaier's compensated summation),
+// so it stays as exact as total() over the rows, however many bookings
+// were added and taken away since.
+
+// The tables of kept sums: derived from the rows like an index, they hold
+// nothing of the book's own.
+QStringList keptSumTables();
+
+// Creates the tables and their triggers when missing and fills them in one
+// pass over the rows; a table whose triggers are gone (the source table was
+// rebuilt) is filled anew. Throws DbError; nothing is kept then.
+void ensureKeptSums(Database& db);
+
+// Whether the kept sums of `konto` or `orderbuch` are there and kept
+// current by their triggers; without, a reader sums the rows.
+bool kontoSummenGefuehrt(Database& db);
+bool orderSummenGefuehrt(Database& db);
+
+} // namespace ww

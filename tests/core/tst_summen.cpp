@@ -1,0 +1,244 @@
+// The kept counts and sums of the bookings and orders: every answer the
+// bookings page and the order book take from them equals the one summed over
+// the rows, after any mix of writes, odd stored values, undo and redo.
+#include "accounts/Buchungen.h"
+#include "accounts/Buchungsliste.h"
+#include "accounts/Kontenuebersicht.h"
+#include "db/Indexes.h"
+#include "db/KeptSums.h"
+#include "historie/HistorieTabellen.h"
+#include "orders/Orderbuch.h"
+#include "undo/Aenderung.h"
+#include "undo/Rueckgaengig.h"
+#include "undo/Verlauf.h"
+
+#include "TestDb.h"
+
+#include <functional>
+#include <QRandomGenerator>
+#include <QTest>
+
+using namespace ww;
+
+namespace {
+
+// The same book twice: one keeps the sums, the other is summed over its rows.
+struct Paar {
+    test::TestDb mit, ohne;
+    Paar() {
+        for (Database* db : {mit.db.get(), ohne.db.get()}) {
+            historieAnlegen(*db);
+            verlaufAnlegen(*db);
+        }
+        ensureIndexes(*mit.db);
+    }
+    void beide(const std::function<void(Database&)>& schritt) {
+        schritt(*mit.db);
+        schritt(*ohne.db);
+    }
+    void sql(const QString& s, const Params& p = {}) {
+        beide([&](Database& db) { db.exec(s, p); });
+    }
+};
+
+QString text(const Kontenuebersicht& k) {
+    const auto zahl = [](std::optional<double> v) { return v ? QString::number(*v, 'g', 17) : QString("-"); };
+    return QStringList{zahl(k.einAuszahlungen), zahl(k.dividenden), zahl(k.zinsen),
+                       zahl(k.investiertesKapital), zahl(k.kontenstand)}
+        .join(QLatin1Char('|'));
+}
+
+// Every filter the page offers (and a few it does not) answers alike.
+void vergleichen(Paar& p, const QString& schritt) {
+    QVERIFY2(kontoSummenGefuehrt(*p.mit.db) && orderSummenGefuehrt(*p.mit.db), qPrintable(schritt));
+    QVERIFY(!kontoSummenGefuehrt(*p.ohne.db));
+    for (const QString konto : {"", "Bank A", "bank a", "Bank B", "Fremd"})
+        for (const QString jahr : {"", "2023", "2024", "2025", "1999", "ABCD"}) {
+            const KontoFilter f{konto, jahr};
+            const QString wo = schritt + " / " + konto + " / " + jahr;
+            QCOMPARE_EQ(buchungAnzahl(*p.mit.db, f), buchungAnzahl(*p.ohne.db, f));
+            const QString a = text(kontenuebersicht(*p.mit.db, f));
+            const QString b = text(kontenuebersicht(*p.ohne.db, f));
+            QVERIFY2(a == b, qPrintable(wo + ": " + a + " != " + b));
+        }
+    QCOMPARE_EQ(orderAnzahl(*p.mit.db), orderAnzahl(*p.ohne.db));
+}
+
+const Params buchungParams(const QVariant& datum, const QVariant& art, const QVariant& konto,
+                           const QVariant& betrag) {
+    return {{":D", datum}, {":A", art}, {":K", konto}, {":B", betrag}};
+}
+
+const QString kBuchung =
+    QStringLiteral("INSERT INTO konto (datum, buchungsart, kontoname, betrag) VALUES (:D, :A, :K, :B);");
+const QString kOrder = QStringLiteral("INSERT INTO orderbuch (datum, art, broker, gv, gebuehr) "
+                                      "VALUES ('2024-03-01 10:00', 'Kauf', :K, :G, :F);");
+
+} // namespace
+
+class TestSummen : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void wieUeberDieZeilen();
+    void zufaelligeSchritte();
+    void rueckgaengigUndWiederholen();
+    void neuGefuelltOhneTrigger();
+    void summeOhneRundungsdrift();
+};
+
+// Stored values the program never writes itself but a book may hold: the
+// year of a date is the one the page's year filter selects it by, or none.
+void TestSummen::wieUeberDieZeilen() {
+    Paar p;
+    const QVariant null;
+    struct Zeile {
+        QVariant datum, art, konto, betrag;
+    };
+    const QList<Zeile> zeilen = {
+        {"2024-01-01", "Einzahlung", "Bank A", 1000.0},
+        {"2024-12-31", "Auszahlung", "Bank A", -250.5},
+        {"2024-12-31 23:59", "Dividende", "Bank A", 12.34}, // after the year's last text
+        {"2024-13-01", "Zinsen", "Bank B", 0.07},
+        {"2024", "Einzahlung", "Bank B", 5.0},
+        {20240101, "Einzahlung", "Bank B", 7.0}, // a number, not a date text
+        {null, "Dividende", "Bank A", 3.0},
+        {"", "Zinsen", null, 1.0},
+        {"2023-06-30", null, "bank a", 2.5},
+        {"2023-06-30", "einzahlung", "Bank A", 4.0},
+        {"2025-02-02", "Dividende", "", null},
+        {"2025-02-02", "Zinsen", "Bank B", "12,5"}, // a text where a number belongs
+        {"ABCD-05-05", "Einzahlung", "Bank A", 9.0},
+        {"2023-01-01", "Gebühr", "Bank A", -4.9},
+    };
+    for (const Zeile& z : zeilen)
+        p.sql(kBuchung, buchungParams(z.datum, z.art, z.konto, z.betrag));
+    for (const QVariant& broker : {QVariant("Bank A"), QVariant("bank a"), null})
+        p.sql(kOrder, {{":K", broker}, {":G", 10.5}, {":F", 4.9}});
+    p.sql(kOrder, {{":K", "Bank B"}, {":G", null}, {":F", "x"}});
+    p.sql("INSERT INTO depot (isin, broker, kaufpreis) VALUES ('DE1', 'Bank A', 1500.25);");
+    vergleichen(p, "angelegt");
+
+    // Every watched column moves a row to another group; the id changes nothing.
+    p.sql("UPDATE konto SET datum = '2025-07-07' WHERE datum = '2024';");
+    p.sql("UPDATE konto SET kontoname = 'Bank B' WHERE kontoname IS NULL;");
+    p.sql("UPDATE konto SET buchungsart = 'Dividende' WHERE buchungsart = 'einzahlung';");
+    p.sql("UPDATE konto SET betrag = betrag * 3 WHERE kontoname = 'Bank A';");
+    p.sql("UPDATE konto SET id = id + 1000 WHERE datum = '2024-01-01';");
+    p.sql("UPDATE konto SET notiz = 'nur eine Notiz';");
+    p.sql("UPDATE orderbuch SET broker = 'Bank B', gv = -3 WHERE broker IS NULL;");
+    vergleichen(p, "geändert");
+
+    p.sql("DELETE FROM konto WHERE buchungsart = 'Zinsen';");
+    p.sql("DELETE FROM orderbuch WHERE broker = 'bank a';");
+    vergleichen(p, "gelöscht");
+    p.sql("DELETE FROM konto;");
+    p.sql("DELETE FROM orderbuch;");
+    vergleichen(p, "leer");
+    QCOMPARE(p.mit.db->value("SELECT count(*) FROM konto_summe;").toInt(), 0);
+}
+
+void TestSummen::zufaelligeSchritte() {
+    Paar p;
+    QRandomGenerator r(4711);
+    const QVariantList daten = {"2023-02-03", "2023-11-30", "2024-05-05",
+                                "2024-12-31", "2025-01-01", QVariant()};
+    const QVariantList arten = {"Einzahlung", "Auszahlung", "Dividende", "Zinsen", "Gebühr"};
+    const QVariantList konten = {"Bank A", "Bank B", "bank a"};
+    const auto aus = [&](const QVariantList& l) { return l[r.bounded(l.size())]; };
+    const auto betrag = [&] { return r.bounded(2000000) / 100.0 - 5000.0; };
+    for (int i = 1; i <= 600; ++i) {
+        const qint64 id = 1 + r.bounded(i);
+        switch (r.bounded(6)) {
+        case 0:
+        case 1:
+            p.sql(kBuchung, buchungParams(aus(daten), aus(arten), aus(konten), betrag()));
+            break;
+        case 2:
+            p.sql("UPDATE konto SET betrag = :B, kontoname = :K WHERE id = :ID;",
+                  {{":B", betrag()}, {":K", aus(konten)}, {":ID", id}});
+            break;
+        case 3:
+            p.sql("UPDATE konto SET datum = :D, buchungsart = :A WHERE id = :ID;",
+                  {{":D", aus(daten)}, {":A", aus(arten)}, {":ID", id}});
+            break;
+        case 4:
+            p.sql("DELETE FROM konto WHERE id = :ID;", {{":ID", id}});
+            p.sql("DELETE FROM orderbuch WHERE id = :ID;", {{":ID", id / 3}});
+            break;
+        default:
+            p.sql(kOrder, {{":K", aus(konten)}, {":G", betrag()}, {":F", r.bounded(1000) / 100.0}});
+        }
+        if (i % 100 == 0)
+            vergleichen(p, QStringLiteral("Schritt %1").arg(i));
+    }
+}
+
+// Undo applies the recorded change to the rows: the triggers follow it.
+void TestSummen::rueckgaengigUndWiederholen() {
+    Paar p;
+    Buchung b;
+    b.setzeDatum(QDate(2024, 4, 1));
+    b.buchungsart = QStringLiteral("Einzahlung");
+    b.kontoname = QStringLiteral("Bank A");
+    b.betrag = 500;
+    qint64 id = 0;
+    // As the dialogs do: each booking one undoable change.
+    p.beide([&](Database& db) {
+        Aenderung a(db, QStringLiteral("Einzahlung"));
+        id = buchungEinfuegen(db, b);
+        a.commit();
+    });
+    b.id = id;
+    b.betrag = 750;
+    b.kontoname = QStringLiteral("Bank B");
+    p.beide([&](Database& db) {
+        Aenderung a(db, QStringLiteral("Buchung ändern"));
+        QVERIFY(buchungAendern(db, b));
+        a.commit();
+    });
+    vergleichen(p, "geändert");
+    p.beide([](Database& db) { QCOMPARE(rueckgaengigMachen(db).status, UndoStatus::Erledigt); });
+    vergleichen(p, "Änderung zurück");
+    p.beide([](Database& db) { QCOMPARE(rueckgaengigMachen(db).status, UndoStatus::Erledigt); });
+    vergleichen(p, "Buchung zurück");
+    QCOMPARE(buchungAnzahl(*p.mit.db, {}), 0);
+    p.beide([](Database& db) { QCOMPARE(wiederholen(db).status, UndoStatus::Erledigt); });
+    vergleichen(p, "wiederholt");
+    QCOMPARE(buchungAnzahl(*p.mit.db, {QStringLiteral("Bank A"), QStringLiteral("2024")}), 1);
+}
+
+// A table rebuilt without its triggers (as a migration may) is not trusted:
+// the rows answer until the next opening fills the sums anew.
+void TestSummen::neuGefuelltOhneTrigger() {
+    Paar p;
+    p.sql(kBuchung, buchungParams("2024-02-02", "Einzahlung", "Bank A", 100.0));
+    p.mit.db->exec("DROP TRIGGER konto_summe_neu;");
+    QVERIFY(!kontoSummenGefuehrt(*p.mit.db));
+    p.sql(kBuchung, buchungParams("2024-02-03", "Einzahlung", "Bank A", 50.0));
+    QCOMPARE(kontenuebersicht(*p.mit.db, {}).einAuszahlungen, 150.0);
+    QCOMPARE(buchungAnzahl(*p.mit.db, {}), 2);
+    ensureKeptSums(*p.mit.db);
+    vergleichen(p, "neu gefüllt");
+    QCOMPARE(p.mit.db->value("SELECT anzahl FROM konto_summe;").toInt(), 2);
+}
+
+// Thousands of amounts added and most taken away again, in another order:
+// plain adding would leave a trace of every rounding in the sum.
+void TestSummen::summeOhneRundungsdrift() {
+    test::TestDb t;
+    ensureIndexes(*t.db);
+    Database& db = *t.db;
+    QRandomGenerator r(1);
+    Transaction tx(db);
+    for (int i = 0; i < 3000; ++i)
+        db.exec(kBuchung,
+                buchungParams("2024-01-02", "Einzahlung", "Bank A", r.bounded(2000000) / 100.0 - 5000.0));
+    db.exec("DELETE FROM konto WHERE id IN (SELECT id FROM konto ORDER BY (id * 7919) % 3001 LIMIT 2990);");
+    tx.commit();
+    const double rest = db.value("SELECT total(betrag) FROM konto;").toDouble();
+    const double kept = db.value("SELECT betrag + betrag_k FROM konto_summe;").toDouble();
+    QVERIFY2(qAbs(kept - rest) < 1e-9, qPrintable(QString::number(kept - rest, 'g', 17)));
+}
+
+QTEST_GUILESS_MAIN(TestSummen)
+#include "tst_summen.moc"
