@@ -138,9 +138,11 @@ private:
     // A price a week along the security's own path, and today's, as a
     // price update would have kept them; the orders add the prices they paid.
     void kursverlauf(const DemoWertpapier& w) {
+        std::vector<KursPunkt> punkte;
         for (QDate tag = m_start; tag < m_heute; tag = tag.addDays(7))
-            m_kurse.merken(w.isin, tag, kursAm(w, m_start, tag));
-        m_kurse.merken(w.isin, m_heute, kursAm(w, m_start, m_heute));
+            punkte.push_back({tag, kursAm(w, m_start, tag)});
+        punkte.push_back({m_heute, kursAm(w, m_start, m_heute)});
+        m_kurse.verlaufMerken(w.isin, punkte);
     }
 
     void kaufen(const DemoWertpapier& w, const QString& broker, const QDate& tag, double betrag) {
