@@ -87,8 +87,11 @@ double kursAm(const DemoWertpapier& w, const QDate& start, const QDate& tag) {
     return std::round(kurs * 10000.0) / 10000.0;
 }
 
+// Only the date and time texts are stored; without a time zone no local-time
+// lookup runs for each of the tens of thousands of orders (trading hours meet
+// no change of clocks).
 QDateTime handelszeit(const QDate& tag, Zufall& z) {
-    return QDateTime(tag, QTime(z.ganz(9, 17), z.ganz(0, 59), z.ganz(0, 59)));
+    return QDateTime(tag, QTime(z.ganz(9, 17), z.ganz(0, 59), z.ganz(0, 59)), Qt::UTC);
 }
 
 class Erzeuger {

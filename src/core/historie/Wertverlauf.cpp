@@ -75,6 +75,10 @@ struct Bestand {
     double orderkurs = 0; // price of its last order up to the day
     int kursPlatz = -1;   // its ISIN's place among the kept prices; -1 without an ISIN
     int brokerPlatz = 0;  // its broker's place among the day's sums
+    // The market value of the last day, rounded, and what it came from: most
+    // days neither the price nor the quantity changes.
+    double mw = 0, mwKurs = 0, mwStueck = 0;
+    bool mwDa = false;
 };
 
 // Sums that grow with the days; each is read as a four-decimal value.
@@ -126,10 +130,16 @@ public:
     std::map<QString, Werte> werte() {
         std::fill(m_M.begin(), m_M.end(), 0.0);
         std::fill(m_P.begin(), m_P.end(), 0.0);
-        for (const auto& [schluessel, b] : m_bestand) {
+        for (auto& [schluessel, b] : m_bestand) {
             const bool bekannt = b.kursPlatz >= 0 && m_kurse.da(b.kursPlatz);
             const double kurs = bekannt ? m_kurse.kurs(b.kursPlatz) : b.orderkurs;
-            const double mw = money4(kurs * b.stueck);
+            if (!b.mwDa || kurs != b.mwKurs || b.stueck != b.mwStueck) {
+                b.mw = money4(kurs * b.stueck);
+                b.mwKurs = kurs;
+                b.mwStueck = b.stueck;
+                b.mwDa = true;
+            }
+            const double mw = b.mw;
             m_M[size_t(b.brokerPlatz)] += mw;
             m_P[size_t(b.brokerPlatz)] += b.kaufpreis;
         }
