@@ -21,6 +21,7 @@
 #include "settings/Wertpapiere.h"
 
 #include <algorithm>
+#include <ctime>
 #include <functional>
 #include <QApplication>
 #include <QDir>
@@ -42,6 +43,18 @@ double millis(const std::function<void()>& step) {
     t.start();
     step();
     return t.nsecsElapsed() / 1e6;
+}
+
+// The demo's target is processor time: the load of a shared machine
+// stretches the elapsed time, not the work.
+struct Times {
+    double wall = 0, cpu = 0;
+};
+
+Times times(const std::function<void()>& step) {
+    const std::clock_t start = std::clock();
+    const double wall = millis(step);
+    return {wall, double(std::clock() - start) * 1000.0 / CLOCKS_PER_SEC};
 }
 
 double median(const std::function<void()>& step, int runs = 7) {
@@ -159,7 +172,7 @@ void demo(const QString& dir, int positions, int years, QList<Line>& lines) {
     const QString path = QDir(dir).filePath(QStringLiteral("demo.db"));
     createDatabaseFile(path);
     DemoUmfang u;
-    const double program = millis([&] {
+    const Times program = times([&] {
         Database db(path);
         u = demoBuchAnlegen(db, {positions, years, 1});
     });
@@ -167,7 +180,7 @@ void demo(const QString& dir, int positions, int years, QList<Line>& lines) {
     // indexes) in one transaction, copied from the demo book.
     const QString kopie = QDir(dir).filePath(QStringLiteral("kopie.db"));
     createDatabaseFile(kopie);
-    const double bareDemo = millis([&] {
+    const Times bareDemo = times([&] {
         BareSql bare(kopie);
         bare.exec(QStringLiteral("ATTACH DATABASE '%1' AS demo;").arg(path));
         BareSql schema(path);
@@ -187,9 +200,10 @@ void demo(const QString& dir, int positions, int years, QList<Line>& lines) {
         bare.exec(QStringLiteral("COMMIT;"));
     });
     out << "demo: " << u.wertpapiere << " securities, " << u.positionen << " positions, " << u.orders
-        << " orders, " << u.buchungen << " bookings" << Qt::endl;
-    lines.append({QStringLiteral("demo book, %1 positions over %2 years").arg(positions).arg(years), program,
-                  bareDemo});
+        << " orders, " << u.buchungen << " bookings; processor time " << qRound(program.cpu)
+        << " ms, the bare SQL's " << qRound(bareDemo.cpu) << " ms" << Qt::endl;
+    lines.append({QStringLiteral("demo book, %1 positions over %2 years").arg(positions).arg(years),
+                  program.wall, bareDemo.wall});
 }
 
 } // namespace

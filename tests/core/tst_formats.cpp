@@ -2,6 +2,9 @@
 #include "common/Formats.h"
 #include "common/Money.h"
 
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <QTest>
 
 using namespace ww;
@@ -15,6 +18,10 @@ private Q_SLOTS:
     void quantities();
     void money4Rounding_data();
     void money4Rounding();
+    void roundDecimalsReadsItsText_data();
+    void roundDecimalsReadsItsText();
+    void storedTextsAsTheFormatterWritesThem_data();
+    void storedTextsAsTheFormatterWritesThem();
     void parsing_data();
     void parsing();
     void dates();
@@ -102,6 +109,60 @@ void TestFormats::money4Rounding() {
     QFETCH(double, value);
     QFETCH(double, rounded);
     QCOMPARE(money4(value), rounded);
+}
+
+void TestFormats::roundDecimalsReadsItsText_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<double>("rounded");
+    QTest::newRow("half up on the text") << 2.675 << 2 << 2.68;
+    QTest::newRow("negative half") << -0.125 << 2 << -0.13;
+    QTest::newRow("carry into a new digit") << 999.995 << 2 << 1000.0;
+    QTest::newRow("below one to a whole") << 0.5 << 0 << 1.0;
+    QTest::newRow("below one to zero") << 0.49999 << 0 << 0.0;
+    QTest::newRow("tiny negative is plus zero") << -0.004 << 2 << 0.0;
+    QTest::newRow("quantity 8 decimals") << 0.1 + 0.2 << 8 << 0.3;
+    QTest::newRow("quantity 5 decimals") << 1234.567891 << 5 << 1234.56789;
+    QTest::newRow("as read at 15 digits") << 0.1249999999999999 << 2 << 0.13;
+    QTest::newRow("small value") << 0.00012345 << 6 << 0.000123;
+    QTest::newRow("large value") << 123456789012345678.0 << 2 << 123456789012346000.0;
+    QTest::newRow("not finite") << std::numeric_limits<double>::infinity() << 2 << 0.0;
+    QTest::newRow("largest double rounds past it")
+        << std::numeric_limits<double>::max() << 2 << std::numeric_limits<double>::infinity();
+}
+
+// The rounding works on the value's 15-digit text without building it; what
+// it gives must be what reading fixedText's text gives, bit for bit.
+void TestFormats::roundDecimalsReadsItsText() {
+    QFETCH(double, value);
+    QFETCH(int, decimals);
+    QFETCH(double, rounded);
+    const double gerundet = roundDecimals(value, decimals);
+    QCOMPARE(gerundet, rounded);
+    QCOMPARE(std::signbit(gerundet), std::signbit(rounded));
+    const double ausText = fixedText(value, decimals).toDouble();
+    QCOMPARE(std::memcmp(&gerundet, &ausText, sizeof gerundet), 0);
+}
+
+void TestFormats::storedTextsAsTheFormatterWritesThem_data() {
+    QTest::addColumn<QDateTime>("wann");
+    QTest::newRow("ordinary") << QDateTime(QDate(2026, 3, 7), QTime(9, 5, 4, 12));
+    QTest::newRow("end of year, last millisecond") << QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59, 999));
+    QTest::newRow("first four-digit year") << QDateTime(QDate(1000, 1, 1), QTime(0, 0));
+    QTest::newRow("three-digit year") << QDateTime(QDate(999, 12, 31), QTime(1, 2, 3, 4));
+    QTest::newRow("last four-digit year") << QDateTime(QDate(9999, 12, 31), QTime(12, 0));
+    QTest::newRow("five-digit year") << QDateTime(QDate(10000, 1, 1), QTime(12, 0));
+    QTest::newRow("before year one") << QDateTime(QDate(-5, 6, 1), QTime(12, 0));
+    QTest::newRow("utc") << QDateTime(QDate(2026, 10, 25), QTime(2, 30), Qt::UTC);
+    QTest::newRow("invalid") << QDateTime();
+}
+
+// The stored texts are written digit by digit; they must be the formatter's.
+void TestFormats::storedTextsAsTheFormatterWritesThem() {
+    QFETCH(QDateTime, wann);
+    QCOMPARE(storedDate(wann.date()), wann.date().toString(QStringLiteral("yyyy-MM-dd")));
+    QCOMPARE(storedDateTimeShort(wann), wann.toString(QStringLiteral("yyyy-MM-dd hh:mm")));
+    QCOMPARE(storedDateTimeLong(wann), wann.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")));
 }
 
 void TestFormats::parsing_data() {

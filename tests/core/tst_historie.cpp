@@ -106,6 +106,7 @@ private Q_SLOTS:
     void jederGespeicherteKursWirdGemerkt_data();
     void jederGespeicherteKursWirdGemerkt();
     void kursMerkenOhneIsinOderKurs();
+    void verlaufWieEinzelnGemerkt();
     void bewertungSchreibtDepotwert();
     void bewertungOhneTabellen();
     void importVonKursen();
@@ -211,6 +212,37 @@ void TstHistorie::kursMerkenOhneIsinOderKurs() {
     kursMerken(*ohne.db, kBasf, QDate(2026, 3, 1), 10);
     QVERIFY(kursVerlauf(*ohne.db, kBasf).empty());
     QVERIFY(depotwertVerlauf(*ohne.db, QString(), {}).empty());
+}
+
+// A price path stored many points to a statement keeps what storing it point
+// by point keeps: the same rows and ids, a day given twice holding its later
+// price (within a run of points and across runs), a day kept before updated
+// in place, points without a price left out.
+void TstHistorie::verlaufWieEinzelnGemerkt() {
+    std::vector<KursPunkt> punkte;
+    for (int i = 0; i < 150; ++i)
+        punkte.push_back({QDate(2025, 1, 1).addDays(i), 10 + i * 0.25});
+    punkte[20].datum = punkte[12].datum;   // the same run of points
+    punkte[90] = {punkte[10].datum, 77.5}; // a later run
+    punkte[3].kurs = 0;
+    punkte[140].kurs = std::numeric_limits<double>::quiet_NaN();
+    punkte[141].datum = QDate();
+    punkte.push_back({QDate(2025, 1, 2), 5}); // the remainder, a day of the first run
+    Buch mehrere, einzeln;
+    for (Buch* b : {&mehrere, &einzeln})
+        kursMerken(b->db(), kBasf, QDate(2025, 1, 6), 1);
+    Kursmerker(mehrere.db()).verlaufMerken(kBasf, punkte);
+    Kursmerker merker(einzeln.db());
+    for (const KursPunkt& p : punkte)
+        merker.merken(kBasf, p.datum, p.kurs);
+    QCOMPARE(kurse(mehrere.db()), kurse(einzeln.db()));
+    QCOMPARE(mehrere.db().value(QStringLiteral("SELECT count(*) FROM kurshistorie;")).toInt(), 145);
+    QCOMPARE(mehrere.db().value(QStringLiteral("SELECT kurs FROM kurshistorie WHERE id = 1;")).toDouble(),
+             11.25);
+    // Without the table: nothing stored, nothing thrown.
+    TestDb ohne;
+    Kursmerker(*ohne.db).verlaufMerken(kBasf, punkte);
+    QVERIFY(kursVerlauf(*ohne.db, kBasf).empty());
 }
 
 // Today's rows per broker and for all together, by the valuation's rules;

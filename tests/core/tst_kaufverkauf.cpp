@@ -60,6 +60,8 @@ private Q_SLOTS:
     void neuePosition();
     void positionsZuordnung_data();
     void positionsZuordnung();
+    void zweiPassendePositionen_data();
+    void zweiPassendePositionen();
     void kaufOptWertpapierListe_data();
     void kaufOptWertpapierListe();
     void fehlerLaesstNichtsHalbes_data();
@@ -268,6 +270,37 @@ void TestKaufVerkauf::positionsZuordnung() {
     QCOMPARE(again.positionId, r.positionId);
     QCOMPARE(db.value("SELECT tranchen FROM depot WHERE id = :ID;", {{":ID", r.positionId}}).toInt(),
              merged ? 3 : 2);
+}
+
+void TestKaufVerkauf::zweiPassendePositionen_data() {
+    QTest::addColumn<QString>("ersterName");
+    QTest::addColumn<QString>("zweiterName");
+    QTest::addColumn<int>("erweitert"); // 1 or 2: the position written first or second
+    QTest::newRow("first by name") << "Zeta Gold"
+                                   << "alpha Gold" << 2;
+    QTest::newRow("names equal but for case: the older") << "gold"
+                                                         << "GOLD" << 1;
+}
+
+// Two positions of one ISIN at one broker (an import can leave them): a buy
+// extends the first by name, case ignored, then by age, whichever the depot
+// holds first.
+void TestKaufVerkauf::zweiPassendePositionen() {
+    QFETCH(QString, ersterName);
+    QFETCH(QString, zweiterName);
+    QFETCH(int, erweitert);
+    test::TestDb t;
+    Database& db = *t.db;
+    const qint64 ids[] = {position(db, "DE000A0S9GB0", ersterName, "Comdirect", 10, 150.0),
+                          position(db, "DE000A0S9GB0", zweiterName, "Comdirect", 10, 150.0)};
+    const KaufErgebnis r =
+        DepotKaufBuchen(db, kauf("DE000A0S9GB0", "Gold", "Comdirect", 2, 20.0, 0, KaufDialog::Kauf));
+    QCOMPARE(r.positionId, ids[erweitert - 1]);
+    QVERIFY(!r.neuePosition);
+    QCOMPARE(db.value("SELECT stueck FROM depot WHERE id = :ID;", {{":ID", ids[erweitert - 1]}}).toDouble(),
+             12.0);
+    QCOMPARE(db.value("SELECT stueck FROM depot WHERE id = :ID;", {{":ID", ids[2 - erweitert]}}).toDouble(),
+             10.0);
 }
 
 void TestKaufVerkauf::kaufOptWertpapierListe_data() {

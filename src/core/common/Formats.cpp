@@ -132,14 +132,65 @@ QString formatPriceTime(const QDateTime& dt) {
     return dt.toString(QStringLiteral("dd.MM.yyyy | hh:mm"));
 }
 
+namespace {
+
+// Writes n digits of v, leading zeros included.
+char* ziffern(char* p, int v, int n) {
+    for (int i = n - 1; i >= 0; --i, v /= 10)
+        p[i] = char('0' + v % 10);
+    return p + n;
+}
+
+// The stored texts are written for every price and order; the locale's
+// general formatter costs more than the rows' writing. Years of four digits
+// take this way, any other the formatter's.
+bool vierstellig(const QDate& d) {
+    return d.isValid() && d.year() >= 1000 && d.year() <= 9999;
+}
+
+char* datumSchreiben(char* p, const QDate& d) {
+    p = ziffern(p, d.year(), 4);
+    *p++ = '-';
+    p = ziffern(p, d.month(), 2);
+    *p++ = '-';
+    return ziffern(p, d.day(), 2);
+}
+
+} // namespace
+
 QString storedDate(const QDate& d) {
-    return d.toString(QStringLiteral("yyyy-MM-dd"));
+    if (!vierstellig(d))
+        return d.toString(QStringLiteral("yyyy-MM-dd"));
+    char buf[10];
+    datumSchreiben(buf, d);
+    return QString::fromLatin1(buf, sizeof buf);
 }
 QString storedDateTimeShort(const QDateTime& dt) {
-    return dt.toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+    if (!dt.isValid() || !vierstellig(dt.date()))
+        return dt.toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+    char buf[16];
+    char* p = datumSchreiben(buf, dt.date());
+    *p++ = ' ';
+    p = ziffern(p, dt.time().hour(), 2);
+    *p++ = ':';
+    ziffern(p, dt.time().minute(), 2);
+    return QString::fromLatin1(buf, sizeof buf);
 }
 QString storedDateTimeLong(const QDateTime& dt) {
-    return dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+    if (!dt.isValid() || !vierstellig(dt.date()))
+        return dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+    const QTime t = dt.time();
+    char buf[23];
+    char* p = datumSchreiben(buf, dt.date());
+    *p++ = ' ';
+    p = ziffern(p, t.hour(), 2);
+    *p++ = ':';
+    p = ziffern(p, t.minute(), 2);
+    *p++ = ':';
+    p = ziffern(p, t.second(), 2);
+    *p++ = '.';
+    ziffern(p, t.msec(), 3);
+    return QString::fromLatin1(buf, sizeof buf);
 }
 
 QDateTime aufMinute(const QDateTime& dt) {

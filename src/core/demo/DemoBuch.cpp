@@ -87,8 +87,11 @@ double kursAm(const DemoWertpapier& w, const QDate& start, const QDate& tag) {
     return std::round(kurs * 10000.0) / 10000.0;
 }
 
+// Only the date and time texts are stored; without a time zone no local-time
+// lookup runs for each of the tens of thousands of orders (trading hours meet
+// no change of clocks).
 QDateTime handelszeit(const QDate& tag, Zufall& z) {
-    return QDateTime(tag, QTime(z.ganz(9, 17), z.ganz(0, 59), z.ganz(0, 59)));
+    return QDateTime(tag, QTime(z.ganz(9, 17), z.ganz(0, 59), z.ganz(0, 59)), Qt::UTC);
 }
 
 class Erzeuger {
@@ -138,9 +141,11 @@ private:
     // A price a week along the security's own path, and today's, as a
     // price update would have kept them; the orders add the prices they paid.
     void kursverlauf(const DemoWertpapier& w) {
+        std::vector<KursPunkt> punkte;
         for (QDate tag = m_start; tag < m_heute; tag = tag.addDays(7))
-            m_kurse.merken(w.isin, tag, kursAm(w, m_start, tag));
-        m_kurse.merken(w.isin, m_heute, kursAm(w, m_start, m_heute));
+            punkte.push_back({tag, kursAm(w, m_start, tag)});
+        punkte.push_back({m_heute, kursAm(w, m_start, m_heute)});
+        m_kurse.verlaufMerken(w.isin, punkte);
     }
 
     void kaufen(const DemoWertpapier& w, const QString& broker, const QDate& tag, double betrag) {

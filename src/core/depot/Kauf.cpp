@@ -111,16 +111,19 @@ KaufErgebnis DepotPositionZubuchen(Database& db, const Kauf& k) {
     // An empty ISIN or broker matches a stored NULL as well as a stored ''; the
     // columns stand bare so that the index depot_position serves the lookup
     // (wrapped in IFNULL, every buy read the whole depot).
-    const QVector<Row> found =
-        db.rows(QStringLiteral("SELECT id, stueck, kaufpreis, gebuehren, tranchen FROM depot "
-                               "WHERE (isin = :ISIN OR (:ISIN = '' AND isin IS NULL)) "
-                               "AND (broker = :Broker OR (:Broker = '' AND broker IS NULL)) "
-                               "AND (:OhneISIN = 0 OR IFNULL(wertpapier, '') = :Wertpapier) "
-                               "ORDER BY UPPER(wertpapier), id LIMIT 1;"),
-                {{":ISIN", k.isin},
-                 {":Broker", k.broker},
-                 {":OhneISIN", ohneIsin(k.isin) ? 1 : 0},
-                 {":Wertpapier", k.wertpapier}});
+    // Almost always one position matches: only more than one needs the order
+    // (whose sort builds a temporary table for every buy).
+    const QString auswahl = QStringLiteral("SELECT id, stueck, kaufpreis, gebuehren, tranchen FROM depot "
+                                           "WHERE (isin = :ISIN OR (:ISIN = '' AND isin IS NULL)) "
+                                           "AND (broker = :Broker OR (:Broker = '' AND broker IS NULL)) "
+                                           "AND (:OhneISIN = 0 OR IFNULL(wertpapier, '') = :Wertpapier) ");
+    const Params werte = {{":ISIN", k.isin},
+                          {":Broker", k.broker},
+                          {":OhneISIN", ohneIsin(k.isin) ? 1 : 0},
+                          {":Wertpapier", k.wertpapier}};
+    QVector<Row> found = db.rows(auswahl + QStringLiteral("LIMIT 2;"), werte);
+    if (found.size() > 1)
+        found = db.rows(auswahl + QStringLiteral("ORDER BY UPPER(wertpapier), id LIMIT 1;"), werte);
 
     // Read inside the caller's transaction, so a change made meanwhile through
     // another connection is extended rather than overwritten.

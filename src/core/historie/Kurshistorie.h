@@ -31,10 +31,17 @@ public:
     Kursmerker(const Kursmerker&) = delete;
     Kursmerker& operator=(const Kursmerker&) = delete;
     void merken(const QString& isin, const QDate& tag, double kurs);
+    // merken for each point of one security's path in turn, many points per
+    // statement run: the same rows with the same ids, a day's later price
+    // replacing its earlier one.
+    void verlaufMerken(const QString& isin, const std::vector<KursPunkt>& punkte);
 
 private:
     std::unique_ptr<Statement> m_st; // none for a book without the table
     int m_isin = 0, m_datum = 0, m_kurs = 0;
+    Database* m_db = nullptr;
+    std::unique_ptr<Statement> m_block; // many points in one statement, made when first needed
+    std::vector<int> m_blockDatum, m_blockKurs;
 };
 
 // The kept prices of one security in date order; empty for a book without

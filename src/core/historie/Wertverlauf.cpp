@@ -5,11 +5,10 @@
 #include "common/Money.h"
 #include "db/Database.h"
 #include "db/Schema.h"
-#include "historie/Kurshistorie.h"
+#include "historie/KursFolge.h"
 
 #include <algorithm>
 #include <map>
-#include <QHash>
 #include <set>
 #include <vector>
 
@@ -39,12 +38,6 @@ struct Buchung {
     bool einlage = false; // deposit or withdrawal
 };
 
-struct Kurs {
-    QString tag;
-    QString isin;
-    double kurs = 0;
-};
-
 std::vector<Order> ordersLesen(Database& db) {
     std::vector<Order> result;
     Statement st(db,
@@ -68,14 +61,6 @@ std::vector<Buchung> buchungenLesen(Database& db) {
     return result;
 }
 
-std::vector<Kurs> kurseLesen(Database& db) {
-    std::vector<Kurs> result;
-    Statement st(db, QStringLiteral("SELECT datum, isin, kurs FROM kurshistorie ORDER BY datum, id;"));
-    while (st.step())
-        result.push_back({tagVon(st.text(0)), st.text(1), st.real(2)});
-    return result;
-}
-
 // A position is its security at its broker; a security without an ISIN is
 // told apart by its name, as the depot does.
 QString positionSchluessel(const Order& o) {
@@ -90,6 +75,10 @@ struct Bestand {
     double orderkurs = 0; // price of its last order up to the day
     int kursPlatz = -1;   // its ISIN's place among the kept prices; -1 without an ISIN
     int brokerPlatz = 0;  // its broker's place among the day's sums
+    // The market value of the last day, rounded, and what it came from: most
+    // days neither the price nor the quantity changes.
+    double mw = 0, mwKurs = 0, mwStueck = 0;
+    bool mwDa = false;
 };
 
 // Sums that grow with the days; each is read as a four-decimal value.
@@ -97,19 +86,22 @@ struct Summen {
     double K = 0, E = 0, V = 0, A = 0;
 };
 
+QString ersterTagVon(const std::vector<Order>& orders, const std::vector<Buchung>& buchungen) {
+    QString t;
+    if (!orders.empty())
+        t = orders.front().tag;
+    if (!buchungen.empty() && (t.isEmpty() || buchungen.front().tag < t))
+        t = buchungen.front().tag;
+    return t;
+}
+
 class Sweep {
 public:
     explicit Sweep(Database& db)
-        : m_orders(ordersLesen(db)), m_buchungen(buchungenLesen(db)), m_kurse(kurseLesen(db)) {}
+        : m_orders(ordersLesen(db)), m_buchungen(buchungenLesen(db)),
+          m_kurse(db, ersterTagVon(m_orders, m_buchungen)) {}
 
-    QString ersterTag() const {
-        QString t;
-        if (!m_orders.empty())
-            t = m_orders.front().tag;
-        if (!m_buchungen.empty() && (t.isEmpty() || m_buchungen.front().tag < t))
-            t = m_buchungen.front().tag;
-        return t;
-    }
+    QString ersterTag() const { return ersterTagVon(m_orders, m_buchungen); }
 
     // Takes in everything up to and including the day.
     void bis(const QString& tag) {
@@ -124,11 +116,7 @@ public:
             if (!b.konto.isEmpty())
                 m_broker.insert(b.konto);
         }
-        for (; m_k < m_kurse.size() && m_kurse[m_k].tag <= tag; ++m_k) {
-            const int platz = kursPlatz(m_kurse[m_k].isin);
-            m_kurs[size_t(platz)] = m_kurse[m_k].kurs;
-            m_kursDa[size_t(platz)] = true;
-        }
+        m_kurse.bis(tag);
     }
 
     struct Werte {
@@ -142,10 +130,16 @@ public:
     std::map<QString, Werte> werte() {
         std::fill(m_M.begin(), m_M.end(), 0.0);
         std::fill(m_P.begin(), m_P.end(), 0.0);
-        for (const auto& [schluessel, b] : m_bestand) {
-            const bool bekannt = b.kursPlatz >= 0 && m_kursDa[size_t(b.kursPlatz)];
-            const double kurs = bekannt ? m_kurs[size_t(b.kursPlatz)] : b.orderkurs;
-            const double mw = money4(kurs * b.stueck);
+        for (auto& [schluessel, b] : m_bestand) {
+            const bool bekannt = b.kursPlatz >= 0 && m_kurse.da(b.kursPlatz);
+            const double kurs = bekannt ? m_kurse.kurs(b.kursPlatz) : b.orderkurs;
+            if (!b.mwDa || kurs != b.mwKurs || b.stueck != b.mwStueck) {
+                b.mw = money4(kurs * b.stueck);
+                b.mwKurs = kurs;
+                b.mwStueck = b.stueck;
+                b.mwDa = true;
+            }
+            const double mw = b.mw;
             m_M[size_t(b.brokerPlatz)] += mw;
             m_P[size_t(b.brokerPlatz)] += b.kaufpreis;
         }
@@ -192,7 +186,7 @@ private:
             Bestand& b = m_bestand[schluessel];
             b.isin = o.isin;
             b.broker = o.broker;
-            b.kursPlatz = o.isin.isEmpty() ? -1 : kursPlatz(o.isin);
+            b.kursPlatz = o.isin.isEmpty() ? -1 : m_kurse.platz(o.isin);
             b.brokerPlatz = brokerPlatz(o.broker);
             b.stueck += o.stueck;
             b.kaufpreis += o.preis;
@@ -219,16 +213,6 @@ private:
         }
     }
 
-    int kursPlatz(const QString& isin) {
-        if (const auto it = m_kursPlatz.constFind(isin); it != m_kursPlatz.cend())
-            return it.value();
-        const int platz = int(m_kurs.size());
-        m_kursPlatz.insert(isin, platz);
-        m_kurs.push_back(0.0);
-        m_kursDa.push_back(false);
-        return platz;
-    }
-
     int brokerPlatz(const QString& broker) {
         const auto [it, neu] = m_brokerPlatz.try_emplace(broker, int(m_M.size()));
         if (neu) {
@@ -240,14 +224,11 @@ private:
 
     std::vector<Order> m_orders;
     std::vector<Buchung> m_buchungen;
-    std::vector<Kurs> m_kurse;
-    size_t m_o = 0, m_b = 0, m_k = 0;
+    KursFolge m_kurse; // after the orders and bookings: starts at their first day
+    size_t m_o = 0, m_b = 0;
     std::map<QString, Bestand> m_bestand;
     std::map<QString, Summen> m_summen;   // per broker or account name
     std::set<QString> m_broker;           // named brokers seen so far
-    QHash<QString, int> m_kursPlatz;      // ISIN → place in m_kurs
-    std::vector<double> m_kurs;           // last kept price per place
-    std::vector<bool> m_kursDa;           // whether a price was kept yet
     std::map<QString, int> m_brokerPlatz; // broker of a position → place in m_M, m_P
     std::vector<double> m_M, m_P;         // the day's market value and cost per place
 };
