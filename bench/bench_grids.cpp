@@ -1,14 +1,15 @@
 // Times the steps a user waits for on a large book, each beside the bare SQL
 // of the same step in the same run, and the peak memory of the program.
 //
-//   bench_grids              both books, each in a process of its own
-//   bench_grids small|large  one book
+//   bench_grids          both books, each in a process of its own
+//   bench_grids L|XL     one book
 //
 // With WW_BENCH_BOOKS set to a folder, each book is built there once and
-// reused by later runs (the large one takes minutes to build).
+// reused by later runs (XL takes minutes to build).
 //
-// small: 1,000 positions, 100,000 bookings, 20,000 orders;
-// large: 5,000 positions, 1,000,000 bookings, 200,000 orders.
+// L:  1,000 positions,   100,000 bookings,  20,000 orders;
+// XL: 5,000 positions, 1,000,000 bookings, 200,000 orders.
+// A page's entry should cost the same on both: it reads a window of rows.
 // Run offscreen: QT_QPA_PLATFORM=offscreen build/<dir>/bench/bench_grids
 #include "accounts/Buchungen.h"
 #include "accounts/Buchungsliste.h"
@@ -28,6 +29,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QProcess>
@@ -278,37 +280,46 @@ struct BareSql {
               "'2026-12-15' AND status = 0;"})
             read(sql);
     }
+    // What the grids read: the count and the first window of 200 rows by date.
     void orders(const char* dir) {
-        read("SELECT COUNT(*) FROM orderbuch;");
-        read(QByteArray(
-                 "SELECT id, datum, art, isin, wertpapier, typ, stueck, kurs, gebuehr, steuern, preis, gv, "
-                 "gvp, broker FROM orderbuch ORDER BY datum ")
+        read("SELECT IFNULL(sum(anzahl), 0) FROM orderbuch_summe;");
+        read(QByteArray("SELECT id, datum, art, isin, wertpapier, typ, stueck, kurs, gebuehr, steuern, preis, "
+                        "gv, gvp, broker FROM orderbuch ORDER BY datum ")
                  .append(dir)
                  .append(", id ")
                  .append(dir)
-                 .append(";")
+                 .append(" LIMIT 200;")
                  .constData());
     }
     void bookings(const char* dir) {
-        read("SELECT count(*) FROM konto;");
-        read(QByteArray(
-                 "SELECT id, datum, buchungsart, kontoname, betrag, steuern, isin, wertpapier, notiz FROM "
-                 "konto ORDER BY datum ")
+        read("SELECT IFNULL(sum(anzahl), 0) FROM konto_summe;");
+        read(QByteArray("SELECT id, datum, buchungsart, kontoname, betrag, steuern, isin, wertpapier, notiz "
+                        "FROM konto ORDER BY datum ")
                  .append(dir)
                  .append(", id ")
                  .append(dir)
-                 .append(";")
+                 .append(" LIMIT 200;")
                  .constData());
     }
+    // The page's totals, from the kept sums.
     void totals() {
         read("SELECT name FROM broker ORDER BY UPPER(name), id;");
-        for (const char* sql : {"SELECT total(betrag) FROM konto WHERE ((buchungsart = 'Einzahlung') OR "
-                                "(buchungsart = 'Auszahlung'));",
-                                "SELECT total(betrag) FROM konto WHERE (buchungsart = 'Dividende');",
-                                "SELECT total(betrag) FROM konto WHERE (buchungsart = 'Zinsen');",
-                                "SELECT total(betrag) FROM konto;", "SELECT total(kaufpreis) FROM depot;",
-                                "SELECT total(gv), total(gebuehr) FROM orderbuch;"})
+        for (const char* sql :
+             {"SELECT total(betrag + betrag_k) FROM konto_summe WHERE ((buchungsart = 'Einzahlung') OR "
+              "(buchungsart = 'Auszahlung'));",
+              "SELECT total(betrag + betrag_k) FROM konto_summe WHERE (buchungsart = 'Dividende');",
+              "SELECT total(betrag + betrag_k) FROM konto_summe WHERE (buchungsart = 'Zinsen');",
+              "SELECT total(betrag + betrag_k) FROM konto_summe;", "SELECT total(kaufpreis) FROM depot;",
+              "SELECT total(gv + gv_k), total(gebuehr + gebuehr_k) FROM orderbuch_summe;"})
             read(sql);
+    }
+    // The same lists read whole, as the pages did before they read windows.
+    void wholeLists() {
+        read("SELECT id, datum, art, isin, wertpapier, typ, stueck, kurs, gebuehr, steuern, preis, gv, gvp, "
+             "broker FROM orderbuch ORDER BY datum DESC, id DESC;");
+        read("SELECT id, datum, buchungsart, kontoname, betrag, steuern, isin, wertpapier, notiz FROM konto "
+             "ORDER BY datum DESC, id DESC;");
+        read("SELECT total(betrag) FROM konto;");
     }
     void newBooking() {
         exec("INSERT INTO konto (datum, buchungsart, kontoname, betrag, steuern, isin, wertpapier, notiz) "
@@ -323,6 +334,30 @@ void waitFor(const std::function<bool()>& done) {
     while (!done())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     QCoreApplication::processEvents(); // the paint of what was filled
+}
+
+// Page Down held on a grid: the keyboard's repeats as fast as the grid
+// takes them, a frame painted after each. Returns the frames per second and
+// the longest gap between two frames.
+struct Bildfolge {
+    double fps, maxGap;
+};
+Bildfolge pageDownHeld(QAbstractItemView* grid, double seconds) {
+    QElapsedTimer t;
+    t.start();
+    int frames = 0;
+    double last = 0, maxGap = 0;
+    while (t.nsecsElapsed() < seconds * 1e9) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(grid, &press);
+        QCoreApplication::processEvents();
+        grid->viewport()->repaint();
+        const double now = t.nsecsElapsed() / 1e6;
+        maxGap = std::max(maxGap, now - last);
+        last = now;
+        ++frames;
+    }
+    return {frames / (last / 1000.0), maxGap};
 }
 
 // Ctrl+End in a grid, as the keyboard sends it.
@@ -353,7 +388,8 @@ int measure(const QString& name, const Book& book) {
     ini.write(("[Datenbank]\r\nDB_aktiv=" + path + "\r\nDB_Verlauf1=\r\nDB_Verlauf2=\r\n\r\n").toUtf8());
     ini.close();
     out << "book " << name << ": " << book.positions << " positions, " << book.bookings << " bookings, "
-        << book.orders << " orders, built in " << qRound(built) << " ms" << Qt::endl;
+        << book.orders << " orders, built in " << qRound(built) << " ms; file after its first opening "
+        << QFileInfo(path).size() / (1024 * 1024) << " MB" << Qt::endl;
 
     struct Line {
         QString step;
@@ -415,6 +451,9 @@ int measure(const QString& name, const Book& book) {
             "SELECT id, datum, buchungsart, kontoname, betrag, steuern, isin, wertpapier, notiz FROM konto "
             "ORDER BY datum ASC, id ASC LIMIT 200;");
     });
+    const Bildfolge folge = pageDownHeld(w->vk()->grid(), 3.0);
+    out << "Page Down held for 3 s in the bookings: " << qRound(folge.fps) << " frames per second, longest gap "
+        << qRound(folge.maxGap) << " ms" << Qt::endl;
     const double vkEnde = millis([&] { ctrlEnd(w->vk()->grid()); });
     lines.append({QStringLiteral("Ctrl+End in the bookings"), vkEnde, bareVKEnde});
     if (w->vk()->grid()->selectedRow() != book.bookings - 1)
@@ -466,6 +505,20 @@ int measure(const QString& name, const Book& book) {
     if (w->vk()->grid()->gridModel()->rowCount() != book.bookings + 2)
         qFatal("the new booking is not shown");
 
+    // The whole-file check of "wertwacht-cli pruefen", beside SQLite's own check.
+    const QString cli = QCoreApplication::applicationDirPath() + QStringLiteral("/../src/cli/wertwacht-cli");
+    if (QFile::exists(cli)) {
+        const double barePruefen = millis([&] { bare.read("PRAGMA integrity_check;"); });
+        const double pruefen = millis([&] {
+            QProcess p;
+            p.start(cli, {QStringLiteral("pruefen"), QStringLiteral("--db"), path});
+            p.waitForFinished(-1);
+        });
+        lines.append({QStringLiteral("wertwacht-cli pruefen"), pruefen, barePruefen});
+    }
+    out << "reading the whole lists and summing every booking (as before the windows): "
+        << qRound(millis([&] { bare.wholeLists(); })) << " ms" << Qt::endl;
+
     out << "| step | program | bare SQL | ratio |" << Qt::endl << "|---|---|---|---|" << Qt::endl;
     for (const Line& l : lines)
         out << "| " << l.step << " | " << qRound(l.program) << " ms | " << qRound(l.bare) << " ms | "
@@ -481,12 +534,13 @@ int measure(const QString& name, const Book& book) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() > 1 && args[1] == QLatin1String("small"))
-        return measure(QStringLiteral("small"), {1000, 100000, 20000});
-    if (args.size() > 1 && args[1] == QLatin1String("large"))
-        return measure(QStringLiteral("large"), {5000, 1000000, 200000});
+    const Book l{1000, 100000, 20000}, xl{5000, 1000000, 200000};
+    if (args.size() > 1 && args[1] == QLatin1String("L"))
+        return measure(QStringLiteral("L"), l);
+    if (args.size() > 1 && args[1] == QLatin1String("XL"))
+        return measure(QStringLiteral("XL"), xl);
     // Each book in a fresh process, so each peak memory is its own.
-    for (const QString& book : {QStringLiteral("small"), QStringLiteral("large")}) {
+    for (const QString& book : {QStringLiteral("L"), QStringLiteral("XL")}) {
         QProcess p;
         p.setProcessChannelMode(QProcess::ForwardedChannels);
         p.start(app.applicationFilePath(), {book});

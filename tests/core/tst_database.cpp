@@ -21,6 +21,7 @@ private Q_SLOTS:
     void refusedStatements_data();
     void refusedStatements();
     void refusedStatementWritesNothing();
+    void heldBackWritesSayWhy();
     void textRule_data();
     void textRule();
     void resetNeedsFreshBindings();
@@ -115,6 +116,32 @@ void TestDatabase::failureKinds() {
     QCOMPARE(dbFehlerArt(DbError(QStringLiteral("x"), SQLITE_CANTOPEN_NOTEMPDIR)),
              DbFehlerArt::NichtZuOeffnen);
     QCOMPARE(dbFehlerArt(DbError(QStringLiteral("x"))), DbFehlerArt::Sonstige);
+}
+
+// Writes held back until the start-up check passed are refused with their
+// own reason; a connection made read-only for good keeps the file's sentence.
+void TestDatabase::heldBackWritesSayWhy() {
+    const QString insert = QStringLiteral("INSERT INTO t (name) VALUES ('a');");
+    m_db->setQueryOnly(true);
+    QVERIFY(m_db->readOnly());
+    try {
+        m_db->exec(insert);
+        QFAIL("no failure");
+    } catch (const DbError& e) {
+        QCOMPARE(dbFehlerArt(e), DbFehlerArt::Zurueckgehalten);
+        QVERIFY(!dbFehlerSatz(e).isEmpty());
+    }
+    m_db->setQueryOnly(false);
+    QVERIFY(!m_db->readOnly());
+    m_db->exec(insert);
+    QCOMPARE(names(), QStringList{"a"});
+    m_db->nurLesenSetzen();
+    try {
+        m_db->exec(insert);
+        QFAIL("no failure");
+    } catch (const DbError& e) {
+        QCOMPARE(dbFehlerArt(e), DbFehlerArt::Schreibgeschuetzt);
+    }
 }
 
 void TestDatabase::refusedStatementWritesNothing() {

@@ -6,6 +6,7 @@
 #include "accounts/Kontenuebersicht.h"
 #include "db/Indexes.h"
 #include "db/KeptSums.h"
+#include "depot/Valuation.h"
 #include "historie/HistorieTabellen.h"
 #include "orders/Orderbuch.h"
 #include "undo/Aenderung.h"
@@ -62,6 +63,17 @@ void vergleichen(Paar& p, const QString& schritt) {
             QVERIFY2(a == b, qPrintable(wo + ": " + a + " != " + b));
         }
     QCOMPARE_EQ(orderAnzahl(*p.mit.db), orderAnzahl(*p.ohne.db));
+    // The depot's panels and the day's values per broker.
+    const QDate heute(2025, 6, 30);
+    const DepotUebersicht a = depotBewerten(*p.mit.db, false, heute);
+    const DepotUebersicht b = depotBewerten(*p.ohne.db, false, heute);
+    const auto panel = [](const DepotUebersicht& u) {
+        return QList<double>{u.kapitaleinlage, u.steuern,    u.gebuehren,     u.zinsen,  u.investiert,
+                             u.gewinnVerlust,  u.dividenden, u.gvGesamt,      u.rendite, u.kontenstand,
+                             u.marktwert,      u.cashquote,  u.depotUndKonten};
+    };
+    QCOMPARE(panel(a), panel(b));
+    QCOMPARE(test::tabellenText(*p.mit.db, "depotwert"), test::tabellenText(*p.ohne.db, "depotwert"));
 }
 
 const Params buchungParams(const QVariant& datum, const QVariant& art, const QVariant& konto,
@@ -116,6 +128,8 @@ void TestSummen::wieUeberDieZeilen() {
         p.sql(kOrder, {{":K", broker}, {":G", 10.5}, {":F", 4.9}});
     p.sql(kOrder, {{":K", "Bank B"}, {":G", null}, {":F", "x"}});
     p.sql("INSERT INTO depot (isin, broker, kaufpreis) VALUES ('DE1', 'Bank A', 1500.25);");
+    p.sql("UPDATE konto SET steuern = 0.25 * id WHERE id % 2 = 0;");
+    p.sql("UPDATE orderbuch SET steuern = 1.5 WHERE id % 2 = 1;");
     vergleichen(p, "angelegt");
 
     // Every watched column moves a row to another group; the id changes nothing.
@@ -154,8 +168,8 @@ void TestSummen::zufaelligeSchritte() {
             p.sql(kBuchung, buchungParams(aus(daten), aus(arten), aus(konten), betrag()));
             break;
         case 2:
-            p.sql("UPDATE konto SET betrag = :B, kontoname = :K WHERE id = :ID;",
-                  {{":B", betrag()}, {":K", aus(konten)}, {":ID", id}});
+            p.sql("UPDATE konto SET betrag = :B, kontoname = :K, steuern = :T WHERE id = :ID;",
+                  {{":B", betrag()}, {":K", aus(konten)}, {":T", r.bounded(500) / 100.0}, {":ID", id}});
             break;
         case 3:
             p.sql("UPDATE konto SET datum = :D, buchungsart = :A WHERE id = :ID;",

@@ -73,7 +73,10 @@ void TestStartpruefung::schreibenErstNachPruefungUndKopie() {
     m->setData(m->index(0, DS_Abfrage), Qt::Unchecked, Qt::CheckStateRole);
     QCOMPARE(m->index(0, DS_Abfrage).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
     QCOMPARE(Prompts::shown().size(), 1);
-    QVERIFY2(Prompts::shown()[0].text.startsWith("Die Datenbank ist schreibgeschützt"),
+    // Its own sentence: the file's permissions are fine, the check is not done yet.
+    QVERIFY2(Prompts::shown()[0].text.startsWith("Die Datenbank wird nach dem Start noch geprüft und "
+                                                 "gesichert; erst danach können Änderungen gespeichert "
+                                                 "werden."),
              qPrintable(Prompts::shown()[0].text));
     QCOMPARE(haken(data.dbPath()), 1);
 

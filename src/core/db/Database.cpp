@@ -16,22 +16,24 @@ int errorCode(sqlite3* db) {
 
 // The one place that reads SQLite's own words: a missing table has no code of
 // its own, and its message starts the same in every release.
-DbError::Grund grundVon(int code, const QString& text) {
-    return (code & 0xff) == SQLITE_ERROR && text.startsWith(QLatin1String("no such table: "))
-               ? DbError::Grund::TabelleFehlt
-               : DbError::Grund::Sonstiger;
-}
-
-DbError sqliteFehler(sqlite3* db, const QString& text) {
-    const int code = errorCode(db);
-    return DbError(text, code, grundVon(code, text));
-}
-
-DbError sqliteFehler(sqlite3* db) {
-    return sqliteFehler(db, errorText(db));
+DbError::Grund grundVon(int code, const QString& text, bool zurueckgehalten) {
+    if ((code & 0xff) == SQLITE_ERROR && text.startsWith(QLatin1String("no such table: ")))
+        return DbError::Grund::TabelleFehlt;
+    if ((code & 0xff) == SQLITE_READONLY && zurueckgehalten)
+        return DbError::Grund::Zurueckgehalten;
+    return DbError::Grund::Sonstiger;
 }
 
 } // namespace
+
+DbError Database::fehler(const QString& text) const {
+    const int code = errorCode(m_db);
+    return DbError(text, code, grundVon(code, text, m_queryOnly && !m_nurLesen));
+}
+
+DbError Database::fehler() const {
+    return fehler(errorText(m_db));
+}
 
 Statement::Statement(Database& db, const QString& sql) : m_db(db), m_sql(sql.toUtf8()) {
     m_stmt = db.m_cache.take(m_sql);
@@ -41,7 +43,7 @@ Statement::Statement(Database& db, const QString& sql) : m_db(db), m_sql(sql.toU
     }
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(db.handle(), m_sql.constData(), int(m_sql.size()), &m_stmt, &tail) != SQLITE_OK)
-        throw sqliteFehler(db.handle());
+        throw db.fehler();
     if (!m_stmt)
         throw DbError(QStringLiteral("Leere SQL-Anweisung."));
     const QByteArray rest = QByteArray(tail).trimmed();
@@ -94,7 +96,7 @@ void Statement::bind(const QString& name, const QVariant& value) {
         }
     }
     if (rc != SQLITE_OK)
-        throw sqliteFehler(m_db.handle());
+        throw m_db.fehler();
     m_bound[std::size_t(index - 1)] = true;
 }
 
@@ -110,13 +112,13 @@ void Statement::bindText(int index, QStringView text) {
     const QByteArray utf8 = text.toUtf8();
     if (sqlite3_bind_text(m_stmt, index, utf8.isEmpty() ? "" : utf8.constData(), int(utf8.size()),
                           SQLITE_TRANSIENT) != SQLITE_OK)
-        throw sqliteFehler(m_db.handle());
+        throw m_db.fehler();
     m_bound[std::size_t(index - 1)] = true;
 }
 
 void Statement::bindReal(int index, double value) {
     if (sqlite3_bind_double(m_stmt, index, value) != SQLITE_OK)
-        throw sqliteFehler(m_db.handle());
+        throw m_db.fehler();
     m_bound[std::size_t(index - 1)] = true;
 }
 
@@ -139,7 +141,7 @@ bool Statement::step() {
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    throw sqliteFehler(m_db.handle());
+    throw m_db.fehler();
 }
 
 void Statement::reset() {
@@ -247,7 +249,7 @@ void Database::execScript(const QString& sql) {
     if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
         const QString text = message ? QString::fromUtf8(message) : errorText(m_db);
         sqlite3_free(message);
-        throw sqliteFehler(m_db, text);
+        throw fehler(text);
     }
 }
 

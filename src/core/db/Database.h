@@ -111,6 +111,9 @@ public:
     int changes() const;
 
 private:
+    // SQLite's last error on this connection, with its reason named.
+    DbError fehler() const;
+    DbError fehler(const QString& text) const;
     friend class Statement;
     friend class Transaction;
     StatementCache m_cache; // finalised before the connection closes

@@ -12,8 +12,9 @@ class DbError final : public std::runtime_error {
 public:
     // What the code alone does not tell: SQLite reports a missing table only
     // as SQLITE_ERROR, like a syntax error; the wrapper names it where it
-    // raises the error.
-    enum class Grund { Sonstiger, TabelleFehlt };
+    // raises the error; nor does a write refused because the connection holds
+    // writes back for a while (Database::setQueryOnly), like a read-only file.
+    enum class Grund { Sonstiger, TabelleFehlt, Zurueckgehalten };
 
     explicit DbError(const QString& message, int code = 0, Grund grund = Grund::Sonstiger)
         : std::runtime_error(message.toStdString()), m_message(message), m_code(code), m_grund(grund) {}

@@ -9,7 +9,8 @@ namespace ww {
 DbFehlerArt dbFehlerArt(const DbError& e) {
     switch (e.code() & 0xff) {
     case SQLITE_READONLY:
-        return DbFehlerArt::Schreibgeschuetzt;
+        return e.grund() == DbError::Grund::Zurueckgehalten ? DbFehlerArt::Zurueckgehalten
+                                                            : DbFehlerArt::Schreibgeschuetzt;
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         return DbFehlerArt::Belegt;
@@ -53,6 +54,10 @@ QString dbFehlerArtSatz(DbFehlerArt art) {
         return QStringLiteral("Die Datenbank ist beschädigt und kann nicht verwendet werden.");
     case DbFehlerArt::Voll:
         return QStringLiteral("Der Datenträger ist voll, die Änderung wurde nicht gespeichert.");
+    case DbFehlerArt::Zurueckgehalten:
+        return QStringLiteral("Die Datenbank wird nach dem Start noch geprüft und gesichert; erst danach "
+                              "können Änderungen gespeichert werden. Bitte versuchen Sie es in einem "
+                              "Moment erneut.");
     case DbFehlerArt::EinAusgabe:
         return QStringLiteral("Beim Lesen oder Schreiben der Datenbankdatei ist ein Fehler aufgetreten.");
     case DbFehlerArt::Sonstige:

@@ -15,7 +15,8 @@ enum class DbFehlerArt {
     KeinBuch,
     Beschaedigt,
     Voll,
-    EinAusgabe
+    EinAusgabe,
+    Zurueckgehalten // writes held back until the book's check at start-up passed
 };
 
 // Read from SQLite's (extended) result code and the wrapper's named reason.

@@ -34,9 +34,9 @@ const Gefuehrt& kontoSummen() {
                          "substr(%1.datum, 1, 4) || '-01-01' AND substr(%1.datum, 1, 4) || '-12-31' "
                          "THEN substr(%1.datum, 1, 4) END")},
          {QStringLiteral("buchungsart"), QStringLiteral("%1.buchungsart")}},
-        {QStringLiteral("betrag")},
+        {QStringLiteral("betrag"), QStringLiteral("steuern")},
         {QStringLiteral("kontoname"), QStringLiteral("datum"), QStringLiteral("buchungsart"),
-         QStringLiteral("betrag")}};
+         QStringLiteral("betrag"), QStringLiteral("steuern")}};
     return g;
 }
 
@@ -44,8 +44,9 @@ const Gefuehrt& orderSummen() {
     static const Gefuehrt g{QStringLiteral("orderbuch"),
                             QStringLiteral("orderbuch_summe"),
                             {{QStringLiteral("broker"), QStringLiteral("%1.broker")}},
-                            {QStringLiteral("gv"), QStringLiteral("gebuehr")},
-                            {QStringLiteral("broker"), QStringLiteral("gv"), QStringLiteral("gebuehr")}};
+                            {QStringLiteral("gv"), QStringLiteral("gebuehr"), QStringLiteral("steuern")},
+                            {QStringLiteral("broker"), QStringLiteral("gv"), QStringLiteral("gebuehr"),
+                             QStringLiteral("steuern")}};
     return g;
 }
 
@@ -122,13 +123,12 @@ void anlegen(Database& db, const Gefuehrt& g) {
     }
 
     Transaction tx(db);
-    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2);")
-                .arg(g.summen, spalten.join(QStringLiteral(", "))));
-    db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1_gruppe ON %1 (%2);")
-                .arg(g.summen, schluessel.join(QStringLiteral(", "))));
     for (const char* art : {"neu", "weg", "anders"})
         db.exec(QStringLiteral("DROP TRIGGER IF EXISTS %1;").arg(triggerName(g, art)));
-    db.exec(QStringLiteral("DELETE FROM %1;").arg(g.summen));
+    db.exec(QStringLiteral("DROP TABLE IF EXISTS %1;").arg(g.summen));
+    db.exec(QStringLiteral("CREATE TABLE %1 (%2);").arg(g.summen, spalten.join(QStringLiteral(", "))));
+    db.exec(QStringLiteral("CREATE INDEX %1_gruppe ON %1 (%2);")
+                .arg(g.summen, schluessel.join(QStringLiteral(", "))));
     db.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 GROUP BY %5;")
                 .arg(g.summen, namen.join(QStringLiteral(", ")), werte.join(QStringLiteral(", ")), g.tabelle,
                      gruppiert.join(QStringLiteral(", "))));
@@ -142,8 +142,21 @@ void anlegen(Database& db, const Gefuehrt& g) {
     tx.commit();
 }
 
+// Every column the sums table of this version holds.
+QStringList summenSpalten(const Gefuehrt& g) {
+    QStringList s{QStringLiteral("anzahl")};
+    for (const Schluessel& k : g.schluessel)
+        s << k.name;
+    for (const QString& c : g.summiert)
+        s << c << c + QStringLiteral("_k");
+    return s;
+}
+
 void sicherstellen(Database& db, const Gefuehrt& g) {
-    if (hasColumns(db, g.tabelle, g.quellspalten) && !gefuehrt(db, g))
+    if (!hasColumns(db, g.tabelle, g.quellspalten))
+        return;
+    // A table of another version (other sums) is made anew, with its triggers.
+    if (!gefuehrt(db, g) || !hasColumns(db, g.summen, summenSpalten(g)))
         anlegen(db, g);
 }
 

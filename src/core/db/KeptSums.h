@@ -12,11 +12,12 @@ class Database;
 // the grids cost the same on a book of three years and one of thirty.
 //
 // konto_summe: one row per account, year and kind of booking, with
-//   `anzahl` and `betrag` (+ `betrag_k`, the summation's running error).
+//   `anzahl`, `betrag` and `steuern` (each with its `_k`, the summation's
+//   running error).
 //   `jahr` is the year of a date the page's year filter selects
 //   ("datum BETWEEN 'yyyy-01-01' AND 'yyyy-12-31'"), NULL for any other date.
-// orderbuch_summe: one row per broker with `anzahl`, `gv` and `gebuehr`
-//   (each with its `_k`).
+// orderbuch_summe: one row per broker with `anzahl`, `gv`, `gebuehr` and
+//   `steuern` (each with its `_k`).
 //
 // A sum adds with a running error term (Neumaier's compensated summation),
 // so it stays as exact as total() over the rows, however many bookings

@@ -3,6 +3,7 @@
 #include "common/Formats.h"
 #include "common/Money.h"
 #include "db/Database.h"
+#include "db/KeptSums.h"
 #include "historie/Depotwert.h"
 
 #include <limits>
@@ -153,31 +154,40 @@ DepotUebersicht summenLesen(Database& db, const QDate& heute) {
     DepotUebersicht u;
     u.datumZeile = datumZeile(heute);
 
-    // The thirteen totals, each read as a four-decimal value. The
-    // per-kind sums of `konto` are the per-kind queries (the index
-    // konto_dividende covers them; the rounding to four decimals absorbs its
-    // different order of addition); sums over a whole table share one scan.
-    const double E =
-        money4(summe(db, QStringLiteral("SELECT total(betrag) FROM konto WHERE "
-                                        "buchungsart = 'Einzahlung' OR buchungsart = 'Auszahlung';")));
-    const double S = money4(
-        summe(db, QStringLiteral("SELECT total(betrag) FROM konto WHERE buchungsart = 'Steuerausgleich';")));
-    const double Fk =
-        money4(summe(db, QStringLiteral("SELECT total(betrag) FROM konto WHERE buchungsart = 'Gebühren';")));
-    const double Z =
-        money4(summe(db, QStringLiteral("SELECT total(betrag) FROM konto WHERE buchungsart = 'Zinsen';")));
-    const double D =
-        money4(summe(db, QStringLiteral("SELECT total(betrag) FROM konto WHERE buchungsart = 'Dividende';")));
+    // The thirteen totals, each read as a four-decimal value. The sums of
+    // `konto` and `orderbuch` come from their kept sums (db/KeptSums.h) when
+    // the book has them, else from the rows: the per-kind queries (the index
+    // konto_dividende covers them) and one scan for sums over a whole table.
+    // The rounding to four decimals absorbs the different order of addition.
+    const bool kontoKept = kontoSummenGefuehrt(db);
+    const QString konto = kontoKept ? QStringLiteral("konto_summe") : QStringLiteral("konto");
+    const QString betrag = kontoKept ? QStringLiteral("betrag + betrag_k") : QStringLiteral("betrag");
+    const auto artSumme = [&](const QString& bedingung) {
+        return money4(
+            summe(db, QStringLiteral("SELECT total(%1) FROM %2 WHERE %3;").arg(betrag, konto, bedingung)));
+    };
+    const double E = artSumme(QStringLiteral("buchungsart = 'Einzahlung' OR buchungsart = 'Auszahlung'"));
+    const double S = artSumme(QStringLiteral("buchungsart = 'Steuerausgleich'"));
+    const double Fk = artSumme(QStringLiteral("buchungsart = 'Gebühren'"));
+    const double Z = artSumme(QStringLiteral("buchungsart = 'Zinsen'"));
+    const double D = artSumme(QStringLiteral("buchungsart = 'Dividende'"));
     double K = 0, Tk = 0;
     {
-        Statement st(db, QStringLiteral("SELECT total(betrag), total(steuern) FROM konto;"));
+        Statement st(db, kontoKept
+                             ? QStringLiteral("SELECT total(betrag + betrag_k), total(steuern + steuern_k) "
+                                              "FROM konto_summe;")
+                             : QStringLiteral("SELECT total(betrag), total(steuern) FROM konto;"));
         st.step();
         K = money4(st.real(0));
         Tk = money4(st.real(1));
     }
     double To = 0, A = 0, V = 0;
     {
-        Statement st(db, QStringLiteral("SELECT total(steuern), total(gebuehr), total(gv) FROM orderbuch;"));
+        Statement st(
+            db, orderSummenGefuehrt(db)
+                    ? QStringLiteral("SELECT total(steuern + steuern_k), total(gebuehr + gebuehr_k), "
+                                     "total(gv + gv_k) FROM orderbuch_summe;")
+                    : QStringLiteral("SELECT total(steuern), total(gebuehr), total(gv) FROM orderbuch;"));
         st.step();
         To = money4(st.real(0));
         A = money4(st.real(1));

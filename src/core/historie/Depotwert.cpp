@@ -3,6 +3,7 @@
 #include "common/Formats.h"
 #include "common/Money.h"
 #include "db/Database.h"
+#include "db/KeptSums.h"
 #include "db/Schema.h"
 #include "depot/Valuation.h"
 #include "historie/Kurshistorie.h"
@@ -26,7 +27,17 @@ struct Werte {
 // four-decimal value, with the broker's account standing for its bookings.
 std::map<QString, Werte> jeBroker(Database& db) {
     std::map<QString, double> K, E, P, M, V, A;
-    {
+    if (kontoSummenGefuehrt(db)) {
+        // The kept sums per account and kind: a handful of rows however many
+        // bookings. A missing account name counts as '', as in the pass below.
+        Statement st(db, QStringLiteral("SELECT IFNULL(kontoname, ''), total(betrag + betrag_k), "
+                                        "total(CASE WHEN buchungsart IN ('Einzahlung', 'Auszahlung') "
+                                        "THEN betrag + betrag_k END) FROM konto_summe GROUP BY 1;"));
+        while (st.step()) {
+            K[st.text(0)] += money4(st.real(1));
+            E[st.text(0)] += money4(st.real(2));
+        }
+    } else {
         // One pass over the bookings, summed here: a GROUP BY on the account
         // would sort every booking first (no index is led by kontoname, see
         // db/Indexes), which took about twice the time of the pass on a book
@@ -66,9 +77,11 @@ std::map<QString, Werte> jeBroker(Database& db) {
         }
     }
     {
-        Statement st(db,
-                     QStringLiteral(
-                         "SELECT IFNULL(broker, ''), total(gv), total(gebuehr) FROM orderbuch GROUP BY 1;"));
+        Statement st(db, orderSummenGefuehrt(db)
+                             ? QStringLiteral("SELECT IFNULL(broker, ''), total(gv + gv_k), "
+                                              "total(gebuehr + gebuehr_k) FROM orderbuch_summe GROUP BY 1;")
+                             : QStringLiteral("SELECT IFNULL(broker, ''), total(gv), total(gebuehr) FROM "
+                                              "orderbuch GROUP BY 1;"));
         while (st.step()) {
             V[st.text(0)] += money4(st.real(1));
             A[st.text(0)] += money4(st.real(2));
