@@ -103,7 +103,8 @@ int main(int argc, char** argv) {
         bareInsert(dbC, rows);
         bareCache.push_back(t.nsecsElapsed() / 1e6);
         t.restart();
-        if (!csvExportieren(dbA, CsvArt::Orders, dir.filePath(QStringLiteral("export%1.csv").arg(run))))
+        if (csvExportieren(dbA, CsvArt::Orders, dir.filePath(QStringLiteral("export%1.csv").arg(run)))
+                .status != ExportErgebnis::Status::Geschrieben)
             return 1;
         exportTimes.push_back(t.nsecsElapsed() / 1e6);
     }

@@ -7,6 +7,7 @@
 #include "db/Schema.h"
 #include "depot/DepotRows.h"
 #include "depot/Valuation.h"
+#include "KursAbfrage.h"
 #include "pages/DepotPage.h"
 
 #include <algorithm>
@@ -83,7 +84,8 @@ int main(int argc, char** argv) {
 
     Session session(dir.path());
     session.connect(path); // also creates the indexes, as every open does
-    DepotPage page(session, nullptr);
+    KursAbfrage kurse(session, nullptr);
+    DepotPage page(session, kurse, nullptr);
     QList<qint64> times;
     for (int run = 0; run < 10; ++run) {
         timer.restart();

@@ -283,13 +283,14 @@ struct BareSql {
     // What the grids read: the count and the first window of 200 rows by date.
     void orders(const char* dir) {
         read("SELECT IFNULL(sum(anzahl), 0) FROM orderbuch_summe;");
-        read(QByteArray("SELECT id, datum, art, isin, wertpapier, typ, stueck, kurs, gebuehr, steuern, preis, "
-                        "gv, gvp, broker FROM orderbuch ORDER BY datum ")
-                 .append(dir)
-                 .append(", id ")
-                 .append(dir)
-                 .append(" LIMIT 200;")
-                 .constData());
+        read(
+            QByteArray("SELECT id, datum, art, isin, wertpapier, typ, stueck, kurs, gebuehr, steuern, preis, "
+                       "gv, gvp, broker FROM orderbuch ORDER BY datum ")
+                .append(dir)
+                .append(", id ")
+                .append(dir)
+                .append(" LIMIT 200;")
+                .constData());
     }
     void bookings(const char* dir) {
         read("SELECT IFNULL(sum(anzahl), 0) FROM konto_summe;");
@@ -452,8 +453,8 @@ int measure(const QString& name, const Book& book) {
             "ORDER BY datum ASC, id ASC LIMIT 200;");
     });
     const Bildfolge folge = pageDownHeld(w->vk()->grid(), 3.0);
-    out << "Page Down held for 3 s in the bookings: " << qRound(folge.fps) << " frames per second, longest gap "
-        << qRound(folge.maxGap) << " ms" << Qt::endl;
+    out << "Page Down held for 3 s in the bookings: " << qRound(folge.fps)
+        << " frames per second, longest gap " << qRound(folge.maxGap) << " ms" << Qt::endl;
     const double vkEnde = millis([&] { ctrlEnd(w->vk()->grid()); });
     lines.append({QStringLiteral("Ctrl+End in the bookings"), vkEnde, bareVKEnde});
     if (w->vk()->grid()->selectedRow() != book.bookings - 1)
