@@ -9,6 +9,7 @@
 #include "depot/Valuation.h"
 #include "historie/HistorieTabellen.h"
 #include "orders/Orderbuch.h"
+#include "stats/Monatssummen.h"
 #include "undo/Aenderung.h"
 #include "undo/Rueckgaengig.h"
 #include "undo/Verlauf.h"
@@ -63,6 +64,14 @@ void vergleichen(Paar& p, const QString& schritt) {
             QVERIFY2(a == b, qPrintable(wo + ": " + a + " != " + b));
         }
     QCOMPARE_EQ(orderAnzahl(*p.mit.db), orderAnzahl(*p.ohne.db));
+    // The monthly statistics, odd months included.
+    const auto monate = [](Database& db) {
+        QList<QList<double>> l;
+        for (const Monatssummen& m : monatssummen(db, {2023, 1}, {2025, 12}))
+            l << QList<double>{m.kapital, m.div, m.ausgleich, m.zinsen, m.gebuehrKonto, m.gv, m.gebuehrOrder};
+        return l;
+    };
+    QCOMPARE(monate(*p.mit.db), monate(*p.ohne.db));
     // The depot's panels and the day's values per broker.
     const QDate heute(2025, 6, 30);
     const DepotUebersicht a = depotBewerten(*p.mit.db, false, heute);
@@ -121,6 +130,10 @@ void TestSummen::wieUeberDieZeilen() {
         {"2025-02-02", "Zinsen", "Bank B", "12,5"}, // a text where a number belongs
         {"ABCD-05-05", "Einzahlung", "Bank A", 9.0},
         {"2023-01-01", "Gebühr", "Bank A", -4.9},
+        {"2024-02-31", "Dividende", "Bank A", 1.5},     // a month's "-31" bound
+        {"2024-03-31 12:00", "Zinsen", "Bank B", 0.5},  // after it: in no month
+        {"2024-04-00", "Einzahlung", "Bank A", 8.0},    // before "-01"
+        {"2024-05", "Steuerausgleich", "Bank B", 3.25}, // no day at all
     };
     for (const Zeile& z : zeilen)
         p.sql(kBuchung, buchungParams(z.datum, z.art, z.konto, z.betrag));
@@ -140,6 +153,8 @@ void TestSummen::wieUeberDieZeilen() {
     p.sql("UPDATE konto SET id = id + 1000 WHERE datum = '2024-01-01';");
     p.sql("UPDATE konto SET notiz = 'nur eine Notiz';");
     p.sql("UPDATE orderbuch SET broker = 'Bank B', gv = -3 WHERE broker IS NULL;");
+    p.sql("UPDATE orderbuch SET datum = '2023-07-31 09:00' WHERE id % 2 = 0;"); // in no month
+    p.sql("UPDATE orderbuch SET datum = '2025-01-15' WHERE id = 1;");
     vergleichen(p, "geändert");
 
     p.sql("DELETE FROM konto WHERE buchungsart = 'Zinsen';");
@@ -174,6 +189,7 @@ void TestSummen::zufaelligeSchritte() {
         case 3:
             p.sql("UPDATE konto SET datum = :D, buchungsart = :A WHERE id = :ID;",
                   {{":D", aus(daten)}, {":A", aus(arten)}, {":ID", id}});
+            p.sql("UPDATE orderbuch SET datum = :D WHERE id = :ID;", {{":D", aus(daten)}, {":ID", id / 2}});
             break;
         case 4:
             p.sql("DELETE FROM konto WHERE id = :ID;", {{":ID", id}});

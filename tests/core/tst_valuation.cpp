@@ -370,10 +370,11 @@ void TestValuation::indexKeepsResults() {
     db.exec("UPDATE depot SET dividenden = 0, gschwelle = 0, gewichtung = 0;");
     ensureIndexes(db);
     ensureIndexes(db); // harmless when present
-    QCOMPARE(db.value("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'konto_dividende';")
+    QCOMPARE(db.value("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = "
+                      "'konto_dividende_position';")
                  .toInt(),
              1);
-    QVERIFY(db.rows(plan).constFirst().last().toString().contains("konto_dividende"));
+    QVERIFY(db.rows(plan).constFirst().last().toString().contains("konto_dividende_position"));
     depotBewerten(db, true, kHeute);
     const QVector<Row> mit = db.rows("SELECT dividenden, gschwelle, gewichtung FROM depot ORDER BY id;");
     QCOMPARE(mit.size(), 12);

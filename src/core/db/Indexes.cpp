@@ -39,18 +39,22 @@ void ensureIndexes(Database& db) {
 
     // The per-position dividend sum of the valuation: "buchungsart = 'Dividende'
     // AND isin = :ISIN AND kontoname = :Broker AND datum >= :DatumDiv", one
-    // query per position. The index covers it (datum and betrag are carried
-    // along), and `id` as the fourth key keeps the rows of one ISIN and account
-    // in row order, the order of a full scan: total() then adds the same
-    // values in the same order as without the index, so the stored sums stay
-    // bit-identical. It also covers the per-kind sums "total(betrag) ... WHERE
-    // buchungsart = ...". None of these columns is dropped or renamed by the
-    // migration.
+    // query per position. The index holds the dividend rows alone (the query
+    // repeats its condition word for word) and covers the query (datum and
+    // betrag are carried along); `id` as the third key keeps the rows of one
+    // ISIN and account in row order, the order of a full scan: total() then
+    // adds the same values in the same order as without the index, so the
+    // stored sums stay bit-identical. None of these columns is dropped or
+    // renamed by the migration. It replaces an index of all bookings led by
+    // the kind, eight times its size; the per-kind sums it also served come
+    // from the kept sums.
+    db.exec(QStringLiteral("DROP INDEX IF EXISTS konto_dividende;"));
     if (hasColumns(db, QStringLiteral("konto"),
                    {QStringLiteral("id"), QStringLiteral("buchungsart"), QStringLiteral("isin"),
                     QStringLiteral("kontoname"), QStringLiteral("datum"), QStringLiteral("betrag")}))
-        db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS konto_dividende "
-                               "ON konto (buchungsart, isin, kontoname, id, datum, betrag);"));
+        db.exec(
+            QStringLiteral("CREATE INDEX IF NOT EXISTS konto_dividende_position "
+                           "ON konto (isin, kontoname, id, datum, betrag) WHERE buchungsart = 'Dividende';"));
 
     // Earlier versions kept whole rows of the bookings and orders in these
     // indexes, for lists read entire; they tripled the file, and with it every
@@ -69,22 +73,10 @@ void ensureIndexes(Database& db) {
     if (hasColumns(db, QStringLiteral("orderbuch"), {QStringLiteral("datum"), QStringLiteral("id")}))
         db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS orderbuch_fenster ON orderbuch (datum, id);"));
 
-    // The monthly statistics sum the bookings and orders of every month since
-    // 2018 in one grouped pass each. Led by the month key "yyyy-mm" (the first
-    // seven characters of `datum`), these narrow indexes deliver the rows
-    // already grouped by month (and kind), so the sums need no sort and read
-    // a fraction of the wide list indexes. They hold only the rows that belong
-    // to the month of their key, the condition the sums repeat word for word.
-    if (hasColumns(db, QStringLiteral("konto"),
-                   {QStringLiteral("datum"), QStringLiteral("buchungsart"), QStringLiteral("betrag")}))
-        db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS konto_monat "
-                               "ON konto (substr(datum, 1, 7), buchungsart, datum, betrag) WHERE ") +
-                monatsZeilen() + QStringLiteral(";"));
-    if (hasColumns(db, QStringLiteral("orderbuch"),
-                   {QStringLiteral("datum"), QStringLiteral("gv"), QStringLiteral("gebuehr")}))
-        db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS orderbuch_monat "
-                               "ON orderbuch (substr(datum, 1, 7), datum, gv, gebuehr) WHERE ") +
-                monatsZeilen() + QStringLiteral(";"));
+    // The monthly statistics read the kept sums, which carry the month; the
+    // indexes of earlier versions that served them are dropped.
+    db.exec(QStringLiteral("DROP INDEX IF EXISTS konto_monat;"));
+    db.exec(QStringLiteral("DROP INDEX IF EXISTS orderbuch_monat;"));
 
     ensureKeptSums(db);
 }

@@ -23,9 +23,8 @@ void ensurePositionIndex(Database& db);
 bool hasColumns(Database& db, const QString& table, const QStringList& columns);
 
 // The SQL condition for a row whose `datum` lies between the "-01" and the
-// "-31" text of the month its first seven characters name. The month indexes
-// are partial on exactly this text; a query that repeats it word for word
-// (the monthly sums) can use them.
+// "-31" text of the month its first seven characters name: the rows the
+// monthly statistics count in that month (and the month of the kept sums).
 QString monatsZeilen();
 
 } // namespace ww

@@ -20,6 +20,14 @@ struct Gefuehrt {
     QStringList quellspalten; // every column of `tabelle` the sums read
 };
 
+// The month of a row as the monthly statistics take it (monatsZeilen):
+// "yyyy-mm" of a date text whose day lies between "-01" and "-31".
+QString monatAusdruck() {
+    QString bedingung = monatsZeilen();
+    bedingung.replace(QStringLiteral("datum"), QStringLiteral("%1.datum"));
+    return QStringLiteral("CASE WHEN ") + bedingung + QStringLiteral(" THEN substr(%1.datum, 1, 7) END");
+}
+
 const Gefuehrt& kontoSummen() {
     // The year the page's filter "datum BETWEEN 'yyyy-01-01' AND 'yyyy-12-31'"
     // selects a date by: a text between those bounds starts with "yyyy-", so
@@ -33,6 +41,7 @@ const Gefuehrt& kontoSummen() {
           QStringLiteral("CASE WHEN typeof(%1.datum) = 'text' AND %1.datum BETWEEN "
                          "substr(%1.datum, 1, 4) || '-01-01' AND substr(%1.datum, 1, 4) || '-12-31' "
                          "THEN substr(%1.datum, 1, 4) END")},
+         {QStringLiteral("monat"), monatAusdruck()},
          {QStringLiteral("buchungsart"), QStringLiteral("%1.buchungsart")}},
         {QStringLiteral("betrag"), QStringLiteral("steuern")},
         {QStringLiteral("kontoname"), QStringLiteral("datum"), QStringLiteral("buchungsart"),
@@ -41,12 +50,13 @@ const Gefuehrt& kontoSummen() {
 }
 
 const Gefuehrt& orderSummen() {
-    static const Gefuehrt g{QStringLiteral("orderbuch"),
-                            QStringLiteral("orderbuch_summe"),
-                            {{QStringLiteral("broker"), QStringLiteral("%1.broker")}},
-                            {QStringLiteral("gv"), QStringLiteral("gebuehr"), QStringLiteral("steuern")},
-                            {QStringLiteral("broker"), QStringLiteral("gv"), QStringLiteral("gebuehr"),
-                             QStringLiteral("steuern")}};
+    static const Gefuehrt g{
+        QStringLiteral("orderbuch"),
+        QStringLiteral("orderbuch_summe"),
+        {{QStringLiteral("broker"), QStringLiteral("%1.broker")}, {QStringLiteral("monat"), monatAusdruck()}},
+        {QStringLiteral("gv"), QStringLiteral("gebuehr"), QStringLiteral("steuern")},
+        {QStringLiteral("broker"), QStringLiteral("datum"), QStringLiteral("gv"), QStringLiteral("gebuehr"),
+         QStringLiteral("steuern")}};
     return g;
 }
 

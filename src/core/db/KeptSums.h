@@ -11,12 +11,13 @@ class Database;
 // their own, so that the totals of the bookings page and the row counts of
 // the grids cost the same on a book of three years and one of thirty.
 //
-// konto_summe: one row per account, year and kind of booking, with
+// konto_summe: one row per account, year, month and kind of booking, with
 //   `anzahl`, `betrag` and `steuern` (each with its `_k`, the summation's
 //   running error).
 //   `jahr` is the year of a date the page's year filter selects
-//   ("datum BETWEEN 'yyyy-01-01' AND 'yyyy-12-31'"), NULL for any other date.
-// orderbuch_summe: one row per broker with `anzahl`, `gv`, `gebuehr` and
+//   ("datum BETWEEN 'yyyy-01-01' AND 'yyyy-12-31'"), NULL for any other date;
+//   `monat` the "yyyy-mm" the monthly statistics count it in (monatsZeilen).
+// orderbuch_summe: one row per broker and month with `anzahl`, `gv`, `gebuehr` and
 //   `steuern` (each with its `_k`).
 //
 // A sum adds with a running error term (Neumaier's compensated summation),

@@ -78,7 +78,7 @@ std::vector<Position> positionenLesen(Database& db) {
 
 // marktwert, gv, gvp, dividenden and gschwelle of every position.
 void positionenBewerten(Database& db, const std::vector<Position>& positionen, bool gschwelleMitDividenden) {
-    // Served by the covering index konto_dividende (db/Indexes): only the
+    // Served by the covering index konto_dividende_position (db/Indexes): only the
     // dividend rows of one ISIN and account are read, in row order.
     Statement div(db, QStringLiteral("SELECT total(betrag) FROM konto WHERE (buchungsart = 'Dividende') AND "
                                      "(isin = :ISIN) AND (kontoname = :Broker) AND (datum >= :DatumDiv);"));
@@ -156,9 +156,8 @@ DepotUebersicht summenLesen(Database& db, const QDate& heute) {
 
     // The thirteen totals, each read as a four-decimal value. The sums of
     // `konto` and `orderbuch` come from their kept sums (db/KeptSums.h) when
-    // the book has them, else from the rows: the per-kind queries (the index
-    // konto_dividende covers them) and one scan for sums over a whole table.
-    // The rounding to four decimals absorbs the different order of addition.
+    // the book has them, else from the rows. The rounding to four decimals absorbs the different order of
+    // addition.
     const bool kontoKept = kontoSummenGefuehrt(db);
     const QString konto = kontoKept ? QStringLiteral("konto_summe") : QStringLiteral("konto");
     const QString betrag = kontoKept ? QStringLiteral("betrag + betrag_k") : QStringLiteral("betrag");

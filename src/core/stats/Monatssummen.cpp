@@ -3,6 +3,7 @@
 #include "common/Money.h"
 #include "db/Database.h"
 #include "db/Indexes.h"
+#include "db/KeptSums.h"
 
 #include <QHash>
 
@@ -10,8 +11,8 @@ namespace ww {
 
 namespace {
 
-// The months from :Von to :Bis, read in key order from the indexes konto_monat
-// and orderbuch_monat, which are led by the month key: grouped without a sort.
+// The months from :Von to :Bis, from the kept sums (db/KeptSums.h), whose
+// month key is the one below; without them, from the rows.
 QString imMonat() {
     return QStringLiteral("substr(datum, 1, 7) BETWEEN :Von AND :Bis AND ") + monatsZeilen();
 }
@@ -44,14 +45,15 @@ std::vector<Monatssummen> monatssummen(Database& db, const Monat& von, const Mon
     };
 
     {
-        Statement st(db, QStringLiteral("SELECT substr(datum, 1, 7), buchungsart, total(betrag) FROM konto "
-                                        "WHERE %1 "
-                                        "GROUP BY substr(datum, 1, 7), buchungsart;")
-                             .arg(imMonat()));
+        Statement st(db, kontoSummenGefuehrt(db)
+                             ? QStringLiteral("SELECT monat, buchungsart, total(betrag + betrag_k) FROM "
+                                              "konto_summe WHERE monat BETWEEN :Von AND :Bis "
+                                              "GROUP BY monat, buchungsart;")
+                             : QStringLiteral("SELECT substr(datum, 1, 7), buchungsart, total(betrag) FROM "
+                                              "konto WHERE %1 GROUP BY substr(datum, 1, 7), buchungsart;")
+                                   .arg(imMonat()));
         st.bindAll(params);
-        // Other kinds are skipped here: a condition on the kind would draw the
-        // query to the index led by it, away from the month order.
-        // Deposits and withdrawals are one sum, read as one currency value.
+        // Other kinds are skipped here. Deposits and withdrawals are one sum, read as one currency value.
         QHash<int, double> kapital;
         while (st.step()) {
             Monatssummen* s = monatDerZeile(st);
@@ -75,9 +77,12 @@ std::vector<Monatssummen> monatssummen(Database& db, const Monat& von, const Mon
     }
     {
         Statement st(db,
-                     QStringLiteral("SELECT substr(datum, 1, 7), total(gv), total(gebuehr) FROM orderbuch "
-                                    "WHERE %1 GROUP BY substr(datum, 1, 7);")
-                         .arg(imMonat()));
+                     orderSummenGefuehrt(db)
+                         ? QStringLiteral("SELECT monat, total(gv + gv_k), total(gebuehr + gebuehr_k) FROM "
+                                          "orderbuch_summe WHERE monat BETWEEN :Von AND :Bis GROUP BY monat;")
+                         : QStringLiteral("SELECT substr(datum, 1, 7), total(gv), total(gebuehr) FROM "
+                                          "orderbuch WHERE %1 GROUP BY substr(datum, 1, 7);")
+                               .arg(imMonat()));
         st.bindAll(params);
         while (st.step()) {
             if (Monatssummen* s = monatDerZeile(st)) {
