@@ -221,7 +221,7 @@ struct BareSql {
     }
 
     // Connection test, valuation (one dividend sum and one update per
-    // position, weights, totals) and the depot's rows.
+    // position, weights, totals from the kept sums) and the depot's rows.
     void depot() {
         read("SELECT * FROM buchungsart;");
         read("SELECT gschwelle_div FROM version WHERE id = 1;");
@@ -263,14 +263,15 @@ struct BareSql {
         }
         exec("COMMIT;");
         for (const char* sql :
-             {"SELECT total(betrag) FROM konto WHERE buchungsart = 'Einzahlung' OR buchungsart = "
-              "'Auszahlung';",
-              "SELECT total(betrag) FROM konto WHERE buchungsart = 'Steuerausgleich';",
-              "SELECT total(betrag) FROM konto WHERE buchungsart = 'Gebühren';",
-              "SELECT total(betrag) FROM konto WHERE buchungsart = 'Zinsen';",
-              "SELECT total(betrag) FROM konto WHERE buchungsart = 'Dividende';",
-              "SELECT total(betrag), total(steuern) FROM konto;",
-              "SELECT total(steuern), total(gebuehr), total(gv) FROM orderbuch;",
+             {"SELECT total(betrag + betrag_k) FROM konto_summe WHERE buchungsart = 'Einzahlung' OR "
+              "buchungsart = 'Auszahlung';",
+              "SELECT total(betrag + betrag_k) FROM konto_summe WHERE buchungsart = 'Steuerausgleich';",
+              "SELECT total(betrag + betrag_k) FROM konto_summe WHERE buchungsart = 'Gebühren';",
+              "SELECT total(betrag + betrag_k) FROM konto_summe WHERE buchungsart = 'Zinsen';",
+              "SELECT total(betrag + betrag_k) FROM konto_summe WHERE buchungsart = 'Dividende';",
+              "SELECT total(betrag + betrag_k), total(steuern + steuern_k) FROM konto_summe;",
+              "SELECT total(steuern + steuern_k), total(gebuehr + gebuehr_k), total(gv + gv_k) FROM "
+              "orderbuch_summe;",
               "SELECT total(kaufpreis), total(marktwert), total(gv) FROM depot;",
               "SELECT id, isin, wertpapier, gewichtung, typ, stueck, kaufkurs, kaufpreis, aktuellerkurs, "
               "kursabfrage, marktwert, vortagp, gv, gvp, kurszeit, broker, datum, gebuehren, dividenden, "

@@ -4,14 +4,21 @@
 
 namespace ww::detail {
 
-FilterSql kontoFilterSql(const KontoFilter& filter) {
+namespace {
+
+// The filters over `konto` itself or over its kept sums, whose `jahr` holds
+// the year the date condition selects a row by.
+FilterSql filterSql(const KontoFilter& filter, bool summen) {
     FilterSql f;
     QStringList teile;
     if (!filter.konto.isEmpty()) {
         teile << QStringLiteral("(kontoname = :VKselect)");
         f.params.emplace_back(QStringLiteral(":VKselect"), filter.konto);
     }
-    if (!filter.jahr.isEmpty()) {
+    if (!filter.jahr.isEmpty() && summen) {
+        teile << QStringLiteral("(jahr = :Jahr)");
+        f.params.emplace_back(QStringLiteral(":Jahr"), filter.jahr);
+    } else if (!filter.jahr.isEmpty()) {
         // The stored date texts compare as dates.
         teile << QStringLiteral("(datum BETWEEN :first AND :last)");
         f.params.emplace_back(QStringLiteral(":first"), filter.jahr + QStringLiteral("-01-01"));
@@ -19,6 +26,12 @@ FilterSql kontoFilterSql(const KontoFilter& filter) {
     }
     f.bedingung = teile.join(QStringLiteral(" AND "));
     return f;
+}
+
+} // namespace
+
+FilterSql kontoFilterSql(const KontoFilter& filter) {
+    return filterSql(filter, false);
 }
 
 QString FilterSql::wo() const {
@@ -30,18 +43,7 @@ std::optional<FilterSql> kontoSummenFilterSql(Database& db, const KontoFilter& f
     // filter of another form the rows answer.
     if ((!filter.jahr.isEmpty() && filter.jahr.size() != 4) || !kontoSummenGefuehrt(db))
         return std::nullopt;
-    FilterSql f;
-    QStringList teile;
-    if (!filter.konto.isEmpty()) {
-        teile << QStringLiteral("(kontoname = :VKselect)");
-        f.params.emplace_back(QStringLiteral(":VKselect"), filter.konto);
-    }
-    if (!filter.jahr.isEmpty()) {
-        teile << QStringLiteral("(jahr = :Jahr)");
-        f.params.emplace_back(QStringLiteral(":Jahr"), filter.jahr);
-    }
-    f.bedingung = teile.join(QStringLiteral(" AND "));
-    return f;
+    return filterSql(filter, true);
 }
 
 Buchung buchungAusZeile(const Statement& st) {
