@@ -31,7 +31,8 @@ int befehlPruefen(QStringList args, Konsole& k) {
     }
     // The book's rules on the book as the program sees it: a newer one is
     // refused, an older one is checked in a migrated copy in memory.
-    OffenesBuch buch = buchOeffnen(wahl, k, Zugriff::Lesen);
+    // The file has just passed the whole check: the opening's quick check is left out.
+    OffenesBuch buch = buchOeffnen(wahl, k, Zugriff::Lesen, true);
     if (!buch)
         return Fehler;
     try {

@@ -121,13 +121,14 @@ bool buchWaehlen(QStringList& args, Konsole& k, BuchWahl* wahl) {
     return true;
 }
 
-OffenesBuch buchOeffnen(const BuchWahl& wahl, Konsole& k, Zugriff zugriff) {
+OffenesBuch buchOeffnen(const BuchWahl& wahl, Konsole& k, Zugriff zugriff, bool dateiGeprueft) {
     OffenesBuch buch;
     const QString pfad = buchPfad(wahl, k);
     if (pfad.isEmpty())
         return buch;
     OeffnenOptionen optionen;
     optionen.zugriff = zugriff;
+    optionen.dateiGeprueft = dateiGeprueft;
     // A cron job must not push the window's start-up copies out of their
     // rotation: the command line copies only before it migrates.
     optionen.sicherung = Sicherung::VorAnpassung;

@@ -46,7 +46,8 @@ struct OffenesBuch {
 // book with a password opens only after the password is given: the first line
 // of the password file, else typed on the terminal without echo. Null db after
 // a message on err.
-OffenesBuch buchOeffnen(const BuchWahl& wahl, Konsole& k, Zugriff zugriff);
+// dateiGeprueft: the file has just passed PRAGMA integrity_check (pruefen).
+OffenesBuch buchOeffnen(const BuchWahl& wahl, Konsole& k, Zugriff zugriff, bool dateiGeprueft = false);
 
 // The set-up of a command that works on one book and takes no words of its
 // own: nurBuchWaehlen, then buchOeffnen. Erfolg with the book open in *buch,

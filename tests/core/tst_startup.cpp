@@ -1,3 +1,4 @@
+#include "buch/BuchOeffnen.h"
 #include "buch/Session.h"
 #include "buch/Startup.h"
 #include "common/IniFile.h"
@@ -52,6 +53,7 @@ class TestStartup : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void firstStartCreatesIniOnly();
+    void checkedFileSkipsQuickCheck();
     void missingDatabase_data();
     void missingDatabase();
     void notWritable();
@@ -80,6 +82,21 @@ void TestStartup::firstStartCreatesIniOnly() {
              QByteArray("[Datenbank]\r\nDB_aktiv=\r\nDB_Verlauf1=\r\nDB_Verlauf2=\r\n\r\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"ww.ini"});
     QVERIFY(!s.connected());
+}
+
+// A reading opening checks the file itself unless its caller has just run the
+// whole check (pruefen): damage only a check finds tells which one ran.
+void TestStartup::checkedFileSkipsQuickCheck() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("buch.db");
+    createDatabaseFile(path);
+    seiteBeschaedigen(path);
+    OeffnenOptionen optionen;
+    optionen.zugriff = Zugriff::Lesen;
+    // The check stops at the damaged page (SQLite reports it as an error).
+    QCOMPARE_NE(buchOeffnen(path, optionen).status, Oeffnung::Status::Offen);
+    optionen.dateiGeprueft = true;
+    QCOMPARE(buchOeffnen(path, optionen).status, Oeffnung::Status::Offen);
 }
 
 void TestStartup::missingDatabase_data() {

@@ -6,6 +6,7 @@
 #include "accounts/Kontenuebersicht.h"
 #include "db/Indexes.h"
 #include "db/KeptSums.h"
+#include "db/Konsistenz.h"
 #include "depot/Valuation.h"
 #include "historie/HistorieTabellen.h"
 #include "orders/Orderbuch.h"
@@ -64,6 +65,8 @@ void vergleichen(Paar& p, const QString& schritt) {
             QVERIFY2(a == b, qPrintable(wo + ": " + a + " != " + b));
         }
     QCOMPARE_EQ(orderAnzahl(*p.mit.db), orderAnzahl(*p.ohne.db));
+    // The check's unknown account and broker names.
+    QCOMPARE(regelnPruefen(*p.mit.db), regelnPruefen(*p.ohne.db));
     // The monthly statistics, odd months included.
     const auto monate = [](Database& db) {
         QList<QList<double>> l;

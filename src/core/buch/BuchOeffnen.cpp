@@ -202,7 +202,7 @@ Oeffnung buchOeffnen(const QString& file, const OeffnenOptionen& optionen) {
     try {
         std::unique_ptr<Database> db = oeffnen(file, nurLesen);
         const bool aufschieben = optionen.pruefungAufschieben && !nurLesen;
-        if (!aufschieben)
+        if (!aufschieben && !optionen.dateiGeprueft)
             quickCheck(*db);
         QString stored;
         try {

@@ -40,6 +40,9 @@ struct OeffnenOptionen {
     // for reading only (pruefungAusstehend). An older book is checked and
     // migrated at once, as its migration writes.
     bool pruefungAufschieben = false;
+    // The caller has just run PRAGMA integrity_check on the file, which finds
+    // all quick_check finds: the opening leaves its own check out.
+    bool dateiGeprueft = false;
 };
 
 // The outcome of opening a book.

@@ -3,6 +3,7 @@
 #include "common/Formats.h"
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "db/KeptSums.h"
 
 #include <cmath>
 
@@ -57,8 +58,12 @@ void bestaende(Database& db, Pruefbericht& b) {
     }
 }
 
-void verwaisteNamen(Database& db, Pruefbericht& b, const QString& tabelle, const QString& spalte,
+void verwaisteNamen(Database& db, Pruefbericht& b, QString tabelle, const QString& spalte,
                     const QString& was) {
+    // The kept sums hold every name of their table's rows, a few rows in all.
+    if ((tabelle == QLatin1String("konto") && kontoSummenGefuehrt(db)) ||
+        (tabelle == QLatin1String("orderbuch") && orderSummenGefuehrt(db)))
+        tabelle += QStringLiteral("_summe");
     Statement q(db, QStringLiteral("SELECT DISTINCT %2 FROM %1 WHERE %2 <> '' AND %2 NOT IN "
                                    "(SELECT name FROM broker WHERE name IS NOT NULL) ORDER BY 1;")
                         .arg(tabelle, spalte));
