@@ -357,6 +357,12 @@ void TestMigration::unusableBooksAreLeftAsTheyWere_data() {
                                      << "ALTER TABLE orderbuch DROP COLUMN wertpapier;" << S::Datenbankfehler;
     QTest::newRow("current, column missing") << ""
                                              << "ALTER TABLE depot DROP COLUMN sl;" << S::Unvollstaendig;
+    // A trigger of the program's kept sums is not named as the user's.
+    QTest::newRow("own trigger, column missing")
+        << "v0_604.sql"
+        << "CREATE TRIGGER konto_summe_neu AFTER INSERT ON konto BEGIN SELECT 1; END; "
+           "ALTER TABLE konto DROP COLUMN wertpapier;"
+        << S::Datenbankfehler;
 }
 
 void TestMigration::unusableBooksAreLeftAsTheyWere() {
@@ -369,7 +375,7 @@ void TestMigration::unusableBooksAreLeftAsTheyWere() {
         createDatabaseFile(path);
     else
         oldBook(path, fixture);
-    Database(path).exec(damage);
+    Database(path).execScript(damage);
     const QByteArray before = readAll(path);
     const Oeffnung o = buchOeffnen(
         path, {Zugriff::Schreiben, Sicherung::BeiJedemOeffnen, dir.filePath("BackupDB"), {}, false});

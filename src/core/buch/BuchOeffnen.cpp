@@ -3,6 +3,7 @@
 #include "db/BackupRotation.h"
 #include "db/DbMeldung.h"
 #include "db/Indexes.h"
+#include "db/KeptSums.h"
 #include "db/Migration.h"
 #include "db/Schema.h"
 #include "db/SchemaPruefung.h"
@@ -77,16 +78,19 @@ QString versionPruefen(Database& db, Oeffnung& r) {
     return *stored;
 }
 
-// Views and triggers: the program makes none, so a user made them, and a
-// migration step that rebuilds a column they read fails on them.
+// Views and triggers: the program makes none but those of its kept sums, so a
+// user made the others, and a migration step that rebuilds a column they read
+// fails on them.
 QStringList fremdeObjekte(Database& db) {
     QStringList namen;
+    const QStringList eigene = keptSumTriggers();
     Statement q(db, QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN ('view', 'trigger') "
                                    "ORDER BY type DESC, name;"));
     while (q.step())
-        namen << (q.text(0) == QLatin1String("view") ? QStringLiteral("Sicht \"%1\"")
-                                                     : QStringLiteral("Trigger \"%1\""))
-                     .arg(q.text(1));
+        if (!eigene.contains(q.text(1)))
+            namen << (q.text(0) == QLatin1String("view") ? QStringLiteral("Sicht \"%1\"")
+                                                         : QStringLiteral("Trigger \"%1\""))
+                         .arg(q.text(1));
     return namen;
 }
 

@@ -176,6 +176,14 @@ QStringList keptSumTables() {
     return {kontoSummen().summen, orderSummen().summen};
 }
 
+QStringList keptSumTriggers() {
+    QStringList namen;
+    for (const Gefuehrt* g : {&kontoSummen(), &orderSummen()})
+        for (const char* art : {"neu", "weg", "anders"})
+            namen << triggerName(*g, art);
+    return namen;
+}
+
 void ensureKeptSums(Database& db) {
     sicherstellen(db, kontoSummen());
     sicherstellen(db, orderSummen());

@@ -27,6 +27,8 @@ class Database;
 // The tables of kept sums: derived from the rows like an index, they hold
 // nothing of the book's own.
 QStringList keptSumTables();
+// The triggers that keep them: the program's own, not a user's.
+QStringList keptSumTriggers();
 
 // Creates the tables and their triggers when missing and fills them in one
 // pass over the rows; a table whose triggers are gone (the source table was
