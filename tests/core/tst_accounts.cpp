@@ -67,7 +67,7 @@ struct Beispiel {
 QList<Buchung> buchungen(Database& db, const KontoFilter& filter,
                          Sortierrichtung folge = Sortierrichtung::Absteigend) {
     const Fensterliste l = buchungFensterliste(filter, folge);
-    const qint64 n = fensterAnzahl(db, l);
+    const qint64 n = buchungAnzahl(db, filter);
     const QVector<Buchung> rows = buchungFenster(db, l, n, 0, int(n), nullptr, nullptr, nullptr);
     return QList<Buchung>(rows.begin(), rows.end());
 }

@@ -43,6 +43,17 @@ struct OrderFixture {
     }
 };
 
+// The orders as the page reads them in a sort the database performs: the ids
+// in that order, then the rows.
+QVector<Order> sortiert(Database& db, OrderSortierung spalte, Sortierrichtung folge) {
+    return ordersMitIds(db, orderIdsSortiert(db, spalte, folge));
+}
+
+// The page's rows: by date, newest first.
+QVector<Order> orderbuchZeilen(Database& db) {
+    return sortiert(db, OrderSortierung::Datum, Sortierrichtung::Absteigend);
+}
+
 QString ids(const QVector<Order>& orders) {
     QStringList out;
     for (const Order& o : orders)
@@ -105,7 +116,7 @@ void TestOrderbuch::sortierung() {
     QFETCH(int, folge);
     QFETCH(QString, expected);
     OrderFixture f;
-    QCOMPARE(ids(orderbuchSortiert(f.db, OrderSortierung(spalte), Sortierrichtung(folge))), expected);
+    QCOMPARE(ids(sortiert(f.db, OrderSortierung(spalte), Sortierrichtung(folge))), expected);
 }
 
 void TestOrderbuch::zeileMitAllenSpalten() {

@@ -252,13 +252,7 @@ void TestMainWindow::readOnlyBookStarts() {
     DataFolder data;
     {
         Database db(data.dbPath());
-        db.exec("INSERT INTO broker (name, standard) VALUES ('Bank', 1);");
-        test::positionAnlegen(db, {.isin = "DE0007164600",
-                                   .wertpapier = "SAP SE",
-                                   .broker = "Bank",
-                                   .stueck = 10,
-                                   .kaufpreis = 150,
-                                   .datum = "2018-01-01"});
+        test::einePosition(db);
     }
     // Root ignores permission bits; the immutable flag holds for it as well.
     const bool root = geteuid() == 0;

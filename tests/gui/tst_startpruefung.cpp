@@ -26,13 +26,7 @@ using test::DataFolder;
 // One position whose price query is ticked: a change a click makes and the grid shows.
 void positionMitHaken(const QString& path) {
     Database db(path);
-    db.exec("INSERT INTO broker (name, standard) VALUES ('Bank', 1);");
-    test::positionAnlegen(db, {.isin = "DE0007164600",
-                               .wertpapier = "SAP SE",
-                               .broker = "Bank",
-                               .stueck = 10,
-                               .kaufpreis = 150,
-                               .datum = "2018-01-01"});
+    test::einePosition(db);
 }
 
 int haken(const QString& path) {

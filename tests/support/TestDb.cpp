@@ -123,6 +123,16 @@ void seiteBeschaedigen(const QString& path) {
              qPrintable(path));
 }
 
+void einePosition(Database& db) {
+    db.exec(QStringLiteral("INSERT INTO broker (name, standard) VALUES ('Bank', 1);"));
+    positionAnlegen(db, {.isin = QStringLiteral("DE0007164600"),
+                         .wertpapier = QStringLiteral("SAP SE"),
+                         .broker = QStringLiteral("Bank"),
+                         .stueck = 10,
+                         .kaufpreis = 150,
+                         .datum = QStringLiteral("2018-01-01")});
+}
+
 QString tabellenText(Database& db, const QString& table) {
     QStringList out;
     for (const Row& r : db.rows(QStringLiteral("SELECT * FROM %1 ORDER BY id;").arg(table))) {

@@ -38,6 +38,10 @@ struct PositionZeile {
 };
 qint64 positionAnlegen(Database& db, const PositionZeile& p);
 
+// The broker "Bank" (standard) and one position of it: 10 SAP SE
+// (DE0007164600) for 150 €, bought 2018-01-01, its price query ticked.
+void einePosition(Database& db);
+
 // The small book most tests start from: the brokers "Comdirect" (standard)
 // and "Trade Republic", and the securities "BASF SE" (Aktie, DE000BASF111)
 // and "Bitcoin" (Krypto, XF000BTC0017).

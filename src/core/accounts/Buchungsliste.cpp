@@ -25,13 +25,11 @@ QVector<Buchung> buchungFenster(Database& db, const Fensterliste& l, qint64 anza
 }
 
 qint64 buchungAnzahl(Database& db, const KontoFilter& filter) {
-    if (const auto kept = detail::kontoSummenFilterSql(db, filter))
-        return db
-            .value(QStringLiteral("SELECT IFNULL(sum(anzahl), 0) FROM konto_summe") + kept->wo(),
-                   kept->params)
-            .toLongLong();
-    const detail::FilterSql f = detail::kontoFilterSql(filter);
-    return db.value(QStringLiteral("SELECT count(*) FROM konto") + f.wo(), f.params).toLongLong();
+    const detail::KontoAuswahl a = detail::kontoAuswahl(db, filter);
+    return db
+        .value(QStringLiteral("SELECT %1 FROM %2").arg(a.quelle.anzahl(), a.quelle.tabelle) + a.filter.wo(),
+               a.filter.params)
+        .toLongLong();
 }
 
 QStringList jahreFilterListe(const QDate& heute) {

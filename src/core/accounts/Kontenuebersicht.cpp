@@ -12,40 +12,37 @@ namespace {
 // total() of the bookings that meet the filters and the extra condition:
 // from the kept sums when the book has them, which cost the same however
 // many bookings there are.
-double kontoSumme(Database& db, const detail::FilterSql& f, const std::optional<detail::FilterSql>& kept,
-                  const QString& bedingung = {}) {
-    const detail::FilterSql& filter = kept ? *kept : f;
+double kontoSumme(Database& db, const detail::KontoAuswahl& a, const QString& bedingung = {}) {
     QStringList teile;
     if (!bedingung.isEmpty())
         teile << bedingung;
-    if (!filter.bedingung.isEmpty())
-        teile << filter.bedingung;
-    QString sql = kept ? QStringLiteral("SELECT total(betrag + betrag_k) FROM konto_summe")
-                       : QStringLiteral("SELECT total(betrag) FROM konto");
+    if (!a.filter.bedingung.isEmpty())
+        teile << a.filter.bedingung;
+    QString sql = QStringLiteral("SELECT total(%1) FROM %2")
+                      .arg(a.quelle.summe(QStringLiteral("betrag")), a.quelle.tabelle);
     if (!teile.isEmpty())
         sql += QStringLiteral(" WHERE ") + teile.join(QStringLiteral(" AND "));
     sql += QLatin1Char(';');
-    return money4(db.value(sql, filter.params).toDouble());
+    return money4(db.value(sql, a.filter.params).toDouble());
 }
 
 } // namespace
 
 Kontenuebersicht kontenuebersicht(Database& db, const KontoFilter& filter) {
-    const detail::FilterSql f = detail::kontoFilterSql(filter);
-    const std::optional<detail::FilterSql> kept = detail::kontoSummenFilterSql(db, filter);
+    const detail::KontoAuswahl auswahl = detail::kontoAuswahl(db, filter);
     Kontenuebersicht k;
     k.einAuszahlungen = kontoSumme(
-        db, f, kept, QStringLiteral("((buchungsart = 'Einzahlung') OR (buchungsart = 'Auszahlung'))"));
-    k.dividenden = kontoSumme(db, f, kept, QStringLiteral("(buchungsart = 'Dividende')"));
-    k.zinsen = kontoSumme(db, f, kept, QStringLiteral("(buchungsart = 'Zinsen')"));
+        db, auswahl, QStringLiteral("((buchungsart = 'Einzahlung') OR (buchungsart = 'Auszahlung'))"));
+    k.dividenden = kontoSumme(db, auswahl, QStringLiteral("(buchungsart = 'Dividende')"));
+    k.zinsen = kontoSumme(db, auswahl, QStringLiteral("(buchungsart = 'Zinsen')"));
     if (!filter.jahr.isEmpty())
         return k;
 
-    const double alle = kontoSumme(db, f, kept);
-    const QString orderSql = orderSummenGefuehrt(db)
-                                 ? QStringLiteral("SELECT total(gv + gv_k), total(gebuehr + gebuehr_k) "
-                                                  "FROM orderbuch_summe")
-                                 : QStringLiteral("SELECT total(gv), total(gebuehr) FROM orderbuch");
+    const double alle = kontoSumme(db, auswahl);
+    const Summenquelle order = orderQuelle(db);
+    const QString orderSql =
+        QStringLiteral("SELECT total(%1), total(%2) FROM %3")
+            .arg(order.summe(QStringLiteral("gv")), order.summe(QStringLiteral("gebuehr")), order.tabelle);
     Params p;
     QString wo;
     if (!filter.konto.isEmpty()) {

@@ -38,12 +38,13 @@ QString FilterSql::wo() const {
     return bedingung.isEmpty() ? QString() : QStringLiteral(" WHERE ") + bedingung;
 }
 
-std::optional<FilterSql> kontoSummenFilterSql(Database& db, const KontoFilter& filter) {
+KontoAuswahl kontoAuswahl(Database& db, const KontoFilter& filter) {
     // The kept year is that of a date the page's year filter selects; for a
     // filter of another form the rows answer.
-    if ((!filter.jahr.isEmpty() && filter.jahr.size() != 4) || !kontoSummenGefuehrt(db))
-        return std::nullopt;
-    return filterSql(filter, true);
+    if (filter.jahr.isEmpty() || filter.jahr.size() == 4)
+        if (Summenquelle q = kontoQuelle(db); q.gefuehrt)
+            return {q, filterSql(filter, true)};
+    return {{QStringLiteral("konto"), false}, filterSql(filter, false)};
 }
 
 Buchung buchungAusZeile(const Statement& st) {

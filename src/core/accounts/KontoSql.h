@@ -2,8 +2,7 @@
 
 #include "accounts/Buchungsliste.h"
 #include "db/Database.h"
-
-#include <optional>
+#include "db/KeptSums.h"
 
 namespace ww::detail {
 
@@ -20,9 +19,14 @@ struct FilterSql {
 };
 
 FilterSql kontoFilterSql(const KontoFilter& filter);
-// The same filters over the kept sums (konto_summe, db/KeptSums.h), when the
-// book keeps them and they can answer the filter.
-std::optional<FilterSql> kontoSummenFilterSql(Database& db, const KontoFilter& filter);
+// Where the counts and sums for the filters are read: the kept sums
+// (konto_summe, db/KeptSums.h) with the filters over them, when the book
+// keeps them and they can answer the filter; else the rows with kontoFilterSql.
+struct KontoAuswahl {
+    Summenquelle quelle;
+    FilterSql filter;
+};
+KontoAuswahl kontoAuswahl(Database& db, const KontoFilter& filter);
 
 // The columns read into a Buchung, in the order buchungAusZeile expects.
 inline const QString kBuchungSpalten =

@@ -72,12 +72,6 @@ int lesen(Statement& st, Fensterrand& rand, const std::function<void(const State
 
 } // namespace
 
-qint64 fensterAnzahl(Database& db, const Fensterliste& l) {
-    return db
-        .value(QStringLiteral("SELECT count(*) FROM ") + l.tabelle + wo(l, {}) + QLatin1Char(';'), l.params)
-        .toLongLong();
-}
-
 Fensterlesung fensterLesen(Database& db, const Fensterliste& l, qint64 anzahl, qint64 erste, int n,
                            const Fensteranker* davor, const Fensteranker* danach,
                            const std::function<void(const Statement&)>& zeile) {

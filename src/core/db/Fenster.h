@@ -9,10 +9,11 @@
 namespace ww {
 
 // A sorted, filtered list of one table that a grid reads a window at a time,
-// so that its entry does not grow with the table: the count with the filter,
-// a window by its position (an OFFSET from the nearer end over the index on
-// the sort column and id) or next to a window already read (keyset: the rows
-// after or before that window's edge row), and the position of one row.
+// so that its entry does not grow with the table (the caller knows the count,
+// e.g. from the kept sums, db/KeptSums.h): a window by its position (an
+// OFFSET from the nearer end over the index on the sort column and id) or next
+// to a window already read (keyset: the rows after or before that window's
+// edge row), and the position of one row.
 // Rows of equal key follow by id in the direction of the key; rows without a
 // key (NULL) stand first ascending and last descending, as SQLite orders them.
 struct Fensterliste {
@@ -29,9 +30,6 @@ struct Fensteranker {
     QVariant schluessel;
     qint64 id = 0;
 };
-
-// How many rows the filter selects.
-qint64 fensterAnzahl(Database& db, const Fensterliste& l);
 
 // The first and last row of a window read, for the keyset reads of its neighbours.
 struct Fensterrand {

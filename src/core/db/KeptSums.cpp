@@ -197,4 +197,14 @@ bool orderSummenGefuehrt(Database& db) {
     return gefuehrt(db, orderSummen());
 }
 
+Summenquelle kontoQuelle(Database& db) {
+    const bool kept = kontoSummenGefuehrt(db);
+    return {kept ? kontoSummen().summen : kontoSummen().tabelle, kept};
+}
+
+Summenquelle orderQuelle(Database& db) {
+    const bool kept = orderSummenGefuehrt(db);
+    return {kept ? orderSummen().summen : orderSummen().tabelle, kept};
+}
+
 } // namespace ww

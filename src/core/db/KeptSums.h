@@ -40,4 +40,22 @@ void ensureKeptSums(Database& db);
 bool kontoSummenGefuehrt(Database& db);
 bool orderSummenGefuehrt(Database& db);
 
+// Where a sum over `konto` or `orderbuch` is read: the kept sums when the book
+// has them, else the rows. One query then serves both:
+//     "SELECT total(" + q.summe("betrag") + ") FROM " + q.tabelle
+struct Summenquelle {
+    QString tabelle;
+    bool gefuehrt = false;
+    // The term total() adds for a summed column: with its running error.
+    QString summe(const QString& spalte) const {
+        return gefuehrt ? spalte + QStringLiteral(" + ") + spalte + QStringLiteral("_k") : spalte;
+    }
+    // The number of rows: the kept counts added, or the rows counted.
+    QString anzahl() const {
+        return gefuehrt ? QStringLiteral("IFNULL(sum(anzahl), 0)") : QStringLiteral("count(*)");
+    }
+};
+Summenquelle kontoQuelle(Database& db);
+Summenquelle orderQuelle(Database& db);
+
 } // namespace ww

@@ -58,12 +58,8 @@ void bestaende(Database& db, Pruefbericht& b) {
     }
 }
 
-void verwaisteNamen(Database& db, Pruefbericht& b, QString tabelle, const QString& spalte,
+void verwaisteNamen(Database& db, Pruefbericht& b, const QString& tabelle, const QString& spalte,
                     const QString& was) {
-    // The kept sums hold every name of their table's rows, a few rows in all.
-    if ((tabelle == QLatin1String("konto") && kontoSummenGefuehrt(db)) ||
-        (tabelle == QLatin1String("orderbuch") && orderSummenGefuehrt(db)))
-        tabelle += QStringLiteral("_summe");
     Statement q(db, QStringLiteral("SELECT DISTINCT %2 FROM %1 WHERE %2 <> '' AND %2 NOT IN "
                                    "(SELECT name FROM broker WHERE name IS NOT NULL) ORDER BY 1;")
                         .arg(tabelle, spalte));
@@ -92,9 +88,9 @@ QStringList regelnPruefen(Database& db) {
     bestaende(db, b);
     verwaisteNamen(db, b, QStringLiteral("depot"), QStringLiteral("broker"),
                    QStringLiteral("den Positionen"));
-    verwaisteNamen(db, b, QStringLiteral("orderbuch"), QStringLiteral("broker"),
-                   QStringLiteral("den Orders"));
-    verwaisteNamen(db, b, QStringLiteral("konto"), QStringLiteral("kontoname"),
+    // The kept sums hold every name of their table's rows, a few rows in all.
+    verwaisteNamen(db, b, orderQuelle(db).tabelle, QStringLiteral("broker"), QStringLiteral("den Orders"));
+    verwaisteNamen(db, b, kontoQuelle(db).tabelle, QStringLiteral("kontoname"),
                    QStringLiteral("den Buchungen"));
     verwaisteNamen(db, b, QStringLiteral("sparplan"), QStringLiteral("broker"),
                    QStringLiteral("den Sparplänen"));

@@ -158,12 +158,10 @@ DepotUebersicht summenLesen(Database& db, const QDate& heute) {
     // `konto` and `orderbuch` come from their kept sums (db/KeptSums.h) when
     // the book has them, else from the rows. The rounding to four decimals absorbs the different order of
     // addition.
-    const bool kontoKept = kontoSummenGefuehrt(db);
-    const QString konto = kontoKept ? QStringLiteral("konto_summe") : QStringLiteral("konto");
-    const QString betrag = kontoKept ? QStringLiteral("betrag + betrag_k") : QStringLiteral("betrag");
+    const Summenquelle konto = kontoQuelle(db);
     const auto artSumme = [&](const QString& bedingung) {
-        return money4(
-            summe(db, QStringLiteral("SELECT total(%1) FROM %2 WHERE %3;").arg(betrag, konto, bedingung)));
+        return money4(summe(db, QStringLiteral("SELECT total(%1) FROM %2 WHERE %3;")
+                                    .arg(konto.summe(QStringLiteral("betrag")), konto.tabelle, bedingung)));
     };
     const double E = artSumme(QStringLiteral("buchungsart = 'Einzahlung' OR buchungsart = 'Auszahlung'"));
     const double S = artSumme(QStringLiteral("buchungsart = 'Steuerausgleich'"));
@@ -172,21 +170,20 @@ DepotUebersicht summenLesen(Database& db, const QDate& heute) {
     const double D = artSumme(QStringLiteral("buchungsart = 'Dividende'"));
     double K = 0, Tk = 0;
     {
-        Statement st(db, kontoKept
-                             ? QStringLiteral("SELECT total(betrag + betrag_k), total(steuern + steuern_k) "
-                                              "FROM konto_summe;")
-                             : QStringLiteral("SELECT total(betrag), total(steuern) FROM konto;"));
+        Statement st(db, QStringLiteral("SELECT total(%1), total(%2) FROM %3;")
+                             .arg(konto.summe(QStringLiteral("betrag")),
+                                  konto.summe(QStringLiteral("steuern")), konto.tabelle));
         st.step();
         K = money4(st.real(0));
         Tk = money4(st.real(1));
     }
     double To = 0, A = 0, V = 0;
     {
-        Statement st(
-            db, orderSummenGefuehrt(db)
-                    ? QStringLiteral("SELECT total(steuern + steuern_k), total(gebuehr + gebuehr_k), "
-                                     "total(gv + gv_k) FROM orderbuch_summe;")
-                    : QStringLiteral("SELECT total(steuern), total(gebuehr), total(gv) FROM orderbuch;"));
+        const Summenquelle order = orderQuelle(db);
+        Statement st(db,
+                     QStringLiteral("SELECT total(%1), total(%2), total(%3) FROM %4;")
+                         .arg(order.summe(QStringLiteral("steuern")), order.summe(QStringLiteral("gebuehr")),
+                              order.summe(QStringLiteral("gv")), order.tabelle));
         st.step();
         To = money4(st.real(0));
         A = money4(st.real(1));

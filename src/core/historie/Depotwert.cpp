@@ -8,7 +8,6 @@
 #include "depot/Valuation.h"
 #include "historie/Kurshistorie.h"
 
-#include <algorithm>
 #include <map>
 
 namespace ww {
@@ -22,49 +21,23 @@ struct Werte {
     bool operator==(const Werte&) const = default;
 };
 
-// The figures per broker from one pass and two grouped queries, by the valuation's own
+// The figures per broker from three grouped queries, by the valuation's own
 // rules: cash C := K − P + V − A and einlage E, each sum read as a
 // four-decimal value, with the broker's account standing for its bookings.
 std::map<QString, Werte> jeBroker(Database& db) {
     std::map<QString, double> K, E, P, M, V, A;
-    if (kontoSummenGefuehrt(db)) {
-        // The kept sums per account and kind: a handful of rows however many
-        // bookings. A missing account name counts as '', as in the pass below.
-        Statement st(db, QStringLiteral("SELECT IFNULL(kontoname, ''), total(betrag + betrag_k), "
-                                        "total(CASE WHEN buchungsart IN ('Einzahlung', 'Auszahlung') "
-                                        "THEN betrag + betrag_k END) FROM konto_summe GROUP BY 1;"));
+    {
+        // From the kept sums per account and kind, a handful of rows however
+        // many bookings. A missing account name counts as ''.
+        const Summenquelle konto = kontoQuelle(db);
+        const QString betrag = konto.summe(QStringLiteral("betrag"));
+        Statement st(db,
+                     QStringLiteral("SELECT IFNULL(kontoname, ''), total(%1), total(CASE WHEN buchungsart IN "
+                                    "('Einzahlung', 'Auszahlung') THEN %1 END) FROM %2 GROUP BY 1;")
+                         .arg(betrag, konto.tabelle));
         while (st.step()) {
             K[st.text(0)] += money4(st.real(1));
             E[st.text(0)] += money4(st.real(2));
-        }
-    } else {
-        // One pass over the bookings, summed here: a GROUP BY on the account
-        // would sort every booking first (no index is led by kontoname, see
-        // db/Indexes), which took about twice the time of the pass on a book
-        // of 100,000 bookings. The few accounts are told apart by their bytes.
-        struct Konto {
-            QByteArray name;
-            double k = 0, e = 0;
-        };
-        std::vector<Konto> konten;
-        Statement st(db,
-                     QStringLiteral("SELECT kontoname, buchungsart IN ('Einzahlung', 'Auszahlung'), betrag "
-                                    "FROM konto;"));
-        while (st.step()) {
-            const QByteArrayView name = st.utf8(0);
-            auto it =
-                std::find_if(konten.begin(), konten.end(), [&](const Konto& k) { return k.name == name; });
-            if (it == konten.end())
-                it = konten.insert(konten.end(), Konto{name.toByteArray()});
-            const double betrag = st.real(2);
-            it->k += betrag;
-            if (st.integer(1) != 0)
-                it->e += betrag;
-        }
-        for (const Konto& k : konten) {
-            const QString name = QString::fromUtf8(k.name);
-            K[name] += money4(k.k);
-            E[name] += money4(k.e);
         }
     }
     {
@@ -77,11 +50,10 @@ std::map<QString, Werte> jeBroker(Database& db) {
         }
     }
     {
-        Statement st(db, orderSummenGefuehrt(db)
-                             ? QStringLiteral("SELECT IFNULL(broker, ''), total(gv + gv_k), "
-                                              "total(gebuehr + gebuehr_k) FROM orderbuch_summe GROUP BY 1;")
-                             : QStringLiteral("SELECT IFNULL(broker, ''), total(gv), total(gebuehr) FROM "
-                                              "orderbuch GROUP BY 1;"));
+        const Summenquelle order = orderQuelle(db);
+        Statement st(db, QStringLiteral("SELECT IFNULL(broker, ''), total(%1), total(%2) FROM %3 GROUP BY 1;")
+                             .arg(order.summe(QStringLiteral("gv")), order.summe(QStringLiteral("gebuehr")),
+                                  order.tabelle));
         while (st.step()) {
             V[st.text(0)] += money4(st.real(1));
             A[st.text(0)] += money4(st.real(2));

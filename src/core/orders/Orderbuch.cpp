@@ -83,17 +83,6 @@ bool orderZeigtGewinn(const QString& art) {
     return art != QLatin1String("Kauf") && art != QLatin1String("Einbuchung");
 }
 
-QVector<Order> orderbuchZeilen(Database& db) {
-    return orderbuchSortiert(db, OrderSortierung::Datum, Sortierrichtung::Absteigend);
-}
-
-QVector<Order> orderbuchSortiert(Database& db, OrderSortierung spalte, Sortierrichtung folge) {
-    // The id keeps rows of equal value in a stable order.
-    return lesen(
-        db, kSpalten + QStringLiteral("ORDER BY %1 %2, id %2;").arg(spaltenName(spalte), richtung(folge)),
-        orderAnzahl(db));
-}
-
 Fensterliste orderFensterliste(Sortierrichtung folge) {
     Fensterliste l;
     l.tabelle = QStringLiteral("orderbuch");
@@ -210,9 +199,8 @@ QVector<qint64> orderIdsNachText(Database& db, OrderTextSpalte spalte, const QVe
 }
 
 qint64 orderAnzahl(Database& db) {
-    if (orderSummenGefuehrt(db))
-        return db.value(QStringLiteral("SELECT IFNULL(sum(anzahl), 0) FROM orderbuch_summe;")).toLongLong();
-    return db.value(QStringLiteral("SELECT COUNT(*) FROM orderbuch;")).toLongLong();
+    const Summenquelle q = orderQuelle(db);
+    return db.value(QStringLiteral("SELECT %1 FROM %2;").arg(q.anzahl(), q.tabelle)).toLongLong();
 }
 
 std::optional<Order> orderLesen(Database& db, qint64 id) {

@@ -36,12 +36,8 @@ struct Order {
 // Kinds that realise nothing show no gain/loss, whatever is stored.
 bool orderZeigtGewinn(const QString& art);
 
-// The page's rows: by date, newest first.
-QVector<Order> orderbuchZeilen(Database& db);
-
 // The sorts the database performs; anything else is sorted in the grid.
 enum class OrderSortierung { Datum, Gewinn, Prozent };
-QVector<Order> orderbuchSortiert(Database& db, OrderSortierung spalte, Sortierrichtung folge);
 
 // The page's rows by date as a list read a window at a time (db/Fenster.h).
 Fensterliste orderFensterliste(Sortierrichtung folge);

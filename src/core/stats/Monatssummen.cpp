@@ -11,10 +11,16 @@ namespace ww {
 
 namespace {
 
-// The months from :Von to :Bis, from the kept sums (db/KeptSums.h), whose
-// month key is the one below; without them, from the rows.
-QString imMonat() {
-    return QStringLiteral("substr(datum, 1, 7) BETWEEN :Von AND :Bis AND ") + monatsZeilen();
+// The month key of a row: kept with the sums (db/KeptSums.h), or taken from
+// the date of a row that belongs to its month.
+QString monatDer(const Summenquelle& q) {
+    return q.gefuehrt ? QStringLiteral("monat") : QStringLiteral("substr(datum, 1, 7)");
+}
+
+// The months from :Von to :Bis.
+QString imMonat(const Summenquelle& q) {
+    const QString bereich = monatDer(q) + QStringLiteral(" BETWEEN :Von AND :Bis");
+    return q.gefuehrt ? bereich : bereich + QStringLiteral(" AND ") + monatsZeilen();
 }
 
 // One sum for both variants, so they differ in the fees alone.
@@ -45,13 +51,11 @@ std::vector<Monatssummen> monatssummen(Database& db, const Monat& von, const Mon
     };
 
     {
-        Statement st(db, kontoSummenGefuehrt(db)
-                             ? QStringLiteral("SELECT monat, buchungsart, total(betrag + betrag_k) FROM "
-                                              "konto_summe WHERE monat BETWEEN :Von AND :Bis "
-                                              "GROUP BY monat, buchungsart;")
-                             : QStringLiteral("SELECT substr(datum, 1, 7), buchungsart, total(betrag) FROM "
-                                              "konto WHERE %1 GROUP BY substr(datum, 1, 7), buchungsart;")
-                                   .arg(imMonat()));
+        const Summenquelle konto = kontoQuelle(db);
+        Statement st(db, QStringLiteral("SELECT %1, buchungsart, total(%2) FROM %3 WHERE %4 "
+                                        "GROUP BY %1, buchungsart;")
+                             .arg(monatDer(konto), konto.summe(QStringLiteral("betrag")), konto.tabelle,
+                                  imMonat(konto)));
         st.bindAll(params);
         // Other kinds are skipped here. Deposits and withdrawals are one sum, read as one currency value.
         QHash<int, double> kapital;
@@ -76,13 +80,10 @@ std::vector<Monatssummen> monatssummen(Database& db, const Monat& von, const Mon
             summen[size_t(it.key())].kapital = money4(it.value());
     }
     {
-        Statement st(db,
-                     orderSummenGefuehrt(db)
-                         ? QStringLiteral("SELECT monat, total(gv + gv_k), total(gebuehr + gebuehr_k) FROM "
-                                          "orderbuch_summe WHERE monat BETWEEN :Von AND :Bis GROUP BY monat;")
-                         : QStringLiteral("SELECT substr(datum, 1, 7), total(gv), total(gebuehr) FROM "
-                                          "orderbuch WHERE %1 GROUP BY substr(datum, 1, 7);")
-                               .arg(imMonat()));
+        const Summenquelle order = orderQuelle(db);
+        Statement st(db, QStringLiteral("SELECT %1, total(%2), total(%3) FROM %4 WHERE %5 GROUP BY %1;")
+                             .arg(monatDer(order), order.summe(QStringLiteral("gv")),
+                                  order.summe(QStringLiteral("gebuehr")), order.tabelle, imMonat(order)));
         st.bindAll(params);
         while (st.step()) {
             if (Monatssummen* s = monatDerZeile(st)) {
