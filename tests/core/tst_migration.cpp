@@ -321,11 +321,19 @@ void TestMigration::ownIndexDoesNotBlockWidening() {
     QVERIFY(db.value("SELECT count(*) FROM sqlite_schema WHERE name = 'konto_liste';").toInt() == 1);
     migrateSchema(db);
     QCOMPARE(fehlendeSpalten(db), QStringList());
+    // The window indexes as a later version first made them, with the rowid named.
+    db.exec("CREATE INDEX konto_fenster ON konto (datum, id);");
     // The opening's index work drops them: the windows need only narrow ones.
     ensureIndexes(db);
     QCOMPARE(db.value("SELECT count(*) FROM sqlite_schema WHERE name IN ('konto_liste', 'orderbuch_liste');")
                  .toInt(),
              0);
+    const auto definition = [&](const char* name) {
+        return db.value("SELECT sql FROM sqlite_schema WHERE name = :N;", {{":N", name}}).toString();
+    };
+    QCOMPARE(definition("konto_fenster"), QStringLiteral("CREATE INDEX konto_fenster ON konto (datum)"));
+    QCOMPARE(definition("orderbuch_fenster"),
+             QStringLiteral("CREATE INDEX orderbuch_fenster ON orderbuch (datum)"));
 }
 
 void TestMigration::unusableBooksAreLeftAsTheyWere_data() {

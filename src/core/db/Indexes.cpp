@@ -34,6 +34,23 @@ void ensurePositionIndex(Database& db) {
         db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS depot_position ON depot (isin, broker);"));
 }
 
+namespace {
+
+// Creates the index, or creates it anew when one of this name was defined
+// otherwise (by an earlier version).
+void indexAnlegen(Database& db, const QString& name, const QString& definition) {
+    const QString sql = QStringLiteral("CREATE INDEX %1 ON %2").arg(name, definition);
+    const QVariant vorhanden =
+        db.value(QStringLiteral("SELECT sql FROM sqlite_schema WHERE type = 'index' AND name = :Name;"),
+                 {{QStringLiteral(":Name"), name}});
+    if (vorhanden.toString() == sql)
+        return;
+    db.exec(QStringLiteral("DROP INDEX IF EXISTS %1;").arg(name));
+    db.exec(sql + QLatin1Char(';'));
+}
+
+} // namespace
+
 void ensureIndexes(Database& db) {
     ensurePositionIndex(db);
 
@@ -67,11 +84,13 @@ void ensureIndexes(Database& db) {
     // "(datum, id) < (:d, :id)" from a neighbouring window, or by an OFFSET
     // from the nearer end for a jump, and the count of rows. On these narrow
     // indexes an OFFSET or a count walks only small entries, and a window
-    // fetches just its rows from the table.
+    // fetches just its rows from the table. `id` is the rowid, which every
+    // entry carries as its last key anyway: naming it as a column stored it
+    // twice (a sixth of the index).
     if (hasColumns(db, QStringLiteral("konto"), {QStringLiteral("datum"), QStringLiteral("id")}))
-        db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS konto_fenster ON konto (datum, id);"));
+        indexAnlegen(db, QStringLiteral("konto_fenster"), QStringLiteral("konto (datum)"));
     if (hasColumns(db, QStringLiteral("orderbuch"), {QStringLiteral("datum"), QStringLiteral("id")}))
-        db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS orderbuch_fenster ON orderbuch (datum, id);"));
+        indexAnlegen(db, QStringLiteral("orderbuch_fenster"), QStringLiteral("orderbuch (datum)"));
 
     // The monthly statistics read the kept sums, which carry the month; the
     // indexes of earlier versions that served them are dropped.

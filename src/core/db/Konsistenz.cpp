@@ -15,6 +15,20 @@ namespace {
 constexpr double kStueckToleranz = 5e-9;
 
 void integritaet(Database& db, Pruefbericht& b) {
+    // The check probes every index once for each row, in no order of the
+    // file: read through a mapping of the file, not a copy of each page into
+    // the cache, it takes half the time. Mapped only for the check.
+    db.exec(QStringLiteral("PRAGMA mmap_size = 2147418112;"));
+    struct Abbilden {
+        Database& db;
+        ~Abbilden() {
+            try {
+                db.exec(QStringLiteral("PRAGMA mmap_size = 0;"));
+            } catch (const DbError&) {
+                // The mapping goes with the connection at the latest.
+            }
+        }
+    } abbilden{db};
     Statement q(db, QStringLiteral("PRAGMA integrity_check;"));
     try {
         while (q.step()) {
