@@ -440,7 +440,18 @@ bool TForm_main::passwortTor() {
         PageControlMain->show();
     }
     m_session.passwordPassed = true;
+    QTimer::singleShot(0, this, &TForm_main::listenVorbereiten);
     return true;
+}
+
+void TForm_main::listenVorbereiten() {
+    if (!m_session.connected() || !m_session.passwordPassed)
+        return;
+    // The current page has been filled by its entry.
+    if (PageControlMain->currentWidget() != TabSheetOB)
+        m_orderbuch->vorbereiten();
+    if (PageControlMain->currentWidget() != TabSheetVK)
+        m_vk->vorbereiten();
 }
 
 void TForm_main::reenterCurrentPage() {

@@ -107,6 +107,11 @@ private:
     void reenterCurrentPage();
     // Shows the password dialog when the book has a password; false when the program is to end.
     bool passwortTor();
+    // After the gate, in idle time: the grids of the order book and the
+    // bookings learn their row counts while hidden. A grid keeps an entry
+    // for every row, a million of them for thirty years of bookings; made
+    // here once, entering a page costs the same for every size of book.
+    void listenVorbereiten();
     // The menu items that read or write the open book work only once its gate is passed.
     void buchAktionenFreigeben();
     QAction* addItem(QMenu* menu, const QString& text, const char* name, bool enabled);

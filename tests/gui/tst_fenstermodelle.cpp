@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDate>
+#include <QHeaderView>
 #include <QTest>
 
 using namespace ww;
@@ -112,6 +113,7 @@ private Q_SLOTS:
     void buchungen();
     void orders_data();
     void orders();
+    void neueFuellungenImSelbenGrid();
     void tastaturKopierenEinfuegen();
 };
 
@@ -261,6 +263,50 @@ void TestFensterModelle::orders() {
 // Through the view: the jumps of the keyboard land on the rows the plain
 // query has there, a copied cell is the booking's text, and a pasted text
 // stays with its booking while its window is dropped and read again.
+// A refill tells the view of rows added or taken away at the end and of
+// changed cells, not of a reset: one model in one view, filled again with
+// fewer, more and as many rows (the other order), shows after each fill the
+// rows of its plain query, and the view counts the rows the model has.
+void TestFensterModelle::neueFuellungenImSelbenGrid() {
+    Buch b(false);
+    auto* model = new BuchungModel; // the grid owns it
+    BuchungModel& m = *model;
+    m.setDatenbank([&b] { return &b.db; });
+    Grid grid(QStringLiteral("StringGridVK"), model, 626);
+    grid.resize(900, 400);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    const struct {
+        const char* konto;
+        const char* jahr;
+        bool auf;
+    } fuellungen[] = {{"", "", false}, {"Bank A", "", false},     {"Bank A", "", true}, {"", "2024", false},
+                      {"", "", true},  {"Bank B", "2023", false}, {"", "", false}};
+    for (const auto& f : fuellungen) {
+        const QString konto = QString::fromUtf8(f.konto), jahr = QString::fromUtf8(f.jahr);
+        QStringList wo;
+        if (!konto.isEmpty())
+            wo << "kontoname = '" + konto + "'";
+        if (!jahr.isEmpty())
+            wo << "datum BETWEEN '" + jahr + "-01-01' AND '" + jahr + "-12-31'";
+        const QString dir = f.auf ? "ASC" : "DESC";
+        const QString plain = "SELECT id FROM konto" +
+                              (wo.isEmpty() ? QString() : " WHERE " + wo.join(" AND ")) + " ORDER BY datum " +
+                              dir + ", id " + dir;
+        m.fuellen({konto, jahr}, f.auf ? Sortierrichtung::Aufsteigend : Sortierrichtung::Absteigend);
+        // The view draws, and so reads, the first rows of this fill before the next one.
+        QApplication::processEvents();
+        const QString fall = QStringLiteral("%1 %2 %3").arg(konto, jahr, dir);
+        QVERIFY2(m.rowCount() == ids(b.db, plain + ";").size(), qPrintable(fall));
+        QVERIFY2(grid.verticalHeader()->count() == m.rowCount(), qPrintable(fall));
+        seitenVergleichen(m, [&](int p) {
+            return ids(b.db, plain + QString(" LIMIT %1 OFFSET %2;").arg(kSeite).arg(p * kSeite));
+        });
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
 void TestFensterModelle::tastaturKopierenEinfuegen() {
     Buch b(false);
     auto* m = new BuchungModel;

@@ -5,6 +5,8 @@
 #include "GuiHelpers.h"
 #include "MainWindow.h"
 #include "pages/DepotPage.h"
+#include "pages/OrderbuchPage.h"
+#include "pages/VKPage.h"
 #include "Prompts.h"
 #include "TestDb.h"
 #include "widgets/Grid.h"
@@ -15,6 +17,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTest>
 
 using namespace ww;
@@ -42,6 +45,7 @@ private Q_SLOTS:
     void cleanup() { test::endGuiTest(); }
     void schreibenErstNachPruefungUndKopie();
     void indexaufbauZeigtFortschritt();
+    void verborgeneListenKennenIhreZeilen();
     // Last: ending the program leaves the application quitting.
     void beschaedigtesBuchWirdNichtBeschrieben();
 };
@@ -144,6 +148,30 @@ void TestStartpruefung::indexaufbauZeigtFortschritt() {
     int gemeldet = 0;
     indizesAnlegen(db, [&](int) { ++gemeldet; });
     QCOMPARE(gemeldet, 0);
+}
+
+void TestStartpruefung::verborgeneListenKennenIhreZeilen() {
+    DataFolder data;
+    {
+        Database db(data.dbPath());
+        Transaction tx(db);
+        for (int i = 0; i < 250; ++i) {
+            db.exec("INSERT INTO konto (datum, buchungsart, kontoname, betrag) "
+                    "VALUES ('2024-03-01', 'Einzahlung', 'Bank', 1);");
+            if (i % 5 == 0)
+                db.exec("INSERT INTO orderbuch (datum, art, isin, wertpapier, broker) "
+                        "VALUES ('2024-03-01 10:00', 'Kauf', 'DE1', 'X', 'Bank');");
+        }
+        tx.commit();
+    }
+    TForm_main w(nullptr, Startpruefung::NachDemFenster);
+    w.show();
+    // Past the gate, with the depot shown, the hidden grids of the order book
+    // and the bookings learn their rows.
+    QTRY_COMPARE(w.vk()->grid()->gridModel()->rowCount(), 250);
+    QTRY_COMPARE(w.orderbuch()->grid()->gridModel()->rowCount(), 50);
+    QCOMPARE(w.findChild<QTabWidget*>("PageControlMain")->currentIndex(), 0);
+    QVERIFY(!w.vk()->isVisible());
 }
 
 int main(int argc, char** argv) {

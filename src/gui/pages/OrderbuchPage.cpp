@@ -2,6 +2,7 @@
 
 #include "buch/Session.h"
 #include "common/Formats.h"
+#include "db/DbError.h"
 #include "dialogs/TForm_OBedit.h"
 #include "Guard.h"
 #include "Prompts.h"
@@ -111,6 +112,13 @@ void OrderbuchPage::enter() {
     refill();
     StringGridOB->selectGridRow(0);
     StringGridOB->setFocus();
+}
+
+void OrderbuchPage::vorbereiten() {
+    try {
+        m_model->fuellen(OrderSortierung::Datum, Sortierrichtung::Absteigend);
+    } catch (const DbError&) {
+    }
 }
 
 void OrderbuchPage::refill() {

@@ -27,6 +27,10 @@ public:
     // TabSheetOBEnter: all orders by date, newest first, the order count and
     // the grid height; sort direction and header arrows stay as they are.
     void enter();
+    // The rows of the entry counted while the page is hidden, so that its
+    // entry finds the grid already sized for them; quiet on errors (the
+    // entry reports them).
+    void vorbereiten();
 
 public Q_SLOTS:
     // A click on a column header: "Datum", "Gewinn/Verlust" and "GV %" sort

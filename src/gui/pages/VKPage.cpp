@@ -6,6 +6,7 @@
 #include "common/Clock.h"
 #include "common/Formats.h"
 #include "common/Meldungen.h"
+#include "db/DbError.h"
 #include "dialogs/TForm_VKedit.h"
 #include "dialogs/TForm_VKneu.h"
 #include "Guard.h"
@@ -213,6 +214,13 @@ void VKPage::TabSheetVKEnter() {
         VKKontenuebersicht();
     });
     StringGridVK->setFocus();
+}
+
+void VKPage::vorbereiten() {
+    try {
+        m_model->fuellen(filter(), Sortierrichtung::Absteigend);
+    } catch (const DbError&) {
+    }
 }
 
 void VKPage::fillRows(Sortierrichtung folge, int maxHeight) {

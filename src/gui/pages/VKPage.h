@@ -29,6 +29,10 @@ public:
     Grid* grid() const { return StringGridVK; }
     // The page entry: refills grid, filter lists and totals, newest first.
     void enter() { TabSheetVKEnter(); }
+    // The rows of the entry counted while the page is hidden, so that its
+    // entry finds the grid already sized for them; quiet on errors (the
+    // entry reports them).
+    void vorbereiten();
     // Another database was opened: its brokers are others, so the account
     // filter goes; the year filter stays.
     void databaseOpened();

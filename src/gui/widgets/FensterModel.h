@@ -62,15 +62,22 @@ protected:
     virtual qint64 positionVon(Database& db, qint64 id) const = 0;
 
     // A new fill: the kept pages and pasted texts go, the rows are counted
-    // again; no row is read before it is drawn.
+    // again; no row is read before it is drawn. The view learns of the rows
+    // added or taken away at the end and of changed cells, not of a reset:
+    // a reset makes its header build an entry for every one of a million
+    // rows again, the one cost of entering a page that grew with the book.
     void neuFuellen(const std::function<qint64(Database&)>& zaehlen) {
-        beginResetModel();
-        const auto end = qScopeGuard([this] { endResetModel(); });
-        m_seiten.clear();
-        m_anzahl = 0;
-        clearPasted();
-        if (Database* db = m_db ? m_db() : nullptr)
-            m_anzahl = zaehlen(*db);
+        qint64 neu = 0;
+        try {
+            if (Database* db = m_db ? m_db() : nullptr)
+                neu = zaehlen(*db);
+        } catch (const DbError&) {
+            anzahlSetzen(0);
+            throw;
+        }
+        anzahlSetzen(neu);
+        if (m_anzahl > 0)
+            Q_EMIT dataChanged(index(0, 0), index(int(m_anzahl) - 1, columnCount() - 1));
     }
     void seitenVerwerfen() { m_seiten.clear(); }
     Database* datenbank() const { return m_db ? m_db() : nullptr; }
@@ -130,6 +137,22 @@ protected:
     qint64 m_anzahl = 0;
 
 private:
+    void anzahlSetzen(qint64 neu) {
+        if (neu < m_anzahl) {
+            beginRemoveRows({}, int(neu), int(m_anzahl) - 1);
+            m_anzahl = neu;
+            m_seiten.clear();
+            endRemoveRows();
+        } else if (neu > m_anzahl) {
+            beginInsertRows({}, int(m_anzahl), int(neu) - 1);
+            m_anzahl = neu;
+            m_seiten.clear();
+            endInsertRows();
+        }
+        m_seiten.clear();
+        clearPasted();
+    }
+
     struct Seite {
         QVector<Row> zeilen;
         Fensterrand rand;
