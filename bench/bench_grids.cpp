@@ -338,6 +338,15 @@ void waitFor(const std::function<bool()>& done) {
     QCoreApplication::processEvents(); // the paint of what was filled
 }
 
+// Lets what earlier steps left queued (a repaint, a deferred reload) run
+// first, so that a timed step carries only its own work.
+void settle() {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 200)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
 // Page Down held on a grid: the keyboard's repeats as fast as the grid
 // takes them, a frame painted after each. Returns the frames per second and
 // the longest gap between two frames.
@@ -430,8 +439,23 @@ int measure(const QString& name, const Book& book) {
             << qRound(millis([&] { depotBewerten(w->session().db(), false, QDate(2026, 12, 15)); })) << " ms"
             << Qt::endl;
 
+    // What the window does once after the gate, in idle time, for each
+    // hidden list, so that entering it later costs the same on every book:
+    // a grid learns its row count (the toolkit keeps an entry for each row).
+    const double vorbereitet = millis([&] {
+        auto* m = new BuchungModel; // the grid owns it
+        m->setDatenbank([&] { return &w->session().db(); });
+        Grid g(QStringLiteral("StringGridVK"), m, 626);
+        m->fuellen({}, Sortierrichtung::Absteigend);
+        if (m->rowCount() != book.bookings)
+            qFatal("the hidden grid did not count the bookings");
+    });
+    out << "a hidden grid of all bookings learning its row count (once after the gate, in idle time): "
+        << qRound(vorbereitet) << " ms" << Qt::endl;
+
     auto* tabs = w->findChild<QTabWidget*>(QStringLiteral("PageControlMain"));
     const double bareOB = millis([&] { bare.orders("DESC"); });
+    settle();
     const double ob = millis([&] {
         tabs->setCurrentWidget(w->orderbuch());
         waitFor([&] { return w->orderbuch()->grid()->gridModel()->rowCount() == book.orders; });
@@ -442,6 +466,7 @@ int measure(const QString& name, const Book& book) {
         bare.bookings("DESC");
         bare.totals();
     });
+    settle();
     const double vk = millis([&] {
         tabs->setCurrentWidget(w->vk());
         waitFor([&] { return w->vk()->grid()->gridModel()->rowCount() == book.bookings; });
