@@ -63,6 +63,7 @@ private Q_SLOTS:
     void from0604WidensNamesKeepingThem();
     void from07AddsPlanStatus();
     void currentBookIsNotWritten();
+    void earlierIndexesGiveTheirPagesBack();
     void versionAsNumber_data();
     void versionAsNumber();
     void newerOrUnreadableVersionIsRefused_data();
@@ -334,6 +335,31 @@ void TestMigration::ownIndexDoesNotBlockWidening() {
     QCOMPARE(definition("konto_fenster"), QStringLiteral("CREATE INDEX konto_fenster ON konto (datum)"));
     QCOMPARE(definition("orderbuch_fenster"),
              QStringLiteral("CREATE INDEX orderbuch_fenster ON orderbuch (datum)"));
+}
+
+void TestMigration::earlierIndexesGiveTheirPagesBack() {
+    // A book an earlier version had opened: its list indexes repeat every row.
+    test::TestDb t;
+    Database& db = *t.db;
+    {
+        Transaction tx(db);
+        for (int i = 0; i < 4000; ++i)
+            db.exec("INSERT INTO konto (datum, buchungsart, kontoname, betrag, isin, wertpapier, notiz) "
+                    "VALUES (:D, 'Einzahlung', 'Bank', :B, 'DE0000000001', 'Wertpapier mit Namen', "
+                    "'Sparrate');",
+                    {{":D", QStringLiteral("2020-%1-15").arg(1 + i % 12, 2, 10, QChar('0'))}, {":B", i}});
+        tx.commit();
+    }
+    test::alteListenIndizes(db);
+    const qint64 seitenVorher = db.value("PRAGMA page_count;").toLongLong();
+    ensureIndexes(db);
+    // Their pages went back with the drop: the file holds no free page and
+    // shrank by about the size of the rows they repeated.
+    QCOMPARE(db.value("PRAGMA freelist_count;").toInt(), 0);
+    const qint64 seitenNachher = db.value("PRAGMA page_count;").toLongLong();
+    QVERIFY2(seitenNachher * 4 < seitenVorher * 3,
+             qPrintable(QStringLiteral("%1 -> %2 pages").arg(seitenVorher).arg(seitenNachher)));
+    QCOMPARE(QFileInfo(t.path).size(), seitenNachher * db.value("PRAGMA page_size;").toLongLong());
 }
 
 void TestMigration::unusableBooksAreLeftAsTheyWere_data() {

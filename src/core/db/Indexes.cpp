@@ -1,6 +1,7 @@
 #include "db/Indexes.h"
 
 #include "db/Database.h"
+#include "db/DbError.h"
 #include "db/KeptSums.h"
 
 #include <QSet>
@@ -49,9 +50,39 @@ void indexAnlegen(Database& db, const QString& name, const QString& definition) 
     db.exec(sql + QLatin1Char(';'));
 }
 
+// Drops the index when the book has it; whether it had.
+bool indexEntfernen(Database& db, const QString& name) {
+    const bool vorhanden =
+        db.value(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'index' AND name = :Name;"),
+                 {{QStringLiteral(":Name"), name}})
+            .toInt() > 0;
+    if (vorhanden)
+        db.exec(QStringLiteral("DROP INDEX %1;").arg(name));
+    return vorhanden;
+}
+
 } // namespace
 
 void ensureIndexes(Database& db) {
+    // Indexes of earlier versions that nothing reads any more: whole rows of
+    // the bookings and orders for lists read entire (they tripled the file),
+    // every booking led by its kind, and the months of both tables (the kept
+    // sums carry them now). Their pages stay free inside the file, which keeps
+    // its size, and with it every backup copy and check of it, until the file
+    // is compacted: that is done once, right after the drop and before the
+    // new indexes are built. A compaction that fails (a full disk) leaves the
+    // book as it was; "DB komprimieren (Wartung)" can do it later.
+    bool entfernt = false;
+    for (const char* alt :
+         {"konto_liste", "orderbuch_liste", "konto_dividende", "konto_monat", "orderbuch_monat"})
+        entfernt = indexEntfernen(db, QString::fromLatin1(alt)) || entfernt;
+    if (entfernt) {
+        try {
+            db.exec(QStringLiteral("VACUUM;"));
+        } catch (const DbError&) {
+        }
+    }
+
     ensurePositionIndex(db);
 
     // The per-position dividend sum of the valuation: "buchungsart = 'Dividende'
@@ -62,23 +93,13 @@ void ensureIndexes(Database& db) {
     // ISIN and account in row order, the order of a full scan: total() then
     // adds the same values in the same order as without the index, so the
     // stored sums stay bit-identical. None of these columns is dropped or
-    // renamed by the migration. It replaces an index of all bookings led by
-    // the kind, eight times its size; the per-kind sums it also served come
-    // from the kept sums.
-    db.exec(QStringLiteral("DROP INDEX IF EXISTS konto_dividende;"));
+    // renamed by the migration.
     if (hasColumns(db, QStringLiteral("konto"),
                    {QStringLiteral("id"), QStringLiteral("buchungsart"), QStringLiteral("isin"),
                     QStringLiteral("kontoname"), QStringLiteral("datum"), QStringLiteral("betrag")}))
         db.exec(
             QStringLiteral("CREATE INDEX IF NOT EXISTS konto_dividende_position "
                            "ON konto (isin, kontoname, id, datum, betrag) WHERE buchungsart = 'Dividende';"));
-
-    // Earlier versions kept whole rows of the bookings and orders in these
-    // indexes, for lists read entire; they tripled the file, and with it every
-    // check and backup copy. The grids read windows over the narrow indexes
-    // below.
-    db.exec(QStringLiteral("DROP INDEX IF EXISTS konto_liste;"));
-    db.exec(QStringLiteral("DROP INDEX IF EXISTS orderbuch_liste;"));
 
     // The grids read a window of rows at a time (db/Fenster.h): by keyset
     // "(datum, id) < (:d, :id)" from a neighbouring window, or by an OFFSET
@@ -91,11 +112,6 @@ void ensureIndexes(Database& db) {
         indexAnlegen(db, QStringLiteral("konto_fenster"), QStringLiteral("konto (datum)"));
     if (hasColumns(db, QStringLiteral("orderbuch"), {QStringLiteral("datum"), QStringLiteral("id")}))
         indexAnlegen(db, QStringLiteral("orderbuch_fenster"), QStringLiteral("orderbuch (datum)"));
-
-    // The monthly statistics read the kept sums, which carry the month; the
-    // indexes of earlier versions that served them are dropped.
-    db.exec(QStringLiteral("DROP INDEX IF EXISTS konto_monat;"));
-    db.exec(QStringLiteral("DROP INDEX IF EXISTS orderbuch_monat;"));
 
     ensureKeptSums(db);
 }
