@@ -335,6 +335,12 @@ void TestMigration::ownIndexDoesNotBlockWidening() {
     QCOMPARE(definition("konto_fenster"), QStringLiteral("CREATE INDEX konto_fenster ON konto (datum)"));
     QCOMPARE(definition("orderbuch_fenster"),
              QStringLiteral("CREATE INDEX orderbuch_fenster ON orderbuch (datum)"));
+    // A later opening finds them as they should be and leaves them alone.
+    const QString wurzeln =
+        "SELECT group_concat(name || ':' || rootpage) FROM sqlite_schema WHERE type = 'index';";
+    const QString vorher = db.value(wurzeln).toString();
+    ensureIndexes(db);
+    QCOMPARE(db.value(wurzeln).toString(), vorher);
 }
 
 void TestMigration::earlierIndexesGiveTheirPagesBack() {
