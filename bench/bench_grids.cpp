@@ -198,6 +198,23 @@ double millis(const std::function<void()>& step) {
     return t.nsecsElapsed() / 1e6;
 }
 
+// The rows of the two grids by date and id in the direction dir, then rest
+// (a LIMIT, or ";").
+QByteArray nachDatum(const char* auswahl, const char* dir, const char* rest) {
+    return QByteArray(auswahl) + " ORDER BY datum " + dir + ", id " + dir + rest;
+}
+QByteArray orderListe(const char* dir, const char* rest) {
+    return nachDatum(
+        "SELECT id, datum, art, isin, wertpapier, typ, stueck, kurs, gebuehr, steuern, preis, gv, "
+        "gvp, broker FROM orderbuch",
+        dir, rest);
+}
+QByteArray kontoListe(const char* dir, const char* rest) {
+    return nachDatum(
+        "SELECT id, datum, buchungsart, kontoname, betrag, steuern, isin, wertpapier, notiz FROM konto", dir,
+        rest);
+}
+
 // The bare SQL of the steps, on a connection of its own.
 struct BareSql {
     explicit BareSql(const QString& path) {
@@ -206,6 +223,7 @@ struct BareSql {
     ~BareSql() { sqlite3_close_v2(db); }
     void exec(const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
     qint64 read(const char* sql) { return Raw(db, sql).readAll(); }
+    qint64 read(const QByteArray& sql) { return read(sql.constData()); }
 
     // What start-up must do before the depot: the check of the whole file
     // and the newest backup copy, made with SQLite's online backup.
@@ -284,24 +302,11 @@ struct BareSql {
     // What the grids read: the count and the first window of 200 rows by date.
     void orders(const char* dir) {
         read("SELECT IFNULL(sum(anzahl), 0) FROM orderbuch_summe;");
-        read(
-            QByteArray("SELECT id, datum, art, isin, wertpapier, typ, stueck, kurs, gebuehr, steuern, preis, "
-                       "gv, gvp, broker FROM orderbuch ORDER BY datum ")
-                .append(dir)
-                .append(", id ")
-                .append(dir)
-                .append(" LIMIT 200;")
-                .constData());
+        read(orderListe(dir, " LIMIT 200;"));
     }
     void bookings(const char* dir) {
         read("SELECT IFNULL(sum(anzahl), 0) FROM konto_summe;");
-        read(QByteArray("SELECT id, datum, buchungsart, kontoname, betrag, steuern, isin, wertpapier, notiz "
-                        "FROM konto ORDER BY datum ")
-                 .append(dir)
-                 .append(", id ")
-                 .append(dir)
-                 .append(" LIMIT 200;")
-                 .constData());
+        read(kontoListe(dir, " LIMIT 200;"));
     }
     // The page's totals, from the kept sums.
     void totals() {
@@ -317,10 +322,8 @@ struct BareSql {
     }
     // The same lists read whole, as the pages did before they read windows.
     void wholeLists() {
-        read("SELECT id, datum, art, isin, wertpapier, typ, stueck, kurs, gebuehr, steuern, preis, gv, gvp, "
-             "broker FROM orderbuch ORDER BY datum DESC, id DESC;");
-        read("SELECT id, datum, buchungsart, kontoname, betrag, steuern, isin, wertpapier, notiz FROM konto "
-             "ORDER BY datum DESC, id DESC;");
+        read(orderListe("DESC", ";"));
+        read(kontoListe("DESC", ";"));
         read("SELECT total(betrag) FROM konto;");
     }
     void newBooking() {
@@ -473,11 +476,7 @@ int measure(const QString& name, const Book& book) {
     });
     lines.append({QStringLiteral("entering \"Verrechnungskonten\""), vk, bareVK});
 
-    const double bareVKEnde = millis([&] {
-        bare.read(
-            "SELECT id, datum, buchungsart, kontoname, betrag, steuern, isin, wertpapier, notiz FROM konto "
-            "ORDER BY datum ASC, id ASC LIMIT 200;");
-    });
+    const double bareVKEnde = millis([&] { bare.read(kontoListe("ASC", " LIMIT 200;")); });
     const Bildfolge folge = pageDownHeld(w->vk()->grid(), 3.0);
     out << "Page Down held for 3 s in the bookings: " << qRound(folge.fps)
         << " frames per second, longest gap " << qRound(folge.maxGap) << " ms" << Qt::endl;
@@ -488,10 +487,7 @@ int measure(const QString& name, const Book& book) {
 
     tabs->setCurrentWidget(w->orderbuch());
     QCoreApplication::processEvents();
-    const double bareOBEnde = millis([&] {
-        bare.read("SELECT id, datum, art, isin, wertpapier, typ, stueck, kurs, gebuehr, steuern, preis, gv, "
-                  "gvp, broker FROM orderbuch ORDER BY datum ASC, id ASC LIMIT 200;");
-    });
+    const double bareOBEnde = millis([&] { bare.read(orderListe("ASC", " LIMIT 200;")); });
     const double obEnde = millis([&] { ctrlEnd(w->orderbuch()->grid()); });
     lines.append({QStringLiteral("Ctrl+End in the order book"), obEnde, bareOBEnde});
     const double bareOBSort = millis([&] { bare.orders("ASC"); });

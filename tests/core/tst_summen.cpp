@@ -53,8 +53,8 @@ QString text(const Kontenuebersicht& k) {
 
 // Every filter the page offers (and a few it does not) answers alike.
 void vergleichen(Paar& p, const QString& schritt) {
-    QVERIFY2(kontoSummenGefuehrt(*p.mit.db) && orderSummenGefuehrt(*p.mit.db), qPrintable(schritt));
-    QVERIFY(!kontoSummenGefuehrt(*p.ohne.db));
+    QVERIFY2(kontoQuelle(*p.mit.db).gefuehrt && orderQuelle(*p.mit.db).gefuehrt, qPrintable(schritt));
+    QVERIFY(!kontoQuelle(*p.ohne.db).gefuehrt);
     for (const QString konto : {"", "Bank A", "bank a", "Bank B", "Fremd"})
         for (const QString jahr : {"", "2023", "2024", "2025", "1999", "ABCD"}) {
             const KontoFilter f{konto, jahr};
@@ -246,7 +246,7 @@ void TestSummen::neuGefuelltOhneTrigger() {
     Paar p;
     p.sql(kBuchung, buchungParams("2024-02-02", "Einzahlung", "Bank A", 100.0));
     p.mit.db->exec("DROP TRIGGER konto_summe_neu;");
-    QVERIFY(!kontoSummenGefuehrt(*p.mit.db));
+    QVERIFY(!kontoQuelle(*p.mit.db).gefuehrt);
     p.sql(kBuchung, buchungParams("2024-02-03", "Einzahlung", "Bank A", 50.0));
     QCOMPARE(kontenuebersicht(*p.mit.db, {}).einAuszahlungen, 150.0);
     QCOMPARE(buchungAnzahl(*p.mit.db, {}), 2);

@@ -83,18 +83,8 @@ std::map<QString, double> marktwertAm(Database& db, const QString& tag) {
 }
 
 // Every worked-out row without its id.
-QString zeilenText(Database& db) {
-    QStringList zeilen;
-    for (const Row& r :
-         db.rows(QStringLiteral("SELECT datum, broker, marktwert, cash, einlage FROM depotwert "
-                                "ORDER BY datum, broker;"))) {
-        QStringList z;
-        for (const QVariant& v : r)
-            z << v.toString();
-        zeilen << z.join(QLatin1Char('|'));
-    }
-    return zeilen.join(QLatin1Char('\n'));
-}
+const QString kZeilen = QStringLiteral("SELECT datum, broker, marktwert, cash, einlage FROM depotwert "
+                                       "ORDER BY datum, broker;");
 
 } // namespace
 
@@ -171,12 +161,12 @@ void TstWertverlaufKurse::wieTagFuerTag() {
     QCOMPARE(tage.first(), QStringLiteral("2026-03-01"));
     QCOMPARE(tage.last(), QStringLiteral("2026-03-08"));
 
-    const QString zahlen = zeilenText(db);
+    const QString zahlen = abfrageText(db, kZeilen);
     db.exec(QStringLiteral(
         "INSERT INTO kurshistorie (isin, datum, kurs) VALUES ('DE000TEST009', '2099-01-01 00:00', 1);"));
     QVERIFY(!KursFolge(db, QStringLiteral("2026-03-01")).alsZahlen());
     wertverlaufAufbauen(db, {});
-    QCOMPARE(zeilenText(db), zahlen);
+    QCOMPARE(abfrageText(db, kZeilen), zahlen);
 }
 
 void TstWertverlaufKurse::kurseWieNachSqlSortiert_data() {

@@ -134,8 +134,12 @@ void einePosition(Database& db) {
 }
 
 QString tabellenText(Database& db, const QString& table) {
+    return abfrageText(db, QStringLiteral("SELECT * FROM %1 ORDER BY id;").arg(table));
+}
+
+QString abfrageText(Database& db, const QString& sql) {
     QStringList out;
-    for (const Row& r : db.rows(QStringLiteral("SELECT * FROM %1 ORDER BY id;").arg(table))) {
+    for (const Row& r : db.rows(sql)) {
         QStringList cells;
         for (const QVariant& v : r)
             cells << v.toString();

@@ -70,7 +70,10 @@ void writeFile(const QString& path, const QByteArray& bytes);
 // never reads: the book opens, and only the whole-file check finds the damage.
 void seiteBeschaedigen(const QString& path);
 
-// Every row of a table in id order, one "a|b|c" line each: to show that an
+// Every row of a query, one "a|b|c" line each: to compare what two ways of
+// working wrote, readably when they differ.
+QString abfrageText(Database& db, const QString& sql);
+// Every row of a table in id order, as abfrageText: to show that an
 // operation left the table as it was, readably when it did not.
 QString tabellenText(Database& db, const QString& table);
 

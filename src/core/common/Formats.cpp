@@ -2,72 +2,113 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <QVarLengthArray>
 
 namespace ww {
 
-QByteArray significantDigits(double x, int* exponent) {
-    char buf[64];
-    const auto end =
-        std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, 14).ptr;
-    const QByteArray sci(buf, int(end - buf));
-    const int ePos = sci.indexOf('e');
-    QByteArray digits = sci.left(ePos);
-    digits.remove(1, 1); // the '.'
-    *exponent = sci.mid(ePos + 1).toInt();
-    return digits;
+namespace {
+
+// The 15 significant decimal digits of |x| (finite) into d[0..14], and the
+// power of ten of the first digit.
+int ziffernSchreiben(double x, char* d) {
+    char sci[32];
+    const char* ende =
+        std::to_chars(sci, sci + sizeof sci, std::fabs(x), std::chars_format::scientific, 14).ptr;
+    const char* e = static_cast<const char*>(std::memchr(sci, 'e', size_t(ende - sci)));
+    int exponent = 0;
+    std::from_chars(e[1] == '+' ? e + 2 : e + 1, ende, exponent);
+    d[0] = sci[0];
+    std::memcpy(d + 1, sci + 2, 14); // past the '.'
+    return exponent;
 }
 
-QString fixedText(double x, int decimals) {
-    if (!std::isfinite(x))
-        return QStringLiteral("0");
+// fixedText's text without its sign ("int.frac", the point only with
+// decimals) and whether it carries one. Built on the stack for the usual
+// sizes: every entered value is rounded through it (roundDecimals), and a
+// string's allocations cost more than the rounding.
+struct Festkomma {
+    QVarLengthArray<char, 400> text;
+    bool negativ = false;
+};
+
+Festkomma festkomma(double x, int decimals) {
+    Festkomma f;
+    if (!std::isfinite(x)) {
+        f.text.append('0');
+        return f;
+    }
     // Decimal digits of the value as a person would write it (15 significant).
-    int exponent = 0;
-    QByteArray digits = significantDigits(x, &exponent);
-    // Position of the decimal point within digits: exponent + 1.
+    char signifikant[15];
+    const int exponent = ziffernSchreiben(x, signifikant);
+    QVarLengthArray<char, 400> digits;
+    // Position of the decimal point within digits.
     int pointPos = exponent + 1;
     if (pointPos < 0) {
-        digits.prepend(QByteArray(-pointPos, '0'));
+        digits.insert(digits.end(), -pointPos, '0');
         pointPos = 0;
     }
-    if (digits.size() < pointPos + decimals + 1)
-        digits.append(QByteArray(pointPos + decimals + 1 - digits.size(), '0'));
+    digits.append(signifikant, 15);
     // Keep pointPos + decimals digits, round on the next one.
     const int keep = pointPos + decimals;
-    const bool roundUp = digits.at(keep) >= '5';
-    QByteArray kept = digits.left(keep);
-    if (kept.isEmpty())
-        kept = "0", pointPos = 1;
+    if (digits.size() < keep + 1)
+        digits.insert(digits.end(), keep + 1 - digits.size(), '0');
+    const bool roundUp = digits[keep] >= '5';
+    digits.resize(keep);
+    if (digits.isEmpty()) {
+        digits.append('0');
+        pointPos = 1;
+    }
     if (roundUp) {
-        int i = kept.size() - 1;
-        while (i >= 0 && kept[i] == '9') {
-            kept[i] = '0';
-            --i;
-        }
+        qsizetype i = digits.size() - 1;
+        while (i >= 0 && digits[i] == '9')
+            digits[i--] = '0';
         if (i >= 0) {
-            kept[i] = char(kept[i] + 1);
+            ++digits[i];
         } else {
-            kept.prepend('1');
+            digits.insert(digits.begin(), '1');
             ++pointPos;
         }
     }
-    if (keep == 0 && !roundUp)
-        kept = QByteArray(1, '0'), pointPos = 1;
-    QByteArray intPart = kept.left(pointPos);
-    QByteArray fracPart = kept.mid(pointPos);
-    while (intPart.size() > 1 && intPart.startsWith('0'))
-        intPart.remove(0, 1);
-    if (intPart.isEmpty())
-        intPart = "0";
+    // The whole part without leading zeros, "0" at least.
+    qsizetype start = 0;
+    while (start < pointPos - 1 && digits[start] == '0')
+        ++start;
+    if (pointPos == 0)
+        f.text.append('0');
     bool zero = true;
-    for (char c : intPart + fracPart)
-        if (c != '0')
-            zero = false;
-    QString result = QString::fromLatin1(intPart);
-    if (decimals > 0)
-        result += QLatin1Char('.') + QString::fromLatin1(fracPart);
-    if (x < 0 && !zero)
-        result.prepend(QLatin1Char('-'));
-    return result;
+    for (qsizetype i = start; i < digits.size(); ++i) {
+        if (i == pointPos)
+            f.text.append('.');
+        f.text.append(digits[i]);
+        zero = zero && digits[i] == '0';
+    }
+    f.negativ = x < 0 && !zero;
+    return f;
+}
+
+} // namespace
+
+QByteArray significantDigits(double x, int* exponent) {
+    char d[15];
+    *exponent = ziffernSchreiben(x, d);
+    return QByteArray(d, 15);
+}
+
+QString fixedText(double x, int decimals) {
+    const Festkomma f = festkomma(x, decimals);
+    const QString text = QString::fromLatin1(f.text.data(), f.text.size());
+    return f.negativ ? QLatin1Char('-') + text : text;
+}
+
+double fixedTextValue(double x, int decimals) {
+    const Festkomma f = festkomma(x, decimals);
+    double v = 0.0;
+    // Read as QString::toDouble reads the text: correctly rounded, and
+    // beyond the largest double infinite.
+    if (std::from_chars(f.text.data(), f.text.data() + f.text.size(), v).ec == std::errc::result_out_of_range)
+        v = HUGE_VAL;
+    return f.negativ ? -v : v;
 }
 
 QString formatNumber(double x, int decimals, bool grouped) {
@@ -156,6 +197,14 @@ char* datumSchreiben(char* p, const QDate& d) {
     return ziffern(p, d.day(), 2);
 }
 
+// " hh:mm" after a date.
+char* minuteSchreiben(char* p, const QTime& t) {
+    *p++ = ' ';
+    p = ziffern(p, t.hour(), 2);
+    *p++ = ':';
+    return ziffern(p, t.minute(), 2);
+}
+
 } // namespace
 
 QString storedDate(const QDate& d) {
@@ -169,11 +218,7 @@ QString storedDateTimeShort(const QDateTime& dt) {
     if (!dt.isValid() || !vierstellig(dt.date()))
         return dt.toString(QStringLiteral("yyyy-MM-dd hh:mm"));
     char buf[16];
-    char* p = datumSchreiben(buf, dt.date());
-    *p++ = ' ';
-    p = ziffern(p, dt.time().hour(), 2);
-    *p++ = ':';
-    ziffern(p, dt.time().minute(), 2);
+    minuteSchreiben(datumSchreiben(buf, dt.date()), dt.time());
     return QString::fromLatin1(buf, sizeof buf);
 }
 QString storedDateTimeLong(const QDateTime& dt) {
@@ -181,11 +226,7 @@ QString storedDateTimeLong(const QDateTime& dt) {
         return dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
     const QTime t = dt.time();
     char buf[23];
-    char* p = datumSchreiben(buf, dt.date());
-    *p++ = ' ';
-    p = ziffern(p, t.hour(), 2);
-    *p++ = ':';
-    p = ziffern(p, t.minute(), 2);
+    char* p = minuteSchreiben(datumSchreiben(buf, dt.date()), t);
     *p++ = ':';
     p = ziffern(p, t.second(), 2);
     *p++ = '.';

@@ -11,6 +11,8 @@ namespace ww {
 // Plain decimal text with '.' and no grouping, rounded halves away from zero
 // on the value's 15 significant digits; never "-0.00".
 QString fixedText(double x, int decimals);
+// The value fixedText's text reads as, without building the text.
+double fixedTextValue(double x, int decimals);
 // The 15 significant decimal digits of |x| (finite) without the point, and the
 // power of ten of the first digit: 0,00125 gives "125000000000000" and -3.
 QByteArray significantDigits(double x, int* exponent);

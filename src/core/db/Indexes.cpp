@@ -37,14 +37,17 @@ void ensurePositionIndex(Database& db) {
 
 namespace {
 
+// The stored definition of the index; invalid when the book has none of that name.
+QVariant indexDefinition(Database& db, const QString& name) {
+    return db.value(QStringLiteral("SELECT sql FROM sqlite_schema WHERE type = 'index' AND name = :Name;"),
+                    {{QStringLiteral(":Name"), name}});
+}
+
 // Creates the index, or creates it anew when one of this name was defined
 // otherwise (by an earlier version).
 void indexAnlegen(Database& db, const QString& name, const QString& definition) {
     const QString sql = QStringLiteral("CREATE INDEX %1 ON %2").arg(name, definition);
-    const QVariant vorhanden =
-        db.value(QStringLiteral("SELECT sql FROM sqlite_schema WHERE type = 'index' AND name = :Name;"),
-                 {{QStringLiteral(":Name"), name}});
-    if (vorhanden.toString() == sql)
+    if (indexDefinition(db, name).toString() == sql)
         return;
     db.exec(QStringLiteral("DROP INDEX IF EXISTS %1;").arg(name));
     db.exec(sql + QLatin1Char(';'));
@@ -52,13 +55,10 @@ void indexAnlegen(Database& db, const QString& name, const QString& definition) 
 
 // Drops the index when the book has it; whether it had.
 bool indexEntfernen(Database& db, const QString& name) {
-    const bool vorhanden =
-        db.value(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'index' AND name = :Name;"),
-                 {{QStringLiteral(":Name"), name}})
-            .toInt() > 0;
-    if (vorhanden)
-        db.exec(QStringLiteral("DROP INDEX %1;").arg(name));
-    return vorhanden;
+    if (!indexDefinition(db, name).isValid())
+        return false;
+    db.exec(QStringLiteral("DROP INDEX %1;").arg(name));
+    return true;
 }
 
 } // namespace

@@ -74,6 +74,11 @@ bool gefuehrt(Database& db, const Gefuehrt& g) {
                .toInt() == 3;
 }
 
+Summenquelle quelle(Database& db, const Gefuehrt& g) {
+    const bool kept = gefuehrt(db, g);
+    return {kept ? g.summen : g.tabelle, kept};
+}
+
 // "k1 IS <k1 of row> AND ...": IS, because a NULL key is a group of its own.
 QString gruppe(const Gefuehrt& g, const QString& zeile) {
     QStringList teile;
@@ -189,22 +194,12 @@ void ensureKeptSums(Database& db) {
     sicherstellen(db, orderSummen());
 }
 
-bool kontoSummenGefuehrt(Database& db) {
-    return gefuehrt(db, kontoSummen());
-}
-
-bool orderSummenGefuehrt(Database& db) {
-    return gefuehrt(db, orderSummen());
-}
-
 Summenquelle kontoQuelle(Database& db) {
-    const bool kept = kontoSummenGefuehrt(db);
-    return {kept ? kontoSummen().summen : kontoSummen().tabelle, kept};
+    return quelle(db, kontoSummen());
 }
 
 Summenquelle orderQuelle(Database& db) {
-    const bool kept = orderSummenGefuehrt(db);
-    return {kept ? orderSummen().summen : orderSummen().tabelle, kept};
+    return quelle(db, orderSummen());
 }
 
 } // namespace ww

@@ -35,13 +35,9 @@ QStringList keptSumTriggers();
 // rebuilt) is filled anew. Throws DbError; nothing is kept then.
 void ensureKeptSums(Database& db);
 
-// Whether the kept sums of `konto` or `orderbuch` are there and kept
-// current by their triggers; without, a reader sums the rows.
-bool kontoSummenGefuehrt(Database& db);
-bool orderSummenGefuehrt(Database& db);
-
 // Where a sum over `konto` or `orderbuch` is read: the kept sums when the book
-// has them, else the rows. One query then serves both:
+// has them and their triggers keep them current (gefuehrt), else the rows.
+// One query then serves both:
 //     "SELECT total(" + q.summe("betrag") + ") FROM " + q.tabelle
 struct Summenquelle {
     QString tabelle;
@@ -53,6 +49,11 @@ struct Summenquelle {
     // The number of rows: the kept counts added, or the rows counted.
     QString anzahl() const {
         return gefuehrt ? QStringLiteral("IFNULL(sum(anzahl), 0)") : QStringLiteral("count(*)");
+    }
+    // The "yyyy-mm" a row is counted in by the monthly statistics: kept, or
+    // from the date of a row that belongs to a month (monatsZeilen).
+    QString monat() const {
+        return gefuehrt ? QStringLiteral("monat") : QStringLiteral("substr(datum, 1, 7)");
     }
 };
 Summenquelle kontoQuelle(Database& db);

@@ -6,6 +6,7 @@
 #include "db/KeptSums.h"
 
 #include <cmath>
+#include <QScopeGuard>
 
 namespace ww {
 
@@ -19,16 +20,13 @@ void integritaet(Database& db, Pruefbericht& b) {
     // file: read through a mapping of the file, not a copy of each page into
     // the cache, it takes half the time. Mapped only for the check.
     db.exec(QStringLiteral("PRAGMA mmap_size = 2147418112;"));
-    struct Abbilden {
-        Database& db;
-        ~Abbilden() {
-            try {
-                db.exec(QStringLiteral("PRAGMA mmap_size = 0;"));
-            } catch (const DbError&) {
-                // The mapping goes with the connection at the latest.
-            }
+    const auto abbilden = qScopeGuard([&db] {
+        try {
+            db.exec(QStringLiteral("PRAGMA mmap_size = 0;"));
+        } catch (const DbError&) {
+            // The mapping goes with the connection at the latest.
         }
-    } abbilden{db};
+    });
     Statement q(db, QStringLiteral("PRAGMA integrity_check;"));
     try {
         while (q.step()) {

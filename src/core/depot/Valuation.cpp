@@ -156,8 +156,8 @@ DepotUebersicht summenLesen(Database& db, const QDate& heute) {
 
     // The thirteen totals, each read as a four-decimal value. The sums of
     // `konto` and `orderbuch` come from their kept sums (db/KeptSums.h) when
-    // the book has them, else from the rows. The rounding to four decimals absorbs the different order of
-    // addition.
+    // the book has them, else from the rows. The rounding to four decimals
+    // absorbs the different order of addition.
     const Summenquelle konto = kontoQuelle(db);
     const auto artSumme = [&](const QString& bedingung) {
         return money4(summe(db, QStringLiteral("SELECT total(%1) FROM %2 WHERE %3;")

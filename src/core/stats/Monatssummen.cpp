@@ -11,15 +11,9 @@ namespace ww {
 
 namespace {
 
-// The month key of a row: kept with the sums (db/KeptSums.h), or taken from
-// the date of a row that belongs to its month.
-QString monatDer(const Summenquelle& q) {
-    return q.gefuehrt ? QStringLiteral("monat") : QStringLiteral("substr(datum, 1, 7)");
-}
-
 // The months from :Von to :Bis.
 QString imMonat(const Summenquelle& q) {
-    const QString bereich = monatDer(q) + QStringLiteral(" BETWEEN :Von AND :Bis");
+    const QString bereich = q.monat() + QStringLiteral(" BETWEEN :Von AND :Bis");
     return q.gefuehrt ? bereich : bereich + QStringLiteral(" AND ") + monatsZeilen();
 }
 
@@ -54,7 +48,7 @@ std::vector<Monatssummen> monatssummen(Database& db, const Monat& von, const Mon
         const Summenquelle konto = kontoQuelle(db);
         Statement st(db, QStringLiteral("SELECT %1, buchungsart, total(%2) FROM %3 WHERE %4 "
                                         "GROUP BY %1, buchungsart;")
-                             .arg(monatDer(konto), konto.summe(QStringLiteral("betrag")), konto.tabelle,
+                             .arg(konto.monat(), konto.summe(QStringLiteral("betrag")), konto.tabelle,
                                   imMonat(konto)));
         st.bindAll(params);
         // Other kinds are skipped here. Deposits and withdrawals are one sum, read as one currency value.
@@ -82,7 +76,7 @@ std::vector<Monatssummen> monatssummen(Database& db, const Monat& von, const Mon
     {
         const Summenquelle order = orderQuelle(db);
         Statement st(db, QStringLiteral("SELECT %1, total(%2), total(%3) FROM %4 WHERE %5 GROUP BY %1;")
-                             .arg(monatDer(order), order.summe(QStringLiteral("gv")),
+                             .arg(order.monat(), order.summe(QStringLiteral("gv")),
                                   order.summe(QStringLiteral("gebuehr")), order.tabelle, imMonat(order)));
         st.bindAll(params);
         while (st.step()) {

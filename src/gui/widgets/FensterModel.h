@@ -138,19 +138,17 @@ protected:
 
 private:
     void anzahlSetzen(qint64 neu) {
+        m_seiten.clear();
+        clearPasted();
         if (neu < m_anzahl) {
             beginRemoveRows({}, int(neu), int(m_anzahl) - 1);
             m_anzahl = neu;
-            m_seiten.clear();
             endRemoveRows();
         } else if (neu > m_anzahl) {
             beginInsertRows({}, int(m_anzahl), int(neu) - 1);
             m_anzahl = neu;
-            m_seiten.clear();
             endInsertRows();
         }
-        m_seiten.clear();
-        clearPasted();
     }
 
     struct Seite {
