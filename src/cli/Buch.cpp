@@ -138,7 +138,14 @@ OffenesBuch buchOeffnen(const BuchWahl& wahl, Konsole& k, Zugriff zugriff, bool 
         k.err << "Hinweis: " << meldungBuchBelegt() << " Die Datenbank wird nur gelesen." << Qt::endl;
         return true;
     };
+    BuchWahl gewaehlt = wahl;
+    gewaehlt.pfad = pfad;
+    // Asked before the opening writes anything (backup, migration, indexes).
+    optionen.passwortFrage = [&gewaehlt, &k](Database& db) { return passwortGegeben(db, gewaehlt, k); };
     Oeffnung o = buchOeffnen(pfad, optionen);
+    // passwortGegeben has said why.
+    if (o.status == Oeffnung::Status::OhnePasswort)
+        return buch;
     if (o.status == Oeffnung::Status::Belegt || o.status == Oeffnung::Status::Abgebrochen) {
         fehler(k, meldungBuchBelegt());
         return buch;
@@ -161,10 +168,6 @@ OffenesBuch buchOeffnen(const BuchWahl& wahl, Konsole& k, Zugriff zugriff, bool 
         k.err << "Hinweis: Die Datenbank wurde von Version " << o.version << " auf " << kSchemaVersion
               << " angepasst; die Sicherungskopie liegt im Ordner \""
               << QDir::toNativeSeparators(optionen.backupDir) << "\"." << Qt::endl;
-    BuchWahl gewaehlt = wahl;
-    gewaehlt.pfad = pfad;
-    if (!passwortGegeben(*o.db, gewaehlt, k))
-        return buch;
     buch.sperre = std::move(o.sperre);
     buch.db = std::move(o.db);
     return buch;

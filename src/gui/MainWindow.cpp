@@ -264,6 +264,7 @@ void TForm_main::FormCreate() {
                                 QStringLiteral("\r\n\r\nMöchten Sie die Datenbank schreibgeschützt "
                                                "öffnen? (\"Nein\" beendet das Programm.)"));
     };
+    m_session.passwortFrage = [this](Database& db) { return passwortFragen(db); };
     const QString failure = startSession(m_session, m_startpruefung);
     if (m_session.startAbgebrochen) {
         m_startFailed = true;
@@ -299,7 +300,6 @@ void TForm_main::FormCreate() {
     m_einstellungen->farben()->applyStoredScheme();
     setWindowTitle(QStringLiteral("Wertwacht  v") + kSchemaVersion);
     showActiveDb();
-    m_session.passwordPassed = false;
     m_einstellungen->farben()->loadTypeColours();
     // The grids start as if their first title had been clicked once.
     m_depot->StringGridDepotHeaderClick(0);
@@ -336,6 +336,12 @@ void TForm_main::pruefungFertig(const Nachpruefung& ergebnis) {
         });
     }
     statusBar()->clearMessage();
+    if (ok && failure.isEmpty() && m_session.pruefungAusstehend) {
+        // Nothing is written to a protected book before its gate.
+        if (nachpruefungWartet(m_session, ergebnis))
+            m_wartendePruefung = ergebnis;
+        return;
+    }
     if (!ok || !failure.isEmpty()) {
         // As at a start that checked before its window: the message, then the end, nothing written.
         m_startFailed = true;
@@ -439,9 +445,29 @@ bool TForm_main::passwortTor() {
         PageControlMain->setEnabled(true);
         PageControlMain->show();
     }
-    m_session.passwordPassed = true;
+    // The writes the opening put off until the password was given.
+    if (!guarded(this, [this] { m_session.passwortBestanden(); }))
+        return false;
+    showActiveDb();
+    if (m_wartendePruefung)
+        // After the depot's entry, as a check that ends after the gate.
+        QTimer::singleShot(0, this, [this] {
+            if (!m_wartendePruefung)
+                return;
+            const Nachpruefung ergebnis = *m_wartendePruefung;
+            m_wartendePruefung.reset();
+            pruefungFertig(ergebnis);
+        });
     QTimer::singleShot(0, this, &TForm_main::listenVorbereiten);
     return true;
+}
+
+bool TForm_main::passwortFragen(Database& db) {
+    const BusyCursor::Pause normalerZeiger;
+    TForm_PWeingabe dialog(db, db.path(), this);
+    dialog.exec();
+    m_torBeendet = !dialog.passed();
+    return dialog.passed();
 }
 
 void TForm_main::listenVorbereiten() {
@@ -588,9 +614,17 @@ void TForm_main::buchWechseln(QString ziel) {
     }
     QString fallback;
     bool ok = false;
+    m_torBeendet = false;
     {
         BusyCursor busy;
         ok = guarded(this, [&] { fallback = datenbankWechseln(m_session, ziel); });
+    }
+    if (m_torBeendet) {
+        // "Beenden" in the new book's password dialog, as at the gate.
+        FormClose();
+        hide();
+        QApplication::quit();
+        return;
     }
     if (!ok)
         return;

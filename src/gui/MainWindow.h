@@ -1,5 +1,6 @@
 #pragma once
 
+#include "buch/Nachpruefung.h"
 #include "buch/Session.h"
 #include "buch/Startup.h"
 
@@ -107,6 +108,8 @@ private:
     void reenterCurrentPage();
     // Shows the password dialog when the book has a password; false when the program is to end.
     bool passwortTor();
+    // The password dialog for a book being opened; false when it was not passed.
+    bool passwortFragen(Database& db);
     // After the gate, in idle time: the grids of the order book and the
     // bookings learn their row counts while hidden. A grid keeps an entry
     // for every row, a million of them for thirty years of bookings; made
@@ -121,6 +124,10 @@ private:
     Session m_session;
     Startpruefung m_startpruefung;
     BuchPruefung* m_pruefung = nullptr;
+    // A passed check of a protected book, taken once its gate is passed.
+    std::optional<Nachpruefung> m_wartendePruefung;
+    // "Beenden" in the password dialog an opening asked (Session::passwortFrage).
+    bool m_torBeendet = false;
     bool m_startFailed = false;
     bool m_firstShowDone = false;
 

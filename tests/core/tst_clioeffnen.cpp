@@ -8,6 +8,7 @@
 #include "HttpTestServer.h"
 #include "TestDb.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -54,6 +55,8 @@ private Q_SLOTS:
     void oldAndForeignBooks();
     void oldBookWithOwnViewExplained();
     void noMigrationWithoutBackup();
+    void protectedBookUntouchedWithoutPassword_data();
+    void protectedBookUntouchedWithoutPassword();
     void heldBookRefusedWhateverItsName_data();
     void heldBookRefusedWhateverItsName();
     void heldBookNotReplaced_data();
@@ -166,6 +169,67 @@ void TestCliOeffnen::noMigrationWithoutBackup() {
     QVERIFY2(lauf.err.contains("Sicherungskopie") && lauf.err.contains("nicht angepasst"),
              qPrintable(lauf.err));
     QCOMPARE(readAll(path), vorher);
+}
+
+// Nothing reaches a protected book, nor the backup folder, before its password
+// was given: neither a migration nor the kept sums an opening would build.
+void TestCliOeffnen::protectedBookUntouchedWithoutPassword_data() {
+    QTest::addColumn<QString>("buch");
+    QTest::addColumn<QStringList>("befehl");
+    QTest::addColumn<QString>("passwort"); // the password file's line; none without
+    QTest::addColumn<QString>("meldung");
+    const QStringList import{"import", "wertpapiere", "w.csv"};
+    for (const char* buch : {"aktuell", "0.604"}) {
+        for (const QStringList& befehl : {import, QStringList{"kurse"}, QStringList{"bewertung"}}) {
+            const QString name = QString(buch) + " " + befehl.first();
+            QTest::newRow(qPrintable(name + ", ohne Passwort"))
+                << buch << befehl << QString() << "durch ein Passwort geschützt";
+            QTest::newRow(qPrintable(name + ", falsches Passwort")) << buch << befehl << "geheim"
+                                                                    << "Das eingegebene Passwort ist falsch!";
+        }
+    }
+}
+
+void TestCliOeffnen::protectedBookUntouchedWithoutPassword() {
+    QFETCH(QString, buch);
+    QFETCH(QStringList, befehl);
+    QFETCH(QString, passwort);
+    QFETCH(QString, meldung);
+    QTemporaryDir dir;
+    keinKursServer(dir.path());
+    const QString path = dir.filePath("b.db");
+    if (buch == "aktuell") {
+        createDatabaseFile(path);
+        // An opening would build the kept sums anew.
+        Database(path).exec("DROP TRIGGER IF EXISTS konto_summe_neu;");
+    } else {
+        test::buchAusSql(path, QStringLiteral(WW_FIXTURES "/db/v0_604.sql"));
+    }
+    // SHA-512 of "Geheim".
+    Database(path).exec(
+        "UPDATE version SET passwort = :P;",
+        {{":P", QString::fromLatin1(
+                    QCryptographicHash::hash("Geheim", QCryptographicHash::Sha512).toHex().toUpper())}});
+    writeFile(dir.filePath("w.csv"), "Kopf\r\nNeu AG;DE000NEU0001;Aktie;\r\n");
+    QStringList args = befehl + QStringList{"--db", path};
+    if (!passwort.isEmpty()) {
+        writeFile(dir.filePath("pw.txt"), passwort.toUtf8() + "\n");
+        args << "--passwort-datei" << dir.filePath("pw.txt");
+    }
+    const QByteArray vorher = readAll(path);
+    const Lauf lauf = cli(dir.path(), args);
+    QCOMPARE(lauf.code, 1);
+    QVERIFY2(lauf.err.contains(meldung), qPrintable(lauf.err));
+    QCOMPARE(readAll(path), vorher);
+    QVERIFY(QDir(dir.filePath("BackupDB")).isEmpty());
+
+    // The right password: the command runs and the book is brought up to date.
+    writeFile(dir.filePath("pw.txt"), "Geheim\n");
+    const Lauf richtig =
+        cli(dir.path(), befehl + QStringList{"--db", path, "--passwort-datei", dir.filePath("pw.txt")});
+    QVERIFY2(richtig.code == 0 || befehl.first() == "kurse", qPrintable(richtig.err));
+    QCOMPARE(version(path), test::kBuchVersion);
+    QVERIFY(readAll(path) != vorher);
 }
 
 void TestCliOeffnen::heldBookRefusedWhateverItsName_data() {

@@ -98,6 +98,8 @@ private Q_SLOTS:
     void noPasswordNoDialog();
     void gateAtStart();
     void gateBeenden();
+    void nothingWrittenBeforeGate_data();
+    void nothingWrittenBeforeGate();
     void switchHistoryAndGate();
     void fallbackKeepsPreviousBook();
     void choosingTheOpenBook();
@@ -173,6 +175,61 @@ void TestDbLeben::gateBeenden() {
     // Other pages stay empty too: their entry needs the gate.
     w.findChild<QTabWidget*>("PageControlMain")->setCurrentIndex(5);
     QCOMPARE(w.vk()->grid()->gridModel()->rowCount(), 0);
+}
+
+// A protected book is not written before its gate, however the start checks
+// it: the kept sums the opening would build wait, and so does what follows the
+// check behind the window. "Beenden" leaves the book byte for byte; the
+// password lets the writes happen.
+void TestDbLeben::nothingWrittenBeforeGate_data() {
+    QTest::addColumn<bool>("nachDemFenster");
+    QTest::newRow("check before the window") << false;
+    QTest::newRow("check behind the window") << true;
+}
+
+void TestDbLeben::nothingWrittenBeforeGate() {
+    QFETCH(bool, nachDemFenster);
+    DataFolder data;
+    buchFuellen(data.dbPath(), "Bank", "Geheim");
+    Database(data.dbPath()).exec("DROP TRIGGER IF EXISTS konto_summe_neu;");
+    const QByteArray vorher = readAll(data.dbPath());
+    const auto pruefung = nachDemFenster ? Startpruefung::NachDemFenster : Startpruefung::VorDemFenster;
+    const auto gesichert = [&] { return QFileInfo::exists(data.dir.filePath("BackupDB/aktiv.db.bak1")); };
+    const auto triggerDa = [&] {
+        return Database(data.dbPath())
+                   .value("SELECT count(*) FROM sqlite_master WHERE name = 'konto_summe_neu';")
+                   .toInt() == 1;
+    };
+    {
+        TForm_main w(nullptr, pruefung);
+        QVERIFY(!w.startFailed());
+        QTRY_VERIFY(gesichert());
+        // What the check's end would do has had its chance.
+        QTest::qWait(200);
+        QCOMPARE(readAll(data.dbPath()), vorher);
+        ModalDialog dialog([](QDialog* d) { d->findChild<QPushButton*>("BitBtnCancel")->click(); });
+        w.TabSheetDepotEnter();
+        QVERIFY(dialog.seen());
+    }
+    QCOMPARE(readAll(data.dbPath()), vorher);
+
+    TForm_main w(nullptr, pruefung);
+    QTRY_VERIFY(gesichert());
+    QTest::qWait(200);
+    QVERIFY(!triggerDa());
+    ModalDialog gate([](QDialog* d) {
+        struct Zu {
+            QDialog* d;
+            ~Zu() { beendenFallsOffen(d); }
+        } zu{d};
+        eingeben(d, "Geheim");
+    });
+    w.TabSheetDepotEnter();
+    QVERIFY(gate.seen());
+    QTRY_VERIFY(!w.session().db().readOnly());
+    QVERIFY(triggerDa());
+    QCOMPARE(depotZeilen(w), 1);
+    QTRY_COMPARE(w.findChild<QLabel*>("StatusPanelDB")->text(), "Aktive DB:  " + data.dbPath());
 }
 
 void TestDbLeben::switchHistoryAndGate() {
@@ -328,7 +385,7 @@ void TestDbLeben::backupAndCompaction() {
     DataFolder data;
     buchFuellen(data.dbPath(), "Bank", "Geheim");
     TForm_main w;
-    w.session().passwordPassed = true;
+    w.session().passwortBestanden();
     w.TabSheetDepotEnter();
     w.MenuItemDBsichernClick();
     QCOMPARE(Prompts::shown().size(), 1);

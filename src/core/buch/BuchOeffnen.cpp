@@ -5,6 +5,7 @@
 #include "db/Indexes.h"
 #include "db/KeptSums.h"
 #include "db/Migration.h"
+#include "db/Passwort.h"
 #include "db/Schema.h"
 #include "db/SchemaPruefung.h"
 #include "historie/HistorieTabellen.h"
@@ -76,6 +77,26 @@ QString versionPruefen(Database& db, Oeffnung& r) {
         !fehlend.isEmpty())
         throw unvollstaendig(fehlend);
     return *stored;
+}
+
+// A protected book is used only once its password was given, and nothing is
+// written before. True when the opening's writes wait for the caller's gate
+// (passwortTorFolgt); schreibtNichts: this opening writes nothing anyway.
+bool passwortPruefen(Database& db, Oeffnung& r, const OeffnenOptionen& optionen, bool schreibtNichts,
+                     bool ohneAnpassung) {
+    if (!passwortGeschuetzt(db))
+        return false;
+    if (optionen.passwortTorFolgt && ohneAnpassung)
+        return !schreibtNichts;
+    if (optionen.passwortFrage) {
+        if (!optionen.passwortFrage(db))
+            throw Abgelehnt{Status::OhnePasswort, {}, {}};
+        r.passwortGegeben = true;
+        return false;
+    }
+    if (!schreibtNichts)
+        throw Abgelehnt{Status::OhnePasswort, {}, {}};
+    return false;
 }
 
 // Views and triggers: the program makes none but those of its kept sums, so a
@@ -164,7 +185,7 @@ void migrieren(Oeffnung& r, Database& db, const OeffnenOptionen& optionen) {
 
 // The writing half: backup and migration, indexes.
 void schreibenOeffnen(Oeffnung& r, std::unique_ptr<Database> db, const QString& stored,
-                      const OeffnenOptionen& optionen) {
+                      const OeffnenOptionen& optionen, bool nachTor) {
     if (stored != kSchemaVersion) {
         migrieren(r, *db, optionen);
     } else {
@@ -173,10 +194,12 @@ void schreibenOeffnen(Oeffnung& r, std::unique_ptr<Database> db, const QString& 
         if (optionen.sicherung == Sicherung::BeiJedemOeffnen && !rotateBackups(*db, optionen.backupDir))
             r.sicherungFehlt = true;
     }
-    // A book that cannot be written is still opened for reading.
-    if (!db->readOnly()) {
-        ensureIndexes(*db);
-        historieAnlegen(*db);
+    if (nachTor) {
+        db->setQueryOnly(true);
+        r.schreibenNachTor = true;
+    } else if (!db->readOnly()) {
+        // A book that cannot be written is still opened for reading.
+        schreibbarMachen(*db);
     }
     r.db = std::move(db);
 }
@@ -218,9 +241,12 @@ Oeffnung buchOeffnen(const QString& file, const OeffnenOptionen& optionen) {
             throw;
         }
         r.version = stored;
+        const bool ohneAnpassung = stored == kSchemaVersion;
+        const bool aufgeschoben = aufschieben && ohneAnpassung;
+        const bool nachTor = passwortPruefen(*db, r, optionen, nurLesen || aufgeschoben, ohneAnpassung);
         if (nurLesen) {
             lesenOeffnen(r, std::move(db), stored, optionen);
-        } else if (aufschieben && stored == kSchemaVersion) {
+        } else if (aufgeschoben) {
             if (const QStringList fehlend = fehlendeSpalten(*db); !fehlend.isEmpty())
                 throw unvollstaendig(fehlend);
             // Nothing is written before the check and the copy passed.
@@ -231,7 +257,7 @@ Oeffnung buchOeffnen(const QString& file, const OeffnenOptionen& optionen) {
             // A migration writes: the whole file is checked before.
             if (aufschieben)
                 quickCheck(*db);
-            schreibenOeffnen(r, std::move(db), stored, optionen);
+            schreibenOeffnen(r, std::move(db), stored, optionen, nachTor);
         }
         r.status = Status::Offen;
     } catch (const Abgelehnt& a) {
@@ -243,6 +269,12 @@ Oeffnung buchOeffnen(const QString& file, const OeffnenOptionen& optionen) {
         r.fehler = e;
     }
     return r;
+}
+
+void schreibbarMachen(Database& db) {
+    db.setQueryOnly(false);
+    ensureIndexes(db);
+    historieAnlegen(db);
 }
 
 bool unbrauchbar(Oeffnung::Status status) {
@@ -269,6 +301,7 @@ QString oeffnungSatz(const Oeffnung& o) {
     case Status::ZuNeu:
     case Status::VersionUnlesbar:
     case Status::SicherungFehlt:
+    case Status::OhnePasswort:
         break;
     case Status::Datenbankfehler:
     case Status::FremdeObjekte:
@@ -314,6 +347,9 @@ QString oeffnungText(const Oeffnung& o) {
                               "verweisen, die die Anpassung ändert. Bitte diese Objekte entfernen und die "
                               "Datenbank erneut öffnen; sie wurde nicht verändert.\r\n(%3)")
             .arg(o.version, o.detail, o.fehler ? o.fehler->message() : QString());
+    case Status::OhnePasswort:
+        return QStringLiteral("Die Datenbank ist durch ein Passwort geschützt; ohne das Passwort wird sie "
+                              "nicht geöffnet und bleibt unverändert.");
     case Status::SicherungFehlt:
         return meldungSicherungFehlt(o.detail) +
                QStringLiteral("\r\nDie Datenbank wurde deshalb nicht angepasst.");

@@ -43,6 +43,19 @@ struct OeffnenOptionen {
     // The caller has just run PRAGMA integrity_check on the file, which finds
     // all quick_check finds: the opening leaves its own check out.
     bool dateiGeprueft = false;
+    // Asked for a book with a password once its version is known and before
+    // anything is written (backup copy, migration, indexes, kept sums): true
+    // when the right password was given. Unset, a protected book opens for
+    // reading only, or with its checks put off (pruefungAufschieben writes
+    // nothing, and nachpruefungUebernehmen waits for the gate); an opening
+    // that would write refuses it (OhnePasswort).
+    std::function<bool(Database& db)> passwortFrage = {};
+    // The caller asks for the password itself before it shows or writes
+    // anything of the book (the window's gate). A protected book of the
+    // current layout then opens with the opening's writes put off
+    // (schreibenNachTor) until schreibbarMachen after the gate; an older one,
+    // whose migration cannot wait, is asked by passwortFrage.
+    bool passwortTorFolgt = false;
 };
 
 // The outcome of opening a book.
@@ -62,6 +75,7 @@ struct Oeffnung {
                              // them, fehler is the migration's failure (version)
         SicherungFehlt,      // no backup copy before a migration (Sicherung::VorAnpassung): detail is
                              // the folder
+        OhnePasswort,        // a book with a password, which was not given (passwortFrage)
     };
     Status status = Status::Datenbankfehler;
     // The lock comes before the book, so it is let go only after the book is closed.
@@ -81,6 +95,11 @@ struct Oeffnung {
     bool sicherungFehlt = false;
     // Opened with pruefungAufschieben: read-only until the check and the copy passed.
     bool pruefungAusstehend = false;
+    // passwortFrage was asked and the right password given.
+    bool passwortGegeben = false;
+    // A protected book opened for its caller's gate (passwortTorFolgt):
+    // read-only, its indexes and history tables not yet made.
+    bool schreibenNachTor = false;
 };
 
 // PRAGMA quick_check: nothing when the file passed, else the check's first line.
@@ -93,12 +112,17 @@ bool unbrauchbar(Oeffnung::Status status);
 // command line. In this order: the lock (unless reading only), opening,
 // the connection test, PRAGMA quick_check, the version (a newer book is
 // refused without a byte written), the tables the version must hold, the
-// backup copy, the migration (once, in one transaction that a failure rolls
+// password, the backup copy, the migration (once, in one transaction that a failure rolls
 // back, so an unusable book keeps every byte), the indexes. Only a book that
 // passed every check, the migration included, reaches the backup rotation, so
 // a damaged book never pushes out the good copies. With pruefungAufschieben
 // a book of the current layout stops after the tables, open for reading only.
 Oeffnung buchOeffnen(const QString& file, const OeffnenOptionen& optionen);
+
+// What an opening writes once the book passed its checks: the book becomes
+// writable, its indexes and kept sums are built, its history tables made.
+// Throws DbError.
+void schreibbarMachen(Database& db);
 
 // The sentence when a backup copy could not be made at the opening.
 QString meldungSicherungFehlt(const QString& backupDir);

@@ -46,11 +46,13 @@ QString datenbankWechseln(Session& session, QString ziel) {
     // so the fallback needs no second opening that could fail as well.
     const QString datei = QDir(session.workDir()).absoluteFilePath(ziel);
     // A book another running program holds is not taken over.
-    Oeffnung oeffnung =
-        buchOeffnen(datei, {Zugriff::Schreiben, Sicherung::BeiJedemOeffnen, session.backupDir(), {}, false});
+    OeffnenOptionen optionen{Zugriff::Schreiben, Sicherung::BeiJedemOeffnen, session.backupDir(), {}, false};
+    optionen.passwortFrage = session.passwortFrage;
+    optionen.passwortTorFolgt = true;
+    Oeffnung oeffnung = buchOeffnen(datei, optionen);
     if (oeffnung.status == Oeffnung::Status::Belegt || oeffnung.status == Oeffnung::Status::Abgebrochen)
         return meldungBuchBelegt() + QStringLiteral("\r\n\r\n") + kVorherige;
-    if (oeffnung.status == Oeffnung::Status::ZuNeu)
+    if (oeffnung.status == Oeffnung::Status::ZuNeu || oeffnung.status == Oeffnung::Status::OhnePasswort)
         return oeffnungText(oeffnung) + QStringLiteral("\r\n\r\n") + kVorherige;
     if (unbrauchbar(oeffnung.status))
         return QStringLiteral("Ein Fehler ist aufgetreten. Datei ungültig!\r\n"
@@ -64,7 +66,6 @@ QString datenbankWechseln(Session& session, QString ziel) {
     ini.setValue(kSection, QStringLiteral("DB_aktiv"), session.activePath);
     ini.setValue(kSection, QStringLiteral("DB_Verlauf1"), session.history1);
     ini.setValue(kSection, QStringLiteral("DB_Verlauf2"), session.history2);
-    session.passwordPassed = false;
     session.refreshStandardBroker();
     return {};
 }

@@ -22,7 +22,8 @@ QString meldungBereitsGeoeffnet(const QString& activePath);
 
 // Makes ziel the session's book. On success the session holds it: active
 // path, history (entry 2 := entry 1, entry 1 := ziel), ww.ini (DB_aktiv,
-// DB_Verlauf1, DB_Verlauf2), a cleared password flag and the standard broker
+// DB_Verlauf1, DB_Verlauf2), the password flag as the opening's question
+// (Session::passwortFrage) left it and the standard broker
 // of the new book; returns an empty text. An unusable target changes nothing:
 // the previous book stays connected, no file is written, and the message to
 // show is returned. ziel is taken by value: it is often one of the session's

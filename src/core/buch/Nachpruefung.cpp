@@ -4,6 +4,7 @@
 #include "buch/Startup.h"
 #include "db/BackupRotation.h"
 #include "db/Indexes.h"
+#include "db/Passwort.h"
 #include "historie/HistorieTabellen.h"
 
 #include <QElapsedTimer>
@@ -66,6 +67,11 @@ void indizesAnlegen(Database& db, const IndexFortschritt& fortschritt) {
     ensureIndexes(db);
 }
 
+bool nachpruefungWartet(Session& session, const Nachpruefung& n) {
+    return n.status == Oeffnung::Status::Offen && session.pruefungAusstehend && session.connected() &&
+           !session.passwordPassed && passwortGeschuetzt(session.db());
+}
+
 QString nachpruefungUebernehmen(Session& session, const Nachpruefung& n,
                                 const IndexFortschritt& fortschritt) {
     if (!session.pruefungAusstehend || !session.connected() || session.db().path() != n.datei)
@@ -77,9 +83,12 @@ QString nachpruefungUebernehmen(Session& session, const Nachpruefung& n,
     o.fehler = n.fehler;
     if (n.status == Oeffnung::Status::Offen) {
         Database& db = session.db();
+        if (nachpruefungWartet(session, n))
+            return {};
         db.setQueryOnly(false);
         try {
             indizesAnlegen(db, fortschritt);
+            session.schreibenNachTor = false;
             historieAnlegen(db);
             session.pruefungAusstehend = false;
             session.sicherungFehlt = n.sicherungFehlt;

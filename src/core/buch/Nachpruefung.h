@@ -43,8 +43,13 @@ void indizesAnlegen(Database& db, const IndexFortschritt& fortschritt);
 // made; returns an empty text. Failed: the book stays read-only and the
 // message after which the program ends is returned, as at a start that
 // checked before its window. A result for a book the session no longer holds
-// changes nothing.
+// changes nothing, and so does a passed one while the book's password gate
+// is still shut (nachpruefungWartet): nothing is written to a protected book
+// before its password was given, so it is taken again after the gate.
 QString nachpruefungUebernehmen(Session& session, const Nachpruefung& n, const IndexFortschritt& fortschritt);
+
+// A passed check of a protected book whose password was not given yet.
+bool nachpruefungWartet(Session& session, const Nachpruefung& n);
 
 // buchNachpruefen as a job: starten returns at once, fertig comes on the
 // thread that started it. The destructor waits for a check still running.

@@ -30,13 +30,18 @@ Database& Session::db() {
 void Session::adopt(Oeffnung&& oeffnung) {
     sicherungFehlt = oeffnung.sicherungFehlt;
     pruefungAusstehend = oeffnung.pruefungAusstehend;
+    passwordPassed = oeffnung.passwortGegeben;
+    schreibenNachTor = oeffnung.schreibenNachTor;
     m_db = std::move(oeffnung.db);
     m_sperre = std::move(oeffnung.sperre);
 }
 
 void Session::connect(const QString& path) {
     disconnect();
-    Oeffnung o = buchOeffnen(path, {Zugriff::Schreiben, Sicherung::VorAnpassung, backupDir(), {}, false});
+    OeffnenOptionen optionen{Zugriff::Schreiben, Sicherung::VorAnpassung, backupDir(), {}, false};
+    optionen.passwortFrage = passwortFrage;
+    optionen.passwortTorFolgt = true;
+    Oeffnung o = buchOeffnen(path, optionen);
     if (o.status == Oeffnung::Status::Belegt)
         throw DbError(meldungBuchBelegt(), SQLITE_BUSY);
     if (o.status == Oeffnung::Status::Datenbankfehler)
@@ -45,6 +50,14 @@ void Session::connect(const QString& path) {
     if (!o.db)
         throw DbError(oeffnungMeldung(o));
     adopt(std::move(o));
+}
+
+void Session::passwortBestanden() {
+    passwordPassed = true;
+    if (schreibenNachTor && connected()) {
+        schreibbarMachen(db());
+        schreibenNachTor = false;
+    }
 }
 
 void Session::refreshStandardBroker() {

@@ -56,6 +56,16 @@ public:
     // opens it for reading only, false ends the start (startAbgebrochen).
     // Without an answer the start ends.
     std::function<bool()> beiBelegtemBuch;
+    // Asked for a book with a password whose opening cannot wait for the gate
+    // (an older book, migrated at once; OeffnenOptionen::passwortFrage); a
+    // right answer sets passwordPassed.
+    std::function<bool(Database& db)> passwortFrage;
+    // The book has a password and was opened for the gate: read-only until
+    // passwortBestanden; set by adopt.
+    bool schreibenNachTor = false;
+    // The gate passed: passwordPassed, and the writes the opening put off.
+    // Throws DbError; the book stays read-only then.
+    void passwortBestanden();
     bool startAbgebrochen = false;
     // The backup copy at the opening of the current book could not be made
     // (the opening went on); set by adopt.

@@ -77,13 +77,18 @@ QString startSession(Session& session, Startpruefung pruefung) {
     // A second program on the same book would write beside the first one:
     // it opens the book for reading only, or not at all.
     session.startAbgebrochen = false;
+    session.passwordPassed = false;
     OeffnenOptionen optionen;
     optionen.zugriff = Zugriff::SchreibenSonstLesen;
     optionen.backupDir = session.backupDir();
     optionen.beiBelegtemBuch = session.beiBelegtemBuch;
+    optionen.passwortFrage = session.passwortFrage;
+    optionen.passwortTorFolgt = true;
     optionen.pruefungAufschieben = pruefung == Startpruefung::NachDemFenster;
     Oeffnung oeffnung = buchOeffnen(session.activeFile(), optionen);
-    if (oeffnung.status == Oeffnung::Status::Belegt || oeffnung.status == Oeffnung::Status::Abgebrochen) {
+    // "Beenden" at the password dialog ends the start without a message.
+    if (oeffnung.status == Oeffnung::Status::Belegt || oeffnung.status == Oeffnung::Status::Abgebrochen ||
+        oeffnung.status == Oeffnung::Status::OhnePasswort) {
         session.startAbgebrochen = true;
         return {};
     }

@@ -1,6 +1,7 @@
 #include "db/Passwort.h"
 
 #include "db/Database.h"
+#include "db/Indexes.h"
 
 #include <QCryptographicHash>
 
@@ -15,6 +16,11 @@ QString passwortDigest(const QString& text) {
 
 QString gespeichertesPasswort(Database& db) {
     return db.value(QStringLiteral("SELECT passwort FROM version WHERE id = 1;")).toString();
+}
+
+bool passwortGeschuetzt(Database& db) {
+    return hasColumns(db, QStringLiteral("version"), {QStringLiteral("passwort")}) &&
+           !gespeichertesPasswort(db).isEmpty();
 }
 
 bool passwortRichtig(Database& db, const QString& entered) {

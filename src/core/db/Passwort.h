@@ -13,6 +13,10 @@ QString passwortDigest(const QString& text);
 // The digest stored in the book; empty when it has no password.
 QString gespeichertesPasswort(Database& db);
 
+// Whether the book has a password; false for a book of a version before
+// passwords, whatever it holds.
+bool passwortGeschuetzt(Database& db);
+
 // Whether entered is the book's password (always true for a book without one).
 bool passwortRichtig(Database& db, const QString& entered);
 
