@@ -15,6 +15,7 @@
 #include "accounts/Buchungsliste.h"
 #include "db/Database.h"
 #include "db/Indexes.h"
+#include "db/KeptSums.h"
 #include "db/Schema.h"
 #include "depot/Valuation.h"
 #include "MainWindow.h"
@@ -238,6 +239,17 @@ struct BareSql {
         sqlite3_close(dest);
     }
 
+    // The comparison of the kept sums with the rows: both tables grouped as
+    // the sums are kept, beside the kept rows.
+    void compareSums() {
+        read("SELECT kontoname, substr(datum, 1, 4), substr(datum, 1, 7), buchungsart, count(*), "
+             "total(betrag), total(steuern) FROM konto GROUP BY 1, 2, 3, 4;");
+        read("SELECT * FROM konto_summe;");
+        read("SELECT broker, substr(datum, 1, 7), count(*), total(gv), total(gebuehr), total(steuern) "
+             "FROM orderbuch GROUP BY 1, 2;");
+        read("SELECT * FROM orderbuch_summe;");
+    }
+
     // Connection test, valuation (one dividend sum and one update per
     // position, weights, totals from the kept sums) and the depot's rows.
     void depot() {
@@ -412,8 +424,18 @@ int measure(const QString& name, const Book& book) {
     QList<Line> lines;
     BareSql bare(path);
     // The bare SQL runs first, so both find the file in the system's cache.
+    const double bareCompare = millis([&] { bare.compareSums(); });
     const double bareCheck =
-        millis([&] { bare.checkAndBackup(dir.filePath(QStringLiteral("bare-kopie.db"))); });
+        millis([&] { bare.checkAndBackup(dir.filePath(QStringLiteral("bare-kopie.db"))); }) + bareCompare;
+    {
+        Database db(path, Database::OpenMode::ReadOnly);
+        const double compare = millis([&] {
+            if (!keptSumsAbweichend(db).isEmpty())
+                out << "the kept sums differ from the rows" << Qt::endl;
+        });
+        lines.append({QStringLiteral("comparing the kept sums with the rows (in the check)"), compare,
+                      bareCompare});
+    }
     const double bareStart = millis([&] { bare.depot(); });
     // The start that checks and copies before its window, for comparison.
     const double checkedFirst = millis([&] {

@@ -4,9 +4,13 @@
 #include "accounts/Buchungen.h"
 #include "accounts/Buchungsliste.h"
 #include "accounts/Kontenuebersicht.h"
+#include "buch/BuchOeffnen.h"
+#include "buch/Nachpruefung.h"
+#include "buch/Session.h"
 #include "db/Indexes.h"
 #include "db/KeptSums.h"
 #include "db/Konsistenz.h"
+#include "db/Schema.h"
 #include "depot/Valuation.h"
 #include "historie/HistorieTabellen.h"
 #include "orders/Orderbuch.h"
@@ -19,6 +23,7 @@
 
 #include <functional>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace ww;
@@ -55,6 +60,7 @@ QString text(const Kontenuebersicht& k) {
 void vergleichen(Paar& p, const QString& schritt) {
     QVERIFY2(kontoQuelle(*p.mit.db).gefuehrt && orderQuelle(*p.mit.db).gefuehrt, qPrintable(schritt));
     QVERIFY(!kontoQuelle(*p.ohne.db).gefuehrt);
+    QVERIFY2(keptSumsAbweichend(*p.mit.db).isEmpty(), qPrintable(schritt));
     for (const QString konto : {"", "Bank A", "bank a", "Bank B", "Fremd"})
         for (const QString jahr : {"", "2023", "2024", "2025", "1999", "ABCD"}) {
             const KontoFilter f{konto, jahr};
@@ -108,6 +114,9 @@ private Q_SLOTS:
     void rueckgaengigUndWiederholen();
     void neuGefuelltOhneTrigger();
     void summeOhneRundungsdrift();
+    void fremdeHaendeErkannt_data();
+    void fremdeHaendeErkannt();
+    void beimStartVerglichen();
 };
 
 // Stored values the program never writes itself but a book may hold: the
@@ -271,6 +280,113 @@ void TestSummen::summeOhneRundungsdrift() {
     const double rest = db.value("SELECT total(betrag) FROM konto;").toDouble();
     const double kept = db.value("SELECT betrag + betrag_k FROM konto_summe;").toDouble();
     QVERIFY2(qAbs(kept - rest) < 1e-9, qPrintable(QString::number(kept - rest, 'g', 17)));
+}
+
+// What another SQLite tool or an older program leaves: sums that no longer
+// hold what the rows add up to. The comparison names them, the check reports
+// them and the next opening for writing fills them anew.
+void TestSummen::fremdeHaendeErkannt_data() {
+    QTest::addColumn<QStringList>("schritte"); // on both books; {WEG}/{ZURUECK}: the triggers of konto
+    QTest::addColumn<QString>("tabelle");
+    QTest::addColumn<bool>("gefuehrt"); // the readers still take the kept sums
+    QTest::newRow("INSERT OR REPLACE of a booking")
+        << QStringList{"INSERT OR REPLACE INTO konto (id, datum, buchungsart, kontoname, betrag) "
+                       "SELECT id, datum, buchungsart, kontoname, 10 FROM konto;"}
+        << "konto_summe" << true;
+    QTest::newRow("INSERT OR REPLACE of an order")
+        << QStringList{"INSERT OR REPLACE INTO orderbuch (id, datum, art, broker, gv, gebuehr) "
+                       "SELECT id, datum, art, broker, 99, 0 FROM orderbuch;"}
+        << "orderbuch_summe" << true;
+    QTest::newRow("a sum edited by hand")
+        << QStringList{"UPDATE konto_summe SET betrag = betrag + 1;"} << "konto_summe" << true;
+    QTest::newRow("sum rows deleted")
+        << QStringList{"DELETE FROM konto_summe WHERE kontoname = 'Bank B';"} << "konto_summe" << true;
+    QTest::newRow("a count edited by hand")
+        << QStringList{"UPDATE orderbuch_summe SET anzahl = anzahl + 1;"} << "orderbuch_summe" << true;
+    QTest::newRow("triggers put back after writes without them")
+        << QStringList{"{WEG}",
+                       "INSERT INTO konto (datum, buchungsart, kontoname, betrag) "
+                       "VALUES ('2024-05-05', 'Einzahlung', 'Bank A', 500);",
+                       "DELETE FROM konto WHERE kontoname = 'Bank B';", "{ZURUECK}"}
+        << "konto_summe" << true;
+    QTest::newRow("a same-named trigger that does nothing")
+        << QStringList{"DROP TRIGGER konto_summe_neu;",
+                       "CREATE TRIGGER konto_summe_neu AFTER INSERT ON konto BEGIN SELECT 1; END;",
+                       "INSERT INTO konto (datum, buchungsart, kontoname, betrag) "
+                       "VALUES ('2024-05-05', 'Einzahlung', 'Bank A', 500);"}
+        << "konto_summe" << false;
+}
+
+void TestSummen::fremdeHaendeErkannt() {
+    QFETCH(QStringList, schritte);
+    QFETCH(QString, tabelle);
+    QFETCH(bool, gefuehrt);
+    Paar p;
+    p.sql(kBuchung, buchungParams("2024-01-02", "Einzahlung", "Bank A", 1000.0));
+    p.sql(kBuchung, buchungParams("2024-02-03", "Dividende", "Bank B", 12.5));
+    p.sql(kOrder, {{":K", "Bank A"}, {":G", 10.5}, {":F", 4.9}});
+    QStringList trigger;
+    for (const Row& r : p.mit.db->rows("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND "
+                                       "tbl_name = 'konto' ORDER BY name;"))
+        trigger << r.value(0).toString();
+    for (const QString& schritt : schritte) {
+        if (schritt == "{WEG}")
+            for (const char* name : {"konto_summe_neu", "konto_summe_weg", "konto_summe_anders"})
+                p.mit.db->exec(QStringLiteral("DROP TRIGGER %1;").arg(name));
+        else if (schritt == "{ZURUECK}")
+            for (const QString& sql : trigger)
+                p.mit.db->exec(sql + ";");
+        else if (schritt.contains("_summe"))
+            p.mit.db->exec(schritt);
+        else
+            p.sql(schritt);
+    }
+    QCOMPARE(kontoQuelle(*p.mit.db).gefuehrt && orderQuelle(*p.mit.db).gefuehrt, gefuehrt);
+    if (gefuehrt) {
+        // What the pages would show: not the rows' figures.
+        const bool gleich = buchungAnzahl(*p.mit.db, {}) == buchungAnzahl(*p.ohne.db, {}) &&
+                            text(kontenuebersicht(*p.mit.db, {})) == text(kontenuebersicht(*p.ohne.db, {})) &&
+                            orderAnzahl(*p.mit.db) == orderAnzahl(*p.ohne.db);
+        QVERIFY(!gleich);
+    }
+    QCOMPARE(keptSumsAbweichend(*p.mit.db), QStringList{tabelle});
+    const QStringList befunde = regelnPruefen(*p.mit.db);
+    // The one finding more than the book summed over its rows has.
+    QVERIFY(!befunde.isEmpty());
+    QVERIFY2(befunde.first().startsWith("Die geführten Summen der ") && befunde.first().contains(tabelle),
+             qPrintable(befunde.first()));
+    QCOMPARE(befunde.mid(1), regelnPruefen(*p.ohne.db));
+
+    schreibbarMachen(*p.mit.db);
+    vergleichen(p, "neu gefüllt");
+}
+
+// The window's start compares behind the window, on the check's own
+// connection, and fills the sums anew when writing opens.
+void TestSummen::beimStartVerglichen() {
+    QTemporaryDir dir;
+    const QString datei = dir.filePath("b.db");
+    createDatabaseFile(datei);
+    {
+        Database db(datei);
+        ensureIndexes(db);
+        db.exec(kBuchung, buchungParams("2024-01-02", "Einzahlung", "Bank A", 1000.0));
+        db.exec("INSERT OR REPLACE INTO konto (id, datum, buchungsart, kontoname, betrag) "
+                "SELECT id, datum, buchungsart, kontoname, 20 FROM konto;");
+    }
+    Session session(dir.path());
+    OeffnenOptionen optionen;
+    optionen.pruefungAufschieben = true;
+    optionen.backupDir = session.backupDir();
+    session.adopt(buchOeffnen(datei, optionen));
+    QVERIFY(session.pruefungAusstehend);
+    const Nachpruefung n = buchNachpruefen(datei, session.backupDir());
+    QCOMPARE(n.summenAbweichend, QStringList{"konto_summe"});
+    QCOMPARE(nachpruefungUebernehmen(session, n, [](int) {}), QString());
+    QVERIFY(!session.db().readOnly());
+    QCOMPARE(buchungAnzahl(session.db(), {}), 1);
+    QCOMPARE(kontenuebersicht(session.db(), {}).einAuszahlungen, 20.0);
+    QVERIFY(keptSumsAbweichend(session.db()).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestSummen)

@@ -271,10 +271,16 @@ Oeffnung buchOeffnen(const QString& file, const OeffnenOptionen& optionen) {
     return r;
 }
 
-void schreibbarMachen(Database& db) {
+void schreibbarMachen(Database& db, const QStringList& summenErneuern) {
     db.setQueryOnly(false);
+    keptSumsErneuern(db, summenErneuern);
     ensureIndexes(db);
     historieAnlegen(db);
+}
+
+void schreibbarMachen(Database& db) {
+    db.setQueryOnly(false);
+    schreibbarMachen(db, keptSumsAbweichend(db));
 }
 
 bool unbrauchbar(Oeffnung::Status status) {

@@ -120,9 +120,14 @@ bool unbrauchbar(Oeffnung::Status status);
 Oeffnung buchOeffnen(const QString& file, const OeffnenOptionen& optionen);
 
 // What an opening writes once the book passed its checks: the book becomes
-// writable, its indexes and kept sums are built, its history tables made.
+// writable, the kept sums that disagree with their rows are filled anew
+// (keptSumsAbweichend, a read of both tables, like the whole-file check it
+// follows), missing indexes and kept sums are built, the history tables made.
 // Throws DbError.
 void schreibbarMachen(Database& db);
+// The same with the kept sums to fill anew known (the start-up check behind
+// the window compared them).
+void schreibbarMachen(Database& db, const QStringList& summenErneuern);
 
 // The sentence when a backup copy could not be made at the opening.
 QString meldungSicherungFehlt(const QString& backupDir);

@@ -3,7 +3,7 @@
 #include "buch/Session.h"
 #include "buch/Startup.h"
 #include "db/BackupRotation.h"
-#include "db/Indexes.h"
+#include "db/KeptSums.h"
 #include "db/Passwort.h"
 #include "historie/HistorieTabellen.h"
 
@@ -23,6 +23,8 @@ Nachpruefung buchNachpruefen(const QString& file, const QString& backupDir) {
             n.detail = *fehler;
             return n;
         }
+        // The check has just read every page: the rows are in the cache.
+        n.summenAbweichend = keptSumsAbweichend(db);
         n.sicherungFehlt = !rotateBackups(db, backupDir);
     } catch (const DbError& e) {
         n.status = Oeffnung::Status::Datenbankfehler;
@@ -56,7 +58,7 @@ int fortschrittMelden(void* p) {
 
 } // namespace
 
-void indizesAnlegen(Database& db, const IndexFortschritt& fortschritt) {
+void indizesAnlegen(Database& db, const IndexFortschritt& fortschritt, const QStringList& summenErneuern) {
     Fortschritt f{fortschritt, {}, -1};
     f.seit.start();
     sqlite3_progress_handler(db.handle(), kSchritte, &fortschrittMelden, &f);
@@ -64,7 +66,7 @@ void indizesAnlegen(Database& db, const IndexFortschritt& fortschritt) {
         sqlite3* h;
         ~Abmelden() { sqlite3_progress_handler(h, 0, nullptr, nullptr); }
     } abmelden{db.handle()};
-    ensureIndexes(db);
+    schreibbarMachen(db, summenErneuern);
 }
 
 bool nachpruefungWartet(Session& session, const Nachpruefung& n) {
@@ -85,11 +87,9 @@ QString nachpruefungUebernehmen(Session& session, const Nachpruefung& n,
         Database& db = session.db();
         if (nachpruefungWartet(session, n))
             return {};
-        db.setQueryOnly(false);
         try {
-            indizesAnlegen(db, fortschritt);
+            indizesAnlegen(db, fortschritt, n.summenAbweichend);
             session.schreibenNachTor = false;
-            historieAnlegen(db);
             session.pruefungAusstehend = false;
             session.sicherungFehlt = n.sicherungFehlt;
             return {};

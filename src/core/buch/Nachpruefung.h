@@ -22,21 +22,25 @@ struct Nachpruefung {
     std::optional<DbError> fehler;
     // The check passed but the backup copy could not be made.
     bool sicherungFehlt = false;
+    // The kept sums that do not hold what their rows add up to (keptSumsAbweichend).
+    QStringList summenAbweichend;
 };
 
-// PRAGMA quick_check of file and, once it passed, the backup copy into the
-// rotation in backupDir. Runs on a connection of its own that only reads, so
-// it may run in another thread while the window reads the book; the book is
-// not written meanwhile, so the copy is the book as it was opened.
+// PRAGMA quick_check of file and, once it passed, the comparison of the kept
+// sums with their rows and the backup copy into the rotation in backupDir. Runs on a connection of its own
+// that only reads, so it may run in another thread while the window reads the book; the book is not written
+// meanwhile, so the copy is the book as it was opened.
 Nachpruefung buchNachpruefen(const QString& file, const QString& backupDir);
 
 // Told now and then while indexes are built, with the seconds since they
 // began; it must not use the database, which is busy building.
 using IndexFortschritt = std::function<void(int sekunden)>;
 
-// ensureIndexes, telling fortschritt while SQLite works. A book that has
-// every index gets no call.
-void indizesAnlegen(Database& db, const IndexFortschritt& fortschritt);
+// schreibbarMachen with the kept sums to fill anew, telling fortschritt
+// while SQLite works. A book that has every index and right kept sums gets
+// no call.
+void indizesAnlegen(Database& db, const IndexFortschritt& fortschritt,
+                    const QStringList& summenErneuern = {});
 
 // Takes the result for the session's book. Passed: the book becomes
 // writable, its indexes are built (with fortschritt) and its history tables

@@ -64,21 +64,6 @@ QString triggerName(const Gefuehrt& g, const char* art) {
     return g.summen + QLatin1Char('_') + QLatin1String(art);
 }
 
-bool gefuehrt(Database& db, const Gefuehrt& g) {
-    return db.value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND "
-                                   "tbl_name = :Tabelle AND name IN (:Neu, :Weg, :Anders);"),
-                    {{QStringLiteral(":Tabelle"), g.tabelle},
-                     {QStringLiteral(":Neu"), triggerName(g, "neu")},
-                     {QStringLiteral(":Weg"), triggerName(g, "weg")},
-                     {QStringLiteral(":Anders"), triggerName(g, "anders")}})
-               .toInt() == 3;
-}
-
-Summenquelle quelle(Database& db, const Gefuehrt& g) {
-    const bool kept = gefuehrt(db, g);
-    return {kept ? g.summen : g.tabelle, kept};
-}
-
 // "k1 IS <k1 of row> AND ...": IS, because a NULL key is a group of its own.
 QString gruppe(const Gefuehrt& g, const QString& zeile) {
     QStringList teile;
@@ -119,6 +104,58 @@ QString buchen(const Gefuehrt& g, const QString& zeile, int vorzeichen) {
     return sql;
 }
 
+struct Trigger {
+    QString name;
+    QString sql; // as sqlite_master keeps it: without the closing semicolon
+};
+
+QList<Trigger> triggerBauen(const Gefuehrt& g) {
+    QList<Trigger> t;
+    t.append({triggerName(g, "neu"),
+              QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN\n%3END")
+                  .arg(triggerName(g, "neu"), g.tabelle, buchen(g, QStringLiteral("NEW"), 1))});
+    t.append({triggerName(g, "weg"),
+              QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN\n%3END")
+                  .arg(triggerName(g, "weg"), g.tabelle, buchen(g, QStringLiteral("OLD"), -1))});
+    t.append({triggerName(g, "anders"),
+              QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 BEGIN\n%4%5END")
+                  .arg(triggerName(g, "anders"), g.quellspalten.join(QStringLiteral(", ")), g.tabelle,
+                       buchen(g, QStringLiteral("OLD"), -1), buchen(g, QStringLiteral("NEW"), 1))});
+    return t;
+}
+
+// The three triggers that keep g's sums, made once per run (the start-up
+// check reads them in a thread of its own).
+const QList<Trigger>& trigger(const Gefuehrt& g) {
+    static const QList<Trigger> konto = triggerBauen(kontoSummen());
+    static const QList<Trigger> order = triggerBauen(orderSummen());
+    return &g == &kontoSummen() ? konto : order;
+}
+
+// The sums are kept current only by the program's own three triggers, word
+// for word: a same-named trigger of another definition (one that does
+// nothing, or one of an earlier layout) keeps nothing.
+bool gefuehrt(Database& db, const Gefuehrt& g) {
+    const QList<Trigger>& soll = trigger(g);
+    Statement q(db, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND "
+                                   "tbl_name = :Tabelle AND name IN (:Neu, :Weg, :Anders);"));
+    q.bindAll({{QStringLiteral(":Tabelle"), g.tabelle},
+               {QStringLiteral(":Neu"), soll[0].name},
+               {QStringLiteral(":Weg"), soll[1].name},
+               {QStringLiteral(":Anders"), soll[2].name}});
+    int gleich = 0;
+    while (q.step())
+        for (const Trigger& t : soll)
+            if (q.text(0) == t.name && q.text(1) == t.sql)
+                ++gleich;
+    return gleich == 3;
+}
+
+Summenquelle quelle(Database& db, const Gefuehrt& g) {
+    const bool kept = gefuehrt(db, g);
+    return {kept ? g.summen : g.tabelle, kept};
+}
+
 void anlegen(Database& db, const Gefuehrt& g) {
     QStringList spalten, schluessel, gruppiert;
     for (const Schluessel& s : g.schluessel) {
@@ -147,13 +184,8 @@ void anlegen(Database& db, const Gefuehrt& g) {
     db.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 GROUP BY %5;")
                 .arg(g.summen, namen.join(QStringLiteral(", ")), werte.join(QStringLiteral(", ")), g.tabelle,
                      gruppiert.join(QStringLiteral(", "))));
-    db.exec(QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN\n%3END;")
-                .arg(triggerName(g, "neu"), g.tabelle, buchen(g, QStringLiteral("NEW"), 1)));
-    db.exec(QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN\n%3END;")
-                .arg(triggerName(g, "weg"), g.tabelle, buchen(g, QStringLiteral("OLD"), -1)));
-    db.exec(QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 BEGIN\n%4%5END;")
-                .arg(triggerName(g, "anders"), g.quellspalten.join(QStringLiteral(", ")), g.tabelle,
-                     buchen(g, QStringLiteral("OLD"), -1), buchen(g, QStringLiteral("NEW"), 1)));
+    for (const Trigger& t : trigger(g))
+        db.exec(t.sql + QLatin1Char(';'));
     tx.commit();
 }
 
@@ -175,7 +207,70 @@ void sicherstellen(Database& db, const Gefuehrt& g) {
         anlegen(db, g);
 }
 
+// Half a cent: a sum kept with its running error and total() over the rows
+// may part in the last bits of a double, never by what a shown cent can tell.
+constexpr double kToleranz = 0.005;
+
+// Whether the kept sums of g hold, group for group, the count and the sums
+// of the rows: both sides added up per group, the kept ones taken away.
+bool stimmt(Database& db, const Gefuehrt& g) {
+    QStringList schluessel, gruppiert, zeilenSeite, summenSeite, summen, abweichung;
+    for (const Schluessel& k : g.schluessel) {
+        schluessel << k.name;
+        gruppiert << k.ausdruck.arg(g.tabelle);
+        zeilenSeite << k.ausdruck.arg(g.tabelle) + QStringLiteral(" AS ") + k.name;
+        summenSeite << k.name;
+    }
+    zeilenSeite << QStringLiteral("count(*) AS anzahl");
+    summenSeite << QStringLiteral("-anzahl");
+    summen << QStringLiteral("sum(anzahl) AS anzahl");
+    abweichung << QStringLiteral("anzahl <> 0");
+    for (const QString& c : g.summiert) {
+        zeilenSeite << QStringLiteral("total(%1.%2) AS %2").arg(g.tabelle, c);
+        summenSeite << QStringLiteral("-(%1 + %1_k)").arg(c);
+        summen << QStringLiteral("total(%1) AS %1").arg(c);
+        abweichung << QStringLiteral("abs(%1) >= %2").arg(c).arg(kToleranz);
+    }
+    const QString sql =
+        QStringLiteral("SELECT 1 FROM (SELECT %1 FROM (SELECT %2 FROM %3 GROUP BY %4 UNION ALL "
+                       "SELECT %5 FROM %6) GROUP BY %7) WHERE %8 LIMIT 1;")
+            .arg(summen.join(QStringLiteral(", ")), zeilenSeite.join(QStringLiteral(", ")), g.tabelle,
+                 gruppiert.join(QStringLiteral(", ")), summenSeite.join(QStringLiteral(", ")), g.summen,
+                 schluessel.join(QStringLiteral(", ")), abweichung.join(QStringLiteral(" OR ")));
+    return !db.value(sql).isValid();
+}
+
+const Gefuehrt* gefuehrteSummen(const QString& tabelle) {
+    for (const Gefuehrt* g : {&kontoSummen(), &orderSummen()})
+        if (g->summen == tabelle)
+            return g;
+    return nullptr;
+}
+
 } // namespace
+
+QStringList keptSumsAbweichend(Database& db) {
+    QStringList abweichend;
+    for (const Gefuehrt* g : {&kontoSummen(), &orderSummen()}) {
+        if (!hasColumns(db, g->tabelle, g->quellspalten) || !hasColumns(db, g->summen, summenSpalten(*g)))
+            continue;
+        bool gleich = false;
+        try {
+            gleich = gefuehrt(db, *g) && stimmt(db, *g);
+        } catch (const DbError&) {
+            // Sums that cannot be compared are not trusted either.
+        }
+        if (!gleich)
+            abweichend << g->summen;
+    }
+    return abweichend;
+}
+
+void keptSumsErneuern(Database& db, const QStringList& tabellen) {
+    for (const QString& t : tabellen)
+        if (const Gefuehrt* g = gefuehrteSummen(t); g && hasColumns(db, g->tabelle, g->quellspalten))
+            anlegen(db, *g);
+}
 
 QStringList keptSumTables() {
     return {kontoSummen().summen, orderSummen().summen};

@@ -35,6 +35,18 @@ QStringList keptSumTriggers();
 // rebuilt) is filled anew. Throws DbError; nothing is kept then.
 void ensureKeptSums(Database& db);
 
+// The tables of kept sums that do not hold what the rows add up to (a count
+// differs, or a sum by half a cent or more: another tool's INSERT OR REPLACE,
+// writes while the triggers were gone, a hand-edited sum) or that the
+// program's own triggers no longer keep. Reads the whole of `konto` and
+// `orderbuch`; a table not yet made is not named, one that cannot be
+// compared is. Throws DbError when the book's layout cannot be read.
+QStringList keptSumsAbweichend(Database& db);
+
+// Fills the named tables of kept sums anew from the rows, with their
+// triggers. Throws DbError.
+void keptSumsErneuern(Database& db, const QStringList& tabellen);
+
 // Where a sum over `konto` or `orderbuch` is read: the kept sums when the book
 // has them and their triggers keep them current (gefuehrt), else the rows.
 // One query then serves both:

@@ -98,11 +98,23 @@ QStringList dateiPruefen(Database& db) {
 QStringList regelnPruefen(Database& db) {
     Pruefbericht b;
     bestaende(db, b);
+    const QStringList abweichend = keptSumsAbweichend(db);
+    for (const QString& t : abweichend)
+        b.befunde << QStringLiteral("Die geführten Summen %1 (%2) stimmen nicht mit den Zeilen überein; sie "
+                                    "werden beim nächsten Öffnen zum Schreiben neu berechnet.")
+                         .arg(t == QLatin1String("konto_summe") ? QStringLiteral("der Buchungen")
+                                                                : QStringLiteral("der Orders"),
+                              t);
     verwaisteNamen(db, b, QStringLiteral("depot"), QStringLiteral("broker"),
                    QStringLiteral("den Positionen"));
-    // The kept sums hold every name of their table's rows, a few rows in all.
-    verwaisteNamen(db, b, orderQuelle(db).tabelle, QStringLiteral("broker"), QStringLiteral("den Orders"));
-    verwaisteNamen(db, b, kontoQuelle(db).tabelle, QStringLiteral("kontoname"),
+    // The kept sums hold every name of their table's rows, a few rows in all;
+    // sums that disagree with the rows name nothing.
+    const auto namenQuelle = [&](const Summenquelle& q, const QString& zeilen) {
+        return abweichend.contains(q.tabelle) ? zeilen : q.tabelle;
+    };
+    verwaisteNamen(db, b, namenQuelle(orderQuelle(db), QStringLiteral("orderbuch")), QStringLiteral("broker"),
+                   QStringLiteral("den Orders"));
+    verwaisteNamen(db, b, namenQuelle(kontoQuelle(db), QStringLiteral("konto")), QStringLiteral("kontoname"),
                    QStringLiteral("den Buchungen"));
     verwaisteNamen(db, b, QStringLiteral("sparplan"), QStringLiteral("broker"),
                    QStringLiteral("den Sparplänen"));
