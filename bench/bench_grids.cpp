@@ -433,8 +433,8 @@ int measure(const QString& name, const Book& book) {
             if (!keptSumsAbweichend(db).isEmpty())
                 out << "the kept sums differ from the rows" << Qt::endl;
         });
-        lines.append({QStringLiteral("comparing the kept sums with the rows (in the check)"), compare,
-                      bareCompare});
+        lines.append(
+            {QStringLiteral("comparing the kept sums with the rows (in the check)"), compare, bareCompare});
     }
     const double bareStart = millis([&] { bare.depot(); });
     // The start that checks and copies before its window, for comparison.

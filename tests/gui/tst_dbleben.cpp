@@ -100,6 +100,7 @@ private Q_SLOTS:
     void gateBeenden();
     void nothingWrittenBeforeGate_data();
     void nothingWrittenBeforeGate();
+    void olderProtectedBookAsksBeforeMigration();
     void switchHistoryAndGate();
     void fallbackKeepsPreviousBook();
     void choosingTheOpenBook();
@@ -230,6 +231,43 @@ void TestDbLeben::nothingWrittenBeforeGate() {
     QVERIFY(triggerDa());
     QCOMPARE(depotZeilen(w), 1);
     QTRY_COMPARE(w.findChild<QLabel*>("StatusPanelDB")->text(), "Aktive DB:  " + data.dbPath());
+}
+
+// An older book is migrated as it opens: its password is asked before, and
+// "Beenden" there ends the start with the book and the backups untouched.
+void TestDbLeben::olderProtectedBookAsksBeforeMigration() {
+    DataFolder data;
+    QFile::remove(data.dbPath());
+    test::buchAusSql(data.dbPath(), QStringLiteral(WW_FIXTURES "/db/v0_604.sql"));
+    Database(data.dbPath()).exec("UPDATE version SET passwort = :P;", {{":P", passwortDigest("Geheim")}});
+    const QByteArray vorher = readAll(data.dbPath());
+    {
+        ModalDialog dialog([](QDialog* d) { d->findChild<QPushButton*>("BitBtnCancel")->click(); });
+        TForm_main w;
+        QVERIFY(dialog.seen());
+        QVERIFY(w.startFailed());
+        QVERIFY(Prompts::shown().isEmpty());
+    }
+    QCOMPARE(readAll(data.dbPath()), vorher);
+    QVERIFY(QDir(data.dir.filePath("BackupDB")).isEmpty());
+
+    ModalDialog dialog([](QDialog* d) {
+        struct Zu {
+            QDialog* d;
+            ~Zu() { beendenFallsOffen(d); }
+        } zu{d};
+        QCOMPARE(d->findChild<QLabel*>("StaticTextDB")->text(), QStringLiteral("aktiv.db"));
+        eingeben(d, "Geheim");
+    });
+    TForm_main w;
+    QVERIFY(dialog.seen());
+    QVERIFY(!w.startFailed());
+    QCOMPARE(w.session().db().value("SELECT tabellenversion FROM version;").toString(), kSchemaVersion);
+    // The gate was passed in the opening: entering the depot asks no second time.
+    ModalDialog none([](QDialog*) {}, 500);
+    w.TabSheetDepotEnter();
+    QVERIFY(!none.seen());
+    QCOMPARE(w.windowOpacity(), 1.0);
 }
 
 void TestDbLeben::switchHistoryAndGate() {
