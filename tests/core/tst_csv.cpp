@@ -373,6 +373,16 @@ void TestCsv::fehlerLaesstNichtsZurueck_data() {
         << QByteArray("A;1;Aktie;1;2;3;K\r\nB;2;ETF;1;2;3;K\r\nC;3;ETF;1\r\n") << Status::Format << 4
         << "Die ausgewählte Datei hat nicht das richtige Format!\r\n\r\n"
            "Zeile 4: 7 Felder erwartet, 4 gefunden.\r\nEs wurde nichts importiert.";
+    QTest::newRow("Anführungszeichen nicht geschlossen")
+        << QByteArray("A;1;Aktie;1;2;3;K\r\nB;\"2;ETF;1;2;3;K\r\nC;3;ETF;1;2;3;K\r\n") << Status::Format << 3
+        << "Die ausgewählte Datei hat nicht das richtige Format!\r\n\r\n"
+           "Zeile 3: Spalte 2: Das Anführungszeichen am Anfang des Feldes wird nicht geschlossen.\r\n"
+           "Es wurde nichts importiert.";
+    QTest::newRow("Zeilen in einem quotierten Feld zählen mit")
+        << QByteArray("\"A\r\nB\";1;Aktie;1;2;3;K\r\nC;3;\"ETF\r\n\";1,5;2;3;K\r\nD;4;ETF;1.5;2;3;K\r\n")
+        << Status::Fehler << 6
+        << "Ein Fehler ist aufgetreten!\r\n\r\nDer Import wird abgebrochen.\r\n\r\n"
+           "Zeile 6: Spalte 4: \"1.5\" ist keine Zahl.\r\nEs wurde nichts importiert.";
 }
 
 // A faulty line in the middle leaves the book as it was, so that the mended
@@ -417,6 +427,7 @@ void TestCsv::kodierungen_data() {
     QTest::newRow("UTF-8 mit BOM") << "wertpapiere_utf8_bom.csv";
     QTest::newRow("UTF-8 mit einer Zeile Windows-1252") << "wertpapiere_gemischt.csv";
     QTest::newRow("Windows-1252, Zeilenende CR allein") << "wertpapiere_cp1252_cr.csv";
+    QTest::newRow("UTF-8, jedes Textfeld quotiert, Zeilenende LF") << "wertpapiere_quotiert.csv";
 }
 
 void TestCsv::kodierungen() {

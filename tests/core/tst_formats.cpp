@@ -24,6 +24,8 @@ private Q_SLOTS:
     void storedTextsAsTheFormatterWritesThem();
     void parsing_data();
     void parsing();
+    void readingStates_data();
+    void readingStates();
     void dates();
     void dateTexts_data();
     void dateTexts();
@@ -174,6 +176,31 @@ void TestFormats::parsing_data() {
     QTest::newRow("euro sign") << "350,00 €" << 350.0 << true;
     QTest::newRow("percent") << "10,71 %" << 10.71 << true;
     QTest::newRow("garbage") << "zwölf" << 0.0 << false;
+    // A dot that cannot be grouping is the decimal point.
+    QTest::newRow("decimal point") << "12.5" << 12.5 << true;
+    QTest::newRow("decimal point, two digits") << "12.50" << 12.5 << true;
+    QTest::newRow("decimal point, four digits") << "1.2345" << 1.2345 << true;
+    QTest::newRow("decimal point after a zero") << "0.125" << 0.125 << true;
+    QTest::newRow("decimal point after four digits") << "1234.567" << 1234.567 << true;
+    QTest::newRow("decimal point first") << ".5" << 0.5 << true;
+    QTest::newRow("negative with decimal point") << "-100.5" << -100.5 << true;
+    // Three digits after a lone dot: German grouping.
+    QTest::newRow("lone dot before three digits") << "1.234" << 1234.0 << true;
+    QTest::newRow("grouped twice") << "1.234.567" << 1234567.0 << true;
+    QTest::newRow("grouped with euro sign") << "-1.234,56 €" << -1234.56 << true;
+    QTest::newRow("euro sign without blank") << "1234,56€" << 1234.56 << true;
+    QTest::newRow("blanks around") << "  12,5  € " << 12.5 << true;
+    QTest::newRow("non-breaking blank") << QString::fromUtf8("1.234,56\u00A0€") << 1234.56 << true;
+    QTest::newRow("grid cell") << "120,0000 €" << 120.0 << true;
+    QTest::newRow("empty") << "" << 0.0 << false;
+    QTest::newRow("English grouping") << "1,234.56" << 0.0 << false;
+    QTest::newRow("group of two") << "1.23,4" << 0.0 << false;
+    QTest::newRow("decimal point, then group") << "12.34.567" << 0.0 << false;
+    QTest::newRow("group after a zero") << "0.123.456" << 0.0 << false;
+    QTest::newRow("two commas") << "1,2,3" << 0.0 << false;
+    QTest::newRow("euro sign first") << "€ 12" << 0.0 << false;
+    QTest::newRow("exponent") << "1e5" << 0.0 << false;
+    QTest::newRow("beyond the double range") << QString(400, u'9') << 0.0 << false;
 }
 
 void TestFormats::parsing() {
@@ -183,6 +210,41 @@ void TestFormats::parsing() {
     bool parsed = false;
     QCOMPARE(parseGermanNumber(text, &parsed), value);
     QCOMPARE(parsed, ok);
+}
+
+void TestFormats::readingStates_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("guessed");
+    QTest::addColumn<QString>("unit");
+    const int number = int(NumberReading::State::Number);
+    const int partial = int(NumberReading::State::Partial);
+    const int invalid = int(NumberReading::State::Invalid);
+    QTest::newRow("1.234 could be 1,234") << "1.234" << number << true << "";
+    QTest::newRow("-1.234 €") << "-1.234 €" << number << true << "€";
+    QTest::newRow("grouped with comma is certain") << "1.234,00" << number << false << "";
+    QTest::newRow("grouped twice is certain") << "1.234.567" << number << false << "";
+    QTest::newRow("decimal point is certain") << "12.50" << number << false << "";
+    QTest::newRow("0.125 is no group") << "0.125" << number << false << "";
+    QTest::newRow("percent") << "10,71 %" << number << false << "%";
+    QTest::newRow("nothing yet") << "" << partial << false << "";
+    QTest::newRow("a sign") << "-" << partial << false << "";
+    QTest::newRow("a second group begun") << "1.234." << partial << false << "";
+    QTest::newRow("a second group half typed") << "1.234.5" << partial << false << "";
+    QTest::newRow("comma after a decimal point") << "1.5,3" << invalid << false << "";
+    QTest::newRow("letters") << "12a" << invalid << false << "";
+}
+
+// The reading tells a certain number from a guess and from a beginning.
+void TestFormats::readingStates() {
+    QFETCH(QString, text);
+    QFETCH(int, state);
+    QFETCH(bool, guessed);
+    QFETCH(QString, unit);
+    const NumberReading r = readGermanNumber(text);
+    QCOMPARE(int(r.state), state);
+    QCOMPARE(r.groupingGuessed, guessed);
+    QCOMPARE(r.unit.isNull() ? QString() : QString(r.unit), unit);
 }
 
 void TestFormats::dates() {

@@ -112,6 +112,7 @@ private Q_SLOTS:
     void importVonKursen();
     void importFehler_data();
     void importFehler();
+    void importQuotiert();
     void wertverlaufNachgerechnet();
     void wertverlaufSplit();
     void wertverlaufAbbrechen();
@@ -341,6 +342,8 @@ void TstHistorie::importFehler_data() {
     QTest::newRow("leerer kurs") << QByteArray("DE000BASF111;02.01.2026;") << "keine Zahl";
     QTest::newRow("kurs null") << QByteArray("DE000BASF111;02.01.2026;0") << "größer als 0";
     QTest::newRow("kurs negativ") << QByteArray("DE000BASF111;02.01.2026;-1,5") << "größer als 0";
+    QTest::newRow("anführungszeichen offen") << QByteArray("DE000BASF111;\"02.01.2026;5")
+                                             << "Spalte 2: Das Anführungszeichen am Anfang des Feldes";
 }
 
 void TstHistorie::importFehler() {
@@ -353,6 +356,18 @@ void TstHistorie::importFehler() {
     QCOMPARE(e.zeile, 3);
     QVERIFY2(importMeldung(e).contains(text), qPrintable(importMeldung(e)));
     QCOMPARE(kurse(b.db()), QString());
+}
+
+// Prices saved back by a spreadsheet program with its text cells quoted
+// read as the plain file.
+void TstHistorie::importQuotiert() {
+    Buch b;
+    const ImportErgebnis e = kurshistorieImportieren(b.db(), "\"ISIN\";\"Datum\";\"Kurs\"\n"
+                                                             "\"DE000BASF111\";\"02.01.2026\";44,5\n"
+                                                             "\"XF000BTC0017\";\"2026-01-03\";\"61000\"\n");
+    QCOMPARE(importMeldung(e), QString());
+    QCOMPARE(kurse(b.db()),
+             QStringLiteral("1|DE000BASF111|2026-01-02|44.5\n2|XF000BTC0017|2026-01-03|61000"));
 }
 
 // A small book worked out by hand: a deposit and a buy on day 1 (no kept

@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <QRegularExpression>
 #include <QVarLengthArray>
+#include <string>
 
 namespace ww {
 
@@ -150,17 +152,77 @@ QString formatQuantity(double x, const QString& typ) {
     return formatNumber(x, quantityDecimals(typ));
 }
 
-double parseGermanNumber(const QString& text, bool* ok) {
-    QString t = text.trimmed();
-    t.remove(QStringLiteral("€")).remove(QLatin1Char('%'));
-    t = t.trimmed();
-    t.remove(QLatin1Char('.'));
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool good = false;
-    const double v = t.isEmpty() ? 0.0 : t.toDouble(&good);
+namespace {
+
+// The forms a typed or pasted number may take, whole or begun. A lone dot
+// (the alternative "lone") is decided by its digits below; beside a comma,
+// dots can only be grouping: groups of three after a first of one to three
+// digits. Blanks include the non-breaking ones that copied amounts carry.
+const QRegularExpression& zahlenform() {
+    static const QRegularExpression form(
+        QStringLiteral("^[\\s\\x{00A0}\\x{202F}]*(?<sign>[-+])?"
+                       "(?:(?<loneInt>\\d*)\\.(?<loneFrac>\\d*)"
+                       "|(?<int>[1-9]\\d{0,2}(?:\\.\\d{3})+|\\d*)(?:,(?<frac>\\d*))?)"
+                       "[\\s\\x{00A0}\\x{202F}]*(?<unit>[€%])?[\\s\\x{00A0}\\x{202F}]*$"));
+    return form;
+}
+
+void ziffernAnhaengen(std::string& out, QStringView digits) {
+    for (const QChar c : digits)
+        if (c != u'.')
+            out += char(c.unicode());
+}
+
+} // namespace
+
+NumberReading readGermanNumber(QStringView text) {
+    NumberReading r;
+    const QRegularExpressionMatch m =
+        zahlenform().match(text, 0, QRegularExpression::PartialPreferCompleteMatch);
+    if (m.hasPartialMatch())
+        r.state = NumberReading::State::Partial;
+    if (!m.hasMatch())
+        return r;
+    QStringView whole = m.capturedView(u"int");
+    QStringView frac = m.capturedView(u"frac");
+    if (m.hasCaptured(u"loneInt")) {
+        whole = m.capturedView(u"loneInt");
+        frac = m.capturedView(u"loneFrac");
+        // Grouping needs a first group of one to three digits without a
+        // leading zero and exactly three digits after the dot; anything else
+        // is the decimal point.
+        r.groupingGuessed = frac.size() == 3 && !whole.isEmpty() && whole.size() <= 3 && whole[0] != u'0';
+    }
+    // The digits as from_chars reads them: "1234.56".
+    std::string c;
+    ziffernAnhaengen(c, whole);
+    if (r.groupingGuessed) {
+        ziffernAnhaengen(c, frac);
+    } else if (!frac.isEmpty()) {
+        c += '.';
+        ziffernAnhaengen(c, frac);
+    }
+    if (m.hasCaptured(u"unit"))
+        r.unit = m.capturedView(u"unit").front();
+    if (c.empty()) {
+        r.state = NumberReading::State::Partial; // "", "-", ",", " €"
+        return r;
+    }
+    double v = 0.0;
+    const auto [end, ec] = std::from_chars(c.data(), c.data() + c.size(), v);
+    if (ec != std::errc() || end != c.data() + c.size() || !std::isfinite(v))
+        return r;
+    r.state = NumberReading::State::Number;
+    r.value = m.capturedView(u"sign") == u"-" ? -v : v;
+    return r;
+}
+
+double parseGermanNumber(QStringView text, bool* ok) {
+    const NumberReading r = readGermanNumber(text);
+    const bool good = r.state == NumberReading::State::Number;
     if (ok)
         *ok = good;
-    return good ? v : 0.0;
+    return good ? r.value : 0.0;
 }
 
 QString formatDate(const QDate& d) {

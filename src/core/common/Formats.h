@@ -28,8 +28,27 @@ QString formatPercentGrouped(double x); // "#,0.00 %" (summaries)
 QString formatQuantity(double x, const QString& typ);
 int quantityDecimals(const QString& typ);
 
-// Parses a German number text ("1.234,56", "-12,5", "12,5 €"); ok false when not a number.
-double parseGermanNumber(const QString& text, bool* ok = nullptr);
+// How a typed or pasted number text reads. German forms: "1.234,56",
+// "-12,5", "12,50 €" (a trailing "€" or "%" and blanks around it), and a
+// lone dot as the decimal point where it cannot be grouping ("12.5",
+// "0.125", "1234.5"). "1.234" reads as 1234, the German way; since it could
+// also be 1,234 the reading says so, and a field shows its value before use.
+struct NumberReading {
+    enum class State {
+        Number,  // a complete number
+        Partial, // no number yet, but the start of one: "", "-", "1.234."
+        Invalid, // never a number: "1,2.3", "12a", beyond the double range
+    };
+    State state = State::Invalid;
+    double value = 0.0;
+    // A lone dot before three digits ("1.234") read as thousands separator.
+    bool groupingGuessed = false;
+    QChar unit; // u'€' or u'%' when the text ends with one, else null
+};
+NumberReading readGermanNumber(QStringView text);
+
+// The value of readGermanNumber; ok false (and 0) when the text is no complete number.
+double parseGermanNumber(QStringView text, bool* ok = nullptr);
 
 QString formatDate(const QDate& d);               // "dd.mm.yyyy"
 QString formatOrderDateTime(const QDateTime& dt); // "dd.mm.yyyy hh:mm"

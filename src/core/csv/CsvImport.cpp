@@ -1,6 +1,7 @@
 #include "csv/CsvImport.h"
 
 #include "common/Formats.h"
+#include "common/Fremdtext.h"
 
 #include "csv/CsvLayout.h"
 #include "csv/CsvText.h"
@@ -40,6 +41,15 @@ constexpr int kFortschrittAlle = 2048;
 
 } // namespace
 
+ImportErgebnis satzAbgelehnt(const CsvSaetze& saetze, CsvSaetze::Ergebnis ergebnis, int anzahl) {
+    const QString detail =
+        ergebnis == CsvSaetze::Ergebnis::Offen
+            ? QStringLiteral("Spalte %1: Das Anführungszeichen am Anfang des Feldes wird nicht geschlossen.")
+                  .arg(saetze.spalte())
+            : QStringLiteral("%1 Felder erwartet, %2 gefunden.").arg(anzahl).arg(saetze.gefunden());
+    return gestoppt(ImportErgebnis::Status::Format, saetze.zeile(), detail);
+}
+
 ImportErgebnis csvImportieren(Database& db, CsvArt art, const QByteArray& inhalt,
                               const ImportFortschritt& fortschritt) {
     using Status = ImportErgebnis::Status;
@@ -48,9 +58,14 @@ ImportErgebnis csvImportieren(Database& db, CsvArt art, const QByteArray& inhalt
     const std::vector<CsvSpalte>& spalten = csvLayout(art).spalten;
     const int anzahl = int(spalten.size());
 
-    CsvZeilen zeilenLeser(text);
-    QStringView line;
-    if (!zeilenLeser.naechste(line) || line.isEmpty())
+    CsvSaetze saetze(text);
+    QList<QStringView> felder;
+    felder.reserve(anzahl);
+    // The header is a record too: a quoted title may hold a line break.
+    const CsvSaetze::Ergebnis kopf = saetze.naechster(1, felder);
+    if (kopf == CsvSaetze::Ergebnis::Offen)
+        return satzAbgelehnt(saetze, kopf, 1);
+    if (kopf != CsvSaetze::Ergebnis::Satz)
         return {};
 
     int zeile = 1;
@@ -62,16 +77,15 @@ ImportErgebnis csvImportieren(Database& db, CsvArt art, const QByteArray& inhalt
         std::vector<int> parameter;
         for (const CsvSpalte& s : spalten)
             parameter.push_back(insert.parameterIndex(QString::fromLatin1(s.parameter)));
-        QList<QStringView> felder;
-        felder.reserve(anzahl);
-        while (zeilenLeser.naechste(line)) {
-            ++zeile;
-            if (line.isEmpty())
+        for (;;) {
+            const CsvSaetze::Ergebnis gelesen = saetze.naechster(anzahl, felder);
+            if (gelesen == CsvSaetze::Ergebnis::Ende)
                 break;
-            if (!csvFelder(line, anzahl, felder))
-                return gestoppt(
-                    Status::Format, zeile,
-                    QStringLiteral("%1 Felder erwartet, %2 gefunden.").arg(anzahl).arg(line.count(u';') + 1));
+            zeile = saetze.zeile();
+            if (gelesen == CsvSaetze::Ergebnis::LeereZeile)
+                break;
+            if (gelesen != CsvSaetze::Ergebnis::Satz)
+                return satzAbgelehnt(saetze, gelesen, anzahl);
             for (int i = 0; i < anzahl; ++i) {
                 const CsvFeld feld = spalten[std::size_t(i)].feld;
                 const QStringView f = felder[i];
@@ -90,9 +104,10 @@ ImportErgebnis csvImportieren(Database& db, CsvArt art, const QByteArray& inhalt
                     const double wert =
                         f.isEmpty() ? 0.0 : csvZahlLesen(f, feld == CsvFeld::Prozent ? 2 : 0, &ok);
                     if (!ok)
-                        return gestoppt(
-                            Status::Fehler, zeile,
-                            QStringLiteral("Spalte %1: \"%2\" ist keine Zahl.").arg(i + 1).arg(f));
+                        return gestoppt(Status::Fehler, zeile,
+                                        QStringLiteral("Spalte %1: \"%2\" ist keine Zahl.")
+                                            .arg(i + 1)
+                                            .arg(fremdtextZeile(f)));
                     insert.bindReal(parameter[std::size_t(i)], wert);
                     break;
                 }
@@ -101,7 +116,7 @@ ImportErgebnis csvImportieren(Database& db, CsvArt art, const QByteArray& inhalt
             insert.step();
             insert.reset();
             ++zeilen;
-            if (fortschritt && zeilen % kFortschrittAlle == 0 && !fortschritt(zeilenLeser.position(), total))
+            if (fortschritt && zeilen % kFortschrittAlle == 0 && !fortschritt(saetze.position(), total))
                 return gestoppt(Status::Abgebrochen, zeile, QString());
         }
         tx.commit();

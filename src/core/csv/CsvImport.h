@@ -1,6 +1,7 @@
 #pragma once
 
 #include "csv/CsvArt.h"
+#include "csv/CsvText.h"
 
 #include <functional>
 #include <QByteArray>
@@ -13,7 +14,7 @@ class Database;
 struct ImportErgebnis {
     enum class Status {
         Fertig,      // every line imported (also: no line, or an empty header line)
-        Format,      // a line with too few fields
+        Format,      // a line with too few fields, a quote that never closes
         Fehler,      // a number that cannot be read, a database error, an unreadable file
         Abgebrochen, // the progress callback asked to stop
     };
@@ -45,6 +46,10 @@ ImportErgebnis csvImportierenAlsAenderung(Database& db, CsvArt art, const QByteA
 ImportErgebnis csvDateiImportierenAlsAenderung(Database& db, CsvArt art, const QString& path,
                                                const ImportFortschritt& fortschritt = {});
 QString importBeschreibung(CsvArt art, int zeilen);
+
+// A record the reader refused (too few fields, a quote that never closes)
+// as a stopped import: Format, its line, and what was wrong in German.
+ImportErgebnis satzAbgelehnt(const CsvSaetze& saetze, CsvSaetze::Ergebnis ergebnis, int anzahl);
 
 // The message for a failed import: the format or error sentence, then the
 // line and what was wrong there.

@@ -132,44 +132,149 @@ QString csvDekodieren(const QByteArray& bytes) {
     return text;
 }
 
-bool CsvZeilen::naechste(QStringView& zeile) {
-    if (m_pos >= m_text.size())
-        return false;
-    if (m_lf < m_pos) {
-        m_lf = m_text.indexOf(u'\n', m_pos);
-        if (m_lf < 0)
-            m_lf = m_text.size();
+namespace {
+
+bool zeilenende(QChar c) {
+    return c == u'\r' || c == u'\n';
+}
+
+// The line ends inside a quoted field, by the same rule as between records.
+int zeilenendenIn(QStringView text) {
+    int n = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\n') {
+            ++n;
+        } else if (text[i] == u'\r') {
+            qsizetype nachCr = i;
+            while (nachCr < text.size() && text[nachCr] == u'\r')
+                ++nachCr;
+            ++n;
+            if (nachCr < text.size() && text[nachCr] == u'\n')
+                i = nachCr; // CRs before an LF end one line with it
+        }
     }
-    zeile = m_text.sliced(m_pos, m_lf - m_pos);
-    const qsizetype cr = zeile.indexOf(u'\r');
-    if (cr < 0) {
-        m_pos = m_lf + 1;
-        return true;
+    return n;
+}
+
+} // namespace
+
+bool CsvSaetze::amZeilenende() const {
+    return m_pos < m_text.size() && zeilenende(m_text[m_pos]);
+}
+
+void CsvSaetze::zeilenendeUeberspringen() {
+    if (!amZeilenende())
+        return;
+    ++m_naechsteZeile;
+    if (m_text[m_pos] == u'\n') {
+        ++m_pos;
+        return;
     }
     // CRs right before an LF end the line with it: CR LF, and the CR CR LF of
     // a file whose line ends were converted twice, which always read as one.
-    qsizetype nachCr = cr;
-    while (nachCr < zeile.size() && zeile[nachCr] == u'\r')
+    qsizetype nachCr = m_pos;
+    while (nachCr < m_text.size() && m_text[nachCr] == u'\r')
         ++nachCr;
-    zeile.truncate(cr);
-    if (nachCr == m_lf - m_pos && m_lf < m_text.size())
-        m_pos = m_lf + 1;
-    else
-        m_pos += cr + 1; // a CR alone
+    m_pos = nachCr < m_text.size() && m_text[nachCr] == u'\n' ? nachCr + 1 : m_pos + 1;
+}
+
+QStringView CsvSaetze::eigen(QString text) {
+    m_eigene.push_back(std::move(text));
+    return m_eigene.back();
+}
+
+bool CsvSaetze::feldLesen(Feld& feld) {
+    const qsizetype anfang = m_pos;
+    if (anfang < m_text.size() && m_text[anfang] == u'"') {
+        qsizetype i = anfang + 1;
+        bool doppelt = false;
+        for (;;) {
+            const qsizetype q = m_text.indexOf(u'"', i);
+            if (q < 0)
+                return false;
+            if (q + 1 < m_text.size() && m_text[q + 1] == u'"') {
+                doppelt = true;
+                i = q + 2;
+                continue;
+            }
+            if (q + 1 == m_text.size() || m_text[q + 1] == u';' || zeilenende(m_text[q + 1])) {
+                const QStringView inhalt = m_text.sliced(anfang + 1, q - anfang - 1);
+                m_naechsteZeile += zeilenendenIn(inhalt);
+                feld.text =
+                    doppelt ? eigen(inhalt.toString().replace(QStringLiteral("\"\""), QStringLiteral("\"")))
+                            : inhalt;
+                feld.quotiert = true;
+                m_pos = q + 1;
+                return true;
+            }
+            break; // text after the closing quote: the field stands as it is
+        }
+    }
+    qsizetype ende = anfang;
+    while (ende < m_text.size() && m_text[ende] != u';' && !zeilenende(m_text[ende]))
+        ++ende;
+    feld.text = m_text.sliced(anfang, ende - anfang);
+    feld.quotiert = false;
+    m_pos = ende;
     return true;
 }
 
-bool csvFelder(QStringView line, int count, QList<QStringView>& fields) {
+CsvSaetze::Ergebnis CsvSaetze::naechster(int count, QList<QStringView>& fields) {
     fields.clear();
-    for (int f = 0; f < count - 1; ++f) {
-        const qsizetype end = line.indexOf(u';');
-        if (end < 0)
-            return false;
-        fields.append(line.left(end));
-        line = line.mid(end + 1);
+    m_eigene.clear();
+    m_zeile = m_naechsteZeile;
+    if (m_pos >= m_text.size())
+        return Ergebnis::Ende;
+    if (amZeilenende()) {
+        zeilenendeUeberspringen();
+        return Ergebnis::LeereZeile;
     }
-    fields.append(line.trimmed());
-    return true;
+    Feld feld;
+    const auto offen = [this](int spalte, int zeile) {
+        m_spalte = spalte;
+        m_zeile = zeile;
+        return Ergebnis::Offen;
+    };
+    while (fields.size() < count - 1) {
+        const int zeile = m_naechsteZeile;
+        if (!feldLesen(feld))
+            return offen(int(fields.size()) + 1, zeile);
+        fields.append(feld.text);
+        if (m_pos < m_text.size() && m_text[m_pos] == u';') {
+            ++m_pos;
+            continue;
+        }
+        m_gefunden = int(fields.size());
+        zeilenendeUeberspringen();
+        return Ergebnis::ZuWenig;
+    }
+    // The last field is the rest of the record. Read as it stands it is the
+    // text itself; with a quoted piece in it, the pieces joined anew.
+    const qsizetype anfang = m_pos;
+    bool wieGeschrieben = true;
+    QString zusammen;
+    for (int stueck = 0;; ++stueck) {
+        const int zeile = m_naechsteZeile;
+        const qsizetype stueckAnfang = m_pos;
+        if (!feldLesen(feld))
+            return offen(int(fields.size()) + 1 + stueck, zeile);
+        if (feld.quotiert && wieGeschrieben) {
+            // The pieces before, with their ";", stand in the text as they are.
+            zusammen = m_text.sliced(anfang, stueckAnfang - anfang).toString();
+            zusammen += feld.text;
+            wieGeschrieben = false;
+        } else if (!wieGeschrieben) {
+            zusammen += u';';
+            zusammen += feld.text;
+        }
+        if (m_pos >= m_text.size() || m_text[m_pos] != u';')
+            break;
+        ++m_pos;
+    }
+    fields.append(wieGeschrieben ? m_text.sliced(anfang, m_pos - anfang).trimmed()
+                                 : eigen(zusammen).trimmed());
+    zeilenendeUeberspringen();
+    return Ergebnis::Satz;
 }
 
 } // namespace ww

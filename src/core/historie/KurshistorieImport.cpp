@@ -37,9 +37,12 @@ QDate datumLesen(QStringView text) {
 ImportErgebnis kurshistorieImportieren(Database& db, const QByteArray& inhalt) {
     using Status = ImportErgebnis::Status;
     const QString text = csvDekodieren(inhalt);
-    CsvZeilen zeilenLeser(text);
-    QStringView line;
-    if (!zeilenLeser.naechste(line) || line.isEmpty())
+    CsvSaetze saetze(text);
+    QList<QStringView> felder;
+    const CsvSaetze::Ergebnis kopf = saetze.naechster(1, felder);
+    if (kopf == CsvSaetze::Ergebnis::Offen)
+        return satzAbgelehnt(saetze, kopf, 1);
+    if (kopf != CsvSaetze::Ergebnis::Satz)
         return {};
     int zeile = 1;
     int zeilen = 0;
@@ -47,14 +50,15 @@ ImportErgebnis kurshistorieImportieren(Database& db, const QByteArray& inhalt) {
         if (!tabelleVorhanden(db, QStringLiteral("kurshistorie")))
             return gestoppt(Status::Fehler, 0, QStringLiteral("Die Datenbank hat keine Kurshistorie."));
         Transaction tx(db);
-        QList<QStringView> felder;
-        while (zeilenLeser.naechste(line)) {
-            ++zeile;
-            if (line.isEmpty())
+        for (;;) {
+            const CsvSaetze::Ergebnis gelesen = saetze.naechster(3, felder);
+            if (gelesen == CsvSaetze::Ergebnis::Ende)
                 break;
-            if (!csvFelder(line, 3, felder))
-                return gestoppt(Status::Format, zeile,
-                                QStringLiteral("3 Felder erwartet, %1 gefunden.").arg(line.count(u';') + 1));
+            zeile = saetze.zeile();
+            if (gelesen == CsvSaetze::Ergebnis::LeereZeile)
+                break;
+            if (gelesen != CsvSaetze::Ergebnis::Satz)
+                return satzAbgelehnt(saetze, gelesen, 3);
             const QString isin = felder[0].trimmed().toString();
             if (isin.isEmpty())
                 return gestoppt(Status::Fehler, zeile, QStringLiteral("Spalte 1: keine ISIN."));

@@ -3,27 +3,49 @@
 #include "common/Eingabefehler.h"
 #include "common/Formats.h"
 
-#include <QRegularExpression>
+#include <algorithm>
+#include <QKeyEvent>
 #include <QValidator>
 
 namespace ww {
 
 namespace {
 
-// Digits with an optional sign and one decimal comma, and a value no larger
-// than the field's bound: a keystroke or paste beyond it is refused.
+// How many characters an edit put in: what stands between the part both
+// texts begin with and the part both end with.
+qsizetype eingefuegt(const QString& vorher, const QString& nachher) {
+    const qsizetype n = std::min(vorher.size(), nachher.size());
+    qsizetype anfang = 0;
+    while (anfang < n && vorher[anfang] == nachher[anfang])
+        ++anfang;
+    qsizetype ende = 0;
+    while (ende < n - anfang && vorher[vorher.size() - 1 - ende] == nachher[nachher.size() - 1 - ende])
+        ++ende;
+    return nachher.size() - anfang - ende;
+}
+
+// The German number forms (readGermanNumber), "€" the only unit, and a value
+// no larger than the field's bound: a keystroke or paste beyond it is
+// refused, the beginning of a number ("-", "1.234.") is let through while
+// typing. Several characters put in at once (a paste, a drop) show at once
+// as the value the field will store.
 class DecimalValidator final : public QValidator {
 public:
     DecimalValidator(const DecimalEdit* field, QObject* parent) : QValidator(parent), m_field(field) {}
 
-    State validate(QString& input, int&) const override {
-        static const QRegularExpression form(QStringLiteral("^-?[0-9]*,?[0-9]*$"));
-        if (!form.match(input).hasMatch())
+    State validate(QString& input, int& pos) const override {
+        const NumberReading r = readGermanNumber(input);
+        if (r.state == NumberReading::State::Invalid || r.unit == u'%')
             return Invalid;
-        bool ok = false;
-        const double v = parseGermanNumber(input, &ok);
-        if (ok && !imBereich(v, m_field->grenze()))
+        if (r.state == NumberReading::State::Partial)
+            return Intermediate;
+        if (!imBereich(r.value, m_field->grenze()))
             return Invalid;
+        // Set by the program (setText) the text stays as given.
+        if (m_field->isModified() && eingefuegt(m_field->bisherigerText(), input) > 1) {
+            input = m_field->feldtext(r.value);
+            pos = int(input.size());
+        }
         return Acceptable;
     }
 
@@ -40,6 +62,7 @@ DecimalEdit::DecimalEdit(const QString& objectName, int decimals, QWidget* paren
     setObjectName(objectName);
     setAlignment(Qt::AlignRight);
     setValidator(new DecimalValidator(this, this));
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { m_bisher = text; });
     setValue(0);
 }
 
@@ -55,7 +78,19 @@ double DecimalEdit::value() const {
 }
 
 void DecimalEdit::setValue(double value) {
-    setText(formatNumber(value, m_decimals, false));
+    setText(feldtext(value));
+}
+
+QString DecimalEdit::feldtext(double value) const {
+    return formatNumber(value, m_decimals, false);
+}
+
+bool DecimalEdit::eindeutig() const {
+    const NumberReading r = readGermanNumber(text());
+    if (r.state == NumberReading::State::Number)
+        return !r.groupingGuessed;
+    // "", "-": nothing typed yet, stored as 0.
+    return std::none_of(text().cbegin(), text().cend(), [](QChar c) { return c.isDigit(); });
 }
 
 void DecimalEdit::normalise() {
@@ -63,6 +98,17 @@ void DecimalEdit::normalise() {
     if (m_positiveOnLeave && v < 0)
         v = -v;
     setValue(v);
+}
+
+void DecimalEdit::keyPressEvent(QKeyEvent* event) {
+    // Enter saves or closes the dialog; "1.234" (1234 or 1,234?) or an
+    // unfinished number is first shown as the value it stands for.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !isReadOnly() && !eindeutig()) {
+        setValue(value());
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 void DecimalEdit::focusOutEvent(QFocusEvent* event) {
