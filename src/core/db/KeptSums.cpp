@@ -3,6 +3,11 @@
 #include "db/Database.h"
 #include "db/Indexes.h"
 
+#include <cmath>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
 namespace ww {
 
 namespace {
@@ -211,33 +216,87 @@ void sicherstellen(Database& db, const Gefuehrt& g) {
 // may part in the last bits of a double, never by what a shown cent can tell.
 constexpr double kToleranz = 0.005;
 
+// A sum with its running error, as the triggers keep it.
+struct Summe {
+    double s = 0.0, k = 0.0;
+    void add(double x) {
+        const double t = s + x;
+        k += std::abs(s) >= std::abs(x) ? (s - t) + x : (x - t) + s;
+        s = t;
+    }
+    double wert() const { return s + k; }
+};
+
+struct Gruppe {
+    qint64 anzahl = 0;
+    std::vector<Summe> summen;
+};
+
+// The group of a row as bytes: each key's text, or a mark for NULL. The kept
+// table stores its keys as TEXT, so a number in a row's key counts as its text.
+void schluesselLesen(const Statement& q, int anzahl, std::string& schluessel) {
+    schluessel.clear();
+    for (int i = 0; i < anzahl; ++i) {
+        if (q.isNull(i)) {
+            schluessel.push_back('\0');
+            continue;
+        }
+        const QByteArrayView t = q.utf8(i);
+        schluessel.push_back('\1');
+        const auto n = quint32(t.size());
+        schluessel.append(reinterpret_cast<const char*>(&n), sizeof n);
+        schluessel.append(t.data(), std::size_t(t.size()));
+    }
+}
+
 // Whether the kept sums of g hold, group for group, the count and the sums
-// of the rows: both sides added up per group, the kept ones taken away.
+// of the rows. One pass over the rows, added up per group in a hash table:
+// grouping them in SQL sorts a million rows and takes four times as long.
 bool stimmt(Database& db, const Gefuehrt& g) {
-    QStringList schluessel, gruppiert, zeilenSeite, summenSeite, summen, abweichung;
+    QStringList zeilen, kept;
     for (const Schluessel& k : g.schluessel) {
-        schluessel << k.name;
-        gruppiert << k.ausdruck.arg(g.tabelle);
-        zeilenSeite << k.ausdruck.arg(g.tabelle) + QStringLiteral(" AS ") + k.name;
-        summenSeite << k.name;
+        zeilen << k.ausdruck.arg(g.tabelle);
+        kept << k.name;
     }
-    zeilenSeite << QStringLiteral("count(*) AS anzahl");
-    summenSeite << QStringLiteral("-anzahl");
-    summen << QStringLiteral("sum(anzahl) AS anzahl");
-    abweichung << QStringLiteral("anzahl <> 0");
     for (const QString& c : g.summiert) {
-        zeilenSeite << QStringLiteral("total(%1.%2) AS %2").arg(g.tabelle, c);
-        summenSeite << QStringLiteral("-(%1 + %1_k)").arg(c);
-        summen << QStringLiteral("total(%1) AS %1").arg(c);
-        abweichung << QStringLiteral("abs(%1) >= %2").arg(c).arg(kToleranz);
+        // As the triggers count a value: NULL as nothing, a text by its number.
+        zeilen << QStringLiteral("0.0 + IFNULL(%1.%2, 0)").arg(g.tabelle, c);
+        kept << QStringLiteral("%1 + %1_k").arg(c);
     }
-    const QString sql =
-        QStringLiteral("SELECT 1 FROM (SELECT %1 FROM (SELECT %2 FROM %3 GROUP BY %4 UNION ALL "
-                       "SELECT %5 FROM %6) GROUP BY %7) WHERE %8 LIMIT 1;")
-            .arg(summen.join(QStringLiteral(", ")), zeilenSeite.join(QStringLiteral(", ")), g.tabelle,
-                 gruppiert.join(QStringLiteral(", ")), summenSeite.join(QStringLiteral(", ")), g.summen,
-                 schluessel.join(QStringLiteral(", ")), abweichung.join(QStringLiteral(" OR ")));
-    return !db.value(sql).isValid();
+    const int nSchluessel = int(g.schluessel.size());
+    const int nSummen = int(g.summiert.size());
+    std::unordered_map<std::string, Gruppe> gruppen;
+    std::string schluessel;
+    const auto gruppe = [&](const Statement& q) -> Gruppe& {
+        schluesselLesen(q, nSchluessel, schluessel);
+        Gruppe& gr = gruppen[schluessel];
+        if (gr.summen.empty())
+            gr.summen.resize(std::size_t(nSummen));
+        return gr;
+    };
+    Statement q(db, QStringLiteral("SELECT %1 FROM %2;").arg(zeilen.join(QStringLiteral(", ")), g.tabelle));
+    while (q.step()) {
+        Gruppe& gr = gruppe(q);
+        ++gr.anzahl;
+        for (int i = 0; i < nSummen; ++i)
+            gr.summen[std::size_t(i)].add(q.real(nSchluessel + i));
+    }
+    Statement s(db,
+                QStringLiteral("SELECT %1, anzahl FROM %2;").arg(kept.join(QStringLiteral(", ")), g.summen));
+    while (s.step()) {
+        Gruppe& gr = gruppe(s);
+        gr.anzahl -= s.integer(nSchluessel + nSummen);
+        for (int i = 0; i < nSummen; ++i)
+            gr.summen[std::size_t(i)].add(-s.real(nSchluessel + i));
+    }
+    for (const auto& [_, gr] : gruppen) {
+        if (gr.anzahl != 0)
+            return false;
+        for (const Summe& x : gr.summen)
+            if (std::abs(x.wert()) >= kToleranz)
+                return false;
+    }
+    return true;
 }
 
 const Gefuehrt* gefuehrteSummen(const QString& tabelle) {
