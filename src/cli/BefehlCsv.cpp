@@ -114,16 +114,20 @@ int befehlImport(QStringList args, Konsole& k) {
     OffenesBuch buch = buchOeffnen(a.wahl, k, Zugriff::Schreiben);
     if (!buch)
         return Fehler;
-    ImportErgebnis ergebnis;
+    KurshistorieErgebnis ergebnis;
     try {
-        ergebnis = a.kurse ? kurshistorieDateiImportierenAlsAenderung(*buch.db, datei)
-                           : csvDateiImportierenAlsAenderung(*buch.db, a.art, datei);
+        if (a.kurse)
+            ergebnis = kurshistorieDateiImportierenAlsAenderung(*buch.db, datei);
+        else
+            static_cast<ImportErgebnis&>(ergebnis) = csvDateiImportierenAlsAenderung(*buch.db, a.art, datei);
     } catch (const DbError& e) {
         return dbFehler(k, e);
     }
     if (ergebnis.status != ImportErgebnis::Status::Fertig)
         return fehler(k, alsZeilen(importMeldung(ergebnis)));
     k.out << ergebnis.zeilen << " Zeile(n) aus \"" << datei << "\" importiert." << Qt::endl;
+    if (const QString unbekannt = kurshistorieUnbekanntText(ergebnis.unbekannt); !unbekannt.isEmpty())
+        k.out << unbekannt << Qt::endl;
     return Erfolg;
 }
 

@@ -29,6 +29,10 @@ int befehlWertverlauf(QStringList args, Konsole& k) {
     } catch (const DbError& e) {
         return dbFehler(k, e);
     }
+    if (const QString ausgelassen = ausgelassenText(ergebnis.uebersprungen); !ausgelassen.isEmpty())
+        k.err << ausgelassen << Qt::endl;
+    if (ergebnis.nichtsLesbar)
+        return fehler(k, wertverlaufMeldung(ergebnis));
     k.out << ergebnis.tage << " Tag(e) nachgerechnet." << Qt::endl;
     return Erfolg;
 }

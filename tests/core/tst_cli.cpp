@@ -587,7 +587,8 @@ void TestCli::importFailureLeavesBookUnchanged_data() {
         << "konten" << QByteArray("Kopf\r\n2024-01-01;Einlage;Comdirect;100;0;;;\r\n2024-01-02;Einlage\r\n")
         << "Zeile 3: ";
     QTest::newRow("price history, no date in line 3")
-        << "kurshistorie" << QByteArray("ISIN;Datum;Kurs\r\nDE0001;02.01.2024;5,5\r\nDE0001;2024-13-01;6\r\n")
+        << "kurshistorie"
+        << QByteArray("ISIN;Datum;Kurs\r\nDE0005190003;02.01.2024;5,5\r\nDE0005190003;2024-13-01;6\r\n")
         << "Zeile 3: ";
 }
 
