@@ -6,6 +6,8 @@
 #include "common/Clock.h"
 #include "common/GespeichertesDatum.h"
 #include "common/Isin.h"
+#include "csv/CsvImport.h"
+#include "csv/CsvLayout.h"
 #include "db/Database.h"
 #include "db/UnlesbareDaten.h"
 #include "historie/HistorieTabellen.h"
@@ -20,6 +22,7 @@ using namespace ww;
 using namespace ww::test;
 
 Q_DECLARE_METATYPE(ww::Datumsspalte)
+Q_DECLARE_METATYPE(ww::CsvArt)
 
 namespace {
 
@@ -140,6 +143,8 @@ private Q_SLOTS:
     void datumAusDatei();
     void isinGueltig_data();
     void isinGueltig();
+    void importSpeichertDieGespeicherteForm_data();
+    void importSpeichertDieGespeicherteForm();
     void jedeZahlLaesstDieZeileAus_data();
     void jedeZahlLaesstDieZeileAus();
     void positionMitUnlesbarerOrderOhneRate();
@@ -232,6 +237,71 @@ void TstUnlesbareDaten::isinGueltig() {
     QFETCH(QString, isin);
     QFETCH(bool, gueltig);
     QCOMPARE(ww::isinGueltig(isin), gueltig);
+}
+
+void TstUnlesbareDaten::importSpeichertDieGespeicherteForm_data() {
+    QTest::addColumn<CsvArt>("art");
+    QTest::addColumn<QString>("datum");
+    QTest::addColumn<QString>("gespeichert"); // empty: the line is refused
+    QTest::newRow("booking, German") << CsvArt::Konten << "15.03.2024"
+                                     << "2024-03-15";
+    QTest::newRow("booking, stored form") << CsvArt::Konten << "2024-03-15"
+                                          << "2024-03-15";
+    QTest::newRow("booking with a time") << CsvArt::Konten << "15.03.2024 10:30"
+                                         << "2024-03-15";
+    QTest::newRow("order, German") << CsvArt::Orders << "15.03.2024 10:30"
+                                   << "2024-03-15 10:30";
+    QTest::newRow("order, as exported") << CsvArt::Orders << "2024-03-15 10:30"
+                                        << "2024-03-15 10:30";
+    QTest::newRow("order with seconds") << CsvArt::Orders << "2024-03-15 10:30:15.250"
+                                        << "2024-03-15 10:30:15.250";
+    QTest::newRow("order, day only") << CsvArt::Orders << "15.03.2024"
+                                     << "2024-03-15 00:00";
+    QTest::newRow("booking, year 10000") << CsvArt::Konten << "10000-01-01"
+                                         << "";
+    QTest::newRow("booking, year -500") << CsvArt::Konten << "-0500-01-01"
+                                        << "";
+    QTest::newRow("booking, year 9999") << CsvArt::Konten << "31.12.9999"
+                                        << "";
+    QTest::newRow("booking, no such day") << CsvArt::Konten << "30.02.2024"
+                                          << "";
+    QTest::newRow("booking, empty") << CsvArt::Konten << ""
+                                    << "";
+    QTest::newRow("order, no such hour") << CsvArt::Orders << "2024-03-15 25:00"
+                                         << "";
+    QTest::newRow("order, words") << CsvArt::Orders << "gestern"
+                                  << "";
+}
+
+// The imports of bookings and orders store a date they recognise in the
+// form their column holds, which every reader reads, and refuse any other
+// with its line and column; nothing of a refused file stays.
+void TstUnlesbareDaten::importSpeichertDieGespeicherteForm() {
+    QFETCH(CsvArt, art);
+    QFETCH(QString, datum);
+    QFETCH(QString, gespeichert);
+    TestDb t;
+    const QByteArray rest = art == CsvArt::Konten
+                                ? ";Einzahlung;Comdirect;100;0;;;"
+                                : ";Kauf;DE000BASF111;BASF SE;Aktie;1;40;1;0;40;0;0;Comdirect";
+    const QByteArray datei = csvKopfzeile(art).toUtf8() + "\r\n2024-01-02" +
+                             (art == CsvArt::Orders ? " 09:00" : "") + rest + "\r\n" + datum.toUtf8() + rest +
+                             "\r\n";
+    const ImportErgebnis e = csvImportieren(*t.db, art, datei);
+    const QString tabelle = QString::fromLatin1(csvLayout(art).tabelle);
+    if (gespeichert.isEmpty()) {
+        QCOMPARE(e.status, ImportErgebnis::Status::Fehler);
+        QCOMPARE(e.zeile, 3);
+        QVERIFY2(
+            importMeldung(e).contains(QStringLiteral("Zeile 3: Spalte 1: \"%1\" ist kein Datum").arg(datum)),
+            qPrintable(importMeldung(e)));
+        QCOMPARE(t.db->value(QStringLiteral("SELECT count(*) FROM %1;").arg(tabelle)).toInt(), 0);
+        return;
+    }
+    QCOMPARE(e.status, ImportErgebnis::Status::Fertig);
+    QCOMPARE(
+        t.db->value(QStringLiteral("SELECT datum FROM %1 ORDER BY id DESC LIMIT 1;").arg(tabelle)).toString(),
+        gespeichert);
 }
 
 void TstUnlesbareDaten::jedeZahlLaesstDieZeileAus_data() {
