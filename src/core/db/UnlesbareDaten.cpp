@@ -41,8 +41,9 @@ std::vector<UnlesbareZeilen> unlesbareDaten(Database& db) {
         const QString name = QString::fromLatin1(t.name);
         if (!tabelleVorhanden(db, name))
             continue;
-        Statement st(db, QStringLiteral("SELECT id, %1 FROM %2 ORDER BY id;")
-                             .arg(datumSpalteSql(QStringLiteral("datum")), name));
+        // In no order: the narrow index on the day serves it, and the ids are sorted after.
+        Statement st(
+            db, QStringLiteral("SELECT id, %1 FROM %2;").arg(datumSpalteSql(QStringLiteral("datum")), name));
         while (st.step())
             if (!lesbarerTag(st.utf8(1)).isValid())
                 sammlung.merken(name, st.integer(0));
