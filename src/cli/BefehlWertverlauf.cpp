@@ -31,9 +31,13 @@ int befehlWertverlauf(QStringList args, Konsole& k) {
     }
     if (const QString ausgelassen = ausgelassenText(ergebnis.uebersprungen); !ausgelassen.isEmpty())
         k.err << ausgelassen << Qt::endl;
+    const QString meldung = wertverlaufMeldung(ergebnis);
     if (ergebnis.nichtsLesbar)
-        return fehler(k, wertverlaufMeldung(ergebnis));
-    k.out << ergebnis.tage << " Tag(e) nachgerechnet." << Qt::endl;
+        return fehler(k, meldung);
+    if (!meldung.isEmpty())
+        k.out << meldung << Qt::endl;
+    else
+        k.out << ergebnis.tage << " Tag(e) nachgerechnet." << Qt::endl;
     return Erfolg;
 }
 

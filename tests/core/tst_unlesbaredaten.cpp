@@ -149,6 +149,8 @@ private Q_SLOTS:
     void jedeZahlLaesstDieZeileAus();
     void positionMitUnlesbarerOrderOhneRate();
     void nachrechnenOhneLesbareDatenBehaeltAlles();
+    void nachrechnenOhneTagSagtWarum_data();
+    void nachrechnenOhneTagSagtWarum();
 };
 
 void TstUnlesbareDaten::lesbarerTag_data() {
@@ -388,6 +390,44 @@ void TstUnlesbareDaten::nachrechnenOhneLesbareDatenBehaeltAlles() {
     QVERIFY(!leer.nichtsLesbar);
     QVERIFY(wertverlaufMeldung(leer).isEmpty());
     QCOMPARE(db.value("SELECT count(*) FROM depotwert;").toInt(), 0);
+}
+
+void TstUnlesbareDaten::nachrechnenOhneTagSagtWarum_data() {
+    QTest::addColumn<QString>("buchungstag");
+    QTest::addColumn<bool>("bewertet"); // every day since has the valuation's row
+    QTest::addColumn<QString>("meldung");
+    QTest::newRow("first booking today") << "2024-04-02" << false
+                                         << "Kein Tag nachzurechnen: Die erste Order oder Buchung ist vom "
+                                            "02.04.2024, nicht vor heute.";
+    QTest::newRow("first booking in the future")
+        << "2030-01-01" << false
+        << "Kein Tag nachzurechnen: Die erste Order oder Buchung ist "
+           "vom 01.01.2030, nicht vor heute.";
+    QTest::newRow("every day valued") << "2024-03-30" << true
+                                      << "Kein Tag nachzurechnen: Jeder Tag vom 30.03.2024 bis gestern hat "
+                                         "schon die Werte der Bewertung.";
+    QTest::newRow("days worked out") << "2024-03-30" << false << "";
+}
+
+// A run of a book with bookings that works out no day says why instead of
+// "0 Tag(e)"; none of these is a failure.
+void TstUnlesbareDaten::nachrechnenOhneTagSagtWarum() {
+    QFETCH(QString, buchungstag);
+    QFETCH(bool, bewertet);
+    QFETCH(QString, meldung);
+    TestDb t;
+    Database& db = *t.db;
+    Clock::set(kJetzt);
+    historieAnlegen(db);
+    buchung(db, buchungstag, "Einzahlung", 1000);
+    if (bewertet)
+        db.exec("INSERT INTO depotwert (datum, broker, marktwert, cash, einlage) VALUES "
+                "('2024-03-30', '', 0, 1000, 1000), ('2024-03-31', '', 0, 1000, 1000), "
+                "('2024-04-01', '', 0, 1000, 1000);");
+    const WertverlaufErgebnis e = wertverlaufAufbauen(db, {});
+    QVERIFY(!e.nichtsLesbar);
+    QCOMPARE(e.tage, meldung.isEmpty() ? 3 : 0);
+    QCOMPARE(wertverlaufMeldung(e), meldung);
 }
 
 QTEST_GUILESS_MAIN(TstUnlesbareDaten)

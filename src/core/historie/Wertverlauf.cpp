@@ -286,6 +286,7 @@ WertverlaufErgebnis wertverlaufAufbauen(Database& db, const std::function<bool(i
     }
     const QDate gestern = Clock::today().addDays(-1);
     const QDate von = lesbarerTag(erster);
+    ergebnis.ersterTag = von;
     const int gesamt = von.isValid() && von <= gestern ? int(von.daysTo(gestern)) + 1 : 0;
 
     // Worked out first, then put in place of the earlier run's rows.
@@ -336,7 +337,15 @@ QString wertverlaufMeldung(const WertverlaufErgebnis& e) {
         return QStringLiteral(
             "Der Wertverlauf wurde nicht nachgerechnet: Keine Order und keine Buchung hat ein "
             "lesbares Datum. Der bisherige Wertverlauf bleibt, wie er war.");
-    return {};
+    if (e.tage > 0 || e.abgebrochen || !e.ersterTag.isValid())
+        return {};
+    if (e.ersterTag >= Clock::today())
+        return QStringLiteral(
+                   "Kein Tag nachzurechnen: Die erste Order oder Buchung ist vom %1, nicht vor heute.")
+            .arg(formatDate(e.ersterTag));
+    return QStringLiteral(
+               "Kein Tag nachzurechnen: Jeder Tag vom %1 bis gestern hat schon die Werte der Bewertung.")
+        .arg(formatDate(e.ersterTag));
 }
 
 } // namespace ww

@@ -3,6 +3,7 @@
 #include "db/UnlesbareDaten.h"
 
 #include <functional>
+#include <QDate>
 #include <QString>
 #include <vector>
 
@@ -15,7 +16,8 @@ struct WertverlaufErgebnis {
     // The book has orders or bookings but none with a readable date: nothing
     // was worked out and nothing changed.
     bool nichtsLesbar = false;
-    int tage = 0; // days worked out
+    int tage = 0;    // days worked out
+    QDate ersterTag; // the first readable day of an order or booking; invalid without one
     // The rows left out because their date is unreadable: orders, bookings,
     // kept prices and the valuation's own days.
     std::vector<UnlesbareZeilen> uebersprungen;
@@ -39,7 +41,11 @@ struct WertverlaufErgebnis {
 WertverlaufErgebnis wertverlaufAufbauen(Database& db,
                                         const std::function<bool(int fertig, int gesamt)>& fortschritt);
 
-// The sentence for a run that could work nothing out; empty otherwise.
+// The sentence for a run of a book with orders or bookings that worked out
+// no day: none of them has a readable date (nichtsLesbar, a failure), the
+// first is not before today, or every day since has the valuation's row.
+// Empty otherwise (days were worked out, the run was cancelled, the book has
+// no orders and bookings).
 QString wertverlaufMeldung(const WertverlaufErgebnis& e);
 
 } // namespace ww

@@ -248,12 +248,15 @@ void AnalysePage::BitBtnWertverlaufClick() {
     });
     fortschritt.close();
     // Rows without a readable date are named, so that they can be mended.
-    const QString ausgelassen = ausgelassenText(ergebnis.uebersprungen);
+    QStringList teile;
+    for (const QString& t : {wertverlaufMeldung(ergebnis), ausgelassenText(ergebnis.uebersprungen)})
+        if (!t.isEmpty())
+            teile << t;
+    const QString text = teile.join(QStringLiteral("\r\n\r\n"));
     if (ergebnis.nichtsLesbar)
-        Prompts::error(this, QStringLiteral("Wertverlauf"),
-                       wertverlaufMeldung(ergebnis) + QStringLiteral("\r\n\r\n") + ausgelassen);
-    else if (!ausgelassen.isEmpty())
-        Prompts::info(this, QStringLiteral("Wertverlauf"), ausgelassen);
+        Prompts::error(this, QStringLiteral("Wertverlauf"), text);
+    else if (!text.isEmpty())
+        Prompts::info(this, QStringLiteral("Wertverlauf"), text);
     TabSheetAnalyseEnter();
 }
 
