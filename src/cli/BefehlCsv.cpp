@@ -114,20 +114,24 @@ int befehlImport(QStringList args, Konsole& k) {
     OffenesBuch buch = buchOeffnen(a.wahl, k, Zugriff::Schreiben);
     if (!buch)
         return Fehler;
-    KurshistorieErgebnis ergebnis;
+    ImportErgebnis ergebnis;
+    QStringList unbekannt; // ISINs of imported prices the book does not know
     try {
-        if (a.kurse)
-            ergebnis = kurshistorieDateiImportierenAlsAenderung(*buch.db, datei);
-        else
-            static_cast<ImportErgebnis&>(ergebnis) = csvDateiImportierenAlsAenderung(*buch.db, a.art, datei);
+        if (a.kurse) {
+            const KurshistorieErgebnis kurse = kurshistorieDateiImportierenAlsAenderung(*buch.db, datei);
+            ergebnis = kurse;
+            unbekannt = kurse.unbekannt;
+        } else {
+            ergebnis = csvDateiImportierenAlsAenderung(*buch.db, a.art, datei);
+        }
     } catch (const DbError& e) {
         return dbFehler(k, e);
     }
     if (ergebnis.status != ImportErgebnis::Status::Fertig)
         return fehler(k, alsZeilen(importMeldung(ergebnis)));
     k.out << ergebnis.zeilen << " Zeile(n) aus \"" << datei << "\" importiert." << Qt::endl;
-    if (const QString unbekannt = kurshistorieUnbekanntText(ergebnis.unbekannt); !unbekannt.isEmpty())
-        k.out << unbekannt << Qt::endl;
+    if (!unbekannt.isEmpty())
+        k.out << kurshistorieUnbekanntText(unbekannt) << Qt::endl;
     return Erfolg;
 }
 

@@ -200,6 +200,7 @@ void TstUnlesbareDaten::datumAusDatei_data() {
     QTest::newRow("no time: midnight") << "2024-03-15" << TagZeit << "2024-03-15 00:00";
     QTest::newRow("German with minutes") << "15.03.2024 10:30" << TagZeit << "2024-03-15 10:30";
     QTest::newRow("seconds: long form") << "2024-03-15 10:30:15" << TagZeit << "2024-03-15 10:30:15.000";
+    QTest::newRow("hour a clock change skips") << "31.03.2024 02:30" << TagZeit << "2024-03-31 02:30";
     QTest::newRow("ISO with T") << "2024-03-15T10:30:15.250" << TagZeit << "2024-03-15 10:30:15.250";
     QTest::newRow("year 9999") << "31.12.9999" << Tag << "";
     QTest::newRow("before the years") << "31.12.1979" << Tag << "";

@@ -38,7 +38,7 @@ template <typename Text> bool zeichen(Text t, qsizetype pos, char16_t c) {
 
 struct Teile {
     int y = -1, mo = -1, d = -1, h = 0, mi = 0, s = 0, ms = 0;
-    bool zeit = false, sekunden = false;
+    bool sekunden = false;
 };
 
 // The time after a day at pos ("hh:mm", "hh:mm:ss", "hh:mm:ss.zzz"), to the
@@ -51,7 +51,6 @@ template <typename Text> bool zeitLesen(Text t, qsizetype pos, Teile& p) {
     p.mi = ziffern(t, pos + 3, 2);
     if (p.h < 0 || p.mi < 0 || !zeichen(t, pos + 2, u':'))
         return false;
-    p.zeit = true;
     if (rest == 5)
         return QTime::isValid(p.h, p.mi, 0);
     p.sekunden = true;
@@ -119,13 +118,15 @@ QString datumAusDatei(QStringView feld, Datumsspalte spalte) {
         return {};
     }
     const QDate tag(p.y, p.mo, p.d);
+    // As UTC: a local time that a clock change skips stays as written.
+    const QDateTime zeit(tag, QTime(p.h, p.mi, p.s, p.ms), Qt::UTC);
     QString text;
     if (spalte == Datumsspalte::Tag)
         text = storedDate(tag);
     else if (p.sekunden)
-        text = storedDateTimeLong(QDateTime(tag, QTime(p.h, p.mi, p.s, p.ms)));
+        text = storedDateTimeLong(zeit);
     else
-        text = storedDateTimeShort(QDateTime(tag, QTime(p.h, p.mi)));
+        text = storedDateTimeShort(zeit);
     // What is stored must pass the readers' own rule.
     return datumLesbar(text) ? text : QString();
 }
