@@ -77,7 +77,7 @@ Grund kurszeileLesen(QStringView line, const QDate& heute, QList<QStringView>& f
     return {};
 }
 
-// "ISIN;Datum;Kurs", as the import's description names the columns.
+// "ISIN;Datum;Kurs", as the command's help names the columns.
 bool istKopfzeile(QStringView line, QList<QStringView>& felder) {
     static const char* const woerter[] = {"ISIN", "Datum", "Kurs"};
     if (!csvFelder(line, 3, felder))
