@@ -125,10 +125,9 @@ void csvAusgeben(const QVector<DepotPosition>& positionen, const Renditen* rendi
 // The depot's rates below the table: IZF of deposits, withdrawals and the
 // value of depot and accounts today; TTWROR over the recorded history.
 void depotRenditeAusgeben(Database& db, const DepotUebersicht& u, const QDate& heute, QTextStream& out) {
-    std::vector<Zahlung> zahlungen = depotZahlungen(db, QString());
-    zahlungen.push_back({heute, u.depotUndKonten});
     out << "\nRendite\n";
-    zeileAusgeben(out, QStringLiteral("IZF Depot:"), renditeText(izf(std::move(zahlungen))));
+    zeileAusgeben(out, QStringLiteral("IZF Depot:"),
+                  renditeText(depotIzf(db, heute, u.depotUndKonten, ohneTagImCash(db))));
     const TtwrorErgebnis t = depotTtwror(db, QString());
     if (!t.datenVorhanden) {
         zeileAusgeben(out, QStringLiteral("TTWROR:"), ttwrorText(t, t.gesamt));

@@ -115,15 +115,23 @@ int befehlImport(QStringList args, Konsole& k) {
     if (!buch)
         return Fehler;
     ImportErgebnis ergebnis;
+    QStringList unbekannt; // ISINs of imported prices the book does not know
     try {
-        ergebnis = a.kurse ? kurshistorieDateiImportierenAlsAenderung(*buch.db, datei)
-                           : csvDateiImportierenAlsAenderung(*buch.db, a.art, datei);
+        if (a.kurse) {
+            const KurshistorieErgebnis kurse = kurshistorieDateiImportierenAlsAenderung(*buch.db, datei);
+            ergebnis = kurse;
+            unbekannt = kurse.unbekannt;
+        } else {
+            ergebnis = csvDateiImportierenAlsAenderung(*buch.db, a.art, datei);
+        }
     } catch (const DbError& e) {
         return dbFehler(k, e);
     }
     if (ergebnis.status != ImportErgebnis::Status::Fertig)
         return fehler(k, alsZeilen(importMeldung(ergebnis)));
     k.out << ergebnis.zeilen << " Zeile(n) aus \"" << datei << "\" importiert." << Qt::endl;
+    if (!unbekannt.isEmpty())
+        k.out << kurshistorieUnbekanntText(unbekannt) << Qt::endl;
     return Erfolg;
 }
 

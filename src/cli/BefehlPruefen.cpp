@@ -4,6 +4,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Konsistenz.h"
+#include "db/UnlesbareDaten.h"
 
 namespace ww::cli {
 
@@ -36,7 +37,8 @@ int befehlPruefen(QStringList args, Konsole& k) {
     if (!buch)
         return Fehler;
     try {
-        const QStringList befunde = regelnPruefen(*buch.db);
+        QStringList befunde = regelnPruefen(*buch.db);
+        befunde << unlesbareDatenBefunde(*buch.db);
         for (const QString& z : befunde)
             k.out << z << '\n';
         k.out << (befunde.isEmpty() ? QStringLiteral("Keine Befunde: Datei und Buchhaltung sind in Ordnung.")

@@ -29,7 +29,15 @@ int befehlWertverlauf(QStringList args, Konsole& k) {
     } catch (const DbError& e) {
         return dbFehler(k, e);
     }
-    k.out << ergebnis.tage << " Tag(e) nachgerechnet." << Qt::endl;
+    if (const QString ausgelassen = ausgelassenText(ergebnis.uebersprungen); !ausgelassen.isEmpty())
+        k.err << ausgelassen << Qt::endl;
+    const QString meldung = wertverlaufMeldung(ergebnis);
+    if (ergebnis.nichtsLesbar)
+        return fehler(k, meldung);
+    if (!meldung.isEmpty())
+        k.out << meldung << Qt::endl;
+    else
+        k.out << ergebnis.tage << " Tag(e) nachgerechnet." << Qt::endl;
     return Erfolg;
 }
 

@@ -23,7 +23,8 @@ const Befehl kBefehle[] = {
      "ihren internen Zinsfuß (IZF) an und darunter IZF und zeitgewichtete Rendite (TTWROR) des Depots."},
     {"pruefen", befehlPruefen, "pruefen [--db DATEI] [--passwort-datei DATEI]",
      "Prüft die Datei (PRAGMA integrity_check) und die Buchhaltung: stimmen Orders und Positionen\n"
-     "in den Stückzahlen überein, sind alle Broker- und Wertpapiernamen bekannt?\n"
+     "in den Stückzahlen überein, sind alle Broker- und Wertpapiernamen bekannt, hat jede Order,\n"
+     "Buchung, Position und jeder Kurs ein lesbares Datum?\n"
      "Ende 0: alles in Ordnung, 4: Befunde, 1: Datei beschädigt."},
     {"kurse", befehlKurse, "kurse [--db DATEI] [--passwort-datei DATEI]",
      "Fragt die Kurse des Depots (Positionen mit Haken bei \"Abfrage\") und der Watchlist ab wie\n"
@@ -40,10 +41,14 @@ const Befehl kBefehle[] = {
      "Liest die CSV-Datei DATEI der Art ART ein, im selben Format wie das Menü \"Im- und Export\".\n"
      "ART: depot, orders, konten oder wertpapiere. Ganz oder gar nicht: bei einer fehlerhaften\n"
      "Zeile wird nichts importiert, die Meldung nennt die Zeile. ART kurshistorie liest Kurse von\n"
-     "anderswo: Kopfzeile, dann je Zeile ISIN;Datum;Kurs (TT.MM.JJJJ oder JJJJ-MM-TT, Dezimalkomma)."},
+     "anderswo: die Kopfzeile ISIN;Datum;Kurs (oder gleich der erste Kurs), dann je Zeile\n"
+     "ISIN;Datum;Kurs (gültige ISIN; TT.MM.JJJJ oder JJJJ-MM-TT, nicht nach heute; Dezimalkomma,\n"
+     "über 0 bis 10^12). ISINs, die das Buch nicht kennt, nennt die Zusammenfassung."},
     {"wertverlauf", befehlWertverlauf, "wertverlauf [--db DATEI] [--passwort-datei DATEI]",
      "Rechnet den Wert des Depots für jeden vergangenen Tag ohne gespeicherte Bewertung nach, aus\n"
-     "Orders, Buchungen und der Kurshistorie (für die Seite \"Analyse\"). Fortschritt auf stderr."},
+     "Orders, Buchungen und der Kurshistorie (für die Seite \"Analyse\"). Fortschritt auf stderr.\n"
+     "Zeilen mit unlesbarem Datum bleiben außen vor und stehen auf stderr; hat keine Order und keine\n"
+     "Buchung ein lesbares Datum, bleibt der Wertverlauf, wie er war (Ende 1)."},
     {"aenderungen", befehlAenderungen, "aenderungen [--db DATEI] [--passwort-datei DATEI]",
      "Listet die aufgezeichneten Änderungen, die neueste zuerst: Zeit, was geändert wurde, wie viele\n"
      "Zeilen es betraf, und \"rückgängig\" bei rückgängig gemachten."},

@@ -102,6 +102,7 @@ private Q_SLOTS:
     void importFailureLeavesBookUnchanged();
     void lockedBookRefusesWriting();
     void kurshistorieUndWertverlauf();
+    void unlesbaresDatum();
     void exportReplacesOnlyRegularFiles_data();
     void exportReplacesOnlyRegularFiles();
     void exportToStandardOutput();
@@ -587,7 +588,8 @@ void TestCli::importFailureLeavesBookUnchanged_data() {
         << "konten" << QByteArray("Kopf\r\n2024-01-01;Einlage;Comdirect;100;0;;;\r\n2024-01-02;Einlage\r\n")
         << "Zeile 3: ";
     QTest::newRow("price history, no date in line 3")
-        << "kurshistorie" << QByteArray("ISIN;Datum;Kurs\r\nDE0001;02.01.2024;5,5\r\nDE0001;2024-13-01;6\r\n")
+        << "kurshistorie"
+        << QByteArray("ISIN;Datum;Kurs\r\nDE0005190003;02.01.2024;5,5\r\nDE0005190003;2024-13-01;6\r\n")
         << "Zeile 3: ";
 }
 
@@ -622,13 +624,17 @@ void TestCli::kurshistorieUndWertverlauf() {
         // The demo book's own rows, to be replaced.
         QVERIFY(db.value("SELECT count(*) FROM depotwert WHERE nachgerechnet = 1;").toInt() > 300);
     }
-    writeFile(dir.filePath("k.csv"), QStringLiteral("ISIN;Datum;Kurs\n%1;%2;12345678,5\n")
-                                         .arg(isin, gestern.toString("dd.MM.yyyy"))
-                                         .toUtf8());
+    writeFile(dir.filePath("k.csv"),
+              QStringLiteral("ISIN;Datum;Kurs\n%1;%2;12345678,5\nUS0378331005;%2;150\n")
+                  .arg(isin, gestern.toString("dd.MM.yyyy"))
+                  .toUtf8());
     const Lauf ein = cli(dir.path(), {"import", "kurshistorie", "k.csv"});
     QCOMPARE(ein.code, 0);
-    QVERIFY2(ein.out.contains("1 Zeile(n)"), qPrintable(ein.out));
-    QVERIFY(cli(dir.path(), {"aenderungen"}).out.contains("Import von 1 Kurs"));
+    QVERIFY2(ein.out.contains("2 Zeile(n)"), qPrintable(ein.out));
+    // A price of a security the book does not know is kept and named.
+    QVERIFY2(ein.out.contains("Nicht im Buch (kein Wertpapier, keine Position, keine Order): US0378331005;"),
+             qPrintable(ein.out));
+    QVERIFY(cli(dir.path(), {"aenderungen"}).out.contains("Import von 2 Kursen"));
     const auto marktwert = [&] {
         Database db(path);
         return db
@@ -645,6 +651,49 @@ void TestCli::kurshistorieUndWertverlauf() {
     QVERIFY2(marktwert() > vorher + 100000, qPrintable(QString::number(marktwert())));
     QCOMPARE(cli(dir.path(), {"wertverlauf", "zuviel"}).code, 2);
     QCOMPARE(cli(dir.path(), {"import", "kurse", "k.csv"}).code, 2);
+}
+
+// A booking whose date another tool wrote as "15.03.2024": the value history
+// is worked out without it and names it, and so does pruefen. With no
+// readable date left, the rebuild keeps what it has and fails.
+void TestCli::unlesbaresDatum() {
+    QTemporaryDir dir;
+    const QString path = demoBuch(dir.path());
+    qint64 id = 0;
+    {
+        Database db(path);
+        db.exec(
+            "INSERT INTO konto (datum, buchungsart, kontoname, betrag) VALUES ('15.03.2024', 'Einzahlung', "
+            "(SELECT name FROM broker LIMIT 1), 500);");
+        id = db.lastInsertId();
+    }
+    const QString zeile = QStringLiteral("(konto, id %1)").arg(id);
+    const Lauf lauf = cli(dir.path(), {"wertverlauf"});
+    QCOMPARE(lauf.code, 0);
+    QVERIFY2(lauf.err.contains("Ohne lesbares Datum ausgelassen: 1 Zeile(n) in den Buchungen " + zeile),
+             qPrintable(lauf.err));
+    const QRegularExpressionMatch tage =
+        QRegularExpression("^(\\d+) Tag\\(e\\) nachgerechnet").match(lauf.out);
+    QVERIFY2(tage.hasMatch() && tage.captured(1).toInt() > 300, qPrintable(lauf.out));
+
+    const Lauf pruefen = cli(dir.path(), {"pruefen"});
+    QCOMPARE(pruefen.code, 4);
+    QVERIFY2(pruefen.out.contains("Datum nicht lesbar: 1 Zeile(n) in den Buchungen " + zeile),
+             qPrintable(pruefen.out));
+
+    {
+        Database db(path);
+        db.exec("UPDATE konto SET datum = '01.01.2024';");
+        db.exec("UPDATE orderbuch SET datum = '01.01.2024 10:00';");
+    }
+    const QString vorher = test::tabellenText(*std::make_unique<Database>(path), "depotwert");
+    const Lauf nichts = cli(dir.path(), {"wertverlauf"});
+    QCOMPARE(nichts.code, 1);
+    QVERIFY2(nichts.err.contains("Keine Order und keine Buchung hat ein lesbares Datum"),
+             qPrintable(nichts.err));
+    QVERIFY2(!nichts.out.contains("nachgerechnet"), qPrintable(nichts.out));
+    Database db(path);
+    QCOMPARE(test::tabellenText(db, "depotwert"), vorher);
 }
 
 // While another program holds the book, writing commands refuse it and the

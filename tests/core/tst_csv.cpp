@@ -344,9 +344,9 @@ void TestCsv::importFaelle_data() {
         << "A|1|Aktie|x|0\nB|2|ETF|y|0\nC|3|Fond|z|0\nD|4|ETP|w|0\nE|5|ETF|v|0";
     QTest::newRow("CR allein: nach einer leeren Zeile wird nichts gelesen")
         << CsvArt::Wertpapiere << QByteArray("A;1;Aktie;x\r\rB;2;ETF;y\r") << "A|1|Aktie|x|0";
-    QTest::newRow("Orders: GV Prozent mal 100, Texte unverändert")
+    QTest::newRow("Orders: GV Prozent mal 100, Datum in gespeicherter Form, Texte unverändert")
         << CsvArt::Orders << QByteArray("07.02.2024;Kauf;DE1;SAP;Aktie;1;2;3;4;5;-6,5;-0,065;Comdirect\r\n")
-        << "07.02.2024|Kauf|DE1|SAP|Aktie|1|2|3|4|5|-6.5|-6.5|Comdirect";
+        << "2024-02-07 00:00|Kauf|DE1|SAP|Aktie|1|2|3|4|5|-6.5|-6.5|Comdirect";
 }
 
 void TestCsv::importFaelle() {
@@ -513,7 +513,12 @@ void TestCsv::eineBeschreibungFuerBeide() {
     QCOMPARE(kurz.status, Status::Format);
     QCOMPARE(kurz.detail, QStringLiteral("%1 Felder erwartet, %2 gefunden.").arg(n).arg(n - 1));
 
-    const QString zeile = QStringList(n, QStringLiteral("1")).join(u';');
+    QStringList felder;
+    for (const CsvSpalte& s : csvLayout(art).spalten)
+        felder << (s.feld == CsvFeld::Datum       ? QStringLiteral("2024-02-07")
+                   : s.feld == CsvFeld::DatumZeit ? QStringLiteral("2024-02-07 10:00")
+                                                  : QStringLiteral("1"));
+    const QString zeile = felder.join(u';');
     const ImportErgebnis voll = csvImportieren(*t.db, art, (kopf + zeile + QStringLiteral("\r\n")).toUtf8());
     QCOMPARE(voll.status, Status::Fertig);
     QCOMPARE(voll.zeilen, 1);

@@ -113,6 +113,9 @@ private Q_SLOTS:
     void importFehler_data();
     void importFehler();
     void importQuotiert();
+    void importErsteZeile_data();
+    void importErsteZeile();
+    void importNenntUnbekannteIsins();
     void wertverlaufNachgerechnet();
     void wertverlaufSplit();
     void wertverlaufAbbrechen();
@@ -344,6 +347,18 @@ void TstHistorie::importFehler_data() {
     QTest::newRow("kurs negativ") << QByteArray("DE000BASF111;02.01.2026;-1,5") << "größer als 0";
     QTest::newRow("anführungszeichen offen") << QByteArray("DE000BASF111;\"02.01.2026;5")
                                              << "Spalte 2: Das Anführungszeichen am Anfang des Feldes";
+    // The bound of a typed price: beyond it a day's value is infinite.
+    QTest::newRow("kurs 1,7E308") << QByteArray("DE000BASF111;02.01.2026;1,7E308") << "liegt über";
+    QTest::newRow("kurs über 10^12") << QByteArray("DE000BASF111;02.01.2026;1000000000000,5") << "liegt über";
+    QTest::newRow("datum morgen") << QByteArray("DE000BASF111;10.03.2026;5") << "nach dem heutigen Tag";
+    QTest::newRow("datum 9999") << QByteArray("DE000BASF111;31.12.9999;5") << "kein Datum";
+    QTest::newRow("datum vor 1980") << QByteArray("DE000BASF111;1979-12-31;5") << "kein Datum";
+    QTest::newRow("isin mit NUL") << QByteArray("DE000\0ASF111;02.01.2026;5", 25) << "keine ISIN";
+    QTest::newRow("isin klein") << QByteArray("de000basf111;02.01.2026;5") << "keine ISIN";
+    QTest::newRow("isin Windows-1252") << QByteArray("DE000B\xC4SF111;02.01.2026;5") << "keine ISIN";
+    QTest::newRow("isin 1 MB") << QByteArray(1 << 20, 'D') + ";02.01.2026;5"
+                               << "keine ISIN";
+    QTest::newRow("isin prüfziffer") << QByteArray("DE000BASF112;02.01.2026;5") << "keine ISIN";
 }
 
 void TstHistorie::importFehler() {
@@ -355,6 +370,9 @@ void TstHistorie::importFehler() {
     QVERIFY(e.status != ImportErgebnis::Status::Fertig);
     QCOMPARE(e.zeile, 3);
     QVERIFY2(importMeldung(e).contains(text), qPrintable(importMeldung(e)));
+    // What the file held is shown cut to a line.
+    QVERIFY2(importMeldung(e).size() < 400 && !importMeldung(e).contains(QChar(0)),
+             qPrintable(importMeldung(e)));
     QCOMPARE(kurse(b.db()), QString());
 }
 
@@ -368,6 +386,61 @@ void TstHistorie::importQuotiert() {
     QCOMPARE(importMeldung(e), QString());
     QCOMPARE(kurse(b.db()),
              QStringLiteral("1|DE000BASF111|2026-01-02|44.5\n2|XF000BTC0017|2026-01-03|61000"));
+}
+
+void TstHistorie::importErsteZeile_data() {
+    QTest::addColumn<QByteArray>("datei");
+    QTest::addColumn<int>("zeilen"); // -1: refused in line 1
+    const QByteArray kurse = "DE000BASF111;02.01.2026;44,5\r\nDE000BASF111;05.01.2026;45\r\n";
+    QTest::newRow("Kopfzeile") << "ISIN;Datum;Kurs\r\n" + kurse << 2;
+    QTest::newRow("Kopfzeile anders geschrieben") << " isin ; DATUM ;Kurs\r\n" + kurse << 2;
+    QTest::newRow("ohne Kopfzeile") << kurse << 2;
+    QTest::newRow("BOM, ohne Kopfzeile") << "\xEF\xBB\xBF" + kurse << 2;
+    QTest::newRow("BOM und Kopfzeile") << "\xEF\xBB\xBFISIN;Datum;Kurs\r\n" + kurse << 2;
+    QTest::newRow("fremde Kopfzeile") << "foo;bar;baz\r\n" + kurse << -1;
+    QTest::newRow("erste Zeile ein falscher Kurs") << "DE000BASF111;02.01.2026;x\r\n" + kurse << -1;
+    QTest::newRow("leere erste Zeile") << "\r\n" + kurse << 0;
+}
+
+// The first line is the header "ISIN;Datum;Kurs" or already a price; a
+// line that is neither is refused, never dropped unread.
+void TstHistorie::importErsteZeile() {
+    QFETCH(QByteArray, datei);
+    QFETCH(int, zeilen);
+    Buch b;
+    const ImportErgebnis e = kurshistorieImportieren(b.db(), datei);
+    if (zeilen < 0) {
+        QCOMPARE(e.status, ImportErgebnis::Status::Fehler);
+        QCOMPARE(e.zeile, 1);
+        QVERIFY2(importMeldung(e).contains(QStringLiteral("Zeile 1: Weder die Kopfzeile")),
+                 qPrintable(importMeldung(e)));
+        QCOMPARE(kurse(b.db()), QString());
+        return;
+    }
+    QCOMPARE(e.status, ImportErgebnis::Status::Fertig);
+    QCOMPARE(e.zeilen, zeilen);
+    QCOMPARE(kurse(b.db()), zeilen == 0 ? QString()
+                                        : QStringLiteral("1|DE000BASF111|2026-01-02|44.5\n"
+                                                         "2|DE000BASF111|2026-01-05|45"));
+}
+
+// ISINs the book holds no security, position or order of are imported and
+// named, each once, so that a typing error shows.
+void TstHistorie::importNenntUnbekannteIsins() {
+    Buch b;
+    Database& db = b.db();
+    positionAnlegen(db, {.isin = "DE0007164600", .wertpapier = "SAP SE", .stueck = 1, .kaufpreis = 100});
+    order(db, "2026-01-02 10:00", "Kauf", 1, 50, 0, 50, 0, QStringLiteral("LU0274208692"));
+    const KurshistorieErgebnis e = kurshistorieImportieren(
+        db, "ISIN;Datum;Kurs\nDE000BASF111;02.01.2026;44,5\nUS0378331005;02.01.2026;150\n"
+            "DE0007164600;02.01.2026;120\nIE00B4L5Y983;02.01.2026;80\n"
+            "US0378331005;05.01.2026;151\nLU0274208692;02.01.2026;60\n");
+    QCOMPARE(e.status, ImportErgebnis::Status::Fertig);
+    QCOMPARE(e.zeilen, 6);
+    QCOMPARE(e.unbekannt, QStringList({"US0378331005", "IE00B4L5Y983"}));
+    QVERIFY(kurshistorieUnbekanntText(e.unbekannt).contains(QStringLiteral("US0378331005, IE00B4L5Y983")));
+    QCOMPARE(db.value("SELECT count(*) FROM kurshistorie;").toInt(), 6);
+    QVERIFY(kurshistorieUnbekanntText({}).isEmpty());
 }
 
 // A small book worked out by hand: a deposit and a buy on day 1 (no kept

@@ -177,17 +177,17 @@ void TstWertverlaufKurse::kurseWieNachSqlSortiert_data() {
     QTest::newRow("days only") << QString() << true << ohne;
     QTest::newRow("a day with its time") << "'DE000TEST003', '2026-03-04 12:00', 8" << false
                                          << "10 - -,10 - -,11 19 -,11 19 8,11 20 8,12 20 8,12 20 30,12 20 30";
-    // Sorted after every day text: never reached.
-    QTest::newRow("a day with dots") << "'DE000TEST003', '2026.03.04', 8" << false << ohne;
-    // A number sorts before every text and is read as "20260304", after
-    // every day: the sweep stops at it, as it always did.
-    QTest::newRow("a day as a number")
-        << "'DE000TEST003', 20260304, 8" << false << "- - -,- - -,- - -,- - -,- - -,- - -,- - -,- - -";
+    // An unreadable date is left out by both readers; before, a number,
+    // which sorts before every text, stopped the SQL sweep at its first day.
+    QTest::newRow("a day with dots") << "'DE000TEST003', '2026.03.04', 8" << true << ohne;
+    QTest::newRow("a day as a number") << "'DE000TEST003', 20260304, 8" << true << ohne;
+    QTest::newRow("a day that does not exist") << "'DE000TEST003', '2026-02-30', 8" << true << ohne;
+    QTest::newRow("a day outside the years") << "'DE000TEST003', '1979-12-31', 8" << true << ohne;
 }
 
 // The kept prices sorted in memory by day as numbers give, day by day, the
-// prices that the SQL sort by day text gives; any other date text takes the
-// SQL sort.
+// prices that the SQL sort by day text gives; a day with its time takes the
+// SQL sort, and an unreadable date is left out by both.
 void TstWertverlaufKurse::kurseWieNachSqlSortiert() {
     QFETCH(QString, sonderzeile);
     QFETCH(bool, alsZahlen);

@@ -8,6 +8,7 @@
 #include "pages/AnalysePage.h"
 #include "pages/DepotPage.h"
 #include "Prompts.h"
+#include "TestDb.h"
 #include "widgets/DonutChart.h"
 #include "widgets/Grid.h"
 #include "widgets/GridModel.h"
@@ -70,6 +71,7 @@ private Q_SLOTS:
     void leeresBuchSagtKeineDaten();
     void kursverlaufAusDemPopup();
     void wertverlaufNachrechnen();
+    void wertverlaufMitUnlesbarenDaten();
     void hinweisEinesSegments();
 };
 
@@ -168,6 +170,34 @@ void TestAnalysePage::wertverlaufNachrechnen() {
     QCOMPARE(db.value("SELECT count(*) FROM depotwert;").toInt(), vorher);
     QVERIFY(f.page()->wertverlaufChart()->reihe(0)->count() > 300);
     QVERIFY(Prompts::shown().isEmpty());
+}
+
+// Rows another tool dated "15.03.2024": the button leaves them out and names
+// them; with no readable date left it keeps the value history and says why.
+void TestAnalysePage::wertverlaufMitUnlesbarenDaten() {
+    Fenster f(true);
+    Database& db = f.w->session().db();
+    db.exec("UPDATE konto SET datum = '15.03.2024' WHERE id = (SELECT min(id) FROM konto);");
+    const QString id = db.value("SELECT min(id) FROM konto;").toString();
+    db.exec("DELETE FROM depotwert WHERE nachgerechnet = 1;");
+    QPushButton* knopf = f.page()->findChild<QPushButton*>("BitBtnWertverlauf");
+    knopf->click();
+    QVERIFY(db.value("SELECT count(*) FROM depotwert WHERE nachgerechnet = 1;").toInt() > 300);
+    QCOMPARE(Prompts::shown().size(), 1);
+    QCOMPARE(Prompts::shown()[0].kind, QStringLiteral("info"));
+    QVERIFY2(Prompts::shown()[0].text.contains("1 Zeile(n) in den Buchungen (konto, id " + id + ")"),
+             qPrintable(Prompts::shown()[0].text));
+
+    Prompts::clearShown();
+    db.exec("UPDATE konto SET datum = '15.03.2024';");
+    db.exec("UPDATE orderbuch SET datum = '15.03.2024 10:00';");
+    const QString vorher = test::tabellenText(db, "depotwert");
+    knopf->click();
+    QCOMPARE(test::tabellenText(db, "depotwert"), vorher);
+    QCOMPARE(Prompts::shown().size(), 1);
+    QCOMPARE(Prompts::shown()[0].kind, QStringLiteral("error"));
+    QVERIFY2(Prompts::shown()[0].text.contains("Keine Order und keine Buchung hat ein lesbares Datum"),
+             qPrintable(Prompts::shown()[0].text));
 }
 
 void TestAnalysePage::hinweisEinesSegments() {

@@ -10,10 +10,9 @@ AnalyseDaten analyseLesen(Database& db, const QDate& heute) {
     d.verteilung = depotVerteilung(db);
     d.verlauf = depotwertVerlauf(db, QString(), QDate());
     d.positionen = positionsRenditen(db, heute);
-    std::vector<Zahlung> zahlungen = depotZahlungen(db, QString());
-    d.einzahlungen = !zahlungen.empty();
-    zahlungen.push_back({heute, depotUebersichtLesen(db, heute).depotUndKonten});
-    d.depotIzf = izf(std::move(zahlungen));
+    const OhneTagImCash ohneTag = ohneTagImCash(db);
+    d.depotIzf =
+        depotIzf(db, heute, depotUebersichtLesen(db, heute).depotUndKonten, ohneTag, &d.einzahlungen);
     d.ttwror = depotTtwror(db, QString());
     for (const QString& broker : brokerNamen(db)) {
         const std::vector<DepotwertPunkt> werte = depotwertVerlauf(db, broker, QDate());
@@ -24,7 +23,10 @@ AnalyseDaten analyseLesen(Database& db, const QDate& heute) {
             for (const Zahlung& x : depotZahlungen(db, broker))
                 if (x.datum <= ende.datum)
                     z.push_back(x);
-            z.push_back({ende.datum, ende.marktwert + ende.cash});
+            // The valuation's row holds every booking and order; a worked-out
+            // one only those with a readable date.
+            z.push_back(
+                {ende.datum, ende.marktwert + ende.cash - (ende.nachgerechnet ? 0.0 : ohneTag.von(broker))});
             r = izf(std::move(z));
         }
         d.brokerIzf.push_back({broker, r});

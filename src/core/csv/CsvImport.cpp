@@ -2,6 +2,7 @@
 
 #include "common/Formats.h"
 #include "common/Fremdtext.h"
+#include "common/GespeichertesDatum.h"
 
 #include "csv/CsvLayout.h"
 #include "csv/CsvText.h"
@@ -91,10 +92,18 @@ ImportErgebnis csvImportieren(Database& db, CsvArt art, const QByteArray& inhalt
                 const QStringView f = felder[i];
                 switch (feld) {
                 case CsvFeld::Text:
-                case CsvFeld::Datum:
-                case CsvFeld::DatumZeit:
                     insert.bindText(parameter[std::size_t(i)], f);
                     break;
+                case CsvFeld::Datum:
+                case CsvFeld::DatumZeit: {
+                    // Stored in the column's own form, which every reader reads.
+                    const QString datum =
+                        datumAusDatei(f, feld == CsvFeld::Datum ? Datumsspalte::Tag : Datumsspalte::TagZeit);
+                    if (datum.isEmpty())
+                        return gestoppt(Status::Fehler, zeile, datumFehlerText(i + 1, f));
+                    insert.bindText(parameter[std::size_t(i)], datum);
+                    break;
+                }
                 case CsvFeld::Buchungsart:
                     insert.bindText(parameter[std::size_t(i)], buchungsart(f));
                     break;

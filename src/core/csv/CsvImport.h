@@ -30,7 +30,9 @@ using ImportFortschritt = std::function<bool(qint64 done, qint64 total)>;
 
 // Imports a CSV file of the kind: the header line is skipped, every further
 // line becomes one new row, and the first empty line ends the file. Numbers
-// have a decimal comma, an empty number field is 0; "GV Prozent" of orders is
+// have a decimal comma, an empty number field is 0; a date "dd.mm.yyyy" or
+// "yyyy-mm-dd", with or without a time, is stored in its column's form
+// (datumAusDatei) and any other refuses the line; "GV Prozent" of orders is
 // multiplied by 100; the booking kinds "Einlage" and "Entnahme" become
 // "Einzahlung" and "Auszahlung". The import runs in one transaction: when it
 // stops on a faulty line, the database is left exactly as it was.

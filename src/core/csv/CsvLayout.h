@@ -12,8 +12,8 @@ enum class CsvFeld {
     Text,
     Zahl,        // decimal comma; an empty field imports as 0
     Prozent,     // stored as percent, written as a fraction
-    Datum,       // written as "yyyy-mm-dd", imported as it stands
-    DatumZeit,   // written as "yyyy-mm-dd hh:nn", imported as it stands
+    Datum,       // written as "yyyy-mm-dd", imported as that (datumAusDatei)
+    DatumZeit,   // written as "yyyy-mm-dd hh:nn", imported as that or with seconds
     Buchungsart, // written as stored; the import renames older booking kinds
 };
 

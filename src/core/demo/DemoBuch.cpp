@@ -375,26 +375,6 @@ private:
 
 } // namespace
 
-QChar isinPruefziffer(const QString& rumpf) {
-    // Letters become two digits (A = 10); then every second digit from the right is doubled (Luhn).
-    QString ziffern;
-    for (QChar c : rumpf)
-        ziffern += c.isDigit() ? QString(c) : QString::number(c.toUpper().unicode() - 'A' + 10);
-    int summe = 0;
-    bool doppeln = true;
-    for (auto it = ziffern.crbegin(); it != ziffern.crend(); ++it) {
-        int d = it->digitValue();
-        if (doppeln) {
-            d *= 2;
-            if (d > 9)
-                d -= 9;
-        }
-        summe += d;
-        doppeln = !doppeln;
-    }
-    return QChar('0' + (10 - summe % 10) % 10);
-}
-
 DemoUmfang demoBuchAnlegen(Database& db, const DemoParameter& p) {
     // Hundreds of thousands of kept prices go in, and the value history
     // reads them back in date order: with the default cache that sort spilled

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Isin.h"
+
 #include <QString>
 
 namespace ww {
@@ -30,8 +32,5 @@ struct DemoUmfang {
 // through the same bookings a user makes. Throws DbError on a database failure
 // (nothing is written then).
 DemoUmfang demoBuchAnlegen(Database& db, const DemoParameter& p);
-
-// The ISIN check digit of an eleven-character body (letters count as 10..35).
-QChar isinPruefziffer(const QString& rumpf);
 
 } // namespace ww

@@ -1,6 +1,7 @@
 #include "historie/Depotwert.h"
 
 #include "common/Formats.h"
+#include "common/GespeichertesDatum.h"
 #include "common/Money.h"
 #include "db/Database.h"
 #include "db/KeptSums.h"
@@ -120,13 +121,14 @@ std::vector<DepotwertPunkt> depotwertVerlauf(Database& db, const QString& broker
     std::vector<DepotwertPunkt> result;
     if (!tabelleVorhanden(db, QStringLiteral("depotwert")))
         return result;
-    Statement st(
-        db, QStringLiteral("SELECT datum, marktwert, cash, einlage FROM depotwert WHERE broker = :Broker "
-                           "AND datum >= :Ab ORDER BY datum;"));
+    Statement st(db, QStringLiteral("SELECT %1, marktwert, cash, einlage, nachgerechnet <> 0 FROM depotwert "
+                                    "WHERE broker = :Broker AND datum >= :Ab ORDER BY datum;")
+                         .arg(datumSpalteSql(QStringLiteral("datum"))));
     st.bind(QStringLiteral(":Broker"), broker);
     st.bind(QStringLiteral(":Ab"), ab.isValid() ? storedDate(ab) : QString());
     while (st.step())
-        result.push_back({parseStoredDate(st.text(0)), st.real(1), st.real(2), st.real(3)});
+        if (const QDate tag = lesbarerTag(st.utf8(0)); tag.isValid())
+            result.push_back({tag, st.real(1), st.real(2), st.real(3), st.integer(4) != 0});
     return result;
 }
 

@@ -16,11 +16,12 @@ struct DepotwertPunkt {
     double marktwert = 0;
     double cash = 0;
     double einlage = 0;
+    bool nachgerechnet = false; // worked out by wertverlaufAufbauen, not stored by the valuation
 };
 
 // The rows of one broker (broker '' for all brokers together) from the day
 // `ab` on (an invalid date: all), in date order; empty for a book without
-// the table.
+// the table. A row whose date is unreadable (lesbarerTag) is left out.
 std::vector<DepotwertPunkt> depotwertVerlauf(Database& db, const QString& broker, const QDate& ab);
 
 // Stores the valuation's figures as the rows of `heute` (nachgerechnet = 0):

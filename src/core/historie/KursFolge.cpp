@@ -1,6 +1,8 @@
 #include "historie/KursFolge.h"
 
+#include "common/GespeichertesDatum.h"
 #include "db/Database.h"
+#include "db/UnlesbareDaten.h"
 
 #include <algorithm>
 #include <QByteArray>
@@ -21,26 +23,44 @@ int tagAlsZahl(const char* text, qsizetype laenge) {
     return zahl;
 }
 
-KursFolge::KursFolge(Database& db, const QString& erster) {
+namespace {
+const QString kTabelle = QStringLiteral("kurshistorie");
+}
+
+KursFolge::KursFolge(Database& db, const QString& erster, UnlesbareSammlung* unlesbar) {
     const QByteArray ersterText = erster.toLatin1();
-    m_alsZahlen = tagAlsZahl(ersterText.constData(), ersterText.size()) >= 0 && zahlenLesen(db);
-    if (!m_alsZahlen)
-        texteLesen(db);
+    std::vector<qint64> ohneTag;
+    m_alsZahlen = tagAlsZahl(ersterText.constData(), ersterText.size()) >= 0 && zahlenLesen(db, ohneTag);
+    if (!m_alsZahlen) {
+        ohneTag.clear();
+        texteLesen(db, ohneTag);
+    }
+    if (unlesbar)
+        for (qint64 id : ohneTag)
+            unlesbar->merken(kTabelle, id);
 }
 
 // Hundreds of thousands of prices: an SQL sort by day and a text per row cost
 // more than the sweep itself. Within one ISIN a day is kept once, so prices
 // of one day belong to different places and their order among each other
 // does not matter.
-bool KursFolge::zahlenLesen(Database& db) {
-    Statement st(db, QStringLiteral("SELECT isin, datum, kurs, typeof(datum) = 'text' FROM kurshistorie;"));
+bool KursFolge::zahlenLesen(Database& db, std::vector<qint64>& ohneTag) {
+    Statement st(db, QStringLiteral("SELECT isin, %1, kurs, id FROM kurshistorie;")
+                         .arg(datumSpalteSql(QStringLiteral("datum"))));
     QHash<QByteArray, int> nachBytes;
     QByteArray letzteIsin;
     int letzterPlatz = -1;
     while (st.step()) {
         const QByteArrayView datum = st.utf8(1);
-        const int tag = st.integer(3) != 0 ? tagAlsZahl(datum.data(), datum.size()) : -1;
+        const bool lesbar = lesbarerTag(datum).isValid();
+        const int tag = tagAlsZahl(datum.data(), datum.size());
+        if (!lesbar) {
+            // Left out, as by every figure.
+            ohneTag.push_back(st.integer(3));
+            continue;
+        }
         if (tag < 0) {
+            // A day with its time: the text order decides within the day.
             m_punkte.clear();
             return false;
         }
@@ -59,10 +79,17 @@ bool KursFolge::zahlenLesen(Database& db) {
     return true;
 }
 
-void KursFolge::texteLesen(Database& db) {
-    Statement st(db, QStringLiteral("SELECT datum, isin, kurs FROM kurshistorie ORDER BY datum, id;"));
-    while (st.step())
-        m_textPunkte.push_back({st.text(0).left(10), platz(st.text(1)), st.real(2)});
+void KursFolge::texteLesen(Database& db, std::vector<qint64>& ohneTag) {
+    Statement st(db, QStringLiteral("SELECT %1, isin, kurs, id FROM kurshistorie ORDER BY datum, id;")
+                         .arg(datumSpalteSql(QStringLiteral("datum"))));
+    while (st.step()) {
+        const QByteArrayView datum = st.utf8(0);
+        if (!lesbarerTag(datum).isValid()) {
+            ohneTag.push_back(st.integer(3));
+            continue;
+        }
+        m_textPunkte.push_back({QString::fromLatin1(datum.first(10)), platz(st.text(1)), st.real(2)});
+    }
 }
 
 void KursFolge::bis(const QString& tag) {

@@ -7,6 +7,7 @@
 namespace ww {
 
 class Database;
+class UnlesbareSammlung;
 
 // The kept prices of `kurshistorie` taken in day by day, for the sweep of the
 // value history: after bis(tag) each security holds its last kept price on
@@ -15,12 +16,13 @@ class Database;
 //
 // Days of the form "yyyy-mm-dd" (what every writer of the table stores) are
 // read in the table's own order and sorted in memory by day as numbers; a
-// book holding any other date text is read sorted by SQL as it stands, so the
-// prices come in the same order either way.
+// book holding a day with its time is read sorted by SQL, so the prices come
+// in the same order either way. A price whose date is unreadable
+// (lesbarerTag) is left out and its id handed to `unlesbar`.
 class KursFolge final {
 public:
     // erster: the sweep's first day as its stored text.
-    KursFolge(Database& db, const QString& erster);
+    KursFolge(Database& db, const QString& erster, UnlesbareSammlung* unlesbar = nullptr);
 
     // Takes in every kept price up to and including the day (stored text, not
     // before the previous call's).
@@ -42,8 +44,8 @@ private:
         int platz = 0;
         double kurs = 0;
     };
-    bool zahlenLesen(Database& db);
-    void texteLesen(Database& db);
+    bool zahlenLesen(Database& db, std::vector<qint64>& ohneTag);
+    void texteLesen(Database& db, std::vector<qint64>& ohneTag);
     void setzen(int platz, double kurs);
 
     bool m_alsZahlen = false;

@@ -1,6 +1,7 @@
 #include "historie/Kurshistorie.h"
 
 #include "common/Formats.h"
+#include "common/GespeichertesDatum.h"
 #include "db/Database.h"
 #include "db/Schema.h"
 
@@ -94,11 +95,12 @@ std::vector<KursPunkt> kursVerlauf(Database& db, const QString& isin) {
     std::vector<KursPunkt> result;
     if (!tabelleVorhanden(db, QStringLiteral("kurshistorie")))
         return result;
-    Statement st(db,
-                 QStringLiteral("SELECT datum, kurs FROM kurshistorie WHERE isin = :ISIN ORDER BY datum;"));
+    Statement st(db, QStringLiteral("SELECT %1, kurs FROM kurshistorie WHERE isin = :ISIN ORDER BY datum;")
+                         .arg(datumSpalteSql(QStringLiteral("datum"))));
     st.bind(QStringLiteral(":ISIN"), isin);
     while (st.step())
-        result.push_back({parseStoredDate(st.text(0)), st.real(1)});
+        if (const QDate tag = lesbarerTag(st.utf8(0)); tag.isValid())
+            result.push_back({tag, st.real(1)});
     return result;
 }
 

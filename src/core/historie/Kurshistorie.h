@@ -44,8 +44,8 @@ private:
     std::vector<int> m_blockDatum, m_blockKurs;
 };
 
-// The kept prices of one security in date order; empty for a book without
-// the table.
+// The kept prices of one security in date order, without those whose date
+// is unreadable (lesbarerTag); empty for a book without the table.
 std::vector<KursPunkt> kursVerlauf(Database& db, const QString& isin);
 
 } // namespace ww

@@ -2,9 +2,11 @@
 
 #include "common/Clock.h"
 #include "common/Formats.h"
+#include "common/GespeichertesDatum.h"
 #include "common/Money.h"
 #include "db/Database.h"
 #include "db/Schema.h"
+#include "db/UnlesbareDaten.h"
 #include "historie/KursFolge.h"
 
 #include <algorithm>
@@ -16,10 +18,10 @@ namespace ww {
 
 namespace {
 
-// A day as its stored text: the first ten characters of a stored date or
-// date-time, which sort like the days.
-QString tagVon(const QString& gespeichert) {
-    return gespeichert.left(10);
+// A day as its stored text: the first ten characters of a readable stored
+// date or date-time, which sort like the days; empty for an unreadable one.
+QString tagVon(QByteArrayView gespeichert) {
+    return lesbarerTag(gespeichert).isValid() ? QString::fromLatin1(gespeichert.first(10)) : QString();
 }
 
 struct Order {
@@ -38,26 +40,41 @@ struct Buchung {
     bool einlage = false; // deposit or withdrawal
 };
 
-std::vector<Order> ordersLesen(Database& db) {
+// The orders and bookings with a readable date, in date order; the others
+// go to `unlesbar`.
+std::vector<Order> ordersLesen(Database& db, UnlesbareSammlung& unlesbar) {
     std::vector<Order> result;
     Statement st(db,
-                 QStringLiteral("SELECT datum, IFNULL(art, ''), IFNULL(isin, ''), IFNULL(wertpapier, ''), "
+                 QStringLiteral("SELECT id, %1, IFNULL(art, ''), IFNULL(isin, ''), IFNULL(wertpapier, ''), "
                                 "IFNULL(broker, ''), stueck, kurs, gebuehr, preis, gv FROM orderbuch "
-                                "WHERE datum IS NOT NULL AND datum <> '' ORDER BY datum, id;"));
-    while (st.step())
-        result.push_back({tagVon(st.text(0)), st.text(1), st.text(2), st.text(3), st.text(4), st.real(5),
-                          st.real(6), st.real(7), st.real(8), st.real(9)});
+                                "ORDER BY datum, id;")
+                     .arg(datumSpalteSql(QStringLiteral("datum"))));
+    while (st.step()) {
+        QString tag = tagVon(st.utf8(1));
+        if (tag.isEmpty()) {
+            unlesbar.merken(QStringLiteral("orderbuch"), st.integer(0));
+            continue;
+        }
+        result.push_back({std::move(tag), st.text(2), st.text(3), st.text(4), st.text(5), st.real(6),
+                          st.real(7), st.real(8), st.real(9), st.real(10)});
+    }
     return result;
 }
 
-std::vector<Buchung> buchungenLesen(Database& db) {
+std::vector<Buchung> buchungenLesen(Database& db, UnlesbareSammlung& unlesbar) {
     std::vector<Buchung> result;
     Statement st(db,
-                 QStringLiteral("SELECT datum, IFNULL(kontoname, ''), betrag, buchungsart = 'Einzahlung' OR "
-                                "buchungsart = 'Auszahlung' FROM konto WHERE datum IS NOT NULL AND "
-                                "datum <> '' ORDER BY datum, id;"));
-    while (st.step())
-        result.push_back({tagVon(st.text(0)), st.text(1), st.real(2), st.integer(3) != 0});
+                 QStringLiteral("SELECT id, %1, IFNULL(kontoname, ''), betrag, buchungsart = 'Einzahlung' "
+                                "OR buchungsart = 'Auszahlung' FROM konto ORDER BY datum, id;")
+                     .arg(datumSpalteSql(QStringLiteral("datum"))));
+    while (st.step()) {
+        QString tag = tagVon(st.utf8(1));
+        if (tag.isEmpty()) {
+            unlesbar.merken(QStringLiteral("konto"), st.integer(0));
+            continue;
+        }
+        result.push_back({std::move(tag), st.text(2), st.real(3), st.integer(4) != 0});
+    }
     return result;
 }
 
@@ -97,9 +114,9 @@ QString ersterTagVon(const std::vector<Order>& orders, const std::vector<Buchung
 
 class Sweep {
 public:
-    explicit Sweep(Database& db)
-        : m_orders(ordersLesen(db)), m_buchungen(buchungenLesen(db)),
-          m_kurse(db, ersterTagVon(m_orders, m_buchungen)) {}
+    Sweep(Database& db, UnlesbareSammlung& unlesbar)
+        : m_orders(ordersLesen(db, unlesbar)), m_buchungen(buchungenLesen(db, unlesbar)),
+          m_kurse(db, ersterTagVon(m_orders, m_buchungen), &unlesbar) {}
 
     QString ersterTag() const { return ersterTagVon(m_orders, m_buchungen); }
 
@@ -241,20 +258,59 @@ WertverlaufErgebnis wertverlaufAufbauen(Database& db, const std::function<bool(i
         !tabelleVorhanden(db, QStringLiteral("kurshistorie")))
         return ergebnis;
     Transaction tx(db);
-    db.exec(QStringLiteral("DELETE FROM depotwert WHERE nachgerechnet <> 0;"));
+    UnlesbareSammlung unlesbar;
     std::set<QString> bewertet; // days the valuation wrote: never touched
     {
-        Statement st(db, QStringLiteral("SELECT DISTINCT datum FROM depotwert;"));
-        while (st.step())
-            bewertet.insert(tagVon(st.text(0)));
+        Statement st(db, QStringLiteral("SELECT id, %1 FROM depotwert WHERE nachgerechnet = 0;")
+                             .arg(datumSpalteSql(QStringLiteral("datum"))));
+        while (st.step()) {
+            const QString tag = tagVon(st.utf8(1));
+            if (tag.isEmpty())
+                unlesbar.merken(QStringLiteral("depotwert"), st.integer(0));
+            else
+                bewertet.insert(tag);
+        }
     }
 
-    Sweep sweep(db);
+    Sweep sweep(db, unlesbar);
+    ergebnis.uebersprungen = unlesbar.zeilen();
     const QString erster = sweep.ersterTag();
+    if (erster.isEmpty()) {
+        // Orders or bookings, none of them with a day: nothing to work out,
+        // and the rows of an earlier run stay.
+        for (const UnlesbareZeilen& z : ergebnis.uebersprungen)
+            if (z.tabelle == QLatin1String("orderbuch") || z.tabelle == QLatin1String("konto"))
+                ergebnis.nichtsLesbar = true;
+        if (ergebnis.nichtsLesbar)
+            return ergebnis;
+    }
     const QDate gestern = Clock::today().addDays(-1);
-    const QDate von = QDate::fromString(erster, Qt::ISODate);
+    const QDate von = lesbarerTag(erster);
+    ergebnis.ersterTag = von;
     const int gesamt = von.isValid() && von <= gestern ? int(von.daysTo(gestern)) + 1 : 0;
 
+    // Worked out first, then put in place of the earlier run's rows.
+    struct Zeile {
+        QString tag, broker;
+        Sweep::Werte w;
+    };
+    std::vector<Zeile> zeilen;
+    for (int i = 0; i < gesamt; ++i) {
+        const QString tag = storedDate(von.addDays(i));
+        sweep.bis(tag);
+        if (!bewertet.contains(tag)) {
+            for (const auto& [broker, w] : sweep.werte())
+                zeilen.push_back({tag, broker.isNull() ? QStringLiteral("") : broker, w});
+            ++ergebnis.tage;
+        }
+        if (fortschritt && !fortschritt(i + 1, gesamt)) {
+            ergebnis.abgebrochen = true;
+            ergebnis.tage = 0;
+            return ergebnis; // nothing was changed
+        }
+    }
+
+    db.exec(QStringLiteral("DELETE FROM depotwert WHERE nachgerechnet <> 0;"));
     Statement schreiben(
         db, QStringLiteral("INSERT INTO depotwert (datum, broker, marktwert, cash, einlage, "
                            "nachgerechnet) VALUES (:Datum, :Broker, :Marktwert, :Cash, :Einlage, 1);"));
@@ -263,29 +319,33 @@ WertverlaufErgebnis wertverlaufAufbauen(Database& db, const std::function<bool(i
     const int iMarktwert = schreiben.parameterIndex(QStringLiteral(":Marktwert"));
     const int iCash = schreiben.parameterIndex(QStringLiteral(":Cash"));
     const int iEinlage = schreiben.parameterIndex(QStringLiteral(":Einlage"));
-    for (int i = 0; i < gesamt; ++i) {
-        const QString tag = storedDate(von.addDays(i));
-        sweep.bis(tag);
-        if (!bewertet.contains(tag)) {
-            for (const auto& [broker, w] : sweep.werte()) {
-                schreiben.reset();
-                schreiben.bindText(iDatum, tag);
-                schreiben.bindText(iBroker, broker.isNull() ? QStringLiteral("") : broker);
-                schreiben.bindReal(iMarktwert, w.marktwert);
-                schreiben.bindReal(iCash, w.cash);
-                schreiben.bindReal(iEinlage, w.einlage);
-                schreiben.step();
-            }
-            ++ergebnis.tage;
-        }
-        if (fortschritt && !fortschritt(i + 1, gesamt)) {
-            ergebnis.abgebrochen = true;
-            ergebnis.tage = 0;
-            return ergebnis; // the transaction rolls back
-        }
+    for (const Zeile& z : zeilen) {
+        schreiben.reset();
+        schreiben.bindText(iDatum, z.tag);
+        schreiben.bindText(iBroker, z.broker);
+        schreiben.bindReal(iMarktwert, z.w.marktwert);
+        schreiben.bindReal(iCash, z.w.cash);
+        schreiben.bindReal(iEinlage, z.w.einlage);
+        schreiben.step();
     }
     tx.commit();
     return ergebnis;
+}
+
+QString wertverlaufMeldung(const WertverlaufErgebnis& e) {
+    if (e.nichtsLesbar)
+        return QStringLiteral(
+            "Der Wertverlauf wurde nicht nachgerechnet: Keine Order und keine Buchung hat ein "
+            "lesbares Datum. Der bisherige Wertverlauf bleibt, wie er war.");
+    if (e.tage > 0 || e.abgebrochen || !e.ersterTag.isValid())
+        return {};
+    if (e.ersterTag >= Clock::today())
+        return QStringLiteral(
+                   "Kein Tag nachzurechnen: Die erste Order oder Buchung ist vom %1, nicht vor heute.")
+            .arg(formatDate(e.ersterTag));
+    return QStringLiteral(
+               "Kein Tag nachzurechnen: Jeder Tag vom %1 bis gestern hat schon die Werte der Bewertung.")
+        .arg(formatDate(e.ersterTag));
 }
 
 } // namespace ww

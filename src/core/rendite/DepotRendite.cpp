@@ -1,6 +1,6 @@
 #include "rendite/DepotRendite.h"
 
-#include "common/Formats.h"
+#include "common/GespeichertesDatum.h"
 #include "db/Database.h"
 #include "historie/HistorieTabellen.h"
 
@@ -8,7 +8,8 @@ namespace ww {
 
 std::vector<Zahlung> depotZahlungen(Database& db, const QString& broker) {
     QString sql =
-        QStringLiteral("SELECT datum, betrag FROM konto WHERE (buchungsart = :Ein OR buchungsart = :Aus)");
+        QStringLiteral("SELECT %1, betrag FROM konto WHERE (buchungsart = :Ein OR buchungsart = :Aus)")
+            .arg(datumSpalteSql(QStringLiteral("datum")));
     if (!broker.isEmpty())
         sql += QStringLiteral(" AND kontoname = :Broker");
     sql += QStringLiteral(" ORDER BY datum, id;");
@@ -19,7 +20,7 @@ std::vector<Zahlung> depotZahlungen(Database& db, const QString& broker) {
         st.bind(QStringLiteral(":Broker"), broker);
     std::vector<Zahlung> zahlungen;
     while (st.step()) {
-        const QDate tag = parseStoredDate(st.text(0));
+        const QDate tag = lesbarerTag(st.utf8(0));
         if (!tag.isValid())
             continue;
         // Deposits are stored positive, withdrawals negative: the investor's view is the opposite.
@@ -28,18 +29,51 @@ std::vector<Zahlung> depotZahlungen(Database& db, const QString& broker) {
     return zahlungen;
 }
 
+double OhneTagImCash::von(const QString& broker) const {
+    const auto it = jeBroker.find(broker);
+    return it != jeBroker.end() ? it->second : 0.0;
+}
+
+OhneTagImCash ohneTagImCash(Database& db) {
+    OhneTagImCash o;
+    // Every row is looked at, its texts only when its date is unreadable.
+    for (const QString& sql :
+         {QStringLiteral("SELECT %1, betrag, kontoname FROM konto;"),
+          QStringLiteral("SELECT %1, IFNULL(gv, 0) - IFNULL(gebuehr, 0), broker FROM orderbuch;")}) {
+        Statement st(db, sql.arg(datumSpalteSql(QStringLiteral("datum"))));
+        while (st.step()) {
+            if (lesbarerTag(st.utf8(0)).isValid())
+                continue;
+            const double betrag = st.real(1);
+            o.gesamt += betrag;
+            o.jeBroker[st.text(2)] += betrag;
+        }
+    }
+    return o;
+}
+
+Rendite depotIzf(Database& db, const QDate& heute, double depotUndKonten, const OhneTagImCash& ohneTag,
+                 bool* mitZahlungen) {
+    std::vector<Zahlung> zahlungen = depotZahlungen(db, QString());
+    if (mitZahlungen)
+        *mitZahlungen = !zahlungen.empty();
+    zahlungen.push_back({heute, depotUndKonten - ohneTag.gesamt});
+    return izf(std::move(zahlungen));
+}
+
 TtwrorErgebnis depotTtwror(Database& db, const QString& broker) {
     if (!historieVorhanden(db))
         return {};
-    Statement st(
-        db, QStringLiteral("SELECT datum, marktwert, cash, einlage FROM depotwert WHERE broker = :Broker "
-                           "ORDER BY datum;"));
+    Statement st(db,
+                 QStringLiteral("SELECT %1, marktwert, cash, einlage FROM depotwert WHERE broker = :Broker "
+                                "ORDER BY datum;")
+                     .arg(datumSpalteSql(QStringLiteral("datum"))));
     st.bind(QStringLiteral(":Broker"), broker);
     std::vector<Tageswert> tage;
     bool erste = true;
     double einlageVorher = 0;
     while (st.step()) {
-        const QDate tag = parseStoredDate(st.text(0));
+        const QDate tag = lesbarerTag(st.utf8(0));
         if (!tag.isValid())
             continue;
         const double einlage = st.real(3);

@@ -3,6 +3,8 @@
 #include "rendite/Izf.h"
 #include "rendite/Ttwror.h"
 
+#include <map>
+#include <QDate>
 #include <QString>
 #include <vector>
 
@@ -13,12 +15,33 @@ class Database;
 // The deposits (as money put in, < 0) and withdrawals (as money back, > 0)
 // of all settlement accounts (broker empty) or of the account of that
 // broker, ordered by date. The caller adds the end value (market value +
-// cash) for the rate. Reads only; throws DbError.
+// cash) for the rate. A booking whose date is unreadable (lesbarerTag) is
+// left out, as by every figure. Reads only; throws DbError.
 std::vector<Zahlung> depotZahlungen(Database& db, const QString& broker);
+
+// What the rows with an unreadable date add to the valuation's cash (C = K −
+// P + V − A): their bookings' amounts, their orders' gains less fees; in all
+// and per broker. The figures that read dates leave these rows out; a rate
+// that ends in the valuation's cash takes them off it, so that such a row
+// counts on neither side. Reads only; throws DbError.
+struct OhneTagImCash {
+    double gesamt = 0;
+    std::map<QString, double> jeBroker;
+    double von(const QString& broker) const;
+};
+OhneTagImCash ohneTagImCash(Database& db);
+
+// The depot's IZF: all deposits and withdrawals, and at `heute` the value of
+// depot and accounts (the valuation's "depotUndKonten") less ohneTag.gesamt.
+// mitZahlungen (may be null): whether any deposit or withdrawal counted.
+// Reads only; throws DbError.
+Rendite depotIzf(Database& db, const QDate& heute, double depotUndKonten, const OhneTagImCash& ohneTag,
+                 bool* mitZahlungen = nullptr);
 
 // The time-weighted return of the recorded history of that broker ('' = all
 // brokers together): one Tageswert per depotwert row, wert = marktwert +
-// cash, zufluss = einlage − the previous row's einlage (0 for the first).
+// cash, zufluss = einlage − the previous row's einlage (0 for the first);
+// a row whose date is unreadable is left out.
 // A book without the history tables or with fewer than two rows gives
 // datenVorhanden false. Reads only; throws DbError.
 TtwrorErgebnis depotTtwror(Database& db, const QString& broker);

@@ -1,9 +1,11 @@
 #include "rendite/PositionsRendite.h"
 
+#include "common/GespeichertesDatum.h"
 #include "db/Database.h"
 
 #include <cmath>
 #include <QHash>
+#include <QSet>
 
 namespace ww {
 
@@ -11,15 +13,6 @@ namespace {
 
 // Below this a quantity counts as none (quantities carry at most 8 decimals).
 constexpr double kKeinBestand = 5e-9;
-
-// The day of a stored date or date-time text ("yyyy-mm-dd…"), read without a time-zone lookup.
-QDate tagAus(QStringView t) {
-    if (t.size() < 10)
-        return {};
-    bool ok1 = false, ok2 = false, ok3 = false;
-    const int j = t.mid(0, 4).toInt(&ok1), m = t.mid(5, 2).toInt(&ok2), d = t.mid(8, 2).toInt(&ok3);
-    return ok1 && ok2 && ok3 ? QDate(j, m, d) : QDate();
-}
 
 QString schluessel(const QString& isin, const QString& broker) {
     return isin + QChar(0x1f) + broker;
@@ -33,6 +26,7 @@ struct Abschnitt {
 
 // One position's current life as the order book shows it.
 struct Leben {
+    bool ohneTag = false; // an order of it has an unreadable date: its payments are not whole
     double stueck = 0;
     QDate start;
     std::vector<Zahlung> zahlungen;
@@ -53,7 +47,8 @@ struct Ergebnis {
 
 std::vector<DepotZeile> depotZeilen(Database& db, const qint64* nurId) {
     QString sql = QStringLiteral("SELECT id, wertpapier, isin, typ, broker, stueck, aktuellerkurs, "
-                                 "kaufpreis, gebuehren, datum FROM depot");
+                                 "kaufpreis, gebuehren, %1 FROM depot")
+                      .arg(datumSpalteSql(QStringLiteral("datum")));
     sql += nurId ? QStringLiteral(" WHERE id = :ID;") : QStringLiteral(" ORDER BY UPPER(wertpapier), id;");
     Statement st(db, sql);
     if (nurId)
@@ -70,7 +65,7 @@ std::vector<DepotZeile> depotZeilen(Database& db, const qint64* nurId) {
         z.kurs = st.real(6);
         z.kaufpreis = st.real(7);
         z.gebuehren = st.real(8);
-        z.datum = tagAus(st.text(9));
+        z.datum = lesbarerTag(st.utf8(9));
         zeilen.push_back(std::move(z));
     }
     return zeilen;
@@ -79,7 +74,8 @@ std::vector<DepotZeile> depotZeilen(Database& db, const qint64* nurId) {
 // One ordered pass over the orders (of one broker, when given): the current life per ISIN and broker.
 QHash<QString, Leben> lebenAusOrders(Database& db, const QString* broker) {
     QString sql =
-        QStringLiteral("SELECT datum, art, isin, broker, stueck, gebuehr, steuern, preis FROM orderbuch");
+        QStringLiteral("SELECT %1, art, isin, broker, stueck, gebuehr, steuern, preis FROM orderbuch")
+            .arg(datumSpalteSql(QStringLiteral("datum")));
     if (broker)
         sql += QStringLiteral(" WHERE broker = :Broker");
     sql += QStringLiteral(" ORDER BY datum, id;");
@@ -88,15 +84,20 @@ QHash<QString, Leben> lebenAusOrders(Database& db, const QString* broker) {
         st.bind(QStringLiteral(":Broker"), *broker);
     QHash<QString, Leben> leben;
     QHash<QString, Leben> ausgebucht; // a split's first half, by broker and time, until its "Einbuchung"
+    QSet<QString> ohneTag;            // positions with an order of unreadable date
     while (st.step()) {
         const QString datumText = st.text(0);
-        const QDate tag = tagAus(datumText);
+        const QDate tag = lesbarerTag(datumText);
         const QString art = st.text(1);
         const QString isin = st.text(2);
         const QString brk = st.text(3);
         const double stueck = st.real(4), gebuehr = st.real(5), steuern = st.real(6), preis = st.real(7);
-        if (!tag.isValid())
+        if (!tag.isValid()) {
+            // Left out, as by every figure; when it happened is unknown, so
+            // no life of its position is whole.
+            ohneTag.insert(schluessel(isin, brk));
             continue;
+        }
         Leben& l = leben[schluessel(isin, brk)];
         const auto neuesLeben = [&] {
             l = Leben{};
@@ -138,6 +139,8 @@ QHash<QString, Leben> lebenAusOrders(Database& db, const QString* broker) {
             l.stueck += stueck;
         }
     }
+    for (const QString& k : ohneTag)
+        leben[k].ohneTag = true;
     return leben;
 }
 
@@ -156,19 +159,25 @@ std::vector<Ergebnis> zahlungenLesen(Database& db, const std::vector<DepotZeile>
         const DepotZeile& z = zeilen[i];
         Ergebnis& e = ergebnisse[i];
         const auto it = leben.constFind(schluessel(z.isin, z.broker));
+        if (it != leben.constEnd() && it->ohneTag) {
+            // No rate rather than one from part of the orders.
+            e.start = it->start;
+            continue;
+        }
         if (it != leben.constEnd() && it->stueck > kKeinBestand) {
             e.start = it->start;
             e.zahlungen = it->zahlungen;
             for (const Abschnitt& a : it->abschnitte)
                 dividendenZiel[schluessel(a.isin, z.broker)].push_back({i, a.von, a.bis});
-        } else {
+        } else if (z.datum.isValid()) {
             // No life in the order book: the stored purchase stands for it.
             e.start = z.datum;
             e.zahlungen.push_back({z.datum, -(z.kaufpreis + z.gebuehren)});
             dividendenZiel[schluessel(z.isin, z.broker)].push_back({i, z.datum, {}});
         }
     }
-    QString sql = QStringLiteral("SELECT datum, isin, kontoname, betrag FROM konto WHERE buchungsart = :Art");
+    QString sql = QStringLiteral("SELECT %1, isin, kontoname, betrag FROM konto WHERE buchungsart = :Art")
+                      .arg(datumSpalteSql(QStringLiteral("datum")));
     if (broker)
         sql += QStringLiteral(" AND kontoname = :Broker");
     sql += QStringLiteral(" ORDER BY datum, id;");
@@ -180,7 +189,7 @@ std::vector<Ergebnis> zahlungenLesen(Database& db, const std::vector<DepotZeile>
         const auto it = dividendenZiel.constFind(schluessel(st.text(1), st.text(2)));
         if (it == dividendenZiel.constEnd())
             continue;
-        const QDate tag = tagAus(st.text(0));
+        const QDate tag = lesbarerTag(st.utf8(0));
         if (!tag.isValid())
             continue;
         const double betrag = st.real(3);

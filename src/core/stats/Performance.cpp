@@ -1,6 +1,7 @@
 #include "stats/Performance.h"
 
 #include "common/Formats.h"
+#include "common/GespeichertesDatum.h"
 #include "common/Money.h"
 #include "db/Database.h"
 #include "stats/Monatssummen.h"
@@ -99,11 +100,12 @@ void performanceAktualisieren(Database& db, const QDate& heute) {
 
 QVector<ChartPunkt> chartPunkte(Database& db, const QDate& heute) {
     QVector<ChartPunkt> punkte;
-    Statement st(db, QStringLiteral("SELECT datum, div, gvg FROM performance "
-                                    "WHERE datum <= :Heute AND gvg <> 0 ORDER BY datum;"));
+    Statement st(db, QStringLiteral("SELECT %1, div, gvg FROM performance "
+                                    "WHERE datum <= :Heute AND gvg <> 0 ORDER BY datum;")
+                         .arg(datumSpalteSql(QStringLiteral("datum"))));
     st.bind(QStringLiteral(":Heute"), storedDate(heute));
     while (st.step()) {
-        const QDate datum = parseStoredDate(st.text(0));
+        const QDate datum = lesbarerTag(st.utf8(0));
         if (datum.isValid())
             punkte.append({datum, st.real(1), st.real(2)});
     }

@@ -239,12 +239,24 @@ void AnalysePage::BitBtnWertverlaufClick() {
     fortschritt.setMinimumDuration(0);
     fortschritt.setAutoReset(false);
     fortschritt.setValue(0);
+    WertverlaufErgebnis ergebnis;
     guarded(this, [&] {
-        wertverlaufAufbauen(m_session.db(), [&fortschritt](int fertig, int gesamt) {
+        ergebnis = wertverlaufAufbauen(m_session.db(), [&fortschritt](int fertig, int gesamt) {
             fortschritt.setValue(gesamt > 0 ? int(qint64(fertig) * 1000 / gesamt) : 1000);
             return !fortschritt.wasCanceled();
         });
     });
+    fortschritt.close();
+    // Rows without a readable date are named, so that they can be mended.
+    QStringList teile;
+    for (const QString& t : {wertverlaufMeldung(ergebnis), ausgelassenText(ergebnis.uebersprungen)})
+        if (!t.isEmpty())
+            teile << t;
+    const QString text = teile.join(QStringLiteral("\r\n\r\n"));
+    if (ergebnis.nichtsLesbar)
+        Prompts::error(this, QStringLiteral("Wertverlauf"), text);
+    else if (!text.isEmpty())
+        Prompts::info(this, QStringLiteral("Wertverlauf"), text);
     TabSheetAnalyseEnter();
 }
 
