@@ -209,6 +209,10 @@ bool Statement::isNull(int i) const {
     return sqlite3_column_type(m_stmt, i) == SQLITE_NULL;
 }
 
+bool Statement::isText(int i) const {
+    return sqlite3_column_type(m_stmt, i) == SQLITE_TEXT;
+}
+
 Database::Database(const QString& path, OpenMode mode) : m_path(path) {
     // A connection belongs to one thread (the program runs no other), so
     // SQLite need not lock it around every call, each column read included.

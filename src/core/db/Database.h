@@ -68,6 +68,9 @@ public:
     double real(int i) const;
     qint64 integer(int i) const;
     bool isNull(int i) const;
+    // Whether the column holds a text (read before the value: reading it as
+    // another kind may convert it).
+    bool isText(int i) const;
 
 private:
     Database& m_db;

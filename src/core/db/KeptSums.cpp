@@ -3,7 +3,9 @@
 #include "db/Database.h"
 #include "db/Indexes.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -12,9 +14,14 @@ namespace ww {
 
 namespace {
 
+// How a key is taken from a row: a column as it stands, or the year or the
+// month of its date.
+enum class Art { Spalte, Jahr, Monat };
+
 struct Schluessel {
     QString name;
     QString ausdruck; // over the row "%1"
+    Art art = Art::Spalte;
 };
 
 struct Gefuehrt {
@@ -45,8 +52,9 @@ const Gefuehrt& kontoSummen() {
          {QStringLiteral("jahr"),
           QStringLiteral("CASE WHEN typeof(%1.datum) = 'text' AND %1.datum BETWEEN "
                          "substr(%1.datum, 1, 4) || '-01-01' AND substr(%1.datum, 1, 4) || '-12-31' "
-                         "THEN substr(%1.datum, 1, 4) END")},
-         {QStringLiteral("monat"), monatAusdruck()},
+                         "THEN substr(%1.datum, 1, 4) END"),
+          Art::Jahr},
+         {QStringLiteral("monat"), monatAusdruck(), Art::Monat},
          {QStringLiteral("buchungsart"), QStringLiteral("%1.buchungsart")}},
         {QStringLiteral("betrag"), QStringLiteral("steuern")},
         {QStringLiteral("kontoname"), QStringLiteral("datum"), QStringLiteral("buchungsart"),
@@ -55,13 +63,13 @@ const Gefuehrt& kontoSummen() {
 }
 
 const Gefuehrt& orderSummen() {
-    static const Gefuehrt g{
-        QStringLiteral("orderbuch"),
-        QStringLiteral("orderbuch_summe"),
-        {{QStringLiteral("broker"), QStringLiteral("%1.broker")}, {QStringLiteral("monat"), monatAusdruck()}},
-        {QStringLiteral("gv"), QStringLiteral("gebuehr"), QStringLiteral("steuern")},
-        {QStringLiteral("broker"), QStringLiteral("datum"), QStringLiteral("gv"), QStringLiteral("gebuehr"),
-         QStringLiteral("steuern")}};
+    static const Gefuehrt g{QStringLiteral("orderbuch"),
+                            QStringLiteral("orderbuch_summe"),
+                            {{QStringLiteral("broker"), QStringLiteral("%1.broker")},
+                             {QStringLiteral("monat"), monatAusdruck(), Art::Monat}},
+                            {QStringLiteral("gv"), QStringLiteral("gebuehr"), QStringLiteral("steuern")},
+                            {QStringLiteral("broker"), QStringLiteral("datum"), QStringLiteral("gv"),
+                             QStringLiteral("gebuehr"), QStringLiteral("steuern")}};
     return g;
 }
 
@@ -232,30 +240,82 @@ struct Gruppe {
     std::vector<Summe> summen;
 };
 
+// The bytes of SQLite's substr(s, 1, n): n characters, where a byte from
+// 0xC0 on takes the continuation bytes after it along.
+qsizetype zeichenEnde(QByteArrayView s, int n) {
+    qsizetype i = 0;
+    for (; n > 0 && i < s.size(); --n)
+        if (quint8(s[i++]) >= 0xC0)
+            while (i < s.size() && (quint8(s[i]) & 0xC0) == 0x80)
+                ++i;
+    return i;
+}
+
+// SQLite's BINARY order of two texts.
+int vergleich(QByteArrayView a, QByteArrayView b) {
+    const int c = std::memcmp(a.data(), b.data(), std::size_t(std::min(a.size(), b.size())));
+    return c != 0 ? c : a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+bool zwischen(QByteArrayView x, QByteArrayView von, QByteArrayView bis) {
+    return vergleich(x, von) >= 0 && vergleich(x, bis) <= 0;
+}
+
+// The year and the month keys of a date text, exactly as their SQL above
+// takes them; false for none.
+bool datumsTeil(Art art, QByteArrayView datum, QByteArrayView& teil) {
+    if (art == Art::Jahr) {
+        const qsizetype ende = zeichenEnde(datum, 4);
+        teil = datum.first(ende);
+        return zwischen(datum.sliced(ende), "-01-01", "-12-31");
+    }
+    teil = datum.first(zeichenEnde(datum, 7));
+    return zwischen(datum.sliced(zeichenEnde(datum, 7)), "-01", "-31");
+}
+
+void teilAnhaengen(std::string& schluessel, const QByteArrayView* teil) {
+    if (!teil) {
+        schluessel.push_back('\0');
+        return;
+    }
+    schluessel.push_back('\1');
+    const auto n = quint32(teil->size());
+    schluessel.append(reinterpret_cast<const char*>(&n), sizeof n);
+    schluessel.append(teil->data(), std::size_t(teil->size()));
+}
+
 // The group of a row as bytes: each key's text, or a mark for NULL. The kept
 // table stores its keys as TEXT, so a number in a row's key counts as its text.
-void schluesselLesen(const Statement& q, int anzahl, std::string& schluessel) {
+// roh: the row's columns, of which the year and month are still to be taken.
+void schluesselLesen(const Statement& q, const QList<Schluessel>& keys, bool roh, std::string& schluessel) {
     schluessel.clear();
-    for (int i = 0; i < anzahl; ++i) {
-        if (q.isNull(i)) {
-            schluessel.push_back('\0');
+    for (int i = 0; i < int(keys.size()); ++i) {
+        const Art art = roh ? keys[i].art : Art::Spalte;
+        if (art != Art::Spalte && !q.isText(i)) {
+            teilAnhaengen(schluessel, nullptr);
             continue;
         }
-        const QByteArrayView t = q.utf8(i);
-        schluessel.push_back('\1');
-        const auto n = quint32(t.size());
-        schluessel.append(reinterpret_cast<const char*>(&n), sizeof n);
-        schluessel.append(t.data(), std::size_t(t.size()));
+        if (q.isNull(i)) {
+            teilAnhaengen(schluessel, nullptr);
+            continue;
+        }
+        QByteArrayView teil = q.utf8(i);
+        if (art != Art::Spalte && !datumsTeil(art, q.utf8(i), teil)) {
+            teilAnhaengen(schluessel, nullptr);
+            continue;
+        }
+        teilAnhaengen(schluessel, &teil);
     }
 }
 
 // Whether the kept sums of g hold, group for group, the count and the sums
 // of the rows. One pass over the rows, added up per group in a hash table:
-// grouping them in SQL sorts a million rows and takes four times as long.
+// grouping them in SQL sorts a million rows and takes several times as long,
+// and so does working out each date's year and month there.
 bool stimmt(Database& db, const Gefuehrt& g) {
     QStringList zeilen, kept;
     for (const Schluessel& k : g.schluessel) {
-        zeilen << k.ausdruck.arg(g.tabelle);
+        zeilen << (k.art == Art::Spalte ? k.ausdruck.arg(g.tabelle) : g.tabelle + QStringLiteral(".datum"));
         kept << k.name;
     }
     for (const QString& c : g.summiert) {
@@ -267,8 +327,8 @@ bool stimmt(Database& db, const Gefuehrt& g) {
     const int nSummen = int(g.summiert.size());
     std::unordered_map<std::string, Gruppe> gruppen;
     std::string schluessel;
-    const auto gruppe = [&](const Statement& q) -> Gruppe& {
-        schluesselLesen(q, nSchluessel, schluessel);
+    const auto gruppe = [&](const Statement& q, bool roh) -> Gruppe& {
+        schluesselLesen(q, g.schluessel, roh, schluessel);
         Gruppe& gr = gruppen[schluessel];
         if (gr.summen.empty())
             gr.summen.resize(std::size_t(nSummen));
@@ -276,7 +336,7 @@ bool stimmt(Database& db, const Gefuehrt& g) {
     };
     Statement q(db, QStringLiteral("SELECT %1 FROM %2;").arg(zeilen.join(QStringLiteral(", ")), g.tabelle));
     while (q.step()) {
-        Gruppe& gr = gruppe(q);
+        Gruppe& gr = gruppe(q, true);
         ++gr.anzahl;
         for (int i = 0; i < nSummen; ++i)
             gr.summen[std::size_t(i)].add(q.real(nSchluessel + i));
@@ -284,7 +344,7 @@ bool stimmt(Database& db, const Gefuehrt& g) {
     Statement s(db,
                 QStringLiteral("SELECT %1, anzahl FROM %2;").arg(kept.join(QStringLiteral(", ")), g.summen));
     while (s.step()) {
-        Gruppe& gr = gruppe(s);
+        Gruppe& gr = gruppe(s, false);
         gr.anzahl -= s.integer(nSchluessel + nSummen);
         for (int i = 0; i < nSummen; ++i)
             gr.summen[std::size_t(i)].add(-s.real(nSchluessel + i));
