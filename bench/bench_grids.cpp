@@ -239,9 +239,16 @@ struct BareSql {
         sqlite3_close(dest);
     }
 
-    // The comparison of the kept sums with the rows: both tables grouped as
-    // the sums are kept, beside the kept rows.
+    // The comparison of the kept sums with the rows: the columns they are
+    // kept from, read once, beside the kept rows.
     void compareSums() {
+        read("SELECT kontoname, datum, buchungsart, betrag, steuern FROM konto;");
+        read("SELECT * FROM konto_summe;");
+        read("SELECT broker, datum, gv, gebuehr, steuern FROM orderbuch;");
+        read("SELECT * FROM orderbuch_summe;");
+    }
+    // The same grouped by SQLite, which sorts the rows.
+    void compareSumsGrouped() {
         read("SELECT kontoname, substr(datum, 1, 4), substr(datum, 1, 7), buchungsart, count(*), "
              "total(betrag), total(steuern) FROM konto GROUP BY 1, 2, 3, 4;");
         read("SELECT * FROM konto_summe;");
@@ -425,6 +432,7 @@ int measure(const QString& name, const Book& book) {
     BareSql bare(path);
     // The bare SQL runs first, so both find the file in the system's cache.
     const double bareCompare = millis([&] { bare.compareSums(); });
+    const double bareGrouped = millis([&] { bare.compareSumsGrouped(); });
     const double bareCheck =
         millis([&] { bare.checkAndBackup(dir.filePath(QStringLiteral("bare-kopie.db"))); }) + bareCompare;
     {
@@ -435,6 +443,8 @@ int measure(const QString& name, const Book& book) {
         });
         lines.append(
             {QStringLiteral("comparing the kept sums with the rows (in the check)"), compare, bareCompare});
+        lines.append(
+            {QStringLiteral("the same, bare SQL grouping the rows (GROUP BY)"), compare, bareGrouped});
     }
     const double bareStart = millis([&] { bare.depot(); });
     // The start that checks and copies before its window, for comparison.
