@@ -7,6 +7,7 @@
 #include "db/Passwort.h"
 #include "historie/HistorieTabellen.h"
 
+#include <future>
 #include <QElapsedTimer>
 #include <QThread>
 #include <sqlite3.h>
@@ -16,6 +17,17 @@ namespace ww {
 Nachpruefung buchNachpruefen(const QString& file, const QString& backupDir) {
     Nachpruefung n;
     n.datei = file;
+    // The kept sums are compared beside the check, on a connection of their
+    // own: nothing writes the book until both are done.
+    auto vergleich = std::async(std::launch::async, [file] {
+        try {
+            Database db(file, Database::OpenMode::ReadOnly);
+            return keptSumsAbweichend(db);
+        } catch (const DbError&) {
+            // What cannot be compared is filled anew; a damaged file is the check's to name.
+            return keptSumTables();
+        }
+    });
     try {
         Database db(file, Database::OpenMode::ReadOnly);
         if (const std::optional<QString> fehler = quickCheckFehler(db)) {
@@ -23,8 +35,7 @@ Nachpruefung buchNachpruefen(const QString& file, const QString& backupDir) {
             n.detail = *fehler;
             return n;
         }
-        // The check has just read every page: the rows are in the cache.
-        n.summenAbweichend = keptSumsAbweichend(db);
+        n.summenAbweichend = vergleich.get();
         n.sicherungFehlt = !rotateBackups(db, backupDir);
     } catch (const DbError& e) {
         n.status = Oeffnung::Status::Datenbankfehler;
