@@ -39,7 +39,16 @@ void zeigeEinmal(QWidget* parent, const QString& text) {
     z.geschlossen.start();
 }
 
+std::function<void(const DbError&)>& folge() {
+    static std::function<void(const DbError&)> f;
+    return f;
+}
+
 } // namespace
+
+void dbFehlerFolgeSetzen(std::function<void(const DbError&)> f) {
+    folge() = std::move(f);
+}
 
 bool guarded(QWidget* parent, const std::function<void()>& work) {
     try {
@@ -47,6 +56,8 @@ bool guarded(QWidget* parent, const std::function<void()>& work) {
         return true;
     } catch (const DbError& e) {
         zeigeEinmal(parent, dbFehlerMeldung(e));
+        if (folge())
+            folge()(e);
     } catch (const std::exception& e) {
         zeigeEinmal(parent, QString::fromUtf8(e.what()));
     }

@@ -142,6 +142,7 @@ void TForm_main::buildMenu() {
     connect(Menu_DBverlauf1, &QAction::triggered, this, &TForm_main::Menu_DBverlauf1Click);
     Menu_DBverlauf2 = addBuchItem(datenbank, QStringLiteral("2:"), "Menu_DBverlauf2");
     connect(Menu_DBverlauf2, &QAction::triggered, this, &TForm_main::Menu_DBverlauf2Click);
+    buildBesuch(datenbank);
     datenbank->addSeparator();
     Menu_DBauswaehlen = addBuchItem(datenbank, QStringLiteral("DB auswählen"), "Menu_DBauswaehlen");
     connect(Menu_DBauswaehlen, &QAction::triggered, this,
@@ -298,7 +299,7 @@ void TForm_main::FormCreate() {
         return;
     }
     m_einstellungen->farben()->applyStoredScheme();
-    setWindowTitle(QStringLiteral("Wertwacht  v") + kSchemaVersion);
+    titelZeigen();
     showActiveDb();
     m_einstellungen->farben()->loadTypeColours();
     // The grids start as if their first title had been clicked once.
@@ -318,6 +319,8 @@ void TForm_main::showActiveDb() {
     QString zustand;
     if (m_session.pruefungAusstehend)
         zustand = QStringLiteral("  (wird geprüft und gesichert, bis dahin schreibgeschützt)");
+    else if (m_session.dateiErsetzt())
+        zustand = QStringLiteral("  (Datei ersetzt: Änderungen werden nicht gespeichert)");
     else if (m_session.db().readOnly())
         zustand = QStringLiteral("  (schreibgeschützt)");
     StatusPanelDB->setText(QStringLiteral("Aktive DB:  ") + m_session.activePath + zustand);
@@ -408,6 +411,7 @@ void TForm_main::onPageChanged(int index) {
     // A page's entry is where a change made on it shows; the menu follows.
     if (m_bearbeiten)
         m_bearbeiten->aktualisieren();
+    QMetaObject::invokeMethod(this, &TForm_main::dateiErsetztPruefen, Qt::QueuedConnection);
 }
 
 void TForm_main::TabSheetDepotEnter() {
@@ -602,8 +606,11 @@ void TForm_main::Menu_DBauswaehlenClick(QObject* sender) {
     buchWechseln(ziel);
 }
 
-void TForm_main::buchWechseln(QString ziel) {
-    switch (zielPruefen(m_session, ziel)) {
+void TForm_main::buchWechseln(QString ziel, Wechsel art) {
+    // The file at the open book's path is another one now: no "already open".
+    const Zielpruefung pruefung =
+        art == Wechsel::Erneut ? Zielpruefung::Oeffnen : zielPruefen(m_session, ziel);
+    switch (pruefung) {
     case Zielpruefung::Nichts:
         return;
     case Zielpruefung::BereitsOffen:
@@ -612,12 +619,16 @@ void TForm_main::buchWechseln(QString ziel) {
     case Zielpruefung::Oeffnen:
         break;
     }
+    // Choosing the user's own book during a visit ends the visit.
+    if (art == Wechsel::Dauerhaft && !m_session.besuchVon.isEmpty() &&
+        gleicheDatei(ziel, m_session.besuchVon, m_session.workDir()))
+        art = Wechsel::BesuchEnde;
     QString fallback;
     bool ok = false;
     m_torBeendet = false;
     {
         BusyCursor busy;
-        ok = guarded(this, [&] { fallback = datenbankWechseln(m_session, ziel); });
+        ok = guarded(this, [&] { fallback = datenbankWechseln(m_session, ziel, art); });
     }
     if (m_torBeendet) {
         // "Beenden" in the new book's password dialog, as at the gate.
@@ -634,7 +645,9 @@ void TForm_main::buchWechseln(QString ziel) {
         reenterCurrentPage();
         return;
     }
+    m_ersetztGemeldet = false;
     showHistory();
+    titelZeigen();
     showActiveDb();
     warnIfBackupMissing();
     // Nothing of the new book is seen or touched before its gate.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "buch/DbWechsel.h"
 #include "buch/Nachpruefung.h"
 #include "buch/Session.h"
 #include "buch/Startup.h"
@@ -9,6 +10,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QPushButton;
 class QTabWidget;
 
 namespace ww {
@@ -94,7 +96,15 @@ private:
     void buildStatusBar();
     // Opens another book the way "DB auswählen" does (ww.ini names it); the
     // depot page shows it once its gate is passed.
-    void buchWechseln(QString ziel);
+    void buchWechseln(QString ziel, Wechsel art = Wechsel::Dauerhaft);
+    // The menu item and the status bar's button that end a visit to the example book.
+    void buildBesuch(QMenu* datenbank);
+    void Menu_BesuchEndeClick();
+    // The title, and the way back while the example book is visited.
+    void titelZeigen();
+    // Whether the open book's file was replaced; asks once whether to open the new one.
+    void dateiErsetztPruefen();
+    void changeEvent(QEvent* event) override;
     // "Beispieldepot öffnen": the example book beside the open one, made once.
     void beispieldepotOeffnen();
     void showHistory();
@@ -128,6 +138,10 @@ private:
     std::optional<Nachpruefung> m_wartendePruefung;
     // "Beenden" in the password dialog an opening asked (Session::passwortFrage).
     bool m_torBeendet = false;
+    // The replaced file of the open book was reported.
+    bool m_ersetztGemeldet = false;
+    QAction* Menu_BesuchEnde = nullptr;
+    QPushButton* BitBtnBesuchEnde = nullptr;
     bool m_startFailed = false;
     bool m_firstShowDone = false;
 

@@ -58,8 +58,9 @@ void TForm_main::beispieldepotOeffnen() {
     const bool ok = guarded(
         this, [&] { pfad = beispielbuchBereitstellen(QFileInfo(m_session.activePath).absolutePath()); });
     QApplication::restoreOverrideCursor();
+    // A visit: the next start opens the user's own book again.
     if (ok)
-        buchWechseln(pfad);
+        buchWechseln(pfad, Wechsel::Besuch);
 }
 
 } // namespace ww

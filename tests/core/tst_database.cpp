@@ -110,8 +110,9 @@ void TestDatabase::failureKinds() {
     // The same words from elsewhere are no missing table; the codes decide.
     QCOMPARE(dbFehlerArt(DbError(QStringLiteral("no such table: x"), SQLITE_ERROR)), DbFehlerArt::Sonstige);
     QCOMPARE(dbFehlerArt(DbError(QStringLiteral("x"), SQLITE_IOERR_WRITE)), DbFehlerArt::EinAusgabe);
-    QCOMPARE(dbFehlerArt(DbError(QStringLiteral("x"), SQLITE_READONLY_DBMOVED)),
-             DbFehlerArt::Schreibgeschuetzt);
+    // The file was moved or replaced: no question of permissions.
+    QCOMPARE(dbFehlerArt(DbError(QStringLiteral("x"), SQLITE_READONLY_DBMOVED)), DbFehlerArt::Ersetzt);
+    QCOMPARE(dbFehlerArt(DbError(QStringLiteral("x"), SQLITE_READONLY)), DbFehlerArt::Schreibgeschuetzt);
     QCOMPARE(dbFehlerArt(DbError(QStringLiteral("x"), SQLITE_BUSY_SNAPSHOT)), DbFehlerArt::Belegt);
     QCOMPARE(dbFehlerArt(DbError(QStringLiteral("x"), SQLITE_CANTOPEN_NOTEMPDIR)),
              DbFehlerArt::NichtZuOeffnen);

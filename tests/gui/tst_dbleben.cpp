@@ -2,6 +2,7 @@
 #include "db/Passwort.h"
 #include "db/Schema.h"
 #include "German.h"
+#include "Guard.h"
 #include "GuiHelpers.h"
 #include "MainWindow.h"
 #include "pages/DepotPage.h"
@@ -11,6 +12,7 @@
 #include "widgets/Grid.h"
 #include "widgets/GridModel.h"
 
+#include <cstdio>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -101,6 +103,7 @@ private Q_SLOTS:
     void nothingWrittenBeforeGate_data();
     void nothingWrittenBeforeGate();
     void olderProtectedBookAsksBeforeMigration();
+    void replacedFileNoticed();
     void switchHistoryAndGate();
     void fallbackKeepsPreviousBook();
     void choosingTheOpenBook();
@@ -268,6 +271,49 @@ void TestDbLeben::olderProtectedBookAsksBeforeMigration() {
     w.TabSheetDepotEnter();
     QVERIFY(!none.seen());
     QCOMPARE(w.windowOpacity(), 1.0);
+}
+
+// Another file moved over the open book: a write says so in its own words,
+// the window asks once, and "Ja" opens the file now at the path; ww.ini stays.
+void TestDbLeben::replacedFileNoticed() {
+    DataFolder data;
+    buchFuellen(data.dbPath(), "Bank");
+    TForm_main w;
+    w.TabSheetDepotEnter();
+    QCOMPARE(depotZeilen(w), 1);
+    const QByteArray ini = readAll(data.dir.filePath("ww.ini"));
+    const QString anderes = data.dir.filePath("anderes.db");
+    createDatabaseFile(anderes);
+    buchFuellen(anderes, "Bank2");
+    {
+        Database db(anderes);
+        test::positionAnlegen(db, {.isin = "DE0008404005",
+                                   .wertpapier = "Allianz SE",
+                                   .broker = "Bank2",
+                                   .stueck = 5,
+                                   .kaufpreis = 1000,
+                                   .datum = "2019-01-01"});
+    }
+    QCOMPARE(
+        std::rename(QFile::encodeName(anderes).constData(), QFile::encodeName(data.dbPath()).constData()), 0);
+    QVERIFY(w.session().dateiErsetzt());
+
+    Prompts::startScript({true});
+    QVERIFY(!guarded(&w, [&] { w.session().db().exec("UPDATE depot SET stueck = 11;"); }));
+    QCOMPARE(Prompts::shown()[0].kind, QStringLiteral("error"));
+    QVERIFY2(
+        Prompts::shown()[0].text.startsWith("Die Datenbankdatei wurde, während das Programm sie geöffnet "
+                                            "hatte, verschoben oder durch eine andere Datei ersetzt"),
+        qPrintable(Prompts::shown()[0].text));
+    QTRY_COMPARE(Prompts::shown().size(), 2);
+    QCOMPARE(Prompts::shown()[1].kind, QStringLiteral("ask"));
+    QVERIFY2(Prompts::shown()[1].text.contains("verschoben oder durch eine andere Datei ersetzt"),
+             qPrintable(Prompts::shown()[1].text));
+    QTRY_COMPARE(depotZeilen(w), 2);
+    QVERIFY(!w.session().dateiErsetzt());
+    QCOMPARE(w.findChild<QLabel*>("StatusPanelDB")->text(), "Aktive DB:  " + data.dbPath());
+    QCOMPARE(readAll(data.dir.filePath("ww.ini")), ini);
+    QCOMPARE(Prompts::shown().size(), 2);
 }
 
 void TestDbLeben::switchHistoryAndGate() {

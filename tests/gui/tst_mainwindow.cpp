@@ -34,8 +34,10 @@ using test::DataFolder;
 
 QStringList actionTexts(QMenu* menu) {
     QStringList texts;
+    // What the menu shows: an item hidden for now is not part of it.
     for (QAction* a : menu->actions())
-        texts << (a->isSeparator() ? QStringLiteral("—") : a->text());
+        if (a->isVisible())
+            texts << (a->isSeparator() ? QStringLiteral("—") : a->text());
     return texts;
 }
 

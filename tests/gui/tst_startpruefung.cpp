@@ -1,4 +1,5 @@
 #include "buch/Nachpruefung.h"
+#include "common/IniFile.h"
 #include "db/Database.h"
 #include "depot/DepotAnzeige.h"
 #include "German.h"
@@ -59,6 +60,10 @@ void TestStartpruefung::schreibenErstNachPruefungUndKopie() {
     QVERIFY(w.session().pruefungAusstehend);
     auto* status = w.findChild<QLabel*>("StatusPanelDB");
     QVERIFY2(status->text().contains("wird geprüft und gesichert"), qPrintable(status->text()));
+    const auto verlauf1 = [&] {
+        return IniFile(data.dir.filePath("ww.ini")).value("Datenbank", "DB_Verlauf1");
+    };
+    QCOMPARE(verlauf1(), QString());
 
     // The depot shows the stored figures while the check runs ...
     w.TabSheetDepotEnter();
@@ -83,6 +88,8 @@ void TestStartpruefung::schreibenErstNachPruefungUndKopie() {
     QVERIFY(!w.startFailed());
     QVERIFY(!w.session().db().readOnly());
     QCOMPARE(status->text(), "Aktive DB:  " + data.dbPath());
+    // The book passed: now it is entered in the history.
+    QCOMPARE(verlauf1(), data.dbPath());
     QVERIFY(QFile::exists(bak1));
     QCOMPARE(haken(bak1), 1);
     m = w.depot()->grid()->gridModel();
@@ -98,6 +105,7 @@ void TestStartpruefung::beschaedigtesBuchWirdNichtBeschrieben() {
     positionMitHaken(data.dbPath());
     test::seiteBeschaedigen(data.dbPath());
     const QByteArray vorher = test::readAll(data.dbPath());
+    const QByteArray ini = test::readAll(data.dir.filePath("ww.ini"));
 
     TForm_main w(nullptr, Startpruefung::NachDemFenster);
     QVERIFY(!w.startFailed());
@@ -113,8 +121,10 @@ void TestStartpruefung::beschaedigtesBuchWirdNichtBeschrieben() {
     QVERIFY2(text.endsWith("Das Programm wird beendet!\r\n"), qPrintable(text));
     QVERIFY(!w.isVisible());
     QVERIFY(!w.session().connected());
-    // Not a byte written, and the damaged book joined no backup rotation.
+    // Not a byte written, not even the history of ww.ini, and the damaged
+    // book joined no backup rotation.
     QCOMPARE(test::readAll(data.dbPath()), vorher);
+    QCOMPARE(test::readAll(data.dir.filePath("ww.ini")), ini);
     QVERIFY(!QFile::exists(data.dir.filePath("BackupDB/aktiv.db.bak1")));
 }
 

@@ -13,6 +13,7 @@
 #include "TestDb.h"
 #include "widgets/Grid.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -111,8 +112,9 @@ void TestWillkommen::brokerAnlegen() {
     QTRY_COMPARE(QApplication::focusWidget(), neu);
 }
 
-// The example is made beside the user's book, opened through the book switch
-// (so ww.ini names it) and shows its positions; the user's book stays as it was.
+// The example is made beside the user's book and opened as a visit: it shows
+// its positions, the title says so, ww.ini still names the user's book (the
+// next start opens it) and one action leads back; the user's book stays as it was.
 void TestWillkommen::beispieldepotOeffnen() {
     test::DataFolder data;
     TForm_main w;
@@ -128,9 +130,16 @@ void TestWillkommen::beispieldepotOeffnen() {
     const QString beispiel = QDir(data.dir.path()).filePath(kBeispielbuch);
     QVERIFY(QFileInfo::exists(beispiel));
     QCOMPARE(QFileInfo(w.session().activePath).canonicalFilePath(), QFileInfo(beispiel).canonicalFilePath());
+    const QByteArray ini = test::readAll(data.dir.filePath("ww.ini"));
     QCOMPARE(
         QFileInfo(IniFile(data.dir.filePath("ww.ini")).value("Datenbank", "DB_aktiv")).canonicalFilePath(),
-        QFileInfo(beispiel).canonicalFilePath());
+        QFileInfo(data.dbPath()).canonicalFilePath());
+    QVERIFY2(w.windowTitle().endsWith("  –  Beispieldepot"), qPrintable(w.windowTitle()));
+    auto* zurueck = w.findChild<QPushButton*>("BitBtnBesuchEnde");
+    QVERIFY(zurueck);
+    QVERIFY(zurueck->isVisible());
+    QCOMPARE(zurueck->text(), QStringLiteral("Zurück zu meinem Depot „aktiv.db“"));
+    QVERIFY(w.findChild<QAction*>("Menu_BesuchEnde")->isVisible());
     QTRY_VERIFY(w.session().passwordPassed);
     QCOMPARE(aktuelleSeite(w), QStringLiteral("TabSheetDepot"));
     QVERIFY(w.depot()->grid()->gridModel()->rowCount() > 0);
@@ -139,8 +148,19 @@ void TestWillkommen::beispieldepotOeffnen() {
     QVERIFY(Prompts::shown().isEmpty());
     // No half-made file is left beside it.
     QCOMPARE(QDir(data.dir.path()).entryList({"Beispiel*"}, QDir::Files), QStringList{kBeispielbuch});
-    Database db(data.dbPath(), Database::OpenMode::ReadOnly);
-    QCOMPARE(test::buchInhalt(db), leer);
+    {
+        Database db(data.dbPath(), Database::OpenMode::ReadOnly);
+        QCOMPARE(test::buchInhalt(db), leer);
+    }
+
+    zurueck->click();
+    QCOMPARE(QFileInfo(w.session().activePath).canonicalFilePath(),
+             QFileInfo(data.dbPath()).canonicalFilePath());
+    QVERIFY(!w.windowTitle().contains("Beispieldepot"));
+    QVERIFY(!zurueck->isVisible());
+    QVERIFY(!w.findChild<QAction*>("Menu_BesuchEnde")->isVisible());
+    QCOMPARE(test::readAll(data.dir.filePath("ww.ini")), ini);
+    QVERIFY(Prompts::shown().isEmpty());
 }
 
 // An example book the user has worked in is opened as it is, never made anew.

@@ -41,7 +41,7 @@ QString meldungBereitsGeoeffnet(const QString& activePath) {
     return QStringLiteral("Die ausgewählte DB \"") + activePath + QStringLiteral("\" ist bereits geöffnet!");
 }
 
-QString datenbankWechseln(Session& session, QString ziel) {
+QString datenbankWechseln(Session& session, QString ziel, Wechsel art) {
     // The previous book stays connected until the target has proved usable,
     // so the fallback needs no second opening that could fail as well.
     const QString datei = QDir(session.workDir()).absoluteFilePath(ziel);
@@ -58,14 +58,24 @@ QString datenbankWechseln(Session& session, QString ziel) {
         return QStringLiteral("Ein Fehler ist aufgetreten. Datei ungültig!\r\n"
                               "Es konnte keine Verbindung zur Datenbank hergestellt werden!\r\n\r\n") +
                kVorherige;
+    const QString vorher = session.activePath;
     session.adopt(std::move(oeffnung));
     session.activePath = ziel;
-    session.history2 = session.history1;
-    session.history1 = ziel;
-    IniFile ini(session.iniPath());
-    ini.setValue(kSection, QStringLiteral("DB_aktiv"), session.activePath);
-    ini.setValue(kSection, QStringLiteral("DB_Verlauf1"), session.history1);
-    ini.setValue(kSection, QStringLiteral("DB_Verlauf2"), session.history2);
+    if (art == Wechsel::Besuch) {
+        // A visit from a visit still returns to the user's own book.
+        if (session.besuchVon.isEmpty())
+            session.besuchVon = vorher;
+    } else if (art != Wechsel::Erneut) {
+        session.besuchVon.clear();
+    }
+    if (art == Wechsel::Dauerhaft) {
+        session.history2 = session.history1;
+        session.history1 = ziel;
+        IniFile ini(session.iniPath());
+        ini.setValue(kSection, QStringLiteral("DB_aktiv"), session.activePath);
+        ini.setValue(kSection, QStringLiteral("DB_Verlauf1"), session.history1);
+        ini.setValue(kSection, QStringLiteral("DB_Verlauf2"), session.history2);
+    }
     session.refreshStandardBroker();
     return {};
 }

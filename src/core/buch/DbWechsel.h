@@ -28,6 +28,14 @@ QString meldungBereitsGeoeffnet(const QString& activePath);
 // the previous book stays connected, no file is written, and the message to
 // show is returned. ziel is taken by value: it is often one of the session's
 // own history entries, which this rewrites.
-QString datenbankWechseln(Session& session, QString ziel);
+//
+// A visit (Wechsel::Besuch, the example book) leaves ww.ini and the history
+// as they are and remembers the user's book in Session::besuchVon, so the
+// next start opens the user's book; Wechsel::BesuchEnde goes back to it the
+// same way, and any other switch ends a visit. Wechsel::Erneut opens the
+// same path again (its file was replaced) and leaves ww.ini, the history and
+// a visit as they are.
+enum class Wechsel { Dauerhaft, Besuch, BesuchEnde, Erneut };
+QString datenbankWechseln(Session& session, QString ziel, Wechsel art = Wechsel::Dauerhaft);
 
 } // namespace ww

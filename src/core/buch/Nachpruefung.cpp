@@ -103,6 +103,8 @@ QString nachpruefungUebernehmen(Session& session, const Nachpruefung& n,
             session.schreibenNachTor = false;
             session.pruefungAusstehend = false;
             session.sicherungFehlt = n.sicherungFehlt;
+            if (session.verlaufAusstehend)
+                verlaufSchreiben(session);
             return {};
         } catch (const DbError& e) {
             db.setQueryOnly(true);

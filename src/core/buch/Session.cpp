@@ -3,7 +3,9 @@
 #include "settings/Broker.h"
 
 #include <QDir>
+#include <QFile>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace ww {
 
@@ -34,6 +36,10 @@ void Session::adopt(Oeffnung&& oeffnung) {
     schreibenNachTor = oeffnung.schreibenNachTor;
     m_db = std::move(oeffnung.db);
     m_sperre = std::move(oeffnung.sperre);
+    struct stat st {};
+    const bool bekannt = m_db && ::stat(QFile::encodeName(m_db->path()).constData(), &st) == 0;
+    m_geraet = bekannt ? st.st_dev : 0;
+    m_knoten = bekannt ? st.st_ino : 0;
 }
 
 void Session::connect(const QString& path) {
@@ -58,6 +64,15 @@ void Session::passwortBestanden() {
         schreibbarMachen(db());
         schreibenNachTor = false;
     }
+}
+
+bool Session::dateiErsetzt() const {
+    if (!m_db || m_knoten == 0)
+        return false;
+    struct stat st {};
+    if (::stat(QFile::encodeName(m_db->path()).constData(), &st) != 0)
+        return true;
+    return st.st_dev != m_geraet || st.st_ino != m_knoten;
 }
 
 void Session::refreshStandardBroker() {

@@ -41,6 +41,11 @@ public:
         m_sperre.freigeben();
     }
 
+    // Whether the path of the open book names another file than the one
+    // opened (moved away, or another file moved over it): the connection
+    // still reads and writes the old one.
+    bool dateiErsetzt() const;
+
     // Reads the name of the standard broker (empty when none) into standardBroker.
     void refreshStandardBroker();
 
@@ -48,6 +53,12 @@ public:
     QString history1;
     QString history2;
     bool passwordPassed = false;
+    // On a visit to another book (the example): the user's own book, which
+    // ww.ini still names; empty otherwise.
+    QString besuchVon;
+    // The history entry of the book opened at start is written once its
+    // check passed (verlaufSchreiben): a refused start leaves ww.ini alone.
+    bool verlaufAusstehend = false;
     QString standardBroker;
 
     // The lock of the book the session works on.
@@ -77,6 +88,8 @@ public:
 private:
     QString m_workDir;
     BuchSperre m_sperre; // declared before the book, so it is released after it
+    // The opened file: device and inode; 0 when unknown.
+    unsigned long long m_geraet = 0, m_knoten = 0;
     std::unique_ptr<Database> m_db;
 };
 

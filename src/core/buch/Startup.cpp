@@ -78,6 +78,8 @@ QString startSession(Session& session, Startpruefung pruefung) {
     // it opens the book for reading only, or not at all.
     session.startAbgebrochen = false;
     session.passwordPassed = false;
+    session.verlaufAusstehend = false;
+    session.besuchVon.clear();
     OeffnenOptionen optionen;
     optionen.zugriff = Zugriff::SchreibenSonstLesen;
     optionen.backupDir = session.backupDir();
@@ -97,15 +99,23 @@ QString startSession(Session& session, Startpruefung pruefung) {
     if (unbrauchbar(oeffnung.status))
         return messageConnectFailed(oeffnung, newestBackup(session.activeFile(), session.backupDir()));
     session.adopt(std::move(oeffnung));
+    // A book whose check is still to come is not yet entered in the history.
     recordHistory(session);
+    if (session.pruefungAusstehend)
+        session.verlaufAusstehend = true;
+    else
+        verlaufSchreiben(session);
     return {};
 }
 
 void recordHistory(Session& session) {
-    IniFile ini(session.iniPath());
     session.history1 = session.activePath;
-    ini.setValue(kSection, QStringLiteral("DB_Verlauf1"), session.history1);
-    session.history2 = ini.value(kSection, QStringLiteral("DB_Verlauf2"));
+    session.history2 = IniFile(session.iniPath()).value(kSection, QStringLiteral("DB_Verlauf2"));
+}
+
+void verlaufSchreiben(Session& session) {
+    session.verlaufAusstehend = false;
+    IniFile(session.iniPath()).setValue(kSection, QStringLiteral("DB_Verlauf1"), session.history1);
 }
 
 } // namespace ww

@@ -32,7 +32,10 @@ enum class Startpruefung {
 // copy are left to buchNachpruefen.
 QString startSession(Session& session, Startpruefung pruefung = Startpruefung::VorDemFenster);
 
-// History entry 1 := the active path, written to the ini; entry 2 read from it.
+// History entry 1 := the active path; entry 2 read from the ini.
 void recordHistory(Session& session);
+// Writes history entry 1 to the ini; done by startSession once the book
+// passed its checks, else by nachpruefungUebernehmen (verlaufAusstehend).
+void verlaufSchreiben(Session& session);
 
 } // namespace ww

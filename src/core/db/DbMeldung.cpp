@@ -9,6 +9,9 @@ namespace ww {
 DbFehlerArt dbFehlerArt(const DbError& e) {
     switch (e.code() & 0xff) {
     case SQLITE_READONLY:
+        // The file was moved away or another moved over it: the connection writes no more.
+        if (e.code() == SQLITE_READONLY_DBMOVED)
+            return DbFehlerArt::Ersetzt;
         return e.grund() == DbError::Grund::Zurueckgehalten ? DbFehlerArt::Zurueckgehalten
                                                             : DbFehlerArt::Schreibgeschuetzt;
     case SQLITE_BUSY:
@@ -58,6 +61,9 @@ QString dbFehlerArtSatz(DbFehlerArt art) {
         return QStringLiteral("Die Datenbank wird nach dem Start noch geprüft und gesichert; erst danach "
                               "können Änderungen gespeichert werden. Bitte versuchen Sie es in einem "
                               "Moment erneut.");
+    case DbFehlerArt::Ersetzt:
+        return QStringLiteral("Die Datenbankdatei wurde, während das Programm sie geöffnet hatte, verschoben "
+                              "oder durch eine andere Datei ersetzt; die Änderung wurde nicht gespeichert.");
     case DbFehlerArt::EinAusgabe:
         return QStringLiteral("Beim Lesen oder Schreiben der Datenbankdatei ist ein Fehler aufgetreten.");
     case DbFehlerArt::Sonstige:

@@ -16,7 +16,8 @@ enum class DbFehlerArt {
     Beschaedigt,
     Voll,
     EinAusgabe,
-    Zurueckgehalten // writes held back until the book's check at start-up passed
+    Zurueckgehalten, // writes held back until the book's check at start-up passed
+    Ersetzt,         // the open book's file was moved, or another moved over it
 };
 
 // Read from SQLite's (extended) result code and the wrapper's named reason.
