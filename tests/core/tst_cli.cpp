@@ -323,7 +323,9 @@ void TestCli::sharedSetUpEveryCommand_data() {
                                         {"export", "depot", "neu.csv"},
                                         {"import", "depot", "d.csv"}};
     for (const QStringList& b : befehle) {
-        const char* n = qPrintable(b.join(' '));
+        // Kept for the whole loop body: qPrintable of a temporary dangles after its statement.
+        const QByteArray name = b.join(QLatin1Char(' ')).toUtf8();
+        const char* n = name.constData();
         QTest::addRow("%s: --db without file", n) << b + QStringList{"--db"} << 2 << "Nach --db fehlt";
         QTest::addRow("%s: --passwort-datei without file", n)
             << b + QStringList{"--db", "leer.db", "--passwort-datei"} << 2 << "Nach --passwort-datei fehlt";
