@@ -3,6 +3,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 "$root/scripts/install-deps"
+# The layout of .clang-format first: a drifted file fails before the build.
+"$root/scripts/format-check"
 "$root/scripts/build" test
 cd "$root/build/test"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2

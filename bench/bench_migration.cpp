@@ -55,9 +55,9 @@ int main() {
         out << "migration alone: " << t.elapsed() << " ms\n";
     }
     t.start();
-    const Oeffnung o =
-        buchOeffnen(whole, {Zugriff::Schreiben, Sicherung::BeiJedemOeffnen, dir.filePath("BackupDB"), {}, false});
-    out << "opening with checks, backup and migration: " << t.elapsed() << " ms"
-        << (o.db ? "" : " (failed)") << "\n";
+    const Oeffnung o = buchOeffnen(
+        whole, {Zugriff::Schreiben, Sicherung::BeiJedemOeffnen, dir.filePath("BackupDB"), {}, false});
+    out << "opening with checks, backup and migration: " << t.elapsed() << " ms" << (o.db ? "" : " (failed)")
+        << "\n";
     return o.db ? 0 : 1;
 }

@@ -146,8 +146,8 @@ void TestSummen::wieUeberDieZeilen() {
         {"2024-03-31 12:00", "Zinsen", "Bank B", 0.5},  // after it: in no month
         {"2024-04-00", "Einzahlung", "Bank A", 8.0},    // before "-01"
         {"2024-05", "Steuerausgleich", "Bank B", 3.25}, // no day at all
-        {"20ü4-01-05", "Einzahlung", "Bank A", 6.0},     // characters, not bytes, count
-        {"2024-0ä-03", "Zinsen", 17, 0.5},               // and a number as the account
+        {"20ü4-01-05", "Einzahlung", "Bank A", 6.0},    // characters, not bytes, count
+        {"2024-0ä-03", "Zinsen", 17, 0.5},              // and a number as the account
     };
     for (const Zeile& z : zeilen)
         p.sql(kBuchung, buchungParams(z.datum, z.art, z.konto, z.betrag));
