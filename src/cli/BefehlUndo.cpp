@@ -31,7 +31,7 @@ int befehlAenderungen(QStringList args, Konsole& k) {
         for (const AenderungsEintrag& e : liste) {
             QString zeile = formatOrderDateTime(e.zeit).leftJustified(16) + QStringLiteral("  ") +
                             e.beschreibung.leftJustified(breite) + QStringLiteral("  ") +
-                            formatNumber(e.zeilen, 0).rightJustified(8);
+                            formatNumber(double(e.zeilen), 0).rightJustified(8);
             if (e.rueckgaengig)
                 zeile += QStringLiteral("  rückgängig");
             k.out << zeile << '\n';

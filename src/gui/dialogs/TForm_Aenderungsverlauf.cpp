@@ -69,7 +69,7 @@ public:
             case AV_Was:
                 return e.rueckgaengig ? e.beschreibung + QStringLiteral(" (rückgängig)") : e.beschreibung;
             case AV_Zeilen:
-                return formatNumber(e.zeilen, 0, true);
+                return formatNumber(double(e.zeilen), 0, true);
             }
             return {};
         case Qt::TextAlignmentRole:
