@@ -167,8 +167,9 @@ UndoErgebnis anwenden(Database& db, const Eintrag& e, bool umkehren, qint64& sum
         return ergebnis(
             e, UndoStatus::Fehlgeschlagen,
             QStringLiteral("Eine Regel der Datenbank (etwa ein Trigger) lässt die Änderung nicht zu."));
-    const int code = sqlite3_extended_errcode(db.handle());
-    return ergebnis(e, UndoStatus::Fehlgeschlagen, fehlerSatz(code != SQLITE_OK ? code : rc));
+    // The apply's own code names the cause (SQLITE_FULL); the connection's
+    // may already tell of a later statement.
+    return ergebnis(e, UndoStatus::Fehlgeschlagen, fehlerSatz(rc));
 }
 
 // The chosen changes, without their records: those are read one at a time.
