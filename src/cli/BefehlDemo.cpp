@@ -1,7 +1,7 @@
 #include "Befehle.h"
 
-#include "buch/BuchSperre.h"
 #include "Buch.h"
+#include "buch/BuchSperre.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "demo/DemoBuch.h"

@@ -1,7 +1,7 @@
 #include "Befehle.h"
 
-#include "buch/Session.h"
 #include "Buch.h"
+#include "buch/Session.h"
 #include "common/Clock.h"
 #include "db/Database.h"
 #include "db/DbError.h"
