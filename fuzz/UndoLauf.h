@@ -30,6 +30,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <QHash>
 #include <QStringList>
 #include <sqlite3.h>
 
@@ -106,9 +107,13 @@ inline Database& undoBuch() {
 }
 
 // Every row of every table but the history, as text: what a refused step
-// must leave exactly as it was.
+// must leave exactly as it was. With nurGeschuetzte only what no step may
+// change: the tables the history does not record, the book's version,
+// password and lock, and the schema.
 inline QString undoInhalt(Database& db, bool nurGeschuetzte = false) {
-    QString text;
+    // One query per table, quoting every value with its type, so that SQLite
+    // does the work (it is not instrumented, the run is faster).
+    static QHash<QString, QString> abfragen;
     const QString auswahl =
         nurGeschuetzte
             ? QStringLiteral(
@@ -117,20 +122,21 @@ inline QString undoInhalt(Database& db, bool nurGeschuetzte = false) {
                   "'version', 'sparplan', 'kurshistorie') ORDER BY name;")
             : QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' AND name <> 'aenderung' "
                              "ORDER BY name;");
-    QStringList tabellen;
-    for (const Row& r : db.rows(auswahl))
-        tabellen << r[0].toString();
-    for (const QString& t : tabellen) {
-        Statement st(db, QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid;").arg(t));
-        text += t + QLatin1Char('\n');
-        while (st.step()) {
-            for (int i = 0; i < st.columnCount(); ++i)
-                text += QString::number(st.value(i).typeId()) + QLatin1Char(':') + st.value(i).toString() +
-                        QLatin1Char('|');
-            text += QLatin1Char('\n');
+    QString text;
+    for (const Row& r : db.rows(auswahl)) {
+        const QString t = r[0].toString();
+        if (!abfragen.contains(t)) {
+            QStringList spalten;
+            for (const Row& s :
+                 db.rows(QStringLiteral("SELECT name FROM pragma_table_info(:T) ORDER BY cid;"),
+                         {{QStringLiteral(":T"), t}}))
+                spalten << QStringLiteral("quote(\"%1\")").arg(s[0].toString());
+            abfragen.insert(t, QStringLiteral("SELECT group_concat(%1, char(10)) FROM (SELECT * FROM \"%2\" "
+                                              "ORDER BY rowid);")
+                                   .arg(spalten.join(QStringLiteral(" || '|' || ")), t));
         }
+        text += t + QLatin1Char('\n') + db.value(abfragen.value(t)).toString() + QLatin1Char('\n');
     }
-    // The book's version, password and lock are never a change's to make.
     text += db.value(QStringLiteral("SELECT group_concat(id || '|' || quote(tabellenversion) || '|' || "
                                     "quote(passwort) || '|' || quote(locked), ';') FROM version;"))
                 .toString();
