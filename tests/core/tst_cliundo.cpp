@@ -7,7 +7,9 @@
 #include "TestDb.h"
 #include "undo/Rueckgaengig.h"
 
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -74,6 +76,7 @@ private Q_SLOTS:
     void damagedEntryIsRefused();
     void listingIsCleanWithLargeCounts();
     void clearingNeedsConfirmation();
+    void clearingAsksOnTheTerminal();
     void wrongCall_data();
     void wrongCall();
 };
@@ -260,6 +263,38 @@ void TestCliUndo::clearingNeedsConfirmation() {
     QVERIFY(!test::readAll(b.path).contains("Geheime Notiz"));
     r = cli(b.dir.path(), {"aenderungen"});
     QCOMPARE(r.out, QStringLiteral("Keine Änderungen aufgezeichnet.\n"));
+}
+
+// On a terminal the question comes first: anything but "j" or "ja" keeps
+// the history. The terminal is script(1)'s.
+void TestCliUndo::clearingAsksOnTheTerminal() {
+    const QString script = QStandardPaths::findExecutable("script");
+    if (script.isEmpty())
+        QSKIP("script(1) is not installed");
+    Buch b;
+    const auto imTerminal = [&](const QByteArray& antwort) {
+        QProcess p;
+        p.setWorkingDirectory(b.dir.path());
+        p.start(script, {"-qec", QStringLiteral("'%1' aenderungen --leeren --db '%2'").arg(WW_CLI, b.path),
+                         "/dev/null"});
+        p.write(antwort);
+        p.closeWriteChannel();
+        if (!p.waitForFinished(30000))
+            qFatal("script did not finish");
+        return std::pair{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput())};
+    };
+    const QString verlauf = b.verlauf();
+    const QString frage =
+        QStringLiteral("Den Änderungsverlauf leeren (2 Änderungen)? Danach kann nichts davon "
+                       "rückgängig gemacht oder wiederholt werden. [j/N] ");
+    auto [code, out] = imTerminal("n\n");
+    QCOMPARE(code, 0);
+    QVERIFY2(out.contains(frage + "Der Änderungsverlauf bleibt unverändert."), qPrintable(out));
+    QCOMPARE(b.verlauf(), verlauf);
+    std::tie(code, out) = imTerminal("ja\n");
+    QCOMPARE(code, 0);
+    QVERIFY2(out.contains(frage + "Änderungsverlauf geleert: 2 Änderungen entfernt"), qPrintable(out));
+    QCOMPARE(b.verlauf(), QString());
 }
 
 void TestCliUndo::wrongCall_data() {
