@@ -9,10 +9,58 @@
 #include "settings/Optionen.h"
 #include "undo/Rueckgaengig.h"
 #include "undo/Verlauf.h"
+#include "undo/VerlaufLeeren.h"
+
+#include <unistd.h>
 
 namespace ww::cli {
 
+namespace {
+
+QString aenderungenText(qint64 n) {
+    return n == 1 ? QStringLiteral("1 Änderung")
+                  : QStringLiteral("%1 Änderungen").arg(formatNumber(double(n), 0));
+}
+
+// "aenderungen --leeren": asks on the terminal first; without one only with --ja.
+int verlaufLeerenBefehl(QStringList& args, Konsole& k, bool ja) {
+    BuchWahl wahl;
+    if (!nurBuchWaehlen(args, k, &wahl))
+        return Aufruf;
+    if (!ja && !isatty(STDIN_FILENO))
+        return fehler(k, QStringLiteral("Ohne Terminal wird der Änderungsverlauf nur mit --ja geleert."));
+    OffenesBuch buch = buchOeffnen(wahl, k, Zugriff::Schreiben);
+    if (!buch)
+        return Fehler;
+    try {
+        const qint64 anzahl = aenderungen(*buch.db).size();
+        if (!ja &&
+            !jaImTerminal(k, QStringLiteral("Den Änderungsverlauf leeren (%1)? Danach kann nichts davon "
+                                            "rückgängig gemacht oder wiederholt werden.")
+                                 .arg(aenderungenText(anzahl)))) {
+            k.out << "Der Änderungsverlauf bleibt unverändert." << Qt::endl;
+            return Erfolg;
+        }
+        const LeerenErgebnis e = verlaufLeeren(*buch.db);
+        if (e.status != LeerenStatus::Erledigt)
+            return fehler(k, leerenMeldung(e));
+        k.out << "Änderungsverlauf geleert: " << aenderungenText(e.anzahl)
+              << " entfernt, die Datei ist verdichtet." << Qt::endl;
+    } catch (const DbError& e) {
+        return dbFehler(k, e);
+    }
+    return Erfolg;
+}
+
+} // namespace
+
 int befehlAenderungen(QStringList args, Konsole& k) {
+    const bool leeren = schalterNehmen(args, QStringLiteral("--leeren"));
+    const bool ja = schalterNehmen(args, QStringLiteral("--ja"));
+    if (leeren)
+        return verlaufLeerenBefehl(args, k, ja);
+    if (ja)
+        return Aufruf; // --ja confirms --leeren only
     OffenesBuch buch;
     if (const int ende = befehlsBuch(args, k, Zugriff::Lesen, &buch); ende != Erfolg)
         return ende;
@@ -31,7 +79,7 @@ int befehlAenderungen(QStringList args, Konsole& k) {
         for (const AenderungsEintrag& e : liste) {
             QString zeile = formatOrderDateTime(e.zeit).leftJustified(16) + QStringLiteral("  ") +
                             e.beschreibung.leftJustified(breite) + QStringLiteral("  ") +
-                            formatNumber(e.zeilen, 0).rightJustified(8);
+                            formatNumber(double(e.zeilen), 0).rightJustified(8);
             if (e.rueckgaengig)
                 zeile += QStringLiteral("  rückgängig");
             k.out << zeile << '\n';

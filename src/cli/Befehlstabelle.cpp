@@ -49,13 +49,16 @@ const Befehl kBefehle[] = {
      "Orders, Buchungen und der Kurshistorie (für die Seite \"Analyse\"). Fortschritt auf stderr.\n"
      "Zeilen mit unlesbarem Datum bleiben außen vor und stehen auf stderr; hat keine Order und keine\n"
      "Buchung ein lesbares Datum, bleibt der Wertverlauf, wie er war (Ende 1)."},
-    {"aenderungen", befehlAenderungen, "aenderungen [--db DATEI] [--passwort-datei DATEI]",
+    {"aenderungen", befehlAenderungen, "aenderungen [--leeren] [--ja] [--db DATEI] [--passwort-datei DATEI]",
      "Listet die aufgezeichneten Änderungen, die neueste zuerst: Zeit, was geändert wurde, wie viele\n"
-     "Zeilen es betraf, und \"rückgängig\" bei rückgängig gemachten."},
+     "Zeilen es betraf, und \"rückgängig\" bei rückgängig gemachten; Texte aus dem Buch ohne\n"
+     "Steuerzeichen. Mit --leeren wird der Änderungsverlauf nach einer Rückfrage im Terminal geleert\n"
+     "und die Datei verdichtet, so dass frühere Werte nicht mehr in ihr stehen; ohne Terminal nur\n"
+     "mit --ja."},
     {"rueckgaengig", befehlRueckgaengig, "rueckgaengig [N] [--db DATEI] [--passwort-datei DATEI]",
      "Macht die letzten N Änderungen (Vorgabe 1) in einem Schritt rückgängig, wie \"Bearbeiten\" im\n"
      "Programm, und bewertet das Depot neu. Ganz oder gar nicht: passt eine Änderung nicht mehr zu den\n"
-     "Daten, bleibt die Datenbank unverändert (Ende 1, mit Meldung)."},
+     "Daten oder ist ihr Eintrag beschädigt, bleibt die Datenbank unverändert (Ende 1, mit Meldung)."},
 };
 
 const Option kOptionen[] = {
@@ -76,6 +79,11 @@ const Option kOptionen[] = {
     {"--rendite", nullptr,
      "Fügt jeder Position ihren internen Zinsfuß (IZF) an und gibt darunter IZF und zeitgewichtete\n"
      "Rendite (TTWROR) des Depots aus."},
+    {"--leeren", nullptr,
+     "Leert den Änderungsverlauf: alle aufgezeichneten Änderungen werden entfernt (danach kann nichts\n"
+     "mehr rückgängig gemacht werden) und die Datei wird verdichtet, so dass die Werte rückgängig\n"
+     "gemachter und gelöschter Zeilen nicht mehr in ihr stehen. Fragt vorher im Terminal nach."},
+    {"--ja", nullptr, "Bestätigt --leeren ohne Rückfrage; ohne Terminal (Skript, cron) ist es nötig."},
     {"--help", nullptr, "Beschreibt den Befehl (auch -h)."},
 };
 
@@ -126,9 +134,9 @@ QString allgemeinerText() {
         "Ohne --db arbeiten die Befehle auf der aktiven Datenbank aus ww.ini im aktuellen Ordner.\n\n"
         "Hat die Datenbank ein Passwort, steht es in der ersten Zeile von --passwort-datei DATEI\n"
         "oder wird im Terminal (ohne Anzeige) abgefragt; auf der Befehlszeile wird es nie angenommen.\n\n"
-        "Befehle, die schreiben (kurse, import, wertverlauf, rueckgaengig), verweigern eine Datenbank, die "
-        "ein\n"
-        "anderes laufendes Programm geöffnet hat; bewertung liest sie dann nur.");
+        "Befehle, die schreiben (kurse, import, wertverlauf, rueckgaengig, aenderungen --leeren), "
+        "verweigern\n"
+        "eine Datenbank, die ein anderes laufendes Programm geöffnet hat; bewertung liest sie dann nur.");
 }
 
 QString endeZeile() {

@@ -1,5 +1,8 @@
 #include "Konsole.h"
 
+#include <iostream>
+#include <string>
+
 namespace ww::cli {
 
 int fehler(Konsole& k, const QString& text) {
@@ -27,6 +30,15 @@ QString optionNehmen(QStringList& args, const QString& name, bool* fehlt) {
 
 bool schalterNehmen(QStringList& args, const QString& name) {
     return args.removeAll(name) > 0;
+}
+
+bool jaImTerminal(Konsole& k, const QString& frage) {
+    k.err << frage << " [j/N] " << Qt::flush;
+    std::string zeile;
+    if (!std::getline(std::cin, zeile))
+        return false;
+    const QString antwort = QString::fromStdString(zeile).trimmed().toLower();
+    return antwort == QLatin1String("j") || antwort == QLatin1String("ja");
 }
 
 } // namespace ww::cli

@@ -27,4 +27,8 @@ QString optionNehmen(QStringList& args, const QString& name, bool* fehlt);
 // Takes the flag "--name" out of args; true when it was there.
 bool schalterNehmen(QStringList& args, const QString& name);
 
+// Asks frage on the terminal (on err, so that out keeps only results) and
+// reads the answer from stdin: true for "j" or "ja", false for anything else.
+bool jaImTerminal(Konsole& k, const QString& frage);
+
 } // namespace ww::cli

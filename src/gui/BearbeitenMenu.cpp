@@ -48,8 +48,12 @@ void BearbeitenMenu::aktualisieren() {
             zurueck = rueckgaengigText(m_main.session().db());
             vor = wiederholenText(m_main.session().db());
         });
-    Menu_Rueckgaengig->setText(zurueck.value_or(QStringLiteral("Rückgängig")));
-    Menu_Wiederholen->setText(vor.value_or(QStringLiteral("Wiederholen")));
+    // A description is the book's text: an "&" in it ("Kauf Procter & Gamble") is no shortcut mark.
+    const auto alsMenuText = [](const std::optional<QString>& text, const QString& sonst) {
+        return text ? QString(*text).replace(u'&', QStringLiteral("&&")) : sonst;
+    };
+    Menu_Rueckgaengig->setText(alsMenuText(zurueck, QStringLiteral("Rückgängig")));
+    Menu_Wiederholen->setText(alsMenuText(vor, QStringLiteral("Wiederholen")));
     Menu_Rueckgaengig->setEnabled(schreiben && (zurueck || !m_offen));
     Menu_Wiederholen->setEnabled(schreiben && (vor || !m_offen));
     Menu_Aenderungsverlauf->setEnabled(frei());

@@ -555,8 +555,11 @@ void TstAenderungen::fehlschlagendeAnwendungAendertNichts() {
     const QByteArray datei = readAll(b.t.path);
     const UndoErgebnis e = rueckgaengigMachen(b.db());
     QCOMPARE(e.status, UndoStatus::Fehlgeschlagen);
-    QVERIFY(
-        undoMeldung(e).startsWith(QStringLiteral("„%1“ konnte nicht rückgängig gemacht werden: ").arg(art)));
+    QCOMPARE(undoMeldung(e),
+             QStringLiteral("„%1“ konnte nicht rückgängig gemacht werden. Eine Regel der Datenbank "
+                            "(etwa ein Trigger) lässt die Änderung nicht zu. Das Buch bleibt "
+                            "unverändert.")
+                 .arg(art));
     QCOMPARE(readAll(b.t.path), datei);
     QVERIFY(!aenderungen(b.db())[0].rueckgaengig);
 }
@@ -817,8 +820,8 @@ void TstAenderungen::grosseAenderungGepackt() {
     b.db().exec(QStringLiteral("UPDATE aenderung SET changeset = :C;"), {{":C", gespeichert}});
     const QByteArray datei = readAll(b.t.path);
     const UndoErgebnis e = rueckgaengigMachen(b.db());
-    QCOMPARE(e.status, UndoStatus::Fehlgeschlagen);
-    QVERIFY2(e.detail.contains(QStringLiteral("beschädigt")), qPrintable(e.detail));
+    QCOMPARE(e.status, UndoStatus::Beschaedigt);
+    QVERIFY2(undoMeldung(e).contains(QStringLiteral("beschädigt")), qPrintable(undoMeldung(e)));
     QCOMPARE(readAll(b.t.path), datei);
     QCOMPARE(inhalt(b.db()), nachher);
 }

@@ -2,6 +2,7 @@
 // fixtures/fuzz/<target>/ and fed through the same functions, so that each
 // fault stays fixed.
 #include "csv/CsvText.h"
+#include "UndoLauf.h"
 
 #include <cmath>
 #include <cstring>
@@ -14,14 +15,20 @@ using namespace ww;
 
 namespace {
 
-QList<QByteArray> funde(const QString& target) {
-    QList<QByteArray> inhalte;
-    const QDir dir(QStringLiteral(WW_FIXTURES "/fuzz/") + target);
+QList<std::pair<QString, QByteArray>> dateien(const QDir& dir) {
+    QList<std::pair<QString, QByteArray>> inhalte;
     for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
         QFile f(dir.filePath(name));
         if (f.open(QIODevice::ReadOnly))
-            inhalte << f.readAll();
+            inhalte.append({name, f.readAll()});
     }
+    return inhalte;
+}
+
+QList<QByteArray> funde(const QString& target) {
+    QList<QByteArray> inhalte;
+    for (const auto& [name, inhalt] : dateien(QDir(QStringLiteral(WW_FIXTURES "/fuzz/") + target)))
+        inhalte << inhalt;
     return inhalte;
 }
 
@@ -55,6 +62,25 @@ private Q_SLOTS:
         const double zurueck = csvZahlLesen(csvZahl(wert), 0, &ok);
         QVERIFY(ok);
         QCOMPARE(zurueck, wert);
+    }
+
+    // The undo target's finds (a crafted history entry crashed SQLite's apply
+    // or reached the book's version row), and its seeds, the real records:
+    // every promise of the run holds.
+    void undoLauf_data() {
+        QTest::addColumn<QByteArray>("eingabe");
+        const auto finde = dateien(QDir(QStringLiteral(WW_FIXTURES "/fuzz/undo")));
+        const auto saaten = dateien(QDir(QStringLiteral(WW_FUZZ_SAATEN "/undo")));
+        QVERIFY(finde.size() >= 3);
+        QVERIFY(saaten.size() >= 20);
+        for (const auto& [name, inhalt] : finde + saaten)
+            QTest::newRow(qPrintable(name)) << inhalt;
+    }
+    void undoLauf() {
+        QFETCH(QByteArray, eingabe);
+        const QString gebrochen =
+            fuzz::undoLauf(reinterpret_cast<const uint8_t*>(eingabe.constData()), size_t(eingabe.size()));
+        QVERIFY2(gebrochen.isEmpty(), qPrintable(gebrochen));
     }
 };
 

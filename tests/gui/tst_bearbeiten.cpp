@@ -128,6 +128,7 @@ private Q_SLOTS:
     void readOnlyBookOffersNoUndo();
     void ctrlZInATextFieldUndoesTheTyping();
     void conflictInHistoryChangesNothing();
+    void descriptionsShownCleanAndHistoryCleared();
 };
 
 void TestBearbeiten::menuEntriesShortcutsAndGate() {
@@ -337,6 +338,61 @@ void TestBearbeiten::conflictInHistoryChangesNothing() {
     QCOMPARE(f.buchungen(), 3);
     f.db().exec("UPDATE konto SET notiz = '' WHERE betrag = 500;");
     QCOMPARE(f.anzeige(), vorher);
+}
+
+// A description from the book shows as one line without control characters,
+// in the list and in the menu (where an "&" stays an "&"). "Änderungsverlauf
+// leeren" asks first; "Ja" empties the list, the bookings stay and nothing
+// is left to undo.
+void TestBearbeiten::descriptionsShownCleanAndHistoryCleared() {
+    Fenster f;
+    f.buchen("500");
+    f.buchen("1000");
+    f.db().exec("UPDATE aenderung SET beschreibung = :B WHERE id = (SELECT max(id) FROM aenderung);",
+                {{":B", QStringLiteral("Kauf Procter & Gamble\x1b[2J\r\n\u202e")}});
+    QCOMPARE(f.geoeffnet(), (QStringList{"Rückgängig: Kauf Procter && Gamble [2J", "Wiederholen [aus]"}));
+    Prompts::addAnswers({false, true});
+    QStringList vorher, nachNein, nachJa;
+    bool leerenAus = false, bisHierherAus = false;
+    test::ModalDialog dlg([&](QDialog* d) {
+        auto* tabelle = d->findChild<QTableView*>("StringGridAenderungen");
+        const auto zeilen = [tabelle] {
+            QStringList z;
+            for (int r = 0; r < tabelle->model()->rowCount(); ++r)
+                z << tabelle->model()->index(r, 1).data().toString();
+            return z;
+        };
+        vorher = zeilen();
+        auto* leeren = d->findChild<QPushButton*>("BitBtnAenderungenLeeren");
+        QVERIFY(leeren && leeren->isEnabled());
+        QCOMPARE(leeren->text(), QStringLiteral("Änderungsverlauf leeren"));
+        leeren->click();
+        nachNein = zeilen();
+        leeren->click();
+        nachJa = zeilen();
+        leerenAus = !leeren->isEnabled();
+        bisHierherAus = !d->findChild<QPushButton*>("BitBtnAenderungenBisHierher")->isEnabled();
+        d->findChild<QPushButton*>("BitBtnAenderungenSchliessen")->click();
+    });
+    f.aktion("Menu_Aenderungsverlauf")->trigger();
+    QVERIFY(dlg.seen());
+    QCOMPARE(vorher, (QStringList{"Kauf Procter & Gamble [2J", "Neue Buchung"}));
+    QCOMPARE(nachNein, vorher);
+    QCOMPARE(nachJa, QStringList());
+    QVERIFY(leerenAus);
+    QVERIFY(bisHierherAus);
+    QCOMPARE(Prompts::shown().size(), 2);
+    for (const auto& gezeigt : Prompts::shown()) {
+        QCOMPARE(gezeigt.kind, QStringLiteral("ask"));
+        QCOMPARE(gezeigt.text,
+                 QStringLiteral("Damit wird der Änderungsverlauf geleert (2 Änderungen); danach kann "
+                                "nichts davon rückgängig gemacht oder wiederholt werden. Die Datei "
+                                "wird dabei verdichtet, so dass frühere Werte nicht mehr in ihr "
+                                "stehen. Fortfahren?"));
+    }
+    QCOMPARE(f.buchungen(), 2);
+    QCOMPARE(f.geoeffnet(), (QStringList{"Rückgängig [aus]", "Wiederholen [aus]"}));
+    QVERIFY(!test::readAll(f.data.dbPath()).contains("Procter"));
 }
 
 QTEST_MAIN(TestBearbeiten)

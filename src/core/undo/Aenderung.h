@@ -21,7 +21,8 @@ namespace ww {
 // recorded tables (undo/Aufzeichnung.h) with SQLite's session extension. On
 // commit() the changeset, without the left-out columns, is stored in the
 // history in the same transaction as the writes themselves, so both are kept
-// or neither. A change that wrote nothing recorded leaves the history alone.
+// or neither. A change that wrote nothing recorded leaves the history alone;
+// one too large to be undone clears it (undo/Verlauf.h).
 // Leaving the scope without commit() rolls everything back and records
 // nothing.
 //

@@ -1,6 +1,7 @@
 #include "undo/Aufzeichnung.h"
 
 #include "db/Database.h"
+#include "undo/ChangesetLeser.h"
 
 #include "undo/SqliteSitzung.h"
 #include <cstring>
@@ -132,69 +133,12 @@ ChangesetInhalt changesetInhalt(const QByteArray& changeset) {
     ChangesetInhalt inhalt;
     // Walks the format itself: the iterator would decode every value, which
     // for a large import costs more than writing the record.
-    const auto* p = reinterpret_cast<const unsigned char*>(changeset.constData());
-    const auto* const ende = p + changeset.size();
-    const auto kaputt = [] { pruefen(SQLITE_CORRUPT); };
-    const auto laenge = [&] {
-        quint64 v = 0;
-        for (int i = 0; i < 9; ++i) {
-            if (p >= ende)
-                kaputt();
-            const unsigned char b = *p++;
-            v = (v << 7) | (b & 0x7f);
-            if (!(b & 0x80))
-                return v;
-        }
-        kaputt();
-        return v;
-    };
-    const auto datensatz = [&](quint64 spalten) {
-        for (quint64 i = 0; i < spalten; ++i) {
-            if (p >= ende)
-                kaputt();
-            switch (*p++) {
-            case SQLITE_INTEGER:
-            case SQLITE_FLOAT:
-                p += 8;
-                break;
-            case SQLITE_TEXT:
-            case SQLITE_BLOB: {
-                const quint64 n = laenge();
-                if (n > quint64(ende - p))
-                    kaputt();
-                p += n;
-                break;
-            }
-            default: // NULL or undefined: the type byte alone
-                break;
-            }
-            if (p > ende)
-                kaputt();
-        }
-    };
-    quint64 spalten = 0;
-    while (p < ende) {
-        const unsigned char op = *p++;
-        if (op == 'T') {
-            spalten = laenge();
-            if (spalten > quint64(ende - p))
-                kaputt();
-            p += spalten; // primary-key flags
-            const auto* name = p;
-            while (p < ende && *p)
-                ++p;
-            if (p >= ende) // no terminating zero
-                kaputt();
-            inhalt.tabellen.push_back(
-                {QString::fromUtf8(reinterpret_cast<const char*>(name), p - name), int(spalten)});
-            ++p;
-            continue;
-        }
-        if ((op != SQLITE_INSERT && op != SQLITE_UPDATE && op != SQLITE_DELETE) || p >= ende)
-            kaputt();
-        ++p; // indirect flag
-        datensatz(op == SQLITE_UPDATE ? 2 * spalten : spalten);
-        ++inhalt.zeilen;
+    ChangesetLeser leser(changeset);
+    for (ChangesetLeser::Teil teil; (teil = leser.weiter()) != ChangesetLeser::Teil::Ende;) {
+        if (teil == ChangesetLeser::Teil::Zeile)
+            ++inhalt.zeilen;
+        else
+            inhalt.tabellen.push_back({QString::fromUtf8(leser.tabelle()), leser.spalten()});
     }
     return inhalt;
 }

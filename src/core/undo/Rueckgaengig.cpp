@@ -1,9 +1,12 @@
 #include "undo/Rueckgaengig.h"
 
 #include "db/Database.h"
+#include "db/DbError.h"
+#include "db/DbMeldung.h"
 #include "db/GrosserCache.h"
 #include "undo/Aenderung.h"
 #include "undo/Aufzeichnung.h"
+#include "undo/Pruefung.h"
 #include "undo/Verdichtung.h"
 #include "undo/Verlauf.h"
 
@@ -11,7 +14,6 @@
 #include <cstring>
 #include <QByteArray>
 #include <QHash>
-#include <QSet>
 #include <QVector>
 #include <vector>
 
@@ -62,6 +64,13 @@ int konfliktBehandeln(void* ctx, int art, sqlite3_changeset_iter* it) {
     if (art == SQLITE_CHANGESET_DATA && sqlite3changeset_op(it, &name, &nCol, &op, &indirekt) == SQLITE_OK &&
         op != SQLITE_INSERT) {
         const QString tabelle = QString::fromUtf8(name);
+        // The settings row is never replaced: the check lets no change reach
+        // its left-out columns, and this stays so whatever the check missed.
+        if (tabelle.compare(QLatin1String("version"), Qt::CaseInsensitive) == 0) {
+            if (anwendung->konflikt == 0)
+                anwendung->konflikt = art;
+            return SQLITE_CHANGESET_ABORT;
+        }
         if (!anwendung->ausgelassen.contains(tabelle))
             anwendung->ausgelassen.insert(tabelle, ausgelasseneSpalten(*anwendung->db, tabelle, nCol));
         const std::vector<bool>& ohne = anwendung->ausgelassen[tabelle];
@@ -83,52 +92,64 @@ int konfliktBehandeln(void* ctx, int art, sqlite3_changeset_iter* it) {
     return SQLITE_CHANGESET_ABORT;
 }
 
-// Every table of the changeset must be in the book with the recorded number
-// of columns: the extension would skip another table's rows silently.
-bool passtZumBuch(Database& db, const QByteArray& changeset) {
-    try {
-        for (const ChangesetInhalt::Tabelle& t : changesetInhalt(changeset).tabellen)
-            if (db.value(QStringLiteral("SELECT count(*) FROM pragma_table_info(:Tabelle);"),
-                         {{QStringLiteral(":Tabelle"), t.name}})
-                    .toLongLong() != t.spalten)
-                return false;
-    } catch (const DbError&) {
-        return false;
-    }
-    return true;
-}
-
 struct Eintrag {
     qint64 id = 0;
     QString beschreibung;
-    QByteArray changeset;
+    qint64 laenge = 0; // stored bytes, read without the record
+    bool blob = false;
 };
 
-// Applies one recorded change (inverted for an undo). Erledigt or why not.
-UndoErgebnis anwenden(Database& db, const Eintrag& e, bool umkehren) {
+UndoErgebnis ergebnis(const Eintrag& e, UndoStatus status, const QString& detail = {}) {
     UndoErgebnis r;
+    r.status = status;
     r.beschreibung = e.beschreibung;
-    QByteArray changeset;
+    r.detail = detail;
+    return r;
+}
+
+// A database failure while a change is applied, as its German sentence.
+QString fehlerSatz(int code) {
+    const QString satz = dbFehlerArtSatz(dbFehlerArt(DbError(QString(), code)));
+    return satz.isEmpty() ? QStringLiteral("Die Datenbank hat die Änderung nicht angenommen.") : satz;
+}
+
+// Applies one recorded change (inverted for an undo). Erledigt or why not.
+// summe: what the step's changes unpacked so far; this one's size is added.
+UndoErgebnis anwenden(Database& db, const Eintrag& e, bool umkehren, qint64& summe) {
+    // The record is checked before SQLite is given any of it: the history is
+    // read from the file, and a crafted record could crash the apply, bring
+    // back an old password or unpack to gigabytes.
+    if (!e.blob || e.laenge == 0)
+        return ergebnis(e, UndoStatus::Beschaedigt);
+    if (e.laenge > kVerlaufMaxBytes) // a stored record is never larger than its changeset
+        return ergebnis(e, UndoStatus::ZuGross);
+    QByteArray changeset = db.value(QStringLiteral("SELECT changeset FROM aenderung WHERE id = :ID;"),
+                                    {{QStringLiteral(":ID"), e.id}})
+                               .toByteArray();
     try {
-        changeset = entpacken(e.changeset);
-    } catch (const DbError& fehler) {
-        r.status = UndoStatus::Fehlgeschlagen;
-        r.detail = fehler.message();
-        return r;
+        const qint64 groesse = entpackteGroesse(changeset);
+        if (groesse > kVerlaufMaxBytes)
+            return ergebnis(e, UndoStatus::ZuGross);
+        if (summe + groesse > kVerlaufMaxBytes) {
+            UndoErgebnis r = ergebnis(e, UndoStatus::ZuGross);
+            r.mitSpaeteren = true;
+            return r;
+        }
+        summe += groesse;
+        changeset = entpacken(changeset);
+    } catch (const DbError&) {
+        return ergebnis(e, UndoStatus::Beschaedigt);
     }
-    if (!passtZumBuch(db, changeset)) {
-        r.status = UndoStatus::Konflikt;
-        return r;
-    }
+    if (!changesetGueltig(db, changeset))
+        return ergebnis(e, UndoStatus::Beschaedigt);
     if (umkehren) {
         int n = 0;
         void* p = nullptr;
         const int rc = sqlite3changeset_invert(int(changeset.size()), changeset.constData(), &n, &p);
         if (rc != SQLITE_OK) {
             sqlite3_free(p);
-            r.status = UndoStatus::Fehlgeschlagen;
-            r.detail = QString::fromUtf8(sqlite3_errstr(rc));
-            return r;
+            return rc == SQLITE_CORRUPT ? ergebnis(e, UndoStatus::Beschaedigt)
+                                        : ergebnis(e, UndoStatus::Fehlgeschlagen, fehlerSatz(rc));
         }
         changeset = QByteArray(static_cast<const char*>(p), n);
         sqlite3_free(p);
@@ -138,32 +159,33 @@ UndoErgebnis anwenden(Database& db, const Eintrag& e, bool umkehren) {
     const int rc = sqlite3changeset_apply(db.handle(), int(changeset.size()), changeset.data(), nullptr,
                                           &konfliktBehandeln, &anwendung);
     if (rc == SQLITE_OK)
-        return r;
+        return ergebnis(e, UndoStatus::Erledigt);
     if (anwendung.konflikt == SQLITE_CHANGESET_DATA || anwendung.konflikt == SQLITE_CHANGESET_NOTFOUND ||
-        anwendung.konflikt == SQLITE_CHANGESET_CONFLICT) {
-        r.status = UndoStatus::Konflikt;
-    } else if (anwendung.konflikt != 0) {
-        r.status = UndoStatus::Fehlgeschlagen;
-        r.detail = QStringLiteral("Eine Regel der Datenbank (etwa ein Trigger) lässt die Änderung nicht zu");
-    } else {
-        r.status = UndoStatus::Fehlgeschlagen;
-        const int code = sqlite3_errcode(db.handle());
-        r.detail = code != SQLITE_OK ? QString::fromUtf8(sqlite3_errmsg(db.handle()))
-                                     : QString::fromUtf8(sqlite3_errstr(rc));
-    }
-    return r;
+        anwendung.konflikt == SQLITE_CHANGESET_CONFLICT)
+        return ergebnis(e, UndoStatus::Konflikt);
+    if (anwendung.konflikt != 0)
+        return ergebnis(
+            e, UndoStatus::Fehlgeschlagen,
+            QStringLiteral("Eine Regel der Datenbank (etwa ein Trigger) lässt die Änderung nicht zu."));
+    // The apply's own code names the cause (SQLITE_FULL); the connection's
+    // may already tell of a later statement.
+    return ergebnis(e, UndoStatus::Fehlgeschlagen, fehlerSatz(rc));
 }
 
-QVector<Eintrag> eintraege(Database& db, const QString& sql, const Params& params = {}) {
+// The chosen changes, without their records: those are read one at a time.
+QVector<Eintrag> eintraege(Database& db, const QString& bedingung, const Params& params = {}) {
     QVector<Eintrag> result;
-    Statement st(db, sql);
+    Statement st(db, QStringLiteral("SELECT id, substr(beschreibung, 1, :Zeichen), length(changeset), "
+                                    "typeof(changeset) = 'blob' FROM aenderung WHERE ") +
+                         bedingung);
     st.bindAll(params);
+    st.bind(QStringLiteral(":Zeichen"), kBeschreibungLesen);
     while (st.step()) {
         Eintrag e;
         e.id = st.integer(0);
-        e.beschreibung = st.text(1);
-        const QVariant blob = st.value(2);
-        e.changeset = blob.toByteArray();
+        e.beschreibung = beschreibungZeile(st.text(1));
+        e.laenge = st.integer(2);
+        e.blob = st.integer(3) != 0;
         result.append(e);
     }
     return result;
@@ -195,8 +217,9 @@ UndoErgebnis ausfuehren(Database& db, bool wiederholung, const QString& auswahl,
     }
     Statement markieren(db,
                         QStringLiteral("UPDATE aenderung SET rueckgaengig = :Rueckgaengig WHERE id = :ID;"));
+    qint64 summe = 0; // the whole step is bounded as one change is
     for (const Eintrag& e : liste) {
-        UndoErgebnis einzeln = anwenden(db, e, !wiederholung);
+        UndoErgebnis einzeln = anwenden(db, e, !wiederholung, summe);
         if (einzeln.status != UndoStatus::Erledigt) {
             einzeln.wiederholen = wiederholung;
             return einzeln; // tx rolls back whatever went before
@@ -215,28 +238,22 @@ UndoErgebnis ausfuehren(Database& db, bool wiederholung, const QString& auswahl,
 std::optional<QString> menuText(Database& db, const QString& sql, const QString& vorsatz) {
     if (db.readOnly() || !verlaufVorhanden(db))
         return std::nullopt;
-    const QVariant beschreibung = db.value(sql);
+    const QVariant beschreibung = db.value(sql, {{QStringLiteral(":Zeichen"), kBeschreibungLesen}});
     if (!beschreibung.isValid())
         return std::nullopt;
-    return vorsatz + beschreibung.toString();
+    return vorsatz + beschreibungZeile(beschreibung.toString());
 }
 
 } // namespace
 
 UndoErgebnis rueckgaengigMachen(Database& db) {
-    return ausfuehren(
-        db, false,
-        QStringLiteral("SELECT id, beschreibung, changeset FROM aenderung WHERE rueckgaengig = 0 "
-                       "ORDER BY id DESC LIMIT 1;"),
-        {}, UndoStatus::NichtsRueckgaengig);
+    return ausfuehren(db, false, QStringLiteral("rueckgaengig = 0 ORDER BY id DESC LIMIT 1;"), {},
+                      UndoStatus::NichtsRueckgaengig);
 }
 
 UndoErgebnis wiederholen(Database& db) {
-    return ausfuehren(
-        db, true,
-        QStringLiteral("SELECT id, beschreibung, changeset FROM aenderung WHERE rueckgaengig = 1 "
-                       "ORDER BY id ASC LIMIT 1;"),
-        {}, UndoStatus::NichtsWiederholen);
+    return ausfuehren(db, true, QStringLiteral("rueckgaengig = 1 ORDER BY id ASC LIMIT 1;"), {},
+                      UndoStatus::NichtsWiederholen);
 }
 
 UndoErgebnis bisHierherRueckgaengig(Database& db, qint64 id) {
@@ -249,11 +266,8 @@ UndoErgebnis bisHierherRueckgaengig(Database& db, qint64 id) {
         r.status = UndoStatus::Unbekannt;
         return r;
     }
-    return ausfuehren(
-        db, false,
-        QStringLiteral("SELECT id, beschreibung, changeset FROM aenderung WHERE rueckgaengig = 0 "
-                       "AND id >= :ID ORDER BY id DESC;"),
-        {{QStringLiteral(":ID"), id}}, UndoStatus::Unbekannt);
+    return ausfuehren(db, false, QStringLiteral("rueckgaengig = 0 AND id >= :ID ORDER BY id DESC;"),
+                      {{QStringLiteral(":ID"), id}}, UndoStatus::Unbekannt);
 }
 
 QString undoMeldung(const UndoErgebnis& e) {
@@ -278,8 +292,27 @@ QString undoMeldung(const UndoErgebnis& e) {
                               "geändert (etwa von einer älteren Programmversion oder von Hand). Das Buch "
                               "bleibt unverändert.")
             .arg(e.beschreibung, was);
+    case UndoStatus::Beschaedigt:
+        return QStringLiteral("„%1“ kann nicht %2 werden: Der Eintrag im Änderungsverlauf ist beschädigt "
+                              "oder stammt nicht von diesem Programm. Das Buch bleibt unverändert.")
+            .arg(e.beschreibung, was);
+    case UndoStatus::ZuGross:
+        return e.mitSpaeteren
+                   // Only a step of several undoes runs into this.
+                   ? QStringLiteral(
+                         "„%1“ kann nicht zusammen mit den späteren Änderungen rückgängig gemacht "
+                         "werden: Zusammen sind sie größer als %2 MB, die Grenze des "
+                         "Änderungsverlaufs. Bitte in kleineren Schritten rückgängig machen. Das Buch "
+                         "bleibt unverändert.")
+                         .arg(e.beschreibung)
+                         .arg(kVerlaufMaxBytes / (1024 * 1024))
+                   : QStringLiteral(
+                         "„%1“ kann nicht %2 werden: Der Eintrag im Änderungsverlauf ist größer als "
+                         "%3 MB, die Grenze des Änderungsverlaufs. Das Buch bleibt unverändert.")
+                         .arg(e.beschreibung, was)
+                         .arg(kVerlaufMaxBytes / (1024 * 1024));
     case UndoStatus::Fehlgeschlagen:
-        return QStringLiteral("„%1“ konnte nicht %2 werden: %3. Das Buch bleibt unverändert.")
+        return QStringLiteral("„%1“ konnte nicht %2 werden. %3 Das Buch bleibt unverändert.")
             .arg(e.beschreibung, was, e.detail);
     }
     return {};
@@ -288,16 +321,16 @@ QString undoMeldung(const UndoErgebnis& e) {
 std::optional<QString> rueckgaengigText(Database& db) {
     return menuText(
         db,
-        QStringLiteral("SELECT beschreibung FROM aenderung WHERE rueckgaengig = 0 ORDER BY id DESC "
-                       "LIMIT 1;"),
+        QStringLiteral("SELECT substr(beschreibung, 1, :Zeichen) FROM aenderung WHERE rueckgaengig = 0 "
+                       "ORDER BY id DESC LIMIT 1;"),
         QStringLiteral("Rückgängig: "));
 }
 
 std::optional<QString> wiederholenText(Database& db) {
     return menuText(
         db,
-        QStringLiteral("SELECT beschreibung FROM aenderung WHERE rueckgaengig = 1 ORDER BY id ASC "
-                       "LIMIT 1;"),
+        QStringLiteral("SELECT substr(beschreibung, 1, :Zeichen) FROM aenderung WHERE rueckgaengig = 1 "
+                       "ORDER BY id ASC LIMIT 1;"),
         QStringLiteral("Wiederholen: "));
 }
 

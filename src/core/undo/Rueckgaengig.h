@@ -16,15 +16,18 @@ enum class UndoStatus {
     NurLesen,           // the book is open for reading only
     AenderungOffen,     // a change is being recorded on this database right now
     Konflikt,           // a row is no longer as the change expects (changed elsewhere)
-    Fehlgeschlagen,     // the book refused a write (a rule or trigger of the book, a damaged record)
+    Beschaedigt,        // the stored change is damaged or not one this program records
+    ZuGross,            // the change, or the step's changes together, unpack beyond kVerlaufMaxBytes
+    Fehlgeschlagen,     // the book refused a write (a rule or trigger of the book, a full disk)
 };
 
 struct UndoErgebnis {
     UndoStatus status = UndoStatus::Erledigt;
-    bool wiederholen = false; // redo rather than undo: for the sentence
-    int anzahl = 0;           // changes undone or redone
-    QString beschreibung;     // of the newest change undone, or the change redone
-    QString detail;           // the database's own words on Fehlgeschlagen
+    bool wiederholen = false;  // redo rather than undo: for the sentence
+    int anzahl = 0;            // changes undone or redone
+    QString beschreibung;      // of the newest change undone, or the change redone
+    QString detail;            // Fehlgeschlagen: why, as a German sentence
+    bool mitSpaeteren = false; // ZuGross: only together with the later changes of the step
 };
 
 // Undoes the newest change not yet undone, in one transaction. Undo and redo

@@ -2,6 +2,7 @@
 
 #include "db/DbError.h"
 
+#include <limits>
 #include <memory>
 #include <QtEndian>
 #include <zstd.h>
@@ -13,8 +14,6 @@ namespace {
 constexpr qsizetype kAbGroesse = 4096;
 // Fastest level: the packing runs inside the change's transaction.
 constexpr int kStufe = 1;
-// SQLite's own limit for a blob; a larger size in a frame header is damage.
-constexpr unsigned long long kHoechstens = 1000000000ULL;
 
 [[noreturn]] void beschaedigt(const char* grund) {
     throw DbError(
@@ -41,19 +40,39 @@ QByteArray verdichten(const QByteArray& changeset) {
     return out;
 }
 
-QByteArray entpacken(const QByteArray& gespeichert) {
-    if (gespeichert.size() < 4 || qFromLittleEndian<quint32>(gespeichert.constData()) != ZSTD_MAGICNUMBER)
-        return gespeichert;
+namespace {
+
+bool gepackt(const QByteArray& gespeichert) {
+    return gespeichert.size() >= 4 && qFromLittleEndian<quint32>(gespeichert.constData()) == ZSTD_MAGICNUMBER;
+}
+
+} // namespace
+
+qint64 entpackteGroesse(const QByteArray& gespeichert) {
+    if (!gepackt(gespeichert))
+        return gespeichert.size();
     const unsigned long long groesse =
         ZSTD_getFrameContentSize(gespeichert.constData(), std::size_t(gespeichert.size()));
-    if (groesse == ZSTD_CONTENTSIZE_UNKNOWN || groesse == ZSTD_CONTENTSIZE_ERROR || groesse > kHoechstens)
+    // The packer always states the size; a frame without it is not ours.
+    if (groesse == ZSTD_CONTENTSIZE_UNKNOWN || groesse == ZSTD_CONTENTSIZE_ERROR ||
+        groesse > quint64(std::numeric_limits<qint64>::max()))
         beschaedigt("Größe");
+    return qint64(groesse);
+}
+
+QByteArray entpacken(const QByteArray& gespeichert, qint64 hoechstens) {
+    const qint64 groesse = entpackteGroesse(gespeichert);
+    if (groesse > hoechstens)
+        beschaedigt("zu groß");
+    if (!gepackt(gespeichert))
+        return gespeichert;
     QByteArray out(qsizetype(groesse), Qt::Uninitialized);
+    // Into a buffer of the stated size: a frame that holds more fails here.
     const std::size_t n = ZSTD_decompress(out.data(), std::size_t(out.size()), gespeichert.constData(),
                                           std::size_t(gespeichert.size()));
     if (ZSTD_isError(n))
         beschaedigt(ZSTD_getErrorName(n));
-    if (n != groesse)
+    if (qint64(n) != groesse)
         beschaedigt("Länge");
     return out;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "undo/Verlauf.h"
+
 #include <QByteArray>
 
 namespace ww {
@@ -12,8 +14,14 @@ namespace ww {
 // zstd's frame magic.
 QByteArray verdichten(const QByteArray& changeset);
 
+// The size of the changeset a stored record holds, read from a packed
+// record's frame header without unpacking it. Throws DbError for a packed
+// record that does not state its size.
+qint64 entpackteGroesse(const QByteArray& gespeichert);
+
 // The changeset of a stored record, packed or not. Throws DbError for a
-// damaged one.
-QByteArray entpacken(const QByteArray& gespeichert);
+// damaged one and for one larger than hoechstens, before anything of that
+// size is allocated.
+QByteArray entpacken(const QByteArray& gespeichert, qint64 hoechstens = kVerlaufMaxBytes);
 
 } // namespace ww

@@ -2,6 +2,7 @@
 
 #include "common/Clock.h"
 #include "common/Formats.h"
+#include "common/Fremdtext.h"
 #include "db/Database.h"
 #include "db/Schema.h"
 #include "undo/Verdichtung.h"
@@ -18,6 +19,10 @@ void verlaufAnlegen(Database& db) {
     db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS aenderung_stand ON aenderung (rueckgaengig, id);"));
 }
 
+QString beschreibungZeile(QStringView gespeichert) {
+    return fremdtextZeile(gespeichert, kBeschreibungMaxZeichen);
+}
+
 bool verlaufVorhanden(Database& db) {
     return tabelleVorhanden(db, QStringLiteral("aenderung"));
 }
@@ -25,6 +30,10 @@ bool verlaufVorhanden(Database& db) {
 qint64 aenderungSpeichern(Database& db, const QString& beschreibung, int zeilen,
                           const QByteArray& changeset) {
     verlaufAnlegen(db);
+    if (changeset.size() > kVerlaufMaxBytes) {
+        db.exec(QStringLiteral("DELETE FROM aenderung;"));
+        return 0;
+    }
     db.exec(QStringLiteral("DELETE FROM aenderung WHERE rueckgaengig = 1;"));
     db.exec(QStringLiteral("INSERT INTO aenderung (zeit, beschreibung, zeilen, changeset, rueckgaengig) "
                            "VALUES (:Zeit, :Beschreibung, :Zeilen, :Changeset, 0);"),
@@ -59,14 +68,16 @@ QVector<AenderungsEintrag> aenderungen(Database& db) {
     QVector<AenderungsEintrag> result;
     if (!verlaufVorhanden(db))
         return result;
-    Statement st(db, QStringLiteral("SELECT id, zeit, beschreibung, zeilen, rueckgaengig FROM aenderung "
-                                    "ORDER BY id DESC;"));
+    Statement st(db,
+                 QStringLiteral("SELECT id, zeit, substr(beschreibung, 1, :Zeichen), zeilen, rueckgaengig "
+                                "FROM aenderung ORDER BY id DESC;"));
+    st.bind(QStringLiteral(":Zeichen"), kBeschreibungLesen);
     while (st.step()) {
         AenderungsEintrag e;
         e.id = st.integer(0);
         e.zeit = QDateTime::fromString(st.text(1), QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
-        e.beschreibung = st.text(2);
-        e.zeilen = int(st.integer(3));
+        e.beschreibung = beschreibungZeile(st.text(2));
+        e.zeilen = st.integer(3);
         e.rueckgaengig = st.integer(4) != 0;
         result.append(e);
     }

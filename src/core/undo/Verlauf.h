@@ -30,18 +30,31 @@ bool verlaufVorhanden(Database& db);
 
 // Stores a recorded change as the newest, drops every undone change (a new
 // change ends the way back to them) and bounds the history. Runs inside the
-// caller's transaction. Returns the new id. Throws DbError.
+// caller's transaction. Returns the new id. A changeset larger than
+// kVerlaufMaxBytes could never be undone (undo refuses to unpack more), and
+// no change before it can be undone past it: it clears the history instead
+// and returns 0. Throws DbError.
 qint64 aenderungSpeichern(Database& db, const QString& beschreibung, int zeilen, const QByteArray& changeset);
 
 // Drops the oldest changes beyond the given bounds, keeping the newest.
 void verlaufBegrenzen(Database& db, int maxAnzahl = kVerlaufMaxAnzahl, qint64 maxBytes = kVerlaufMaxBytes);
 
+// A stored description as every reader shows or prints it: the book may come
+// from elsewhere, so it is one line of at most kBeschreibungMaxZeichen
+// characters without control characters (no escape sequence reaches a
+// terminal, no line break a menu).
+inline constexpr int kBeschreibungMaxZeichen = 160;
+// What a reader takes of a stored description: enough for the line even
+// when control characters and runs of blanks go, and never a whole huge text.
+inline constexpr int kBeschreibungLesen = 4 * kBeschreibungMaxZeichen;
+QString beschreibungZeile(QStringView gespeichert);
+
 // One line of the history view.
 struct AenderungsEintrag {
     qint64 id = 0;
     QDateTime zeit;
-    QString beschreibung;
-    int zeilen = 0;
+    QString beschreibung; // beschreibungZeile
+    qint64 zeilen = 0;
     bool rueckgaengig = false;
 };
 

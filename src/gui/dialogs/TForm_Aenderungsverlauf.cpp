@@ -5,6 +5,8 @@
 #include "Guard.h"
 #include "Prompts.h"
 #include "undo/Rueckgaengig.h"
+#include "undo/VerlaufLeeren.h"
+#include "widgets/BusyCursor.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -69,7 +71,7 @@ public:
             case AV_Was:
                 return e.rueckgaengig ? e.beschreibung + QStringLiteral(" (rückgängig)") : e.beschreibung;
             case AV_Zeilen:
-                return formatNumber(e.zeilen, 0, true);
+                return formatNumber(double(e.zeilen), 0, true);
             }
             return {};
         case Qt::TextAlignmentRole:
@@ -108,6 +110,10 @@ TForm_Aenderungsverlauf::TForm_Aenderungsverlauf(Database& db, QWidget* parent)
     BitBtnAenderungenBisHierher->setText(QStringLiteral("Bis hierher rückgängig machen"));
     connect(BitBtnAenderungenBisHierher, &QPushButton::clicked, this,
             &TForm_Aenderungsverlauf::BitBtnAenderungenBisHierherClick);
+    BitBtnAenderungenLeeren = saveButton(QStringLiteral("BitBtnAenderungenLeeren"));
+    BitBtnAenderungenLeeren->setText(QStringLiteral("Änderungsverlauf leeren"));
+    connect(BitBtnAenderungenLeeren, &QPushButton::clicked, this,
+            &TForm_Aenderungsverlauf::BitBtnAenderungenLeerenClick);
     BitBtnAenderungenSchliessen = closeButton(QStringLiteral("BitBtnAenderungenSchliessen"));
     connect(StringGridAenderungen->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &TForm_Aenderungsverlauf::knopfPruefen);
@@ -136,6 +142,7 @@ const AenderungsEintrag* TForm_Aenderungsverlauf::gewaehlt() const {
 
 void TForm_Aenderungsverlauf::knopfPruefen() {
     BitBtnAenderungenBisHierher->setEnabled(!m_db.readOnly() && gewaehlt());
+    BitBtnAenderungenLeeren->setEnabled(!m_db.readOnly() && m_model->rowCount() > 0);
 }
 
 void TForm_Aenderungsverlauf::BitBtnAenderungenBisHierherClick() {
@@ -160,6 +167,30 @@ void TForm_Aenderungsverlauf::BitBtnAenderungenBisHierherClick() {
         Prompts::error(this, QStringLiteral("Wertwacht"), undoMeldung(ergebnis));
     else
         m_geaendert = true;
+    laden();
+}
+
+void TForm_Aenderungsverlauf::BitBtnAenderungenLeerenClick() {
+    const int anzahl = m_model->rowCount();
+    if (anzahl == 0 || m_db.readOnly())
+        return;
+    const QString frage =
+        QStringLiteral(
+            "Damit wird der Änderungsverlauf geleert (%1); danach kann nichts davon rückgängig gemacht "
+            "oder wiederholt werden. Die Datei wird dabei verdichtet, so dass frühere Werte nicht mehr "
+            "in ihr stehen. Fortfahren?")
+            .arg(anzahl == 1 ? QStringLiteral("1 Änderung")
+                             : QStringLiteral("%1 Änderungen").arg(formatNumber(anzahl, 0)));
+    if (!Prompts::ask(this, kTitel, frage))
+        return;
+    LeerenErgebnis ergebnis;
+    bool gelaufen = false;
+    {
+        const BusyCursor busy; // the compaction rewrites the whole file
+        gelaufen = guarded(this, [&] { ergebnis = verlaufLeeren(m_db); });
+    }
+    if (gelaufen && ergebnis.status != LeerenStatus::Erledigt)
+        Prompts::error(this, QStringLiteral("Wertwacht"), leerenMeldung(ergebnis));
     laden();
 }
 

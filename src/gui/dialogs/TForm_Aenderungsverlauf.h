@@ -25,6 +25,7 @@ public:
 
 public Q_SLOTS:
     void BitBtnAenderungenBisHierherClick();
+    void BitBtnAenderungenLeerenClick();
 
 private:
     void laden();
@@ -36,6 +37,7 @@ private:
     AenderungenModel* m_model = nullptr;
     QTableView* StringGridAenderungen = nullptr;
     QPushButton* BitBtnAenderungenBisHierher = nullptr;
+    QPushButton* BitBtnAenderungenLeeren = nullptr;
     QPushButton* BitBtnAenderungenSchliessen = nullptr;
     bool m_geaendert = false;
 };
