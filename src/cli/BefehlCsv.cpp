@@ -7,6 +7,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "historie/KurshistorieImport.h"
+#include "Terminaltext.h"
 
 #include <optional>
 #include <QFileInfo>
@@ -92,7 +93,10 @@ int befehlExport(QStringList args, Konsole& k) {
             k.out.flush();
             // A failed write shows in the check of the standard output that
             // follows every command.
-            return k.out.device() && csvAusgeben(*buch.db, a.art, *k.out.device()) ? Erfolg : Fehler;
+            // The CSV is data: its bytes as the file would hold them.
+            auto* text = qobject_cast<Terminaltext*>(k.out.device());
+            QIODevice* ziel = text ? text->roh() : k.out.device();
+            return ziel && csvAusgeben(*buch.db, a.art, *ziel) ? Erfolg : Fehler;
         }
         if (const ExportErgebnis e = csvExportieren(*buch.db, a.art, datei);
             e.status != ExportErgebnis::Status::Geschrieben)

@@ -3,10 +3,12 @@
 #include "Befehlstabelle.h"
 #include "common/Schreibziel.h"
 #include "Handbuch.h"
+#include "Terminaltext.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileDevice>
 
 namespace {
@@ -24,7 +26,8 @@ int ausgabePruefen(Konsole& k, int ende) {
     k.out.flush();
     // Bytes written to the stream's device directly (the CSV of "export -")
     // may still wait in its buffer.
-    auto* geraet = qobject_cast<QFileDevice*>(k.out.device());
+    auto* text = qobject_cast<Terminaltext*>(k.out.device());
+    auto* geraet = qobject_cast<QFileDevice*>(text ? text->roh() : k.out.device());
     const bool geschrieben = k.out.status() == QTextStream::Ok && (!geraet || geraet->flush()) &&
                              std::fflush(stdout) == 0 && !std::ferror(stdout);
     if (geschrieben)
@@ -47,8 +50,15 @@ int aufrufFalsch(const Befehl& b, Konsole& k) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QTextStream out(stdout);
-    QTextStream err(stderr);
+    // Text from a book (names, descriptions) reaches the terminal without control characters.
+    QFile stdoutDatei, stderrDatei;
+    stdoutDatei.open(stdout, QIODevice::WriteOnly);
+    stderrDatei.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    Terminaltext stdoutText(&stdoutDatei), stderrText(&stderrDatei);
+    stdoutText.open(QIODevice::WriteOnly);
+    stderrText.open(QIODevice::WriteOnly);
+    QTextStream out(&stdoutText);
+    QTextStream err(&stderrText);
     Konsole k{out, err};
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
