@@ -1,4 +1,5 @@
 #include "common/Clock.h"
+#include "depot/DepotRows.h"
 #include "depot/Kauf.h"
 #include "depot/Split.h"
 #include "depot/Valuation.h"
@@ -112,6 +113,8 @@ private Q_SLOTS:
     void split_data();
     void split();
     void positionOhneOrders();
+    void totalverlust_data();
+    void totalverlust();
     void depotZahlungenJeBroker();
     void depotTtwrorAusHistorie();
     void depotTtwrorErsterTag_data();
@@ -423,6 +426,51 @@ void TestRendite::positionOhneOrders() {
     QCOMPARE(zahlungenText(positionsZahlungen(db, id, tag("2024-01-10"), 1100)),
              QStringLiteral("2023-01-10=-1010.00 2023-02-01=12.34 2024-01-10=1100.00"));
     QCOMPARE(positionsRenditen(db, tag("2024-01-10")).front().ersterKauf, tag("2023-01-10"));
+}
+
+void TestRendite::totalverlust_data() {
+    QTest::addColumn<QString>("kurs");  // how the price came to be 0
+    QTest::addColumn<bool>("verkauft"); // 5 of the 10 sold for 550 after a year
+    QTest::addColumn<bool>("berechenbar");
+    QTest::addColumn<double>("soll");
+    // 1000 for 10 pieces, nothing back: −100 %.
+    QTest::newRow("Kurs 0 von Hand") << "hand" << false << true << -1.0;
+    // −1000 + 550 / (1 + r) = 0 a year later: r = −45 %; the worthless rest adds nothing.
+    QTest::newRow("Kurs 0 von Hand nach Teilverkauf") << "hand" << true << true << -0.45;
+    // A failed fetch stores 0 with an empty time: no price, no rate.
+    QTest::newRow("Abfrage gescheitert") << "abfrage" << false << false << 0.0;
+    QTest::newRow("nie ein Kurs") << "nie" << false << false << 0.0;
+}
+
+// A price of 0 stored as a price is a total loss, not a missing price.
+void TestRendite::totalverlust() {
+    QFETCH(QString, kurs);
+    QFETCH(bool, verkauft);
+    QFETCH(bool, berechenbar);
+    QFETCH(double, soll);
+    test::TestDb t;
+    Database& db = *t.db;
+    test::buchAnlegen(db);
+    historieAnlegen(db);
+    const qint64 id = kaufen(db, kBasf, QDateTime(tag("2023-01-01"), QTime(10, 0)), 10, 100, 0).positionId;
+    if (verkauft)
+        verkaufen(db, id, QDateTime(tag("2024-01-01"), QTime(10, 0)), 5, 110, 0, 0);
+    const QDate heute = tag("2025-01-01");
+    Clock::set(QDateTime(heute, QTime(9, 0)));
+    if (kurs == QLatin1String("hand"))
+        QCOMPARE(setAktuellerKurs(db, id, 0), Eingabefehler::Keiner);
+    else if (kurs == QLatin1String("abfrage"))
+        db.exec(QStringLiteral("UPDATE depot SET aktuellerkurs = 0, kurszeit = '';"));
+    Clock::set({});
+    const std::vector<PositionsRendite> r = positionsRenditen(db, heute);
+    QCOMPARE(r.size(), size_t(1));
+    QCOMPARE(r[0].marktwert, 0.0);
+    rateVergleichen(r[0].izf, berechenbar, soll);
+    // The price by hand is kept as the day's point, so that the value
+    // history holds the loss from that day on.
+    QCOMPARE(test::abfrageText(db, QStringLiteral("SELECT datum, kurs FROM kurshistorie WHERE datum = "
+                                                  "'2025-01-01';")),
+             kurs == QLatin1String("hand") ? QStringLiteral("2025-01-01|0") : QString());
 }
 
 void TestRendite::depotZahlungenJeBroker() {
