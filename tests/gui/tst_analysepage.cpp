@@ -4,6 +4,7 @@
 #include "demo/DemoBuch.h"
 #include "dialogs/TForm_Kursverlauf.h"
 #include "GuiHelpers.h"
+#include "historie/HistorieTabellen.h"
 #include "MainWindow.h"
 #include "pages/AnalysePage.h"
 #include "pages/DepotPage.h"
@@ -70,6 +71,7 @@ private Q_SLOTS:
     void zeigtDemoBuch();
     void leeresBuchSagtKeineDaten();
     void kursverlaufAusDemPopup();
+    void kursverlaufNachSplit();
     void wertverlaufNachrechnen();
     void wertverlaufMitUnlesbarenDaten();
     void hinweisEinesSegments();
@@ -156,6 +158,27 @@ void TestAnalysePage::kursverlaufAusDemPopup() {
     QVERIFY(dlg.seen());
     QCOMPARE(punkte, kurse);
     QVERIFY2(titel.contains(isin), qPrintable(titel));
+}
+
+// The chart of a security split 1:5 on 03-03 shows the prices before in the
+// ratio of the new pieces: no jump at the split.
+void TestAnalysePage::kursverlaufNachSplit() {
+    test::TestDb t;
+    Database& db = *t.db;
+    historieAnlegen(db);
+    db.exec("INSERT INTO orderbuch (datum, art, isin, wertpapier, typ, stueck, kurs, preis, broker) VALUES "
+            "('2026-03-03 10:00:00.000', 'Ausbuchung', 'DE000BASF111', 'BASF SE', 'Aktie', 100, 90, 9000, "
+            "'Comdirect'), "
+            "('2026-03-03 10:00:00.000', 'Einbuchung', 'DE000BASF111', 'BASF SE', 'Aktie', 500, 18, 9000, "
+            "'Comdirect');");
+    db.exec("INSERT INTO kurshistorie (isin, datum, kurs) VALUES ('DE000BASF111', '2026-03-01', 90), "
+            "('DE000BASF111', '2026-03-02', 91), ('DE000BASF111', '2026-03-04', 18.5);");
+    TForm_Kursverlauf dialog(db, "DE000BASF111", "BASF SE", nullptr);
+    QLineSeries* reihe = dialog.chart()->reihe(0);
+    QStringList kurse;
+    for (int i = 0; i < reihe->count(); ++i)
+        kurse << QString::number(reihe->at(i).y());
+    QCOMPARE(kurse.join(' '), QStringLiteral("18 18.2 18.5"));
 }
 
 // The button works the past days out again and the chart shows them.
