@@ -53,13 +53,18 @@ OhneTagImCash ohneTagImCash(Database& db) {
     return o;
 }
 
-Rendite depotIzf(Database& db, const QDate& heute, double depotUndKonten, const OhneTagImCash& ohneTag,
-                 bool* mitZahlungen) {
+Zinsfuss depotZinsfuss(Database& db, const QDate& heute, double depotUndKonten, const OhneTagImCash& ohneTag,
+                       bool* mitZahlungen) {
     std::vector<Zahlung> zahlungen = depotZahlungen(db, QString());
     if (mitZahlungen)
         *mitZahlungen = !zahlungen.empty();
     zahlungen.push_back({heute, depotUndKonten - ohneTag.gesamt});
-    return izf(std::move(zahlungen));
+    return zinsfuss(std::move(zahlungen));
+}
+
+Rendite depotIzf(Database& db, const QDate& heute, double depotUndKonten, const OhneTagImCash& ohneTag,
+                 bool* mitZahlungen) {
+    return depotZinsfuss(db, heute, depotUndKonten, ohneTag, mitZahlungen).proJahr;
 }
 
 namespace {

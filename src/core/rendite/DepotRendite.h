@@ -37,6 +37,9 @@ OhneTagImCash ohneTagImCash(Database& db);
 // Reads only; throws DbError.
 Rendite depotIzf(Database& db, const QDate& heute, double depotUndKonten, const OhneTagImCash& ohneTag,
                  bool* mitZahlungen = nullptr);
+// The same with the period from the first deposit to heute.
+Zinsfuss depotZinsfuss(Database& db, const QDate& heute, double depotUndKonten, const OhneTagImCash& ohneTag,
+                       bool* mitZahlungen = nullptr);
 
 // The time-weighted return of the recorded history of that broker ('' = all
 // brokers together): one Tageswert per depotwert row, wert = marktwert +

@@ -237,7 +237,9 @@ std::vector<PositionsRendite> positionsRenditen(Database& db, const QDate& heute
         if (z.kursDa) {
             std::vector<Zahlung>& f = ergebnisse[i].zahlungen;
             f.push_back({heute, r.marktwert});
-            r.izf = izf(std::move(f));
+            const Zinsfuss z = zinsfuss(std::move(f));
+            r.izf = z.proJahr;
+            r.izfZeitraum = z.imZeitraum;
         }
         renditen.push_back(std::move(r));
     }
