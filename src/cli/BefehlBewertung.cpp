@@ -10,6 +10,7 @@
 #include "depot/Valuation.h"
 #include "rendite/DepotRendite.h"
 #include "rendite/PositionsRendite.h"
+#include "rendite/RenditeZeitraum.h"
 #include "settings/Optionen.h"
 
 #include <QHash>
@@ -24,7 +25,7 @@ const int kSpalten[] = {DS_Wertpapier,    DS_Typ,       DS_ISIN,      DS_DepotPr
                         DS_VortagProzent, DS_GV,        DS_GVProzent, DS_Kurszeit,     DS_Broker};
 
 // The rate of each position by its depot id; empty without --rendite.
-using Renditen = QHash<qint64, Rendite>;
+using Renditen = QHash<qint64, PositionsRendite>;
 
 void zeileAusgeben(QTextStream& out, const QString& titel, const QString& wert) {
     out << titel.leftJustified(26) << wert.rightJustified(20) << '\n';
@@ -67,8 +68,10 @@ void tabelleAusgeben(const QVector<DepotPosition>& positionen, const Renditen* r
         QStringList z;
         for (int s : kSpalten)
             z << depotZelle(p, s);
-        if (renditen)
-            z << renditeText(renditen->value(p.id));
+        if (renditen) {
+            const PositionsRendite r = renditen->value(p.id);
+            z << renditeMitZeitraum(r.izfZeitraum, r.haltedauerTage);
+        }
         zeilen << z;
     }
     QList<qsizetype> breite(kopf.size(), 0);
@@ -107,16 +110,22 @@ void csvAusgeben(const QVector<DepotPosition>& positionen, const Renditen* rendi
     for (int s : kSpalten)
         kopf << depotSpaltentitel(s);
     if (renditen)
-        kopf << QStringLiteral("IZF %");
+        kopf << QStringLiteral("IZF %") << QStringLiteral("IZF Zeitraum %") << QStringLiteral("IZF Tage");
     out << kopf.join(QLatin1Char(';')) << '\n';
     for (const DepotPosition& p : positionen) {
         QStringList z;
         for (int s : kSpalten)
             z << csvFeld(p, s);
         if (renditen) {
-            // A rate in percent with the decimal comma; empty when there is none.
-            const Rendite r = renditen->value(p.id);
-            z << (r.berechenbar ? formatNumber(r.wert * 100, 2, false) : QString());
+            // The annual rate and the return of the holding period in
+            // percent with the decimal comma, and the period's days; empty
+            // when there is no rate.
+            const PositionsRendite r = renditen->value(p.id);
+            const auto prozent = [](const Rendite& x) {
+                return x.berechenbar ? formatNumber(x.wert * 100, 2, false) : QString();
+            };
+            z << prozent(r.izf) << prozent(r.izfZeitraum)
+              << (r.izfZeitraum.berechenbar ? QString::number(r.haltedauerTage) : QString());
         }
         out << z.join(QLatin1Char(';')) << '\n';
     }
@@ -127,14 +136,14 @@ void csvAusgeben(const QVector<DepotPosition>& positionen, const Renditen* rendi
 void depotRenditeAusgeben(Database& db, const DepotUebersicht& u, const QDate& heute, QTextStream& out) {
     out << "\nRendite\n";
     zeileAusgeben(out, QStringLiteral("IZF Depot:"),
-                  renditeText(depotIzf(db, heute, u.depotUndKonten, ohneTagImCash(db))));
+                  zinsfussText(depotZinsfuss(db, heute, u.depotUndKonten, ohneTagImCash(db))));
     const TtwrorErgebnis t = depotTtwror(db, QString());
     if (!t.datenVorhanden) {
         zeileAusgeben(out, QStringLiteral("TTWROR:"), ttwrorText(t, t.gesamt));
         return;
     }
-    zeileAusgeben(out, QStringLiteral("TTWROR gesamt:"), renditeText(t.gesamt));
-    zeileAusgeben(out, QStringLiteral("TTWROR p. a.:"), renditeText(t.annualisiert));
+    zeileAusgeben(out, QStringLiteral("TTWROR:"), renditeMitZeitraum(t.gesamt, t.tage));
+    // A calendar year's own return, never annualised.
     for (const TtwrorJahr& j : t.jahre)
         zeileAusgeben(out, QStringLiteral("TTWROR %1:").arg(j.jahr), renditeText(j.rendite));
     zeileAusgeben(out, QStringLiteral("Zeitraum:"),
@@ -158,7 +167,7 @@ int befehlBewertung(QStringList args, Konsole& k) {
         Renditen renditen;
         if (mitRendite)
             for (const PositionsRendite& r : positionsRenditen(*db, heute))
-                renditen.insert(r.depotId, r.izf);
+                renditen.insert(r.depotId, r);
         const Renditen* spalte = mitRendite ? &renditen : nullptr;
         if (csv) {
             csvAusgeben(positionen, spalte, k.out);

@@ -78,7 +78,9 @@ const Option kOptionen[] = {
     {"--csv", nullptr, "Gibt nur die Positionen aus, mit Semikolon und Dezimalkomma."},
     {"--rendite", nullptr,
      "Fügt jeder Position ihren internen Zinsfuß (IZF) an und gibt darunter IZF und zeitgewichtete\n"
-     "Rendite (TTWROR) des Depots aus."},
+     "Rendite (TTWROR) des Depots aus. Jede Rendite steht mit ihrem Zeitraum (\"5,00 % in 5 Tagen\"),\n"
+     "ab einem Jahr mit dem Jahreswert daneben (\"21,00 % in 2 Jahren (10,00 % p. a.)\"); die CSV\n"
+     "nennt den IZF p. a., die Rendite des Zeitraums und seine Tage."},
     {"--leeren", nullptr,
      "Leert den Änderungsverlauf: alle aufgezeichneten Änderungen werden entfernt (danach kann nichts\n"
      "mehr rückgängig gemacht werden) und die Datei wird verdichtet, so dass die Werte rückgängig\n"

@@ -86,6 +86,7 @@ private Q_SLOTS:
     void controlCharactersRefused();
     void commandsWorkOnDemoBook();
     void bewertungMitRendite();
+    void bewertungKurzerZeitraum();
     void pruefenReportsFindingsAndDamage();
     void failuresExplained_data();
     void failuresExplained();
@@ -220,16 +221,70 @@ void TestCli::bewertungMitRendite() {
     const QStringList zeilen = mit.out.split('\n');
     const qsizetype kopf = zeilen.indexOf(QRegularExpression("^Wertpapier .*IZF$"));
     QVERIFY2(kopf >= 0, qPrintable(mit.out));
-    QVERIFY2(zeilen[kopf + 1].startsWith("BASF SE") && zeilen[kopf + 1].endsWith("  10,00 %"),
+    // Each rate with its period: 21 % in the two years, 10 % a year.
+    QVERIFY2(zeilen[kopf + 1].startsWith("BASF SE") &&
+                 zeilen[kopf + 1].endsWith("  21,00 % in 2 Jahren (10,00 % p. a.)"),
              qPrintable(zeilen[kopf + 1]));
-    QVERIFY2(mit.out.contains(QRegularExpression("\nIZF Depot:\\s+10,00 %\n")), qPrintable(mit.out));
+    QVERIFY2(
+        mit.out.contains(QRegularExpression("\nIZF Depot:\\s+21,00 % in 2 Jahren \\(10,00 % p\\. a\\.\\)\n")),
+        qPrintable(mit.out));
     QVERIFY2(mit.out.contains(QRegularExpression("\nTTWROR:\\s+keine Daten\n")), qPrintable(mit.out));
 
     const Lauf csv = cli(dir.path(), {"bewertung", "--csv", "--rendite"});
     QCOMPARE(csv.code, 0);
     const QStringList csvZeilen = csv.out.split('\n', Qt::SkipEmptyParts);
     QCOMPARE(csvZeilen.size(), 2);
-    QVERIFY2(csvZeilen[0].endsWith(";IZF %") && csvZeilen[1].endsWith(";10,00"), qPrintable(csv.out));
+    QVERIFY2(csvZeilen[0].endsWith(";IZF %;IZF Zeitraum %;IZF Tage") &&
+                 csvZeilen[1].endsWith(";10,00;21,00;730"),
+             qPrintable(csv.out));
+}
+
+// Five days after the first deposit: the return of the five days, not an
+// annual rate of thousands of percent; a price set to 0 is a total loss.
+void TestCli::bewertungKurzerZeitraum() {
+    QTemporaryDir dir;
+    QCOMPARE(cli(dir.path(), {"init", "depot", "--ini"}).code, 0);
+    {
+        // 2000 paid in, two buys of 1000; BASF worth 1050 (+5 %), SAP priced
+        // at 0 by hand: the depot 1050 from 2000, −47.5 %.
+        Database db(dir.filePath("depot.db"));
+        const QString damals = QDate::currentDate().addDays(-5).toString(Qt::ISODate);
+        const QString gestern = QDate::currentDate().addDays(-1).toString(Qt::ISODate);
+        db.exec("INSERT INTO broker (name, standard) VALUES ('Comdirect', 1);");
+        db.exec("INSERT INTO konto (datum, buchungsart, kontoname, betrag) VALUES (:D, 'Einzahlung', "
+                "'Comdirect', 2000);",
+                {{":D", damals}});
+        db.exec(
+            "INSERT INTO orderbuch (datum, art, isin, wertpapier, typ, stueck, kurs, preis, broker) VALUES "
+            "(:D, 'Kauf', 'DE000BASF111', 'BASF SE', 'Aktie', 10, 100, 1000, 'Comdirect'), "
+            "(:D, 'Kauf', 'DE0007164600', 'SAP SE', 'Aktie', 10, 100, 1000, 'Comdirect');",
+            {{":D", damals + " 10:00"}});
+        db.exec(
+            "INSERT INTO depot (isin, wertpapier, typ, stueck, kaufkurs, kaufpreis, aktuellerkurs, kurszeit, "
+            "broker, datum) VALUES ('DE000BASF111', 'BASF SE', 'Aktie', 10, 100, 1000, 105, NULL, "
+            "'Comdirect', :D), ('DE0007164600', 'SAP SE', 'Aktie', 10, 100, 1000, 0, :Z, 'Comdirect', :D);",
+            {{":D", damals}, {":Z", gestern + " 18:00:00.000"}});
+    }
+    const Lauf mit = cli(dir.path(), {"bewertung", "--rendite"});
+    QCOMPARE(mit.code, 0);
+    const QStringList zeilen = mit.out.split('\n');
+    const auto zeile = [&zeilen](const char* anfang) {
+        for (const QString& z : zeilen)
+            if (z.startsWith(QLatin1String(anfang)))
+                return z;
+        return QString();
+    };
+    QVERIFY2(zeile("BASF SE").endsWith("  5,00 % in 5 Tagen"), qPrintable(mit.out));
+    QVERIFY2(zeile("SAP SE").endsWith("  -100,00 % in 5 Tagen"), qPrintable(mit.out));
+    QVERIFY2(mit.out.contains(QRegularExpression("\nIZF Depot:\\s+-47,50 % in 5 Tagen\n")),
+             qPrintable(mit.out));
+
+    // The CSV keeps the annual rate (1.05^73 − 1) beside the period's return and days.
+    const Lauf csv = cli(dir.path(), {"bewertung", "--csv", "--rendite"});
+    QCOMPARE(csv.code, 0);
+    QVERIFY2(csv.out.contains(QRegularExpression("\nBASF SE;[^\n]*;3422,24;5,00;5\n")), qPrintable(csv.out));
+    QVERIFY2(csv.out.contains(QRegularExpression("\nSAP SE;[^\n]*;-100,00;-100,00;5\n")),
+             qPrintable(csv.out));
 }
 
 void TestCli::pruefenReportsFindingsAndDamage() {

@@ -13,6 +13,7 @@
 #include "historie/KurshistorieImport.h"
 #include "historie/Wertverlauf.h"
 #include "prices/Kursaktualisierung.h"
+#include "rendite/DepotRendite.h"
 #include "savings/SparplanAusfuehrung.h"
 #include "savings/SparplanBefehle.h"
 #include "TestDb.h"
@@ -119,6 +120,7 @@ private Q_SLOTS:
     void wertverlaufNachgerechnet();
     void wertverlaufSplit();
     void wertverlaufAbbrechen();
+    void wertverlaufNachTotalverlust();
     void demoHatVerlauf();
 };
 
@@ -136,6 +138,9 @@ void TstHistorie::jederGespeicherteKursWirdGemerkt_data() {
     QTest::newRow("kurs manuell zweimal am tag")
         << "manuell2"
         << "DE000BASF111|2026-03-02|41.5\nDE000BASF111|2026-03-09|46";
+    // A price of 0 by hand is a total loss and kept as such.
+    QTest::newRow("kurs manuell 0") << "manuell0"
+                                    << "DE000BASF111|2026-03-02|41.5\nDE000BASF111|2026-03-09|0";
     QTest::newRow("sparplan") << "sparplan"
                               << "DE000BASF111|2026-03-02|41.5\nDE000BASF111|2026-03-06|42.12345";
     QTest::newRow("kurse depot") << "kurse-depot"
@@ -165,6 +170,8 @@ void TstHistorie::jederGespeicherteKursWirdGemerkt() {
         QCOMPARE(DepotVerkaufBuchen(db, v).fehler, Eingabefehler::Keiner);
     } else if (art == QLatin1String("manuell")) {
         QCOMPARE(setAktuellerKurs(db, kauf.positionId, 45.125), Eingabefehler::Keiner);
+    } else if (art == QLatin1String("manuell0")) {
+        QCOMPARE(setAktuellerKurs(db, kauf.positionId, 0), Eingabefehler::Keiner);
     } else if (art == QLatin1String("manuell2")) {
         QCOMPARE(setAktuellerKurs(db, kauf.positionId, 45.125), Eingabefehler::Keiner);
         QCOMPARE(setAktuellerKurs(db, kauf.positionId, 46), Eingabefehler::Keiner);
@@ -524,6 +531,32 @@ void TstHistorie::wertverlaufAbbrechen() {
     const WertverlaufErgebnis e = wertverlaufAufbauen(db, [](int fertig, int) { return fertig < 3; });
     QVERIFY(e.abgebrochen);
     QCOMPARE(tabellenText(db, QStringLiteral("depotwert")), vorher);
+}
+
+// A price of 0 typed on day 4 holds for the days worked out after it: the
+// depot is worth nothing from then on, a time-weighted loss of 100 %, not a
+// value that comes back from nothing.
+void TstHistorie::wertverlaufNachTotalverlust() {
+    Buch b;
+    Database& db = b.db();
+    Clock::set(QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
+    buchung(db, "2026-03-01", "Einzahlung", "Comdirect", 1000);
+    const KaufErgebnis k = DepotKaufBuchen(db, basfKauf(QDateTime(QDate(2026, 3, 1), QTime(10, 0)), 10, 100));
+    QCOMPARE(k.fehler, Eingabefehler::Keiner);
+    Clock::set(QDateTime(QDate(2026, 3, 4), QTime(12, 0)));
+    QCOMPARE(setAktuellerKurs(db, k.positionId, 0), Eingabefehler::Keiner);
+    depotBewerten(db, false, QDate(2026, 3, 4));
+    Clock::set(QDateTime(QDate(2026, 3, 7), QTime(12, 0)));
+    wertverlaufAufbauen(db, {});
+    QCOMPARE(depotwert(db, ""), QStringLiteral("2026-03-01 1000.00 0.00 1000.00 1\n"
+                                               "2026-03-02 1000.00 0.00 1000.00 1\n"
+                                               "2026-03-03 1000.00 0.00 1000.00 1\n"
+                                               "2026-03-04 0.00 0.00 1000.00 0\n"
+                                               "2026-03-05 0.00 0.00 1000.00 1\n"
+                                               "2026-03-06 0.00 0.00 1000.00 1"));
+    const TtwrorErgebnis e = depotTtwror(db, QString());
+    QVERIFY(e.gesamt.berechenbar);
+    QCOMPARE(e.gesamt.wert, -1.0);
 }
 
 // A new demo book shows its value over every past day and a price history.

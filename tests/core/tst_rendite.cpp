@@ -1,8 +1,12 @@
+#include "common/Clock.h"
+#include "depot/DepotRows.h"
 #include "depot/Kauf.h"
 #include "depot/Split.h"
+#include "depot/Valuation.h"
 #include "depot/Verkauf.h"
 #include "DepotVorlagen.h"
 #include "historie/HistorieTabellen.h"
+#include "historie/Wertverlauf.h"
 #include "rendite/DepotRendite.h"
 #include "rendite/Izf.h"
 #include "rendite/PositionsRendite.h"
@@ -109,8 +113,13 @@ private Q_SLOTS:
     void split_data();
     void split();
     void positionOhneOrders();
+    void totalverlust_data();
+    void totalverlust();
     void depotZahlungenJeBroker();
     void depotTtwrorAusHistorie();
+    void depotTtwrorErsterTag_data();
+    void depotTtwrorErsterTag();
+    void eineEinzahlungIzfWieTtwror();
 };
 
 void TestRendite::izfTabelle_data() {
@@ -191,10 +200,12 @@ void TestRendite::renditeTextFormen() {
 
 void TestRendite::ttwrorTabelle_data() {
     QTest::addColumn<std::vector<Tageswert>>("tage");
+    QTest::addColumn<bool>("mitErstemTag");
     QTest::addColumn<double>("gesamt");
     QTest::addColumn<double>("annualisiert");
     QTest::addColumn<QString>("jahre"); // "jahr:rate" of each year
 
+    // A history that begins later: the first row is only the starting value.
     // 12-30: 100. 12-31: 110 → +10 %. 01-02: 100 paid in at the day's start,
     // base 210, value 231 → +10 %. 01-03: 131 taken out, base 100, value 90 → −10 %.
     // Whole: 1.1 · 1.1 · 0.9 = 1.089 over 4 days; 2023: +10 %; 2024 (from 110): 1.1 · 0.9 − 1 = −1 %.
@@ -203,34 +214,62 @@ void TestRendite::ttwrorTabelle_data() {
                                   {tag("2023-12-30"), 100, 0},
                                   {tag("2023-12-31"), 110, 0},
                                   {tag("2024-01-03"), 90, -131}}
-        << 0.089 << std::pow(1.089, 365.0 / 4.0) - 1 << QStringLiteral("2023:0.1 2024:-0.01");
+        << false << 0.089 << std::pow(1.089, 365.0 / 4.0) - 1 << QStringLiteral("2023:0.1 2024:-0.01");
+    // The same with the 100 paid in at the start of the first day: that day
+    // gains nothing (100 from 100), so every figure stays.
+    QTest::newRow("Jahreswechsel, Einzahlung am ersten Tag")
+        << std::vector<Tageswert>{{tag("2024-01-02"), 231, 100},
+                                  {tag("2023-12-30"), 100, 100},
+                                  {tag("2023-12-31"), 110, 0},
+                                  {tag("2024-01-03"), 90, -131}}
+        << true << 0.089 << std::pow(1.089, 365.0 / 4.0) - 1 << QStringLiteral("2023:0.1 2024:-0.01");
     // A year of 365 days without flows: 100 → 120, annualised the same 20 %.
     QTest::newRow("ein Jahr ohne Zufluss") << std::vector<Tageswert>{{tag("2023-01-01"), 100, 0},
                                                                      {tag("2023-07-01"), 150, 0},
                                                                      {tag("2024-01-01"), 120, 0}}
-                                           << 0.2 << 0.2 << QStringLiteral("2023:0.5 2024:-0.2");
-    // The flow of the first row is already in its value: only 1000 → 1050 counts.
+                                           << false << 0.2 << 0.2 << QStringLiteral("2023:0.5 2024:-0.2");
+    // Without the first day its flow is already in its value: only 1000 → 1050 counts.
+    QTest::newRow("Zufluss im Startwert")
+        << std::vector<Tageswert>{{tag("2023-01-01"), 1000, 1000}, {tag("2023-01-02"), 1050, 0}} << false
+        << 0.05 << std::pow(1.05, 365.0) - 1 << QStringLiteral("2023:0.05");
+    // The first day linked: 1000 paid in at its start end it at 1000, then 1050.
     QTest::newRow("Zufluss am ersten Tag")
-        << std::vector<Tageswert>{{tag("2023-01-01"), 1000, 1000}, {tag("2023-01-02"), 1050, 0}} << 0.05
-        << std::pow(1.05, 365.0) - 1 << QStringLiteral("2023:0.05");
+        << std::vector<Tageswert>{{tag("2023-01-01"), 1000, 1000}, {tag("2023-01-02"), 1050, 0}} << true
+        << 0.05 << std::pow(1.05, 365.0) - 1 << QStringLiteral("2023:0.05");
+    // One deposit of 1000 and 10 interest on its day, nothing after for 365
+    // days: 1010 / 1000, 1 % over exactly a year, as the IZF of the same payments.
+    QTest::newRow("Einzahlung und Zinsen am ersten Tag")
+        << std::vector<Tageswert>{{tag("2025-12-31"), 1010, 1000}, {tag("2026-12-31"), 1010, 0}} << true
+        << 0.01 << 0.01 << QStringLiteral("2025:0.01 2026:0");
+    // 1000 paid in, bought and sold the same day for 98 more: 1098 / 1000.
+    QTest::newRow("Einzahlung, Kauf und Verkauf am ersten Tag")
+        << std::vector<Tageswert>{{tag("2025-12-31"), 1098, 1000}, {tag("2026-12-31"), 1098, 0}} << true
+        << 0.098 << 0.098 << QStringLiteral("2025:0.098 2026:0");
+    // 1000 paid in, 990 bought for a fee of 10: the day ends at 990 (−1 %);
+    // 179 days later 1155: 0.99 · 1155 / 990 = 1.155.
+    QTest::newRow("Gebühr am ersten Tag")
+        << std::vector<Tageswert>{{tag("2026-01-02"), 990, 1000}, {tag("2026-06-30"), 1155, 0}} << true
+        << 0.155 << std::pow(1.155, 365.0 / 179.0) - 1 << QStringLiteral("2026:0.155");
     // Empty, stays empty (no link), then 1000 paid in ends the day at 1050: +5 %.
     QTest::newRow("leeres Depot bleibt leer")
         << std::vector<Tageswert>{{tag("2023-01-01"), 0, 0},
                                   {tag("2023-01-02"), 0, 0},
                                   {tag("2023-01-03"), 1050, 1000}}
-        << 0.05 << std::pow(1.05, 365.0 / 2.0) - 1 << QStringLiteral("2023:0.05");
-    // Everything lost: −100 %, annualised too.
-    QTest::newRow("Totalverlust") << std::vector<Tageswert>{{tag("2023-01-01"), 100, 0},
-                                                            {tag("2023-03-01"), 0, 0}}
-                                  << -1.0 << -1.0 << QStringLiteral("2023:-1");
+        << true << 0.05 << std::pow(1.05, 365.0 / 2.0) - 1 << QStringLiteral("2023:0.05");
+    // Everything lost: −100 %, annualised too; the empty depot after it gains nothing.
+    QTest::newRow("Totalverlust") << std::vector<Tageswert>{{tag("2023-01-01"), 100, 100},
+                                                            {tag("2023-03-01"), 0, 0},
+                                                            {tag("2023-03-02"), 0, 0}}
+                                  << true << -1.0 << -1.0 << QStringLiteral("2023:-1");
 }
 
 void TestRendite::ttwrorTabelle() {
     QFETCH(std::vector<Tageswert>, tage);
+    QFETCH(bool, mitErstemTag);
     QFETCH(double, gesamt);
     QFETCH(double, annualisiert);
     QFETCH(QString, jahre);
-    const TtwrorErgebnis e = ttwror(tage);
+    const TtwrorErgebnis e = ttwror(tage, mitErstemTag);
     QVERIFY(e.datenVorhanden);
     rateVergleichen(e.gesamt, true, gesamt);
     rateVergleichen(e.annualisiert, true, annualisiert);
@@ -389,6 +428,51 @@ void TestRendite::positionOhneOrders() {
     QCOMPARE(positionsRenditen(db, tag("2024-01-10")).front().ersterKauf, tag("2023-01-10"));
 }
 
+void TestRendite::totalverlust_data() {
+    QTest::addColumn<QString>("kurs");  // how the price came to be 0
+    QTest::addColumn<bool>("verkauft"); // 5 of the 10 sold for 550 after a year
+    QTest::addColumn<bool>("berechenbar");
+    QTest::addColumn<double>("soll");
+    // 1000 for 10 pieces, nothing back: −100 %.
+    QTest::newRow("Kurs 0 von Hand") << "hand" << false << true << -1.0;
+    // −1000 + 550 / (1 + r) = 0 a year later: r = −45 %; the worthless rest adds nothing.
+    QTest::newRow("Kurs 0 von Hand nach Teilverkauf") << "hand" << true << true << -0.45;
+    // A failed fetch stores 0 with an empty time: no price, no rate.
+    QTest::newRow("Abfrage gescheitert") << "abfrage" << false << false << 0.0;
+    QTest::newRow("nie ein Kurs") << "nie" << false << false << 0.0;
+}
+
+// A price of 0 stored as a price is a total loss, not a missing price.
+void TestRendite::totalverlust() {
+    QFETCH(QString, kurs);
+    QFETCH(bool, verkauft);
+    QFETCH(bool, berechenbar);
+    QFETCH(double, soll);
+    test::TestDb t;
+    Database& db = *t.db;
+    test::buchAnlegen(db);
+    historieAnlegen(db);
+    const qint64 id = kaufen(db, kBasf, QDateTime(tag("2023-01-01"), QTime(10, 0)), 10, 100, 0).positionId;
+    if (verkauft)
+        verkaufen(db, id, QDateTime(tag("2024-01-01"), QTime(10, 0)), 5, 110, 0, 0);
+    const QDate heute = tag("2025-01-01");
+    Clock::set(QDateTime(heute, QTime(9, 0)));
+    if (kurs == QLatin1String("hand"))
+        QCOMPARE(setAktuellerKurs(db, id, 0), Eingabefehler::Keiner);
+    else if (kurs == QLatin1String("abfrage"))
+        db.exec(QStringLiteral("UPDATE depot SET aktuellerkurs = 0, kurszeit = '';"));
+    Clock::set({});
+    const std::vector<PositionsRendite> r = positionsRenditen(db, heute);
+    QCOMPARE(r.size(), size_t(1));
+    QCOMPARE(r[0].marktwert, 0.0);
+    rateVergleichen(r[0].izf, berechenbar, soll);
+    // The price by hand is kept as the day's point, so that the value
+    // history holds the loss from that day on.
+    QCOMPARE(test::abfrageText(db, QStringLiteral("SELECT datum, kurs FROM kurshistorie WHERE datum = "
+                                                  "'2025-01-01';")),
+             kurs == QLatin1String("hand") ? QStringLiteral("2025-01-01|0") : QString());
+}
+
 void TestRendite::depotZahlungenJeBroker() {
     test::TestDb t;
     Database& db = *t.db;
@@ -433,6 +517,82 @@ void TestRendite::depotTtwrorAusHistorie() {
     rateVergleichen(alle.gesamt, true, 0.05);
     rateVergleichen(alle.annualisiert, true, std::pow(1.05, 365.0 / 2.0) - 1);
     QVERIFY(!depotTtwror(db, kComdirect).datenVorhanden); // one row only
+}
+
+void TestRendite::depotTtwrorErsterTag_data() {
+    QTest::addColumn<QString>("broker"); // whose rows
+    QTest::addColumn<QString>("davor");  // "" or "konto|datum|konto" or "orderbuch|datum|broker"
+    QTest::addColumn<double>("gesamt");
+    // 1000 paid in and 10 interest on 2023-01-01 (1010 from 1000: +1 %), then
+    // 1060.50 (+5 %). Linked from the first day: 1.01 · 1.05 − 1; with money
+    // before the history the first day is the start: 5 %.
+    const double ab = 1.01 * 1.05 - 1;
+    QTest::newRow("nichts davor") << QString() << QString() << ab;
+    QTest::newRow("Buchung davor") << QString() << "konto|2022-12-31|Comdirect" << 0.05;
+    QTest::newRow("Order davor") << QString() << "orderbuch|2022-12-30 10:00|Comdirect" << 0.05;
+    QTest::newRow("Order mit T davor") << QString() << "orderbuch|2022-12-31T23:59|Comdirect" << 0.05;
+    QTest::newRow("unlesbares Datum davor") << QString() << "konto|15.12.2022|Comdirect" << ab;
+    QTest::newRow("Buchung am ersten Tag") << QString() << "konto|2023-01-01|Comdirect" << ab;
+    QTest::newRow("Order am ersten Tag") << QString() << "orderbuch|2023-01-01 09:00|Comdirect" << ab;
+    QTest::newRow("Broker, eigene Buchung davor") << kComdirect << "konto|2022-12-31|Comdirect" << 0.05;
+    QTest::newRow("Broker, eigene Order davor")
+        << kComdirect << "orderbuch|2022-12-31 10:00|Comdirect" << 0.05;
+    QTest::newRow("Broker, fremde Buchung davor") << kComdirect << "konto|2022-12-31|Trade Republic" << ab;
+    QTest::newRow("Broker, fremde Order davor")
+        << kComdirect << "orderbuch|2022-12-31 10:00|Trade Republic" << ab;
+}
+
+// The first recorded day is linked from 0 when the history begins with the
+// book: no order or booking of the broker with a readable date before it.
+void TestRendite::depotTtwrorErsterTag() {
+    QFETCH(QString, broker);
+    QFETCH(QString, davor);
+    QFETCH(double, gesamt);
+    test::TestDb t;
+    Database& db = *t.db;
+    test::buchAnlegen(db);
+    historieAnlegen(db);
+    db.exec(QStringLiteral("INSERT INTO depotwert (datum, broker, marktwert, cash, einlage) VALUES "
+                           "('2023-01-01', :B, 0, 1010, 1000), ('2023-01-02', :B, 1060.5, 0, 1000);"),
+            {{":B", broker}});
+    const QStringList f = davor.split(QLatin1Char('|'));
+    if (f.size() == 3 && f[0] == QLatin1String("konto"))
+        buchen(db, qPrintable(f[1]), QStringLiteral("Einzahlung"), f[2], 500);
+    else if (f.size() == 3)
+        db.exec(
+            QStringLiteral("INSERT INTO orderbuch (datum, art, isin, wertpapier, typ, stueck, kurs, preis, "
+                           "broker) VALUES (:D, 'Kauf', :I, 'BASF SE', 'Aktie', 1, 10, 10, :B);"),
+            {{":D", f[1]}, {":I", kBasf}, {":B", f[2]}});
+    const TtwrorErgebnis e = depotTtwror(db, broker);
+    QVERIFY(e.datenVorhanden);
+    QCOMPARE(e.von, tag("2023-01-01"));
+    QCOMPARE(e.tage, qint64(1));
+    rateVergleichen(e.gesamt, true, gesamt);
+}
+
+// One deposit with its interest on the first day and nothing after: the
+// value history worked out and today's valuation give the IZF's 1 % as the
+// time-weighted return too.
+void TestRendite::eineEinzahlungIzfWieTtwror() {
+    test::TestDb t;
+    Database& db = *t.db;
+    test::buchAnlegen(db);
+    historieAnlegen(db);
+    buchen(db, "2025-12-31", QStringLiteral("Einzahlung"), kComdirect, 1000);
+    buchen(db, "2025-12-31", QStringLiteral("Zinsen"), kComdirect, 10);
+    const QDate heute = tag("2026-12-31");
+    Clock::set(QDateTime(heute, QTime(12, 0)));
+    QCOMPARE(wertverlaufAufbauen(db, {}).tage, 365);
+    const DepotUebersicht u = depotBewerten(db, false, heute);
+    Clock::set({});
+    QCOMPARE(u.depotUndKonten, 1010.0);
+    rateVergleichen(depotIzf(db, heute, u.depotUndKonten, ohneTagImCash(db)), true, 0.01);
+    const TtwrorErgebnis e = depotTtwror(db, QString());
+    QCOMPARE(e.tage, qint64(365));
+    rateVergleichen(e.gesamt, true, 0.01);
+    rateVergleichen(e.annualisiert, true, 0.01);
+    for (const QString& broker : {QString(), kComdirect})
+        rateVergleichen(depotTtwror(db, broker).gesamt, true, 0.01);
 }
 
 QTEST_GUILESS_MAIN(TestRendite)

@@ -41,9 +41,32 @@ void buchFuellen(Database& db, const QStringList& orders, const QStringList& kur
     }
 }
 
+// The factor of the splits of one ISIN (an "Ausbuchung" and an "Einbuchung"
+// of that ISIN at one time and broker) after the day `von` up to the day
+// `bis`: old pieces over new ones, each day's split once.
+double splitFaktorAm(Database& db, const QString& isin, const QString& von, const QString& bis) {
+    double faktor = 1;
+    QString letzterTag;
+    for (const Row& r :
+         db.rows(QStringLiteral("SELECT substr(a.datum, 1, 10), a.stueck, e.stueck FROM orderbuch a "
+                                "JOIN orderbuch e ON e.art = 'Einbuchung' AND e.datum = a.datum "
+                                "AND e.broker = a.broker AND e.isin = a.isin "
+                                "WHERE a.art = 'Ausbuchung' AND a.isin = :I AND "
+                                "substr(a.datum, 1, 10) > :V AND substr(a.datum, 1, 10) <= :B "
+                                "ORDER BY a.datum, a.id;"),
+                 {{":I", isin}, {":V", von}, {":B", bis}})) {
+        if (r[0].toString() == letzterTag)
+            continue;
+        letzterTag = r[0].toString();
+        faktor *= r[1].toDouble() / r[2].toDouble();
+    }
+    return faktor;
+}
+
 // The market value of each broker and of all together on one day, from
 // scratch: the orders up to that day replayed, each position at its last
-// kept price up to that day, else at the price of its last buy or sale.
+// kept price up to that day (in the ratio of the splits since), else at the
+// price of its last buy or sale.
 std::map<QString, double> marktwertAm(Database& db, const QString& tag) {
     struct Stand {
         double stueck = 0, orderkurs = 0;
@@ -71,11 +94,16 @@ std::map<QString, double> marktwertAm(Database& db, const QString& tag) {
     }
     std::map<QString, double> wert;
     for (const auto& [schluessel, s] : stand) {
-        const QVariant kurs =
-            db.value(QStringLiteral("SELECT kurs FROM kurshistorie WHERE isin = :I AND "
-                                    "substr(datum, 1, 10) <= :T ORDER BY datum DESC LIMIT 1;"),
-                     {{":I", s.isin}, {":T", tag}});
-        const double mw = money4((kurs.isValid() ? kurs.toDouble() : s.orderkurs) * s.stueck);
+        const QVector<Row> kurs =
+            db.rows(QStringLiteral("SELECT kurs, substr(datum, 1, 10) FROM kurshistorie WHERE isin = :I AND "
+                                   "substr(datum, 1, 10) <= :T ORDER BY datum DESC LIMIT 1;"),
+                    {{":I", s.isin}, {":T", tag}});
+        double preis = s.orderkurs;
+        if (!kurs.isEmpty()) {
+            const double faktor = splitFaktorAm(db, s.isin, kurs[0][1].toString(), tag);
+            preis = faktor == 1 ? kurs[0][0].toDouble() : money4(kurs[0][0].toDouble() * faktor);
+        }
+        const double mw = money4(preis * s.stueck);
         wert[s.broker] += mw;
         wert[QString()] += mw;
     }
@@ -107,6 +135,32 @@ void TstWertverlaufKurse::wieTagFuerTag_data() {
                                           "2026-03-03 10:00|Ausbuchung|" + a + "|Comdirect|10|50|500",
                                           "2026-03-03 10:00|Einbuchung|" + b + "|Comdirect|100|5|500"}
                            << QStringList{a + "|2026-03-02|52", a + "|2026-03-05|99", b + "|2026-03-05|6"};
+    // The same ISIN after the split: its price before counts a fifth for each new piece.
+    QTest::newRow("split 1:5, price before only")
+        << QStringList{"2026-03-01 10:00|Kauf|" + a + "|Comdirect|100|90|9000",
+                       "2026-03-03 10:00:00.000|Ausbuchung|" + a + "|Comdirect|100|90|9000",
+                       "2026-03-03 10:00:00.000|Einbuchung|" + a + "|Comdirect|500|18|9000"}
+        << QStringList{a + "|2026-03-02|91", a + "|2026-03-06|19"};
+    QTest::newRow("two splits since the price")
+        << QStringList{"2026-03-01 10:00|Kauf|" + a + "|Comdirect|10|100|1000",
+                       "2026-03-03 10:00|Ausbuchung|" + a + "|Comdirect|10|100|1000",
+                       "2026-03-03 10:00|Einbuchung|" + a + "|Comdirect|20|50|1000",
+                       "2026-03-05 10:00|Ausbuchung|" + a + "|Comdirect|20|50|1000",
+                       "2026-03-05 10:00|Einbuchung|" + a + "|Comdirect|100|10|1000"}
+        << QStringList{a + "|2026-03-01|100.5"};
+    QTest::newRow("one split booked at two brokers")
+        << QStringList{"2026-03-01 10:00|Kauf|" + a + "|Comdirect|10|30|300",
+                       "2026-03-01 11:00|Kauf|" + a + "|Trade Republic|4|30|120",
+                       "2026-03-04 09:00|Ausbuchung|" + a + "|Comdirect|10|30|300",
+                       "2026-03-04 09:00|Einbuchung|" + a + "|Comdirect|30|10|300",
+                       "2026-03-04 09:30|Ausbuchung|" + a + "|Trade Republic|4|30|120",
+                       "2026-03-04 09:30|Einbuchung|" + a + "|Trade Republic|12|10|120"}
+        << QStringList{a + "|2026-03-02|31.5"};
+    QTest::newRow("reverse split 10:1")
+        << QStringList{"2026-03-01 10:00|Kauf|" + a + "|Comdirect|100|2|200",
+                       "2026-03-03 10:00|Ausbuchung|" + a + "|Comdirect|100|2|200",
+                       "2026-03-03 10:00|Einbuchung|" + a + "|Comdirect|10|20|200"}
+        << QStringList{a + "|2026-03-02|2.1234", a + "|2026-03-07|22"};
     QTest::newRow("full sale, bought again")
         << QStringList{"2026-03-01 10:00|Kauf|" + a + "|Comdirect|10|50|500",
                        "2026-03-03 11:00|Verkauf|" + a + "|Comdirect|10|55|550",

@@ -4,7 +4,9 @@
 #include "demo/DemoBuch.h"
 #include "dialogs/TForm_Kursverlauf.h"
 #include "GuiHelpers.h"
+#include "historie/HistorieTabellen.h"
 #include "MainWindow.h"
+#include "models/AnalyseModel.h"
 #include "pages/AnalysePage.h"
 #include "pages/DepotPage.h"
 #include "Prompts.h"
@@ -18,6 +20,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTabWidget>
 #include <QtCharts/QChart>
@@ -69,7 +72,9 @@ private Q_SLOTS:
     void cleanup() { test::endGuiTest(); }
     void zeigtDemoBuch();
     void leeresBuchSagtKeineDaten();
+    void kurzerZeitraumUndTotalverlust();
     void kursverlaufAusDemPopup();
+    void kursverlaufNachSplit();
     void wertverlaufNachrechnen();
     void wertverlaufMitUnlesbarenDaten();
     void hinweisEinesSegments();
@@ -106,8 +111,11 @@ void TestAnalysePage::zeigtDemoBuch() {
     QLineSeries* wert = f.page()->wertverlaufChart()->reihe(0);
     const int alle = int(wert->count());
     QVERIFY2(alle > 300, qPrintable(QString::number(alle)));
-    for (const char* name : {"LabelAnalyseIzf", "LabelAnalyseTtwror", "LabelAnalyseTtwrorPa"})
-        QVERIFY2(f.label(name).endsWith(QStringLiteral(" %")), qPrintable(f.label(name)));
+    // Two years: the period's return with the annual rate beside it.
+    const QRegularExpression mitJahr(
+        QStringLiteral("^-?[0-9.]+,[0-9]{2} % in 2 Jahren \\(-?[0-9.]+,[0-9]{2} % p\\. a\\.\\)$"));
+    for (const char* name : {"LabelAnalyseIzf", "LabelAnalyseTtwror"})
+        QVERIFY2(mitJahr.match(f.label(name)).hasMatch(), qPrintable(f.label(name)));
 
     auto* zeitraum = f.page()->findChild<QComboBox*>("ComboBoxAnalyseZeitraum");
     zeitraum->setCurrentIndex(0);
@@ -127,6 +135,42 @@ void TestAnalysePage::leeresBuchSagtKeineDaten() {
     QCOMPARE(f.label("LabelAnalyseIzf"), QStringLiteral("keine Daten"));
     QCOMPARE(f.page()->typChart()->mitte(), QStringLiteral("keine Daten"));
     QVERIFY(Prompts::shown().isEmpty());
+}
+
+// Five days after the first deposit every return shows the period's own,
+// marked with its days, not an annual rate of thousands of percent; a
+// position whose price was set to 0 shows its total loss.
+void TestAnalysePage::kurzerZeitraumUndTotalverlust() {
+    Fenster f(false);
+    Database& db = f.w->session().db();
+    Clock::set(QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
+    db.exec("INSERT INTO konto (datum, buchungsart, kontoname, betrag) VALUES "
+            "('2026-03-05', 'Einzahlung', 'Comdirect', 2000);");
+    db.exec("INSERT INTO orderbuch (datum, art, isin, wertpapier, typ, stueck, kurs, preis, broker) VALUES "
+            "('2026-03-05 10:00', 'Kauf', 'DE000BASF111', 'BASF SE', 'Aktie', 10, 100, 1000, 'Comdirect'), "
+            "('2026-03-05 11:00', 'Kauf', 'DE0007164600', 'SAP SE', 'Aktie', 10, 100, 1000, 'Comdirect');");
+    db.exec(
+        "INSERT INTO depot (isin, wertpapier, typ, stueck, kaufkurs, kaufpreis, aktuellerkurs, marktwert, "
+        "kurszeit, broker, datum) VALUES "
+        "('DE000BASF111', 'BASF SE', 'Aktie', 10, 100, 1000, 105, 1050, '2026-03-10 09:00:00.000', "
+        "'Comdirect', '2026-03-05'), "
+        "('DE0007164600', 'SAP SE', 'Aktie', 10, 100, 1000, 0, 0, '2026-03-09 18:00:00.000', "
+        "'Comdirect', '2026-03-05');");
+    // 2000 paid in on the first day; four days later 2100. The row the
+    // window's start wrote for the real today goes.
+    db.exec("DELETE FROM depotwert;");
+    db.exec("INSERT INTO depotwert (datum, broker, marktwert, cash, einlage) VALUES "
+            "('2026-03-05', '', 2000, 0, 2000), ('2026-03-09', '', 2100, 0, 2000);");
+    f.page()->TabSheetAnalyseEnter();
+    Clock::set({});
+    // 2000 in, 1050 + 0 today: the period's −47.5 %.
+    QCOMPARE(f.label("LabelAnalyseIzf"), QStringLiteral("-47,50 % in 5 Tagen"));
+    QCOMPARE(f.label("LabelAnalyseTtwror"), QStringLiteral("5,00 % in 4 Tagen"));
+    GridModel* m = f.page()->grid()->gridModel();
+    QCOMPARE(m->rowCount(), 2);
+    QCOMPARE(m->index(0, AN_Izf).data().toString(), QStringLiteral("5,00 % in 5 Tagen"));
+    QCOMPARE(m->index(1, AN_Izf).data().toString(), QStringLiteral("-100,00 % in 5 Tagen"));
+    QCOMPARE(m->headerData(int(AN_Izf), Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("IZF"));
 }
 
 // "Kursverlauf…" on a depot position shows the kept prices of its security.
@@ -156,6 +200,27 @@ void TestAnalysePage::kursverlaufAusDemPopup() {
     QVERIFY(dlg.seen());
     QCOMPARE(punkte, kurse);
     QVERIFY2(titel.contains(isin), qPrintable(titel));
+}
+
+// The chart of a security split 1:5 on 03-03 shows the prices before in the
+// ratio of the new pieces: no jump at the split.
+void TestAnalysePage::kursverlaufNachSplit() {
+    test::TestDb t;
+    Database& db = *t.db;
+    historieAnlegen(db);
+    db.exec("INSERT INTO orderbuch (datum, art, isin, wertpapier, typ, stueck, kurs, preis, broker) VALUES "
+            "('2026-03-03 10:00:00.000', 'Ausbuchung', 'DE000BASF111', 'BASF SE', 'Aktie', 100, 90, 9000, "
+            "'Comdirect'), "
+            "('2026-03-03 10:00:00.000', 'Einbuchung', 'DE000BASF111', 'BASF SE', 'Aktie', 500, 18, 9000, "
+            "'Comdirect');");
+    db.exec("INSERT INTO kurshistorie (isin, datum, kurs) VALUES ('DE000BASF111', '2026-03-01', 90), "
+            "('DE000BASF111', '2026-03-02', 91), ('DE000BASF111', '2026-03-04', 18.5);");
+    TForm_Kursverlauf dialog(db, "DE000BASF111", "BASF SE", nullptr);
+    QLineSeries* reihe = dialog.chart()->reihe(0);
+    QStringList kurse;
+    for (int i = 0; i < reihe->count(); ++i)
+        kurse << QString::number(reihe->at(i).y());
+    QCOMPARE(kurse.join(' '), QStringLiteral("18 18.2 18.5"));
 }
 
 // The button works the past days out again and the chart shows them.

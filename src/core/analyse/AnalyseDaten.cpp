@@ -11,12 +11,13 @@ AnalyseDaten analyseLesen(Database& db, const QDate& heute) {
     d.verlauf = depotwertVerlauf(db, QString(), QDate());
     d.positionen = positionsRenditen(db, heute);
     const OhneTagImCash ohneTag = ohneTagImCash(db);
-    d.depotIzf =
-        depotIzf(db, heute, depotUebersichtLesen(db, heute).depotUndKonten, ohneTag, &d.einzahlungen);
+    d.depotZinsfuss =
+        depotZinsfuss(db, heute, depotUebersichtLesen(db, heute).depotUndKonten, ohneTag, &d.einzahlungen);
+    d.depotIzf = d.depotZinsfuss.proJahr;
     d.ttwror = depotTtwror(db, QString());
     for (const QString& broker : brokerNamen(db)) {
         const std::vector<DepotwertPunkt> werte = depotwertVerlauf(db, broker, QDate());
-        Rendite r;
+        Zinsfuss r;
         if (!werte.empty()) {
             const DepotwertPunkt& ende = werte.back();
             std::vector<Zahlung> z;
@@ -27,9 +28,9 @@ AnalyseDaten analyseLesen(Database& db, const QDate& heute) {
             // one only those with a readable date.
             z.push_back(
                 {ende.datum, ende.marktwert + ende.cash - (ende.nachgerechnet ? 0.0 : ohneTag.von(broker))});
-            r = izf(std::move(z));
+            r = zinsfuss(std::move(z));
         }
-        d.brokerIzf.push_back({broker, r});
+        d.brokerIzf.push_back({broker, r.proJahr, r});
     }
     return d;
 }

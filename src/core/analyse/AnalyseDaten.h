@@ -18,6 +18,7 @@ struct AnalyseDaten {
     std::vector<DepotwertPunkt> verlauf; // all brokers, oldest first
     std::vector<PositionsRendite> positionen;
     Rendite depotIzf;          // deposits out, withdrawals in, market value + cash in at today
+    Zinsfuss depotZinsfuss;    // the same with its period, the first deposit to today
     bool einzahlungen = false; // any deposit or withdrawal at all; without, the page says "keine Daten"
     TtwrorErgebnis ttwror;
     // The same rate of each broker's depot and account, with the broker's
@@ -25,6 +26,7 @@ struct AnalyseDaten {
     struct BrokerIzf {
         QString broker;
         Rendite izf;
+        Zinsfuss zinsfuss; // the same with its period, the account's first deposit to the newest value
     };
     std::vector<BrokerIzf> brokerIzf;
 };

@@ -138,7 +138,10 @@ Eingabefehler setAktuellerKurs(Database& db, qint64 id, double kurs) {
          {QStringLiteral(":GVP"), money4(gvp)},
          {QStringLiteral(":Kurszeit"), storedDateTimeLong(Clock::now())},
          {QStringLiteral(":ID"), id}});
-    kursMerken(db, isin, Clock::today(), money4(kurs));
+    if (money4(kurs) == 0)
+        nullkursMerken(db, isin, Clock::today()); // a price of 0 by hand is a total loss
+    else
+        kursMerken(db, isin, Clock::today(), money4(kurs));
     tx.commit();
     return Eingabefehler::Keiner;
 }

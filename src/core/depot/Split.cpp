@@ -5,6 +5,7 @@
 #include "common/Money.h"
 #include "db/Database.h"
 #include "depot/Kauf.h"
+#include "historie/KursSplits.h"
 #include "undo/Aenderung.h"
 
 #include <QRegularExpression>
@@ -56,7 +57,8 @@ SplitErgebnis positionSplitten(Database& db, const Split& s) {
     // edited since the dialog showed its figures, and the new rate is
     // figured from them.
     const QVector<Row> found =
-        db.rows(QStringLiteral("SELECT stueck, kaufkurs, kaufpreis FROM depot WHERE id = :ID AND "
+        db.rows(QStringLiteral("SELECT stueck, kaufkurs, kaufpreis, aktuellerkurs, kurszeit FROM depot "
+                               "WHERE id = :ID AND "
                                "IFNULL(isin, '') = :ISIN AND IFNULL(broker, '') = :Broker;"),
                 {{":ID", s.positionId}, {":ISIN", s.isin}, {":Broker", s.broker}});
     if (found.isEmpty()) {
@@ -77,6 +79,14 @@ SplitErgebnis positionSplitten(Database& db, const Split& s) {
     // Bound as a date-time value: the long stored form, which sorts with the
     // short form of buys and sales; to the minute the picker shows.
     const QString datum = storedDateTimeLong(aufMinute(s.datum));
+    // The day's price in the new ratio, so that the pieces after the split
+    // are not valued at a price of the old ones.
+    splitKursMerken(db, {.isin = s.isin,
+                         .isinNeu = isinNeu,
+                         .tag = aufMinute(s.datum).date(),
+                         .faktor = result.stueck / s1,
+                         .aktuellerKurs = found.first()[3].toDouble(),
+                         .kurszeit = found.first()[4].toString()});
     db.exec(QStringLiteral("INSERT INTO orderbuch (datum, art, isin, wertpapier, typ, stueck, kurs, preis, "
                            "broker) VALUES (:Datum, :Art, :ISIN, :Wertpapier, :Typ, :Stueck, :Kurs, :Preis, "
                            ":Broker);"),

@@ -55,7 +55,9 @@ Eingabefehler splitWertePruefen(const Split& s);
 // quantity, rate and price at the old ISIN, an "Einbuchung" order of the new
 // ones (with the fee) at the new ISIN, if one was given, else the old; and
 // the position takes the new ISIN, quantity, rate and price. Date, fees,
-// tranches, stop loss and the price-query flag of the position stay.
+// tranches, stop loss, the price-query flag and the current price of the
+// position stay; the price history keeps the day's price in the new ratio
+// (splitKursMerken).
 // The position is read inside the transaction. Refused, with nothing written:
 // values out of range, S1 not above 0, a position that is gone, and one whose
 // quantity, rate or price differs from what the dialog showed.

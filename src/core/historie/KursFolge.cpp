@@ -88,7 +88,8 @@ void KursFolge::texteLesen(Database& db, std::vector<qint64>& ohneTag) {
             ohneTag.push_back(st.integer(3));
             continue;
         }
-        m_textPunkte.push_back({QString::fromLatin1(datum.first(10)), platz(st.text(1)), st.real(2)});
+        m_textPunkte.push_back({QString::fromLatin1(datum.first(10)), tagAlsZahl(datum.data(), 10),
+                                platz(st.text(1)), st.real(2)});
     }
 }
 
@@ -97,11 +98,12 @@ void KursFolge::bis(const QString& tag) {
         const QByteArray text = tag.toLatin1();
         const int zahl = tagAlsZahl(text.constData(), text.size());
         for (; m_naechster < m_punkte.size() && m_punkte[m_naechster].tag <= zahl; ++m_naechster)
-            setzen(m_punkte[m_naechster].platz, m_punkte[m_naechster].kurs);
+            setzen(m_punkte[m_naechster].platz, m_punkte[m_naechster].tag, m_punkte[m_naechster].kurs);
         return;
     }
     for (; m_naechster < m_textPunkte.size() && m_textPunkte[m_naechster].tag <= tag; ++m_naechster)
-        setzen(m_textPunkte[m_naechster].platz, m_textPunkte[m_naechster].kurs);
+        setzen(m_textPunkte[m_naechster].platz, m_textPunkte[m_naechster].tagZahl,
+               m_textPunkte[m_naechster].kurs);
 }
 
 int KursFolge::platz(const QString& isin) {
@@ -110,12 +112,14 @@ int KursFolge::platz(const QString& isin) {
     const int platz = int(m_kurs.size());
     m_platz.insert(isin, platz);
     m_kurs.push_back(0.0);
+    m_tag.push_back(0);
     m_da.push_back(false);
     return platz;
 }
 
-void KursFolge::setzen(int platz, double kurs) {
+void KursFolge::setzen(int platz, int tag, double kurs) {
     m_kurs[size_t(platz)] = kurs;
+    m_tag[size_t(platz)] = tag;
     m_da[size_t(platz)] = true;
 }
 

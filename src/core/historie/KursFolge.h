@@ -31,7 +31,8 @@ public:
     int platz(const QString& isin);
     bool da(int platz) const { return m_da[size_t(platz)]; }
     double kurs(int platz) const { return m_kurs[size_t(platz)]; }
-    bool alsZahlen() const { return m_alsZahlen; } // read as day numbers (for tests)
+    int tag(int platz) const { return m_tag[size_t(platz)]; } // of kurs, as yyyymmdd
+    bool alsZahlen() const { return m_alsZahlen; }            // read as day numbers (for tests)
 
 private:
     struct Punkt {
@@ -41,12 +42,13 @@ private:
     };
     struct TextPunkt {
         QString tag;
+        int tagZahl = 0;
         int platz = 0;
         double kurs = 0;
     };
     bool zahlenLesen(Database& db, std::vector<qint64>& ohneTag);
     void texteLesen(Database& db, std::vector<qint64>& ohneTag);
-    void setzen(int platz, double kurs);
+    void setzen(int platz, int tag, double kurs);
 
     bool m_alsZahlen = false;
     std::vector<Punkt> m_punkte;
@@ -54,6 +56,7 @@ private:
     size_t m_naechster = 0;
     QHash<QString, int> m_platz;
     std::vector<double> m_kurs;
+    std::vector<int> m_tag;
     std::vector<bool> m_da;
 };
 

@@ -36,6 +36,13 @@ void kursMerken(Database& db, const QString& isin, const QDate& tag, double kurs
     Kursmerker(db).merken(isin, tag, kurs);
 }
 
+void nullkursMerken(Database& db, const QString& isin, const QDate& tag) {
+    if (isin.trimmed().isEmpty() || !tag.isValid() || !tabelleVorhanden(db, QStringLiteral("kurshistorie")))
+        return;
+    db.exec(kEinfuegen + QStringLiteral("(:ISIN, :Datum, 0)") + kKonflikt,
+            {{QStringLiteral(":ISIN"), isin}, {QStringLiteral(":Datum"), storedDate(tag)}});
+}
+
 Kursmerker::Kursmerker(Database& db) : m_db(&db) {
     if (!tabelleVorhanden(db, QStringLiteral("kurshistorie")))
         return;

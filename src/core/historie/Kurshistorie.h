@@ -21,6 +21,11 @@ struct KursPunkt {
 // without the table. Throws DbError.
 void kursMerken(Database& db, const QString& isin, const QDate& tag, double kurs);
 
+// Keeps a price of 0 typed by hand: a total loss, from which day on the
+// value history values the security at nothing. A fetch that failed stores
+// 0 as well, but with no price time, and keeps nothing (kursMerken).
+void nullkursMerken(Database& db, const QString& isin, const QDate& tag);
+
 // kursMerken for many prices in a row (a price path): the table is looked up
 // once and one statement is bound by position for every price. Stores exactly
 // what kursMerken stores.

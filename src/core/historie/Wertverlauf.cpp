@@ -8,6 +8,7 @@
 #include "db/Schema.h"
 #include "db/UnlesbareDaten.h"
 #include "historie/KursFolge.h"
+#include "historie/KursSplits.h"
 
 #include <algorithm>
 #include <map>
@@ -116,7 +117,15 @@ class Sweep {
 public:
     Sweep(Database& db, UnlesbareSammlung& unlesbar)
         : m_orders(ordersLesen(db, unlesbar)), m_buchungen(buchungenLesen(db, unlesbar)),
-          m_kurse(db, ersterTagVon(m_orders, m_buchungen), &unlesbar) {}
+          m_kurse(db, ersterTagVon(m_orders, m_buchungen), &unlesbar) {
+        for (const auto& [isin, splits] : kursSplits(db)) {
+            const size_t platz = size_t(m_kurse.platz(isin));
+            if (m_splits.size() <= platz)
+                m_splits.resize(platz + 1);
+            for (const KursSplit& k : splits)
+                m_splits[platz].push_back({tagZahl(storedDate(k.tag)), k.faktor});
+        }
+    }
 
     QString ersterTag() const { return ersterTagVon(m_orders, m_buchungen); }
 
@@ -134,6 +143,7 @@ public:
                 m_broker.insert(b.konto);
         }
         m_kurse.bis(tag);
+        m_heute = tagZahl(tag);
     }
 
     struct Werte {
@@ -149,7 +159,7 @@ public:
         std::fill(m_P.begin(), m_P.end(), 0.0);
         for (auto& [schluessel, b] : m_bestand) {
             const bool bekannt = b.kursPlatz >= 0 && m_kurse.da(b.kursPlatz);
-            const double kurs = bekannt ? m_kurse.kurs(b.kursPlatz) : b.orderkurs;
+            const double kurs = bekannt ? gesplittet(b.kursPlatz) : b.orderkurs;
             if (!b.mwDa || kurs != b.mwKurs || b.stueck != b.mwStueck) {
                 b.mw = money4(kurs * b.stueck);
                 b.mwKurs = kurs;
@@ -230,6 +240,25 @@ private:
         }
     }
 
+    // The kept price of that place read in the ratio of today's pieces:
+    // times the factor of every split after its day up to today.
+    double gesplittet(int platz) const {
+        const double kurs = m_kurse.kurs(platz);
+        if (size_t(platz) >= m_splits.size())
+            return kurs;
+        const int kursTag = m_kurse.tag(platz);
+        double faktor = 1;
+        for (const auto& [tag, f] : m_splits[size_t(platz)])
+            if (tag > kursTag && tag <= m_heute)
+                faktor *= f;
+        return kursImSplitVerhaeltnis(kurs, faktor);
+    }
+
+    static int tagZahl(const QString& tag) {
+        const QByteArray text = tag.toLatin1();
+        return tagAlsZahl(text.constData(), text.size());
+    }
+
     int brokerPlatz(const QString& broker) {
         const auto [it, neu] = m_brokerPlatz.try_emplace(broker, int(m_M.size()));
         if (neu) {
@@ -242,6 +271,8 @@ private:
     std::vector<Order> m_orders;
     std::vector<Buchung> m_buchungen;
     KursFolge m_kurse; // after the orders and bookings: starts at their first day
+    std::vector<std::vector<std::pair<int, double>>> m_splits; // per place: day (yyyymmdd) and factor
+    int m_heute = 0;                                           // the day of the last bis()
     size_t m_o = 0, m_b = 0;
     std::map<QString, Bestand> m_bestand;
     std::map<QString, Summen> m_summen;   // per broker or account name

@@ -27,8 +27,10 @@ struct WertverlaufErgebnis {
 // day from the first order or booking to yesterday on which the valuation
 // wrote no row, one row per broker and one with broker '' for all together.
 // The positions held that day come from the order book (buys, add-buys,
-// sales, splits), each valued at its last kept price on or before that day,
-// else at the price of its last order up to that day; cash and capital paid
+// sales, splits), each valued at its last kept price on or before that day
+// (read in the ratio of the splits after that price up to the day: a price
+// kept before a 1:5 split counts a fifth for each new piece), else at the
+// price of its last order up to that day; cash and capital paid
 // in come from the bookings and orders up to that day by the valuation's
 // rules. A row whose date is unreadable (lesbarerTag) is left out, as by
 // every figure, and listed. The days are worked out first, in one sweep in

@@ -1,5 +1,6 @@
 #include "rendite/DepotRendite.h"
 
+#include "common/Formats.h"
 #include "common/GespeichertesDatum.h"
 #include "db/Database.h"
 #include "historie/HistorieTabellen.h"
@@ -52,14 +53,44 @@ OhneTagImCash ohneTagImCash(Database& db) {
     return o;
 }
 
-Rendite depotIzf(Database& db, const QDate& heute, double depotUndKonten, const OhneTagImCash& ohneTag,
-                 bool* mitZahlungen) {
+Zinsfuss depotZinsfuss(Database& db, const QDate& heute, double depotUndKonten, const OhneTagImCash& ohneTag,
+                       bool* mitZahlungen) {
     std::vector<Zahlung> zahlungen = depotZahlungen(db, QString());
     if (mitZahlungen)
         *mitZahlungen = !zahlungen.empty();
     zahlungen.push_back({heute, depotUndKonten - ohneTag.gesamt});
-    return izf(std::move(zahlungen));
+    return zinsfuss(std::move(zahlungen));
 }
+
+Rendite depotIzf(Database& db, const QDate& heute, double depotUndKonten, const OhneTagImCash& ohneTag,
+                 bool* mitZahlungen) {
+    return depotZinsfuss(db, heute, depotUndKonten, ohneTag, mitZahlungen).proJahr;
+}
+
+namespace {
+
+// Whether an order or booking of that broker (all: '') with a readable date
+// lies before the day: then the book held money before its recorded history.
+bool etwasVorDemTag(Database& db, const QString& broker, const QDate& tag) {
+    for (const auto& [tabelle, spalte] : {std::pair{QStringLiteral("konto"), QStringLiteral("kontoname")},
+                                          std::pair{QStringLiteral("orderbuch"), QStringLiteral("broker")}}) {
+        QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE datum < :Tag")
+                          .arg(datumSpalteSql(QStringLiteral("datum")), tabelle);
+        if (!broker.isEmpty())
+            sql += QStringLiteral(" AND %1 = :Broker").arg(spalte);
+        Statement st(db, sql + QLatin1Char(';'));
+        st.bind(QStringLiteral(":Tag"), storedDate(tag));
+        if (!broker.isEmpty())
+            st.bind(QStringLiteral(":Broker"), broker);
+        // Unreadable dates (a number sorts before every text) are passed over.
+        while (st.step())
+            if (lesbarerTag(st.utf8(0)).isValid())
+                return true;
+    }
+    return false;
+}
+
+} // namespace
 
 TtwrorErgebnis depotTtwror(Database& db, const QString& broker) {
     if (!historieVorhanden(db))
@@ -70,18 +101,19 @@ TtwrorErgebnis depotTtwror(Database& db, const QString& broker) {
                      .arg(datumSpalteSql(QStringLiteral("datum"))));
     st.bind(QStringLiteral(":Broker"), broker);
     std::vector<Tageswert> tage;
-    bool erste = true;
     double einlageVorher = 0;
     while (st.step()) {
         const QDate tag = lesbarerTag(st.utf8(0));
         if (!tag.isValid())
             continue;
+        // The first row's capital was paid in on its day when nothing came
+        // before it; otherwise it is already in its value (see below).
         const double einlage = st.real(3);
-        tage.push_back({tag, st.real(1) + st.real(2), erste ? 0.0 : einlage - einlageVorher});
+        tage.push_back({tag, st.real(1) + st.real(2), einlage - einlageVorher});
         einlageVorher = einlage;
-        erste = false;
     }
-    return ttwror(std::move(tage));
+    const bool mitErstemTag = !tage.empty() && !etwasVorDemTag(db, broker, tage.front().datum);
+    return ttwror(std::move(tage), mitErstemTag);
 }
 
 } // namespace ww

@@ -37,11 +37,17 @@ OhneTagImCash ohneTagImCash(Database& db);
 // Reads only; throws DbError.
 Rendite depotIzf(Database& db, const QDate& heute, double depotUndKonten, const OhneTagImCash& ohneTag,
                  bool* mitZahlungen = nullptr);
+// The same with the period from the first deposit to heute.
+Zinsfuss depotZinsfuss(Database& db, const QDate& heute, double depotUndKonten, const OhneTagImCash& ohneTag,
+                       bool* mitZahlungen = nullptr);
 
 // The time-weighted return of the recorded history of that broker ('' = all
 // brokers together): one Tageswert per depotwert row, wert = marktwert +
-// cash, zufluss = einlage − the previous row's einlage (0 for the first);
-// a row whose date is unreadable is left out.
+// cash, zufluss = einlage − the previous row's einlage (for the first row
+// its einlage); a row whose date is unreadable is left out. When no order or
+// booking of the broker (of its account) with a readable date lies before
+// the first row, the history begins with the book and its first day is
+// linked from 0; otherwise the first row is the starting value.
 // A book without the history tables or with fewer than two rows gives
 // datenVorhanden false. Reads only; throws DbError.
 TtwrorErgebnis depotTtwror(Database& db, const QString& broker);

@@ -96,8 +96,25 @@ double brent(const std::vector<Fluss>& f, double a, double b) {
 } // namespace
 
 Rendite izf(std::vector<Zahlung> zahlungen) {
+    return zinsfuss(std::move(zahlungen)).proJahr;
+}
+
+Zinsfuss zinsfuss(std::vector<Zahlung> zahlungen) {
     std::sort(zahlungen.begin(), zahlungen.end(),
               [](const Zahlung& a, const Zahlung& b) { return a.datum < b.datum; });
+    Zinsfuss ergebnis;
+    if (!zahlungen.empty() && zahlungen.front().datum.isValid() && zahlungen.back().datum.isValid())
+        ergebnis.tage = zahlungen.front().datum.daysTo(zahlungen.back().datum);
+    // The rate from its log L: per year and over the period.
+    const auto mitLog = [&ergebnis](double L) {
+        const double proJahr = std::expm1(L);
+        const double imZeitraum = std::expm1(L * double(ergebnis.tage) / 365.0);
+        if (std::isfinite(proJahr))
+            ergebnis.proJahr = {true, proJahr};
+        if (std::isfinite(imZeitraum))
+            ergebnis.imZeitraum = {true, imZeitraum};
+        return ergebnis;
+    };
     // One sum per day; a day that sums to 0 carries nothing.
     std::vector<Zahlung> tage;
     bool nullRueckfluss = false; // an explicit payment of 0 after the first day
@@ -114,8 +131,10 @@ Rendite izf(std::vector<Zahlung> zahlungen) {
     std::erase_if(tage, [](const Zahlung& z) { return z.betrag == 0; });
     const bool rein = std::any_of(tage.begin(), tage.end(), [](const Zahlung& z) { return z.betrag < 0; });
     const bool raus = std::any_of(tage.begin(), tage.end(), [](const Zahlung& z) { return z.betrag > 0; });
-    if (rein && !raus && nullRueckfluss)
-        return {true, -1.0};
+    if (rein && !raus && nullRueckfluss) {
+        ergebnis.proJahr = ergebnis.imZeitraum = {true, -1.0};
+        return ergebnis;
+    }
     if (!rein || !raus || tage.size() < 2)
         return {};
 
@@ -124,16 +143,17 @@ Rendite izf(std::vector<Zahlung> zahlungen) {
     for (const Zahlung& z : tage)
         f.push_back({tage.front().datum.daysTo(z.datum) / 365.0, z.betrag});
 
-    // Walk outward from 0 % over L = ln(1 + r) on both sides at once, up to
-    // r ≈ −100 % and to rates whose 1 + r is still a finite double; the first
-    // step with a sign change holds the root nearest to 0 %.
-    static const double hoch[] = {0, 0.05, 0.1, 0.2, 0.3, 0.5, 0.7, 1,   1.5, 2,
-                                  3, 5,    10,  20,  50,  100, 200, 400, 700};
-    static const double tief[] = {0,    -0.05, -0.1, -0.2, -0.3, -0.5, -0.7, -1,
-                                  -1.5, -2,    -3,   -5,   -10,  -20,  -40};
+    // Walk outward from 0 % over L = ln(1 + r) on both sides at once; the
+    // first step with a sign change holds the root nearest to 0 %. A log
+    // rate beyond ±40 is a great loss or gain of a few days.
+    static const double hoch[] = {0, 0.05, 0.1, 0.2, 0.3, 0.5, 0.7, 1,   1.5,  2,   3,
+                                  5, 10,   20,  50,  100, 200, 400, 700, 2000, 1e4, 1e5};
+    static const double tief[] = {0,  -0.05, -0.1, -0.2, -0.3, -0.5, -0.7,  -1,    -1.5, -2,   -3,
+                                  -5, -10,   -20,  -40,  -100, -300, -1000, -3000, -1e4, -3e4, -1e5};
+    static_assert(std::size(hoch) == std::size(tief));
     const double f0 = barwertSkaliert(f, 0);
     if (f0 == 0)
-        return {true, 0.0};
+        return mitLog(0);
     bool gefunden = false;
     double besterL = 0;
     double fHoch = f0, fTief = f0;
@@ -144,8 +164,6 @@ Rendite izf(std::vector<Zahlung> zahlungen) {
             gefunden = true;
         }
         fHoch = fh;
-        if (i >= std::size(tief))
-            continue;
         const double ft = barwertSkaliert(f, tief[i]);
         if ((fTief > 0) != (ft > 0) || ft == 0) {
             const double L = ft == 0 ? tief[i] : brent(f, tief[i], tief[i - 1]);
@@ -157,10 +175,7 @@ Rendite izf(std::vector<Zahlung> zahlungen) {
     }
     if (!gefunden)
         return {};
-    const double wert = std::expm1(besterL);
-    if (!std::isfinite(wert))
-        return {};
-    return {true, wert};
+    return mitLog(besterL);
 }
 
 } // namespace ww

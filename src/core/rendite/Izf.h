@@ -30,8 +30,9 @@ QString renditeText(const Rendite& r);
 // both sides to a sign change and closes in with Brent's method, so it always
 // ends; when several rates solve it, the one nearest to 0 % is taken. Signs
 // that change without any rate solving it (money back before and after money
-// put in) give not computable. The range is r from about −100 % up to rates
-// whose 1 + r is still a finite double.
+// put in) give not computable. The log rate L = ln(1 + r) is sought from
+// −10^5 to 10^5, so that a great loss or gain of a few days still has its
+// rate; r itself is not computable where 1 + r is no finite double.
 //
 // Not computable: no payment, all payments on one day, no payment of each
 // sign. One exception: money put in and nothing back, where the money back is
@@ -39,5 +40,17 @@ QString renditeText(const Rendite& r);
 // that is a total loss, −100 %, the limit of the rate as the end value falls
 // to 0.
 Rendite izf(std::vector<Zahlung> zahlungen);
+
+// The IZF with the period it spans, for the places that show a return with
+// its period (rendite/RenditeZeitraum).
+struct Zinsfuss {
+    Rendite proJahr;    // izf()
+    Rendite imZeitraum; // (1 + r)^(tage / 365) − 1, also where 1 + r is beyond a double
+    qint64 tage = 0;    // from the first payment to the last
+};
+// izf() and the return of its period, both from the same solved log rate:
+// a loss of 40 % in 5 days is an annual rate that no double tells from
+// −100 %, yet its period's return is exact.
+Zinsfuss zinsfuss(std::vector<Zahlung> zahlungen);
 
 } // namespace ww

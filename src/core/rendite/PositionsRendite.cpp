@@ -38,6 +38,7 @@ struct DepotZeile {
     QString wertpapier, isin, typ, broker;
     double stueck = 0, kurs = 0, kaufpreis = 0, gebuehren = 0;
     QDate datum;
+    bool kursDa = false; // a price was stored (a price time), even one of 0
 };
 
 struct Ergebnis {
@@ -46,9 +47,10 @@ struct Ergebnis {
 };
 
 std::vector<DepotZeile> depotZeilen(Database& db, const qint64* nurId) {
-    QString sql = QStringLiteral("SELECT id, wertpapier, isin, typ, broker, stueck, aktuellerkurs, "
-                                 "kaufpreis, gebuehren, %1 FROM depot")
-                      .arg(datumSpalteSql(QStringLiteral("datum")));
+    QString sql =
+        QStringLiteral("SELECT id, wertpapier, isin, typ, broker, stueck, aktuellerkurs, "
+                       "kaufpreis, gebuehren, %1, %2 FROM depot")
+            .arg(datumSpalteSql(QStringLiteral("datum")), datumSpalteSql(QStringLiteral("kurszeit")));
     sql += nurId ? QStringLiteral(" WHERE id = :ID;") : QStringLiteral(" ORDER BY UPPER(wertpapier), id;");
     Statement st(db, sql);
     if (nurId)
@@ -66,6 +68,7 @@ std::vector<DepotZeile> depotZeilen(Database& db, const qint64* nurId) {
         z.kaufpreis = st.real(7);
         z.gebuehren = st.real(8);
         z.datum = lesbarerTag(st.utf8(9));
+        z.kursDa = z.kurs != 0 || lesbarerTag(st.utf8(10)).isValid();
         zeilen.push_back(std::move(z));
     }
     return zeilen;
@@ -228,10 +231,15 @@ std::vector<PositionsRendite> positionsRenditen(Database& db, const QDate& heute
         r.ersterKauf = ergebnisse[i].start;
         r.haltedauerTage = r.ersterKauf.isValid() ? int(r.ersterKauf.daysTo(heute)) : 0;
         r.marktwert = z.kurs * z.stueck;
-        if (z.kurs != 0) { // no price yet: a value of 0 would read as a total loss
+        // Without a price (none yet, or a fetch that failed: 0 without a
+        // time) the value 0 is unknown; a price of 0 stored with its time
+        // is a total loss.
+        if (z.kursDa) {
             std::vector<Zahlung>& f = ergebnisse[i].zahlungen;
             f.push_back({heute, r.marktwert});
-            r.izf = izf(std::move(f));
+            const Zinsfuss z = zinsfuss(std::move(f));
+            r.izf = z.proJahr;
+            r.izfZeitraum = z.imZeitraum;
         }
         renditen.push_back(std::move(r));
     }

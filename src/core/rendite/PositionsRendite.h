@@ -34,7 +34,8 @@ struct PositionsRendite {
     QDate ersterKauf;       // the start of the current life
     int haltedauerTage = 0; // ersterKauf to heute
     double marktwert = 0;   // aktuellerkurs × stueck, as the valuation computes it
-    Rendite izf;            // not computable while the position has no price (aktuellerkurs 0)
+    Rendite izf;            // not computable while the position has no price (aktuellerkurs 0, no kurszeit)
+    Rendite izfZeitraum;    // the return of the holding period at that rate
 };
 
 // The rate of every position, in the depot's order (UPPER(wertpapier), id):

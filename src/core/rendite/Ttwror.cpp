@@ -15,7 +15,7 @@ Rendite aus(double faktor, bool gueltig) {
 
 } // namespace
 
-TtwrorErgebnis ttwror(std::vector<Tageswert> tage) {
+TtwrorErgebnis ttwror(std::vector<Tageswert> tage, bool mitErstemTag) {
     std::stable_sort(tage.begin(), tage.end(),
                      [](const Tageswert& a, const Tageswert& b) { return a.datum < b.datum; });
     std::vector<Tageswert> reihe;
@@ -35,12 +35,14 @@ TtwrorErgebnis ttwror(std::vector<Tageswert> tage) {
     e.datenVorhanden = true;
     e.von = reihe.front().datum;
     e.bis = reihe.back().datum;
+    e.tage = e.von.daysTo(e.bis);
 
     double gesamt = 1;
     bool gesamtGueltig = true;
-    for (size_t i = 1; i < reihe.size(); ++i) {
+    for (size_t i = mitErstemTag ? 0 : 1; i < reihe.size(); ++i) {
         const Tageswert& t = reihe[i];
-        const double basis = reihe[i - 1].wert + t.zufluss;
+        // Before the first day the depot held nothing.
+        const double basis = (i == 0 ? 0.0 : reihe[i - 1].wert) + t.zufluss;
         const int jahr = t.datum.year();
         if (e.jahre.empty() || e.jahre.back().jahr != jahr)
             e.jahre.push_back({jahr, {true, 0}});
@@ -66,9 +68,8 @@ TtwrorErgebnis ttwror(std::vector<Tageswert> tage) {
         else if (!j.rendite.berechenbar)
             j.rendite.wert = 0;
     e.gesamt = aus(gesamt, gesamtGueltig);
-    const qint64 tageGesamt = e.von.daysTo(e.bis);
     if (e.gesamt.berechenbar)
-        e.annualisiert = aus(std::pow(gesamt, 365.0 / double(tageGesamt)), true);
+        e.annualisiert = aus(std::pow(gesamt, 365.0 / double(e.tage)), true);
     return e;
 }
 

@@ -26,6 +26,7 @@ struct TtwrorErgebnis {
     // Daten" and every figure below is not computable.
     bool datenVorhanden = false;
     QDate von, bis;
+    qint64 tage = 0;      // von to bis
     Rendite gesamt;       // the whole period
     Rendite annualisiert; // (1 + gesamt)^(365 / days) − 1
     // One per calendar year holding at least one linked day, in order.
@@ -34,17 +35,23 @@ struct TtwrorErgebnis {
 
 // Links the daily returns r_d = V_d / (V_{d−1} + F_d) − 1: the day's flow F_d
 // counts at its start, so money paid in works for the whole day (a deposit
-// spent on a buy the same day is then part of the day's base). The first
-// row only gives the starting value; its flow is already in it. Rows are
+// spent on a buy the same day is then part of the day's base). With
+// mitErstemTag the first day is linked too, from a value of 0 before it: a
+// history that begins with the book's first money, whose first day's
+// deposit, interest or fee counts like any other day's. Without, the first
+// row only gives the starting value, its flow already in it: a history that
+// begins after money was paid in, whose value before is unknown. Rows are
 // sorted by date; a repeated date keeps the later value and adds the flows.
-// A year's first link starts from the last value of the year before.
+// A year's first link starts from the last value of the year before. The
+// period runs from the first to the last recorded day, in days between the
+// dates as the IZF counts them.
 //
 // A day whose base V_{d−1} + F_d ≤ 0 has no rate: when V_d is 0 too (an
 // empty depot stays empty) the day is left out of the chain, as it gains
 // nothing; otherwise (value from nothing, or a negative base) the day makes
 // its calendar year and the whole period not computable. So does a negative
 // V_d, which would be a loss beyond −100 %.
-TtwrorErgebnis ttwror(std::vector<Tageswert> tage);
+TtwrorErgebnis ttwror(std::vector<Tageswert> tage, bool mitErstemTag = true);
 
 // What the page shows for one of the result's rates: "keine Daten" when the
 // history holds fewer than two days, else renditeText(r).

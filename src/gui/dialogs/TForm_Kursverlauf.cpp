@@ -1,7 +1,7 @@
 #include "dialogs/TForm_Kursverlauf.h"
 
 #include "Guard.h"
-#include "historie/Kurshistorie.h"
+#include "historie/KursSplits.h"
 #include "widgets/VerlaufChart.h"
 
 #include <QDialogButtonBox>
@@ -29,7 +29,8 @@ TForm_Kursverlauf::TForm_Kursverlauf(Database& db, const QString& isin, const QS
 
     QVector<VerlaufChart::Punkt> punkte;
     guarded(this, [&] {
-        for (const KursPunkt& k : kursVerlauf(db, isin))
+        // Prices before a split in the ratio of today's pieces: no jump at the split.
+        for (const KursPunkt& k : splitbereinigterKursVerlauf(db, isin))
             punkte.append({k.datum, {k.kurs}});
     });
     ChartKursverlauf->zeigen(punkte);

@@ -8,7 +8,8 @@ class Database;
 class VerlaufChart;
 
 // "Kursverlauf": the kept prices of one security over the days, as the
-// price updates, manual prices, orders and imported prices left them.
+// price updates, manual prices, orders and imported prices left them, those
+// before a split read in the ratio of the pieces after it.
 class TForm_Kursverlauf final : public QDialog {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include "models/AnalyseModel.h"
 
 #include "common/Formats.h"
+#include "rendite/RenditeZeitraum.h"
 #include "widgets/Vorzeichenfarbe.h"
 
 namespace ww {
@@ -15,7 +16,7 @@ AnalyseModel::AnalyseModel(QObject* parent)
                    {QStringLiteral("Erster Kauf"), Qt::AlignHCenter},
                    {QStringLiteral("Haltedauer"), Qt::AlignRight},
                    {QStringLiteral("Marktwert"), Qt::AlignRight},
-                   {QStringLiteral("IZF p. a."), Qt::AlignRight}},
+                   {QStringLiteral("IZF"), Qt::AlignRight}},
                   parent) {}
 
 void AnalyseModel::setPositionen(const std::vector<PositionsRendite>& positionen) {
@@ -56,7 +57,7 @@ QString AnalyseModel::cellText(int row, int col) const {
     case AN_Marktwert:
         return formatEuro(p.marktwert);
     case AN_Izf:
-        return renditeText(p.izf);
+        return renditeMitZeitraum(p.izfZeitraum, p.haltedauerTage);
     default:
         return {};
     }
@@ -71,9 +72,11 @@ QVariant AnalyseModel::cellValue(int row, int col) const {
         return p.haltedauerTage;
     case AN_Marktwert:
         return p.marktwert;
-    case AN_Izf:
-        // Not computable sorts below every figure.
-        return p.izf.berechenbar ? QVariant(p.izf.wert) : QVariant(-1e300);
+    case AN_Izf: {
+        // By the return of the holding period the cell leads with; not
+        // computable sorts below every figure.
+        return p.izfZeitraum.berechenbar ? QVariant(p.izfZeitraum.wert) : QVariant(-1e300);
+    }
     default:
         return cellText(row, col);
     }
@@ -81,9 +84,9 @@ QVariant AnalyseModel::cellValue(int row, int col) const {
 
 QColor AnalyseModel::cellColour(int row, int col) const {
     const PositionsRendite& p = records()[row].rendite;
-    if (col != AN_Izf || !p.izf.berechenbar)
+    if (col != AN_Izf || !p.izfZeitraum.berechenbar)
         return {};
-    return vorzeichenfarbe(p.izf.wert);
+    return vorzeichenfarbe(p.izfZeitraum.wert);
 }
 
 } // namespace ww

@@ -7,6 +7,7 @@
 #include "historie/Wertverlauf.h"
 #include "models/AnalyseModel.h"
 #include "Prompts.h"
+#include "rendite/RenditeZeitraum.h"
 #include "widgets/Appearance.h"
 #include "widgets/DonutChart.h"
 #include "widgets/Grid.h"
@@ -35,22 +36,28 @@ namespace {
 // The positions grid shows about a dozen rows and scrolls beyond.
 const int kGridHoehe = 261;
 
-// A return as a label shows it: green from zero up, red below, black when
-// it cannot be computed.
-void renditeSetzen(QLabel* label, const Rendite& r) {
-    label->setText(renditeText(r));
+// A return as a label shows it (its text with the period): green from zero
+// up, red below, black when it cannot be computed.
+void renditeSetzen(QLabel* label, const Rendite& r, const QString& text) {
+    label->setText(text);
     setzeTextfarbe(label, r.berechenbar ? vorzeichenfarbe(r.wert) : QColor(Qt::black));
 }
 
+struct TabellenZeile {
+    QString name;
+    Rendite rendite;
+    QString text;
+};
+
 // One row per name: the name and its return, coloured as on the labels.
-void tabelleFuellen(QTableWidget* t, const std::vector<std::pair<QString, Rendite>>& zeilen,
+void tabelleFuellen(QTableWidget* t, const std::vector<TabellenZeile>& zeilen,
                     Qt::Alignment namensAusrichtung) {
     t->setRowCount(int(zeilen.size()));
     for (int row = 0; row < int(zeilen.size()); ++row) {
-        const auto& [name, r] = zeilen[std::size_t(row)];
+        const auto& [name, r, text] = zeilen[std::size_t(row)];
         auto* n = new QTableWidgetItem(name);
         n->setTextAlignment(namensAusrichtung);
-        auto* w = new QTableWidgetItem(renditeText(r));
+        auto* w = new QTableWidgetItem(text);
         w->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         if (r.berechenbar)
             w->setForeground(vorzeichenfarbe(r.wert));
@@ -139,14 +146,14 @@ QWidget* AnalysePage::buildRendite() {
         form->addRow(label, wert);
         return wert;
     };
-    LabelAnalyseIzf = zeile("LabelAnalyseIzf", QStringLiteral("IZF p. a.:"),
-                            QStringLiteral("Interner Zinsfuß: die jährliche Rendite des eingezahlten Geldes, "
-                                           "mit Einzahlungen und Auszahlungen zu ihrem Datum"));
-    LabelAnalyseTtwror = zeile("LabelAnalyseTtwror", QStringLiteral("TTWROR gesamt:"),
+    LabelAnalyseIzf = zeile("LabelAnalyseIzf", QStringLiteral("IZF:"),
+                            QStringLiteral("Interner Zinsfuß: die Rendite des eingezahlten Geldes, mit "
+                                           "Einzahlungen und Auszahlungen zu ihrem Datum, seit der ersten "
+                                           "Einzahlung; ab einem Jahr auch auf ein Jahr gerechnet (p. a.)"));
+    LabelAnalyseTtwror = zeile("LabelAnalyseTtwror", QStringLiteral("TTWROR:"),
                                QStringLiteral("Zeitgewichtete Rendite über die aufgezeichneten Tage, "
-                                              "unabhängig von Zeitpunkt und Höhe der Einzahlungen"));
-    LabelAnalyseTtwrorPa = zeile("LabelAnalyseTtwrorPa", QStringLiteral("TTWROR p. a.:"),
-                                 QStringLiteral("Die zeitgewichtete Rendite auf ein Jahr gerechnet"));
+                                              "unabhängig von Zeitpunkt und Höhe der Einzahlungen; ab einem "
+                                              "Jahr auch auf ein Jahr gerechnet (p. a.)"));
     LabelAnalyseZeitraum = zeile("LabelAnalyseZeitraum", QStringLiteral("Zeitraum:"), QString());
     spalte->addLayout(form);
     // The time-weighted return of each year and the IZF of each broker, one tab each.
@@ -166,7 +173,7 @@ QWidget* AnalysePage::buildRendite() {
     TableAnalyseJahre = tabelle("TableAnalyseJahre", QStringLiteral("TTWROR je Jahr"),
                                 {QStringLiteral("Jahr"), QStringLiteral("TTWROR")});
     TableAnalyseBroker = tabelle("TableAnalyseBroker", QStringLiteral("IZF je Broker"),
-                                 {QStringLiteral("Broker"), QStringLiteral("IZF p. a.")});
+                                 {QStringLiteral("Broker"), QStringLiteral("IZF")});
     tabs->addTab(TableAnalyseJahre, QStringLiteral("Je Jahr"));
     tabs->addTab(TableAnalyseBroker, QStringLiteral("Je Broker"));
     spalte->addWidget(tabs, 1);
@@ -207,23 +214,21 @@ void AnalysePage::verlaufZeigen() {
 
 void AnalysePage::renditeZeigen() {
     const TtwrorErgebnis& t = m_daten.ttwror;
-    renditeSetzen(LabelAnalyseIzf, m_daten.depotIzf);
+    renditeSetzen(LabelAnalyseIzf, m_daten.depotZinsfuss.imZeitraum, zinsfussText(m_daten.depotZinsfuss));
     if (!m_daten.einzahlungen)
         LabelAnalyseIzf->setText(QStringLiteral("keine Daten"));
-    renditeSetzen(LabelAnalyseTtwror, t.gesamt);
-    renditeSetzen(LabelAnalyseTtwrorPa, t.annualisiert);
+    renditeSetzen(LabelAnalyseTtwror, t.gesamt, renditeMitZeitraum(t.gesamt, t.tage));
     LabelAnalyseZeitraum->setText(t.datenVorhanden
                                       ? formatDate(t.von) + QStringLiteral(" – ") + formatDate(t.bis)
                                       : QStringLiteral("keine Daten"));
-    if (!t.datenVorhanden) {
+    if (!t.datenVorhanden)
         LabelAnalyseTtwror->setText(QStringLiteral("keine Daten"));
-        LabelAnalyseTtwrorPa->setText(QStringLiteral("keine Daten"));
-    }
-    std::vector<std::pair<QString, Rendite>> jahre, broker;
+    // A calendar year's own return, never annualised.
+    std::vector<TabellenZeile> jahre, broker;
     for (const TtwrorJahr& j : t.jahre)
-        jahre.emplace_back(QString::number(j.jahr), j.rendite);
+        jahre.push_back({QString::number(j.jahr), j.rendite, renditeText(j.rendite)});
     for (const AnalyseDaten::BrokerIzf& b : m_daten.brokerIzf)
-        broker.emplace_back(b.broker, b.izf);
+        broker.push_back({b.broker, b.zinsfuss.imZeitraum, zinsfussText(b.zinsfuss)});
     tabelleFuellen(TableAnalyseJahre, jahre, Qt::AlignCenter);
     tabelleFuellen(TableAnalyseBroker, broker, Qt::AlignLeft | Qt::AlignVCenter);
 }

@@ -58,7 +58,6 @@ private:
     QGroupBox* GroupBoxAnalyseRendite;
     QLabel* LabelAnalyseIzf;
     QLabel* LabelAnalyseTtwror;
-    QLabel* LabelAnalyseTtwrorPa;
     QLabel* LabelAnalyseZeitraum;
     QTableWidget* TableAnalyseJahre;
     QTableWidget* TableAnalyseBroker;
