@@ -18,35 +18,8 @@ QString generation(const QString& backupDir, int n) {
     return QDir(backupDir).filePath(QStringLiteral("test.db.bak%1").arg(n));
 }
 
-// One more broker "Stand N": the newest broker names the state a copy holds.
-void stand(Database& db, int n) {
-    db.exec(QStringLiteral("INSERT INTO broker (name) VALUES (:N);"),
-            {{":N", QStringLiteral("Stand %1").arg(n)}});
-}
-
-// What each generation 1 … 5 holds: the state's number, "-" for a missing
-// one, "kaputt" for a copy that fails its check.
 QStringList generationen(const QString& backupDir) {
-    QStringList staende;
-    for (int n = 1; n <= 5; ++n) {
-        if (!QFile::exists(generation(backupDir, n))) {
-            staende << QStringLiteral("-");
-            continue;
-        }
-        try {
-            Database db(generation(backupDir, n), Database::OpenMode::ReadOnly);
-            if (db.value(QStringLiteral("PRAGMA integrity_check;")).toString() != QLatin1String("ok"))
-                staende << QStringLiteral("kaputt");
-            else
-                staende << db.value(QStringLiteral(
-                                        "SELECT substr(name, 7) FROM broker WHERE name LIKE 'Stand %' "
-                                        "ORDER BY id DESC LIMIT 1;"))
-                               .toString();
-        } catch (const DbError&) {
-            staende << QStringLiteral("kaputt");
-        }
-    }
-    return staende;
+    return test::generationen(backupDir, QStringLiteral("test.db"));
 }
 
 // The files of the folder a user sees: generations and anything left beside them.
@@ -80,7 +53,7 @@ void TestSicherungen::twoRotationsAtOnceKeepEveryGeneration() {
     }
     const QString backupDir = t.dir.filePath(QStringLiteral("BackupDB"));
     for (int runde = 1; runde <= 8; ++runde) {
-        stand(*t.db, runde);
+        test::standSetzen(*t.db, runde);
         std::latch start(2);
         bool ok[2] = {false, false};
         const auto rotieren = [&](int i) {
@@ -124,13 +97,13 @@ void TestSicherungen::gapClosedBeforeShift() {
     test::TestDb t;
     const QString backupDir = t.dir.filePath(QStringLiteral("BackupDB"));
     for (int n = 1; n <= 5; ++n) {
-        stand(*t.db, n);
+        test::standSetzen(*t.db, n);
         QVERIFY(rotateBackups(*t.db, backupDir));
     }
     QCOMPARE(generationen(backupDir), (QStringList{"5", "4", "3", "2", "1"}));
     for (int n : fehlend)
         QVERIFY(QFile::remove(generation(backupDir, n)));
-    stand(*t.db, 6);
+    test::standSetzen(*t.db, 6);
     QVERIFY(rotateBackups(*t.db, backupDir));
     QCOMPARE(generationen(backupDir), erwartet);
 }
