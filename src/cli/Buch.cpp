@@ -159,6 +159,15 @@ OffenesBuch buchOeffnen(const BuchWahl& wahl, Konsole& k, Zugriff zugriff, bool 
                       .arg(pfad, alsZeilen(oeffnungMeldung(o))));
         return buch;
     }
+    if (const QString platz = meldungPlatzmangel(o.platz); !platz.isEmpty()) {
+        // A command that writes cannot work on a book its opening had to leave read-only.
+        if (o.platz.schreiben > 0 && zugriff == Zugriff::Schreiben) {
+            fehler(k, QStringLiteral("Datenbank \"%1\" kann nicht beschrieben werden: %2")
+                          .arg(pfad, alsZeilen(platz)));
+            return buch;
+        }
+        k.err << "Hinweis: " << alsZeilen(platz) << Qt::endl;
+    }
     if (o.kopieImSpeicher)
         k.err << "Hinweis: Die Datenbank hat die ältere Version " << o.version
               << "; gelesen wird eine an diese Programmversion angepasste Kopie im Speicher, die Datei "

@@ -123,6 +123,11 @@ void TForm_main::buchAktionenFreigeben() {
     const bool frei = m_session.passwordPassed && m_session.connected();
     for (QAction* action : m_buchAktionen)
         action->setEnabled(frei);
+    // No other book opens while the check behind the window still reads and
+    // copies this one: its backup rotation would run beside the next opening's.
+    const bool wechseln = frei && !(m_pruefung && m_pruefung->laeuft());
+    for (QAction* action : {Menu_DBverlauf1, Menu_DBverlauf2, Menu_DBauswaehlen})
+        action->setEnabled(wechseln);
     // Undo and redo also depend on the book's history.
     if (m_bearbeiten)
         m_bearbeiten->aktualisieren();
@@ -278,6 +283,7 @@ void TForm_main::FormCreate() {
     }
     showHistory();
     warnIfBackupMissing();
+    warnIfPlatzFehlt();
     if (m_session.pruefungAusstehend) {
         m_pruefung = new BuchPruefung(this);
         connect(m_pruefung, &BuchPruefung::fertig, this, &TForm_main::pruefungFertig);
@@ -315,6 +321,14 @@ void TForm_main::warnIfBackupMissing() {
         Prompts::warning(this, kCaption, meldungSicherungFehlt(m_session.backupDir()));
 }
 
+void TForm_main::warnIfPlatzFehlt() {
+    // As a missing copy: the book is open, but the user should know what is missing and why.
+    const QString meldung = meldungPlatzmangel(m_session.platzmangel);
+    m_session.platzmangel = {};
+    if (!meldung.isEmpty())
+        Prompts::warning(this, kCaption, meldung);
+}
+
 void TForm_main::showActiveDb() {
     QString zustand;
     if (m_session.pruefungAusstehend)
@@ -327,6 +341,8 @@ void TForm_main::showActiveDb() {
 }
 
 void TForm_main::pruefungFertig(const Nachpruefung& ergebnis) {
+    // Another book may be chosen now.
+    buchAktionenFreigeben();
     // Another book was opened meanwhile, checked before it was taken.
     if (!m_session.pruefungAusstehend)
         return;
@@ -359,6 +375,7 @@ void TForm_main::pruefungFertig(const Nachpruefung& ergebnis) {
         return;
     showActiveDb();
     warnIfBackupMissing();
+    warnIfPlatzFehlt();
     buchAktionenFreigeben();
     // The depot showed the stored figures; now it is valued as at every entry.
     if (m_session.passwordPassed)
@@ -453,6 +470,7 @@ bool TForm_main::passwortTor() {
     if (!guarded(this, [this] { m_session.passwortBestanden(); }))
         return false;
     showActiveDb();
+    warnIfPlatzFehlt();
     if (m_wartendePruefung)
         // After the depot's entry, as a check that ends after the gate.
         QTimer::singleShot(0, this, [this] {
@@ -623,6 +641,14 @@ void TForm_main::buchWechseln(QString ziel, Wechsel art) {
     if (art == Wechsel::Dauerhaft && !m_session.besuchVon.isEmpty() &&
         gleicheDatei(ziel, m_session.besuchVon, m_session.workDir()))
         art = Wechsel::BesuchEnde;
+    // The check behind the window ends first (its menu items are off until
+    // then; the greeting's example book comes here meanwhile), so its copy
+    // of this book is done before any other opening rotates.
+    if (m_pruefung && m_pruefung->laeuft()) {
+        m_pruefung->abwarten();
+        if (m_startFailed || !m_session.connected())
+            return;
+    }
     QString fallback;
     bool ok = false;
     m_torBeendet = false;
@@ -650,6 +676,7 @@ void TForm_main::buchWechseln(QString ziel, Wechsel art) {
     titelZeigen();
     showActiveDb();
     warnIfBackupMissing();
+    warnIfPlatzFehlt();
     // Nothing of the new book is seen or touched before its gate.
     setWindowOpacity(0.0);
     buchAktionenFreigeben();

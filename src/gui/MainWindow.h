@@ -109,6 +109,8 @@ private:
     void beispieldepotOeffnen();
     void showHistory();
     void warnIfBackupMissing();
+    // The warning when the opening's writes lacked room on the disk (Session::platzmangel), once.
+    void warnIfPlatzFehlt();
     // The check and copy put off at start have ended: writing opens, or the program ends with the message.
     void pruefungFertig(const Nachpruefung& ergebnis);
     void indexFortschritt(int sekunden);

@@ -128,13 +128,23 @@ void TestDateien::leftoversOfKilledCopyRemoved() {
     const QString backupDir = t.dir.filePath(QStringLiteral("BackupDB"));
     const QString sicherungDir = t.dir.filePath(QStringLiteral("SicherungDB"));
     QVERIFY(QDir().mkpath(backupDir) && QDir().mkpath(sicherungDir));
-    const QStringList reste{"BackupDB/test.db.bak1.tmp", "BackupDB/test.db.bak1.tmp-journal",
+    // Each copy's own name, and the one name earlier releases gave every copy.
+    const QStringList reste{"BackupDB/test.db.bak1.tmp",
+                            "BackupDB/test.db.bak1.tmp-journal",
+                            "BackupDB/test.db.bak1.0a1b2c3d.tmp",
+                            "BackupDB/test.db.bak1.0a1b2c3d.tmp-journal",
                             "SicherungDB/2001-02-03_test.db.tmp",
-                            "SicherungDB/2001-02-03_test.db.tmp-journal"};
+                            "SicherungDB/2001-02-03_test.db.tmp-journal",
+                            "SicherungDB/2001-02-03_test.db.ffff0000.tmp"};
     // Another book's copy may be under way in the same folder, and the user's files are the user's.
-    const QStringList fremde{"BackupDB/anderes.db.bak1.tmp", "BackupDB/notiz.tmp",
-                             "BackupDB/test.db.bak1.tmp.txt", "SicherungDB/2001-02-03_anderes.db.tmp",
-                             "SicherungDB/2001-02-03_xtest.db.tmp"};
+    const QStringList fremde{"BackupDB/anderes.db.bak1.tmp",
+                             "BackupDB/anderes.db.bak1.0a1b2c3d.tmp",
+                             "BackupDB/notiz.tmp",
+                             "BackupDB/test.db.bak1.tmp.txt",
+                             "BackupDB/test.db.bak1.notiz.tmp",
+                             "SicherungDB/2001-02-03_anderes.db.tmp",
+                             "SicherungDB/2001-02-03_xtest.db.tmp",
+                             "SicherungDB/2001-02-03_test.db.0a1b.tmp"};
     for (const QString& name : reste + fremde)
         writeFile(t.dir.filePath(name), "halbe Kopie");
 

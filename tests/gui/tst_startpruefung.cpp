@@ -1,11 +1,14 @@
 #include "buch/Nachpruefung.h"
 #include "common/IniFile.h"
 #include "db/Database.h"
+#include "demo/ErsterStart.h"
 #include "depot/DepotAnzeige.h"
 #include "German.h"
 #include "GuiHelpers.h"
+#include "KnapperPlatz.h"
 #include "MainWindow.h"
 #include "pages/DepotPage.h"
+#include "pages/DepotWillkommen.h"
 #include "pages/OrderbuchPage.h"
 #include "pages/VKPage.h"
 #include "Prompts.h"
@@ -16,7 +19,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
@@ -47,6 +52,8 @@ private Q_SLOTS:
     void schreibenErstNachPruefungUndKopie();
     void indexaufbauZeigtFortschritt();
     void verborgeneListenKennenIhreZeilen();
+    void keinAnderesBuchWaehrendDerPruefung();
+    void fastVollerDatentraegerOeffnetLesend();
     // Last: ending the program leaves the application quitting.
     void beschaedigtesBuchWirdNichtBeschrieben();
 };
@@ -182,6 +189,79 @@ void TestStartpruefung::verborgeneListenKennenIhreZeilen() {
     QTRY_COMPARE(w.orderbuch()->grid()->gridModel()->rowCount(), 50);
     QCOMPARE(w.findChild<QTabWidget*>("PageControlMain")->currentIndex(), 0);
     QVERIFY(!w.vk()->isVisible());
+}
+
+// While the check behind the window reads and copies the book, no other book
+// opens: "DB auswählen" and the history entries are off until it has ended,
+// and the greeting's example book waits for it, so no second rotation of the
+// book's backups runs beside the check's.
+void TestStartpruefung::keinAnderesBuchWaehrendDerPruefung() {
+    DataFolder data;
+    const QStringList wechsel{"Menu_DBauswaehlen", "Menu_DBverlauf1", "Menu_DBverlauf2"};
+    {
+        TForm_main w(nullptr, Startpruefung::NachDemFenster);
+        QVERIFY(w.session().pruefungAusstehend);
+        w.TabSheetDepotEnter();
+        QVERIFY(w.session().passwordPassed);
+        for (const QString& name : wechsel)
+            QVERIFY2(!w.findChild<QAction*>(name)->isEnabled(), qPrintable(name));
+        QVERIFY(w.findChild<QAction*>("MenuItemDBsichern")->isEnabled());
+        QTRY_VERIFY(!w.session().pruefungAusstehend);
+        for (const QString& name : wechsel)
+            QVERIFY2(w.findChild<QAction*>(name)->isEnabled(), qPrintable(name));
+    }
+
+    // Once more, now through the greeting of the empty book while the check runs.
+    TForm_main zweites(nullptr, Startpruefung::NachDemFenster);
+    QVERIFY(zweites.session().pruefungAusstehend);
+    zweites.TabSheetDepotEnter();
+    zweites.depot()->willkommen()->findChild<QPushButton*>("BitBtnBeispieldepot")->click();
+    QCOMPARE(QFileInfo(zweites.session().activePath).fileName(), kBeispielbuch);
+    // The check of the first book had ended and made its copy before the example book opened.
+    QCOMPARE(QDir(data.dir.filePath("BackupDB")).entryList({"aktiv.db.bak*"}, QDir::Files),
+             (QStringList{"aktiv.db.bak1", "aktiv.db.bak2"}));
+    QVERIFY2(Prompts::shown().isEmpty(), qPrintable(Prompts::shown().value(0).text));
+}
+
+// A book with the wide indexes of an earlier version on a disk with hardly
+// any room: the window keeps it open for reading and says how much room its
+// opening needs, where it used to end the program.
+void TestStartpruefung::fastVollerDatentraegerOeffnetLesend() {
+    DataFolder data;
+    {
+        Database db(data.dbPath());
+        Transaction tx(db);
+        for (int i = 0; i < 3000; ++i)
+            db.exec("INSERT INTO konto (datum, buchungsart, kontoname, betrag, notiz) "
+                    "VALUES ('2020-01-15', 'Einzahlung', 'Bank', :B, 'Notiz');",
+                    {{":B", i}});
+        test::alteListenIndizes(db);
+        tx.commit();
+    }
+    test::KnapperPlatz platz(16 * 1024);
+    TForm_main w(nullptr, Startpruefung::NachDemFenster);
+    QVERIFY(!w.startFailed());
+    w.TabSheetDepotEnter();
+    QTRY_VERIFY(!w.session().pruefungAusstehend);
+    QVERIFY(!w.startFailed());
+    QVERIFY(w.session().connected());
+    QVERIFY(w.session().db().readOnly());
+    QCOMPARE(w.findChild<QLabel*>("StatusPanelDB")->text(),
+             "Aktive DB:  " + data.dbPath() + "  (schreibgeschützt)");
+    QStringList warnungen;
+    for (const auto& p : Prompts::shown()) {
+        QCOMPARE(p.kind, QStringLiteral("warning"));
+        warnungen << p.text;
+    }
+    // The copy did not fit either; each is said once.
+    QCOMPARE(warnungen.size(), 2);
+    QVERIFY2(warnungen[0].startsWith("Die Sicherungskopie der Datenbank im Ordner"),
+             qPrintable(warnungen[0]));
+    QVERIFY2(warnungen[1].startsWith("Auf dem Datenträger ist zu wenig Platz, um die Datenbank für diese "
+                                     "Programmversion einzurichten") &&
+                 warnungen[1].contains(" MB freier Platz benötigt.") &&
+                 warnungen[1].contains("Die Datenbank wurde schreibgeschützt geöffnet."),
+             qPrintable(warnungen[1]));
 }
 
 int main(int argc, char** argv) {

@@ -1,8 +1,14 @@
 // ww_kill_driver OPERATION DATABASE: runs one operation of the program on the
 // book and exits. The kill test starts it and kills it at a random moment;
-// "bereit" on stdout marks the moment the operation begins.
+// "bereit" on stdout marks the moment the operation begins, and a run to its
+// end prints how many renames and commits it made ("schritte R C"). With
+// WW_KILL_NACH_UMBENENNUNG=K or WW_KILL_NACH_COMMIT=K in its environment the
+// driver kills itself right after the K-th rename of a file or commit of a
+// write transaction.
+#include "buch/BuchOeffnen.h"
 #include "common/Clock.h"
 #include "csv/CsvImport.h"
+#include "db/BackupRotation.h"
 #include "db/Database.h"
 #include "db/Migration.h"
 #include "depot/Kauf.h"
@@ -10,7 +16,10 @@
 #include "savings/SparplanAusfuehrung.h"
 #include "undo/Rueckgaengig.h"
 
+#include <atomic>
+#include <csignal>
 #include <cstdio>
+#include <dlfcn.h>
 #include <functional>
 #include <map>
 #include <QCoreApplication>
@@ -19,6 +28,47 @@
 #include <QString>
 
 using namespace ww;
+
+namespace {
+
+// A kill at exactly the K-th step of a kind: the driver kills itself right
+// after it (WW_KILL_NACH_<ART>=K), as a kill from outside would find it
+// between two steps. A run to its end tells how many of each it made.
+struct Schritte {
+    explicit Schritte(const char* art)
+        : letzter(qEnvironmentVariableIntValue((QByteArray("WW_KILL_NACH_") + art).constData())) {}
+    const int letzter;
+    std::atomic<int> gemacht{0};
+    void gemachtEinen() {
+        if (++gemacht == letzter)
+            std::raise(SIGKILL);
+    }
+};
+
+Schritte gUmbenennungen("UMBENENNUNG");
+Schritte gCommits("COMMIT");
+
+} // namespace
+
+// Every rename of the process passes here (the backup rotation's through
+// std::filesystem), and every file SQLite deletes: the journal of a write
+// transaction goes once it is committed.
+extern "C" int rename(const char* von, const char* nach) noexcept {
+    using Rename = int (*)(const char*, const char*);
+    static const auto echt = reinterpret_cast<Rename>(dlsym(RTLD_NEXT, "rename"));
+    const int rc = echt(von, nach);
+    gUmbenennungen.gemachtEinen();
+    return rc;
+}
+
+extern "C" int unlink(const char* pfad) noexcept {
+    using Unlink = int (*)(const char*);
+    static const auto echt = reinterpret_cast<Unlink>(dlsym(RTLD_NEXT, "unlink"));
+    const int rc = echt(pfad);
+    if (rc == 0 && QByteArray(pfad).endsWith("-journal"))
+        gCommits.gemachtEinen();
+    return rc;
+}
 
 namespace {
 
@@ -116,6 +166,19 @@ void migration(Database& db) {
     migrateSchema(db);
 }
 
+// The backup rotation of the book, in "BackupDB" beside it.
+void rotation(Database& db) {
+    if (!rotateBackups(db, QFileInfo(db.path()).dir().filePath(QStringLiteral("BackupDB"))))
+        throw std::runtime_error("Sicherungskopie nicht angelegt");
+}
+
+// What a writable opening does once the book passed its checks: for a book
+// with the wide indexes of an earlier version their drop and the compaction.
+void oeffnen(Database& db) {
+    if (schreibbarMachen(db).schreiben > 0)
+        throw std::runtime_error("kein Platz");
+}
+
 const std::map<QString, std::function<void(Database&)>>& operationen() {
     static const std::map<QString, std::function<void(Database&)>> ops = {
         {QStringLiteral("kauf"), kauf},
@@ -123,6 +186,8 @@ const std::map<QString, std::function<void(Database&)>>& operationen() {
         {QStringLiteral("import"), import},
         {QStringLiteral("sparplan"), sparplan},
         {QStringLiteral("migration"), migration},
+        {QStringLiteral("rotation"), rotation},
+        {QStringLiteral("oeffnen"), oeffnen},
         {QStringLiteral("import-aufgezeichnet"), importAufgezeichnet},
         {QStringLiteral("rueckgaengig"), rueckgaengig},
         {QStringLiteral("wiederholen"), wiederholung},
@@ -138,7 +203,8 @@ int main(int argc, char** argv) {
     const auto op = args.size() == 3 ? operationen().find(args[1]) : operationen().end();
     if (op == operationen().end()) {
         std::fprintf(stderr, "Aufruf: ww_kill_driver kauf|verkauf|sparplan|import|migration|"
-                             "import-aufgezeichnet|rueckgaengig|wiederholen DATENBANK\n");
+                             "import-aufgezeichnet|rueckgaengig|wiederholen|rotation|oeffnen "
+                             "DATENBANK\n");
         return 2;
     }
     // The same moment in every run, so a finished run always writes the same state.
@@ -152,5 +218,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Fehler: %s\n", e.what());
         return 1;
     }
+    std::printf("schritte %d %d\n", gUmbenennungen.gemacht.load(), gCommits.gemacht.load());
     return 0;
 }

@@ -178,4 +178,32 @@ QByteArray buchInhalt(Database& db) {
     return h.result();
 }
 
+void standSetzen(Database& db, int n) {
+    db.exec(QStringLiteral("INSERT INTO broker (name) VALUES (:N);"),
+            {{QStringLiteral(":N"), QStringLiteral("Stand %1").arg(n)}});
+}
+
+QString standDerKopie(const QString& path) {
+    if (!QFileInfo::exists(path))
+        return QStringLiteral("-");
+    try {
+        Database db(path, Database::OpenMode::ReadOnly);
+        if (db.value(QStringLiteral("PRAGMA integrity_check;")).toString() != QLatin1String("ok"))
+            return QStringLiteral("kaputt");
+        return db
+            .value(QStringLiteral("SELECT substr(name, 7) FROM broker WHERE name LIKE 'Stand %' "
+                                  "ORDER BY id DESC LIMIT 1;"))
+            .toString();
+    } catch (const DbError&) {
+        return QStringLiteral("kaputt");
+    }
+}
+
+QStringList generationen(const QString& backupDir, const QString& name) {
+    QStringList staende;
+    for (int n = 1; n <= 5; ++n)
+        staende << standDerKopie(QDir(backupDir).filePath(name + QStringLiteral(".bak%1").arg(n)));
+    return staende;
+}
+
 } // namespace ww::test

@@ -86,4 +86,13 @@ void alteListenIndizes(Database& db);
 // order, every column. Equal digests mean equal books.
 QByteArray buchInhalt(Database& db);
 
+// One more broker "Stand N", so that a copy of the book tells which state it
+// holds (standDerKopie).
+void standSetzen(Database& db, int n);
+// The N of the newest "Stand N" a copy of the book holds; "-" when the file
+// is missing, "kaputt" when it fails its check or cannot be read.
+QString standDerKopie(const QString& path);
+// standDerKopie of the generations 1 … 5 of the book NAME in backupDir.
+QStringList generationen(const QString& backupDir, const QString& name);
+
 } // namespace ww::test

@@ -4,6 +4,7 @@
 #include "db/DbMeldung.h"
 #include "db/Indexes.h"
 #include "db/KeptSums.h"
+#include "db/Komprimierung.h"
 #include "db/Migration.h"
 #include "db/Passwort.h"
 #include "db/Schema.h"
@@ -199,7 +200,7 @@ void schreibenOeffnen(Oeffnung& r, std::unique_ptr<Database> db, const QString& 
         r.schreibenNachTor = true;
     } else if (!db->readOnly()) {
         // A book that cannot be written is still opened for reading.
-        schreibbarMachen(*db);
+        r.platz = schreibbarMachen(*db);
     }
     r.db = std::move(db);
 }
@@ -271,20 +272,59 @@ Oeffnung buchOeffnen(const QString& file, const OeffnenOptionen& optionen) {
     return r;
 }
 
-void schreibbarMachen(Database& db, const QStringList& summenErneuern) {
+Platzmangel schreibbarMachen(Database& db, const QStringList& summenErneuern) {
     db.setQueryOnly(false);
-    keptSumsErneuern(db, summenErneuern);
-    ensureIndexes(db);
-    historieAnlegen(db);
+    Platzmangel p;
+    try {
+        keptSumsErneuern(db, summenErneuern);
+        if (ensureIndexes(db) == Komprimierung::OhnePlatz)
+            p.komprimierung = platzFuerKomprimierung(db);
+        historieAnlegen(db);
+    } catch (const DbError& e) {
+        if ((e.code() & 0xff) != SQLITE_FULL)
+            throw;
+        // Each step stands whole or not at all; reading needs none of them.
+        db.nurLesenSetzen();
+        p.komprimierung = 0;
+        p.schreiben = platzFuerKomprimierung(db);
+    }
+    return p;
 }
 
-void schreibbarMachen(Database& db) {
+Platzmangel schreibbarMachen(Database& db) {
     db.setQueryOnly(false);
-    schreibbarMachen(db, keptSumsAbweichend(db));
+    return schreibbarMachen(db, keptSumsAbweichend(db));
 }
 
 bool unbrauchbar(Oeffnung::Status status) {
     return status != Status::Offen && status != Status::Belegt && status != Status::Abgebrochen;
+}
+
+namespace {
+
+// Bytes as whole megabytes, rounded up.
+QString megabyte(qint64 bytes) {
+    return QString::number((bytes + 1024 * 1024 - 1) / (1024 * 1024));
+}
+
+} // namespace
+
+QString meldungPlatzmangel(const Platzmangel& p) {
+    if (p.schreiben > 0)
+        return QStringLiteral(
+                   "Auf dem Datenträger ist zu wenig Platz, um die Datenbank für diese Programmversion "
+                   "einzurichten (Indizes und einmalige Komprimierung). Dafür werden bis zu %1 MB freier "
+                   "Platz benötigt.\r\nDie Datenbank wurde schreibgeschützt geöffnet. Bitte schaffen Sie "
+                   "Platz und öffnen Sie die Datenbank erneut.")
+            .arg(megabyte(p.schreiben));
+    if (p.komprimierung > 0)
+        return QStringLiteral(
+                   "Die einmalige Komprimierung der Datenbank konnte nicht ausgeführt werden: Auf dem "
+                   "Datenträger ist zu wenig Platz, sie benötigt bis zu %1 MB.\r\nDie Datenbank kann wie "
+                   "gewohnt verwendet werden, ist aber größer als nötig, und mit ihr jede Sicherungskopie. "
+                   "Die Komprimierung wird beim nächsten Öffnen erneut versucht.")
+            .arg(megabyte(p.komprimierung));
+    return {};
 }
 
 QString meldungSicherungFehlt(const QString& backupDir) {

@@ -10,6 +10,20 @@
 
 namespace ww {
 
+// What the writes of an opening (schreibbarMachen) could not do for lack of
+// room on the disk; the book is open either way.
+struct Platzmangel {
+    // The one-time compaction is due and could not run: the room it needs, in
+    // bytes (0: nothing missing). The book is writable; the next opening tries again.
+    qint64 komprimierung = 0;
+    // The opening's writes could not be made: the book is open for reading
+    // only, and this is the room the next opening needs, in bytes (0: none missing).
+    qint64 schreiben = 0;
+};
+
+// The warning for a lack of room at an opening; empty when nothing was missing.
+QString meldungPlatzmangel(const Platzmangel& p);
+
 // How a caller uses the book it opens.
 enum class Zugriff {
     Schreiben,           // writes: refused while another program holds the book
@@ -93,6 +107,8 @@ struct Oeffnung {
     bool kopieImSpeicher = false;
     // The backup copy at this opening could not be made.
     bool sicherungFehlt = false;
+    // What the opening's writes could not do for lack of room.
+    Platzmangel platz;
     // Opened with pruefungAufschieben: read-only until the check and the copy passed.
     bool pruefungAusstehend = false;
     // passwortFrage was asked and the right password given.
@@ -122,12 +138,14 @@ Oeffnung buchOeffnen(const QString& file, const OeffnenOptionen& optionen);
 // What an opening writes once the book passed its checks: the book becomes
 // writable, the kept sums that disagree with their rows are filled anew
 // (keptSumsAbweichend, a read of both tables, like the whole-file check it
-// follows), missing indexes and kept sums are built, the history tables made.
-// Throws DbError.
-void schreibbarMachen(Database& db);
+// follows), missing indexes and kept sums are built (and a compaction that is
+// due is run), the history tables made. A disk without room for this leaves
+// the book open for reading only, with what was built kept; the next opening
+// with room goes on. Throws DbError for other failures.
+Platzmangel schreibbarMachen(Database& db);
 // The same with the kept sums to fill anew known (the start-up check behind
 // the window compared them).
-void schreibbarMachen(Database& db, const QStringList& summenErneuern);
+Platzmangel schreibbarMachen(Database& db, const QStringList& summenErneuern);
 
 // The sentence when a backup copy could not be made at the opening.
 QString meldungSicherungFehlt(const QString& backupDir);

@@ -69,7 +69,8 @@ int fortschrittMelden(void* p) {
 
 } // namespace
 
-void indizesAnlegen(Database& db, const IndexFortschritt& fortschritt, const QStringList& summenErneuern) {
+Platzmangel indizesAnlegen(Database& db, const IndexFortschritt& fortschritt,
+                           const QStringList& summenErneuern) {
     Fortschritt f{fortschritt, {}, -1};
     f.seit.start();
     sqlite3_progress_handler(db.handle(), kSchritte, &fortschrittMelden, &f);
@@ -77,7 +78,7 @@ void indizesAnlegen(Database& db, const IndexFortschritt& fortschritt, const QSt
         sqlite3* h;
         ~Abmelden() { sqlite3_progress_handler(h, 0, nullptr, nullptr); }
     } abmelden{db.handle()};
-    schreibbarMachen(db, summenErneuern);
+    return schreibbarMachen(db, summenErneuern);
 }
 
 bool nachpruefungWartet(Session& session, const Nachpruefung& n) {
@@ -99,7 +100,7 @@ QString nachpruefungUebernehmen(Session& session, const Nachpruefung& n,
         if (nachpruefungWartet(session, n))
             return {};
         try {
-            indizesAnlegen(db, fortschritt, n.summenAbweichend);
+            session.platzmangel = indizesAnlegen(db, fortschritt, n.summenAbweichend);
             session.schreibenNachTor = false;
             session.pruefungAusstehend = false;
             session.sicherungFehlt = n.sicherungFehlt;
@@ -127,14 +128,29 @@ BuchPruefung::~BuchPruefung() {
 void BuchPruefung::starten(const QString& file, const QString& backupDir) {
     if (m_thread)
         return;
-    m_thread = QThread::create([this, file, backupDir] { m_ergebnis = buchNachpruefen(file, backupDir); });
+    QThread* thread =
+        QThread::create([this, file, backupDir] { m_ergebnis = buchNachpruefen(file, backupDir); });
+    m_thread = thread;
     // finished comes from the check's thread; the context object brings it to ours.
-    connect(m_thread, &QThread::finished, this, [this] {
-        m_thread->deleteLater();
-        m_thread = nullptr;
-        Q_EMIT fertig(m_ergebnis);
+    connect(thread, &QThread::finished, this, [this, thread] {
+        // abwarten may have sent the result already.
+        if (m_thread == thread)
+            ende();
     });
-    m_thread->start();
+    thread->start();
+}
+
+void BuchPruefung::abwarten() {
+    if (!m_thread)
+        return;
+    m_thread->wait();
+    ende();
+}
+
+void BuchPruefung::ende() {
+    m_thread->deleteLater();
+    m_thread = nullptr;
+    Q_EMIT fertig(m_ergebnis);
 }
 
 } // namespace ww

@@ -39,12 +39,13 @@ using IndexFortschritt = std::function<void(int sekunden)>;
 // schreibbarMachen with the kept sums to fill anew, telling fortschritt
 // while SQLite works. A book that has every index and right kept sums gets
 // no call.
-void indizesAnlegen(Database& db, const IndexFortschritt& fortschritt,
-                    const QStringList& summenErneuern = {});
+Platzmangel indizesAnlegen(Database& db, const IndexFortschritt& fortschritt,
+                           const QStringList& summenErneuern = {});
 
 // Takes the result for the session's book. Passed: the book becomes
 // writable, its indexes are built (with fortschritt) and its history tables
-// made; returns an empty text. Failed: the book stays read-only and the
+// made (on a disk without room for them it stays read-only, as
+// Session::platzmangel says); returns an empty text. Failed: the book stays read-only and the
 // message after which the program ends is returned, as at a start that
 // checked before its window. A result for a book the session no longer holds
 // changes nothing, and so does a passed one while the book's password gate
@@ -66,11 +67,16 @@ public:
     BuchPruefung& operator=(const BuchPruefung&) = delete;
 
     void starten(const QString& file, const QString& backupDir);
+    // A check runs: started and its fertig not yet sent.
+    bool laeuft() const { return m_thread != nullptr; }
+    // Waits for a running check and sends its fertig now; nothing when none runs.
+    void abwarten();
 
 Q_SIGNALS:
     void fertig(const ww::Nachpruefung& ergebnis);
 
 private:
+    void ende();
     QThread* m_thread = nullptr;
     Nachpruefung m_ergebnis;
 };

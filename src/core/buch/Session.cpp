@@ -31,6 +31,7 @@ Database& Session::db() {
 
 void Session::adopt(Oeffnung&& oeffnung) {
     sicherungFehlt = oeffnung.sicherungFehlt;
+    platzmangel = oeffnung.platz;
     pruefungAusstehend = oeffnung.pruefungAusstehend;
     passwordPassed = oeffnung.passwortGegeben;
     schreibenNachTor = oeffnung.schreibenNachTor;
@@ -61,7 +62,7 @@ void Session::connect(const QString& path) {
 void Session::passwortBestanden() {
     passwordPassed = true;
     if (schreibenNachTor && connected()) {
-        schreibbarMachen(db());
+        platzmangel = schreibbarMachen(db());
         schreibenNachTor = false;
     }
 }

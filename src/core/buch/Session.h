@@ -81,6 +81,9 @@ public:
     // The backup copy at the opening of the current book could not be made
     // (the opening went on); set by adopt.
     bool sicherungFehlt = false;
+    // What the writes at the opening of the current book could not do for
+    // lack of room; set by adopt, nachpruefungUebernehmen and passwortBestanden.
+    Platzmangel platzmangel;
     // The book was opened before its check and backup copy (a window start):
     // read-only until nachpruefungUebernehmen took their result; set by adopt.
     bool pruefungAusstehend = false;

@@ -2,11 +2,14 @@
 
 #include "db/Database.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <sqlite3.h>
 #include <system_error>
 #include <utility>
@@ -97,6 +100,21 @@ bool umbenennen(const QString& temp, const QString& to) {
     return !ec;
 }
 
+// The temporary name of a copy that is to become `to`: its own for each copy
+// ("to.1a2b3c4d.tmp"), so that two copies never write one file.
+QString tempName(const QString& to) {
+    return to +
+           QStringLiteral(".%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+}
+
+// The part of a temporary file's name before ".tmp" without the copy's own
+// suffix, or stamm itself when it carries none (an earlier release's name).
+QString ohneKennung(const QString& stamm) {
+    static const QRegularExpression kennung(QStringLiteral("\\.[0-9a-f]{8}$"));
+    const QRegularExpressionMatch m = kennung.match(stamm);
+    return m.hasMatch() ? stamm.left(m.capturedStart()) : stamm;
+}
+
 // "NAME.bakN" (a generation) or "yyyy-MM-dd_NAME" (a dated copy) of the book NAME.
 bool eigeneKopie(const QString& stamm, const QString& buch) {
     const QString bak = buch + QStringLiteral(".bak");
@@ -109,7 +127,7 @@ bool eigeneKopie(const QString& stamm, const QString& buch) {
 } // namespace
 
 bool copyDatabase(Database& source, const QString& to) {
-    const QString temp = to + QStringLiteral(".tmp");
+    const QString temp = tempName(to);
     return copyToTemp(source, temp) && umbenennen(temp, to);
 }
 
@@ -124,17 +142,55 @@ void kopieResteEntfernen(const QString& folder, const QString& databasePath) {
             stamm.chop(4);
         else
             continue;
-        if (eigeneKopie(stamm, buch))
+        if (eigeneKopie(stamm, buch) || eigeneKopie(ohneKennung(stamm), buch))
             dir.remove(name);
     }
 }
 
+namespace {
+
+// Brings the generations into order: gaps a killed rotation left close (the
+// generations move down in their order), then a finished copy waiting as
+// generation 0 joins as the newest, the others moving up and the fifth
+// giving way. Only renames, each complete in itself, so a kill at any point
+// leaves every finished copy, and the next call goes on from there. False
+// when a rename failed.
+bool generationenOrdnen(const QString& buch, const QString& dir) {
+    const auto gen = [&](int n) { return nativ(generation(buch, dir, n)); };
+    std::error_code ec;
+    int belegt = 0;
+    for (int n = 1; n <= 5; ++n) {
+        if (!fs::is_regular_file(gen(n), ec))
+            continue;
+        if (++belegt != n) {
+            fs::rename(gen(n), gen(belegt), ec);
+            if (ec)
+                return false;
+        }
+    }
+    if (!fs::is_regular_file(gen(0), ec))
+        return true;
+    for (int n = std::min(belegt, 4); n >= 1; --n) {
+        fs::rename(gen(n), gen(n + 1), ec);
+        if (ec)
+            return false;
+    }
+    fs::rename(gen(0), gen(1), ec);
+    return !ec;
+}
+
+} // namespace
+
 Sicherungskopie::Sicherungskopie(Database& db, const QString& backupDir)
-    : m_buch(db.path()), m_dir(backupDir),
-      m_temp(generation(db.path(), backupDir, 1) + QStringLiteral(".tmp")) {
+    : m_buch(db.path()), m_dir(backupDir), m_temp(tempName(generation(db.path(), backupDir, 1))) {
     if (!QDir().mkpath(backupDir))
         return;
-    kopieResteEntfernen(backupDir, m_buch);
+    // Without the lock another rotation may be under way: its files stay.
+    if (m_sperre.sperren(backupDir, m_buch)) {
+        kopieResteEntfernen(backupDir, m_buch);
+        // What a killed rotation left: a gap, or a finished copy not yet named.
+        generationenOrdnen(m_buch, m_dir);
+    }
     // A full disk or a folder that cannot be written must not cost a generation.
     m_gemacht = copyToTemp(db, m_temp);
 }
@@ -148,13 +204,9 @@ bool Sicherungskopie::einreihen() {
     if (!m_gemacht)
         return false;
     m_gemacht = false;
-    const auto gen = [&](int n) { return generation(m_buch, m_dir, n); };
-    for (int n = 4; n >= 1; --n) {
-        std::error_code ec;
-        if (QFileInfo::exists(gen(n)))
-            fs::rename(nativ(gen(n)), nativ(gen(n + 1)), ec);
-    }
-    return umbenennen(m_temp, gen(1));
+    // Complete: from here on the copy is a generation of its own, kept
+    // whatever stops the renames that follow.
+    return umbenennen(m_temp, generation(m_buch, m_dir, 0)) && generationenOrdnen(m_buch, m_dir);
 }
 
 bool rotateBackups(Database& db, const QString& backupDir) {
@@ -163,7 +215,7 @@ bool rotateBackups(Database& db, const QString& backupDir) {
 }
 
 QString newestBackup(const QString& databasePath, const QString& backupDir) {
-    for (int n = 1; n <= 5; ++n)
+    for (int n = 0; n <= 5; ++n)
         if (QFileInfo(generation(databasePath, backupDir, n)).isFile())
             return generation(databasePath, backupDir, n);
     return {};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/KopienSperre.h"
+
 #include <QString>
 
 namespace ww {
@@ -7,16 +9,21 @@ namespace ww {
 class Database;
 
 // Five generations of copies of the open database in backupDir, ".bak1" the
-// newest. The new copy is made first, under a temporary name; only once it is
-// complete do the older generations move up and it becomes ".bak1". False when
-// the copy could not be made: then every older generation is left as it was.
+// newest. The new copy is made first, under a temporary name of its own; only
+// once it is complete is it named ".bak0", and then the older generations move
+// up and it becomes ".bak1". One rotation of a book at a time (KopienSperre):
+// a second one waits. Each begins by closing the gaps and naming the finished
+// copy a killed one left, so a kill never costs more than the oldest
+// generation. False when the copy could not be made: then every older
+// generation is left as it was.
 [[nodiscard]] bool rotateBackups(Database& db, const QString& backupDir);
 
 // rotateBackups in two halves, for a caller that copies the book before it
 // changes it but lets the copy join the rotation only once the change has
 // succeeded (the migration at opening). The constructor makes the copy under
 // its temporary name; einreihen() moves the older generations up and names it
-// ".bak1". A copy not joined is removed, so the rotation stays as it was.
+// ".bak1". A copy not joined is removed, so the rotation stays as it was. The
+// rotation's lock is held from the constructor on, until the object goes.
 class Sicherungskopie final {
 public:
     Sicherungskopie(Database& db, const QString& backupDir);
@@ -29,13 +36,15 @@ public:
     [[nodiscard]] bool einreihen();
 
 private:
+    KopienSperre m_sperre; // first: let go only once the copy is named or removed
     QString m_buch;
     QString m_dir;
     QString m_temp;
     bool m_gemacht = false;
 };
 
-// The newest generation of the book's backups in backupDir; empty when there is none.
+// The newest generation of the book's backups in backupDir (a finished copy
+// a killed rotation left unnamed first); empty when there is none.
 QString newestBackup(const QString& databasePath, const QString& backupDir);
 
 // Copies an open database to a file with SQLite's online backup, so the copy
@@ -47,8 +56,10 @@ bool copyDatabase(Database& source, const QString& to);
 
 // Removes what a killed copy of the book left in folder: its temporary file
 // and that file's journal, by the names rotateBackups and copyDatabase give
-// them (the generation or dated copy with ".tmp" or ".tmp-journal" appended).
-// Another book's or the user's files stay.
+// them (the generation or dated copy with its own suffix, or with none as
+// earlier releases named it, and ".tmp" or ".tmp-journal" appended). Only
+// while holding the folder's KopienSperre for the book, so no copy under way
+// is taken. Another book's or the user's files stay.
 void kopieResteEntfernen(const QString& folder, const QString& databasePath);
 
 } // namespace ww

@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/KeptSums.h"
+#include "db/Komprimierung.h"
 
 #include <QSet>
 
@@ -53,35 +54,58 @@ void indexAnlegen(Database& db, const QString& name, const QString& definition) 
     db.exec(sql + QLatin1Char(';'));
 }
 
-// Drops the index when the book has it; whether it had.
-bool indexEntfernen(Database& db, const QString& name) {
-    if (!indexDefinition(db, name).isValid())
-        return false;
-    db.exec(QStringLiteral("DROP INDEX %1;").arg(name));
-    return true;
-}
+// PRAGMA secure_delete off for as long as it lives. The program's SQLite
+// overwrites every freed page with zeros, and so journals it first: dropping
+// an index that repeats every row then needs as much room on the disk as the
+// index takes. Its pages hold copies of rows the tables keep, so they need
+// no wiping, and the compaction that follows takes them out of the file.
+class OhneUeberschreiben final {
+public:
+    explicit OhneUeberschreiben(Database& db)
+        : m_db(db), m_vorher(db.value(QStringLiteral("PRAGMA secure_delete;")).toInt()) {
+        m_db.exec(QStringLiteral("PRAGMA secure_delete = 0;"));
+    }
+    ~OhneUeberschreiben() {
+        try {
+            m_db.exec(QStringLiteral("PRAGMA secure_delete = %1;").arg(m_vorher));
+        } catch (const DbError&) {
+            // Only the wiping of later deletes depends on it; the drop stands.
+        }
+    }
+    OhneUeberschreiben(const OhneUeberschreiben&) = delete;
+    OhneUeberschreiben& operator=(const OhneUeberschreiben&) = delete;
+
+private:
+    Database& m_db;
+    int m_vorher;
+};
 
 } // namespace
 
-void ensureIndexes(Database& db) {
+Komprimierung ensureIndexes(Database& db) {
     // Indexes of earlier versions that nothing reads any more: whole rows of
     // the bookings and orders for lists read entire (they tripled the file),
     // every booking led by its kind, and the months of both tables (the kept
     // sums carry them now). Their pages stay free inside the file, which keeps
     // its size, and with it every backup copy and check of it, until the file
     // is compacted: that is done once, right after the drop and before the
-    // new indexes are built. A compaction that fails (a full disk) leaves the
-    // book as it was; "DB komprimieren (Wartung)" can do it later.
-    bool entfernt = false;
+    // new indexes are built. The drop records in its own transaction that the
+    // compaction is due, so one that a kill or a full disk stops is run by
+    // the next opening.
+    QStringList alte;
     for (const char* alt :
          {"konto_liste", "orderbuch_liste", "konto_dividende", "konto_monat", "orderbuch_monat"})
-        entfernt = indexEntfernen(db, QString::fromLatin1(alt)) || entfernt;
-    if (entfernt) {
-        try {
-            db.exec(QStringLiteral("VACUUM;"));
-        } catch (const DbError&) {
-        }
+        if (indexDefinition(db, QString::fromLatin1(alt)).isValid())
+            alte << QString::fromLatin1(alt);
+    if (!alte.isEmpty()) {
+        OhneUeberschreiben ohne(db);
+        Transaction tx(db);
+        for (const QString& name : alte)
+            db.exec(QStringLiteral("DROP INDEX %1;").arg(name));
+        komprimierungVormerken(db);
+        tx.commit();
     }
+    const Komprimierung komprimierung = faelligeKomprimierung(db);
 
     ensurePositionIndex(db);
 
@@ -114,6 +138,7 @@ void ensureIndexes(Database& db) {
         indexAnlegen(db, QStringLiteral("orderbuch_fenster"), QStringLiteral("orderbuch (datum)"));
 
     ensureKeptSums(db);
+    return komprimierung;
 }
 
 } // namespace ww

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/Komprimierung.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,8 +14,10 @@ class Database;
 // order book and the bookings page, and the kept counts and sums
 // (db/KeptSums.h). Safe on every database of the schema and on every run; a
 // file whose `konto` table lacks the indexed columns is left alone. Neither
-// changes a value of the book's own tables. Throws DbError.
-void ensureIndexes(Database& db);
+// changes a value of the book's own tables. Indexes of earlier versions are
+// dropped and the file compacted once (db/Komprimierung.h): the outcome of a
+// compaction due at this call. Throws DbError.
+Komprimierung ensureIndexes(Database& db);
 
 // Only the index on the depot's ISIN and broker that a buy's position lookup
 // uses (part of ensureIndexes): for a book filled before it is first opened.

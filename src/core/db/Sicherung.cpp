@@ -3,6 +3,8 @@
 #include "common/Clock.h"
 #include "db/BackupRotation.h"
 #include "db/Database.h"
+#include "db/Komprimierung.h"
+#include "db/KopienSperre.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,9 +19,12 @@ QString sicherungsPfad(const QString& workDir, const QString& databasePath, cons
 
 bool datenbankSichern(Database& db, const QString& workDir) {
     const QString target = sicherungsPfad(workDir, db.path(), Clock::today());
-    if (!QDir().mkpath(QFileInfo(target).path()))
+    const QString folder = QFileInfo(target).path();
+    if (!QDir().mkpath(folder))
         return false;
-    kopieResteEntfernen(QFileInfo(target).path(), db.path());
+    KopienSperre sperre;
+    if (sperre.sperren(folder, db.path()))
+        kopieResteEntfernen(folder, db.path());
     return copyDatabase(db, target);
 }
 
@@ -34,6 +39,8 @@ QString meldungSichernFehlgeschlagen() {
 
 void datenbankKomprimieren(Database& db) {
     db.exec(QStringLiteral("VACUUM;"));
+    // The compaction an opening still owed the book is done with it.
+    komprimierungErledigt(db);
 }
 
 QString meldungKomprimiert(const QString& activePath) {
