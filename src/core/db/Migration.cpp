@@ -28,8 +28,8 @@ void spalteVerbreitern(Database& db, const QString& table, const QString& column
             indexes << list.text(0);
     }
     for (const QString& index : indexes)
-        db.exec(
-            QStringLiteral("DROP INDEX \"%1\";").arg(QString(index).replace('"', QStringLiteral("\"\""))));
+        db.exec(QStringLiteral("DROP INDEX \"%1\";")
+                    .arg(QString(index).replace(QLatin1Char('"'), QStringLiteral("\"\""))));
 
     db.exec(QStringLiteral("ALTER TABLE %1 ADD temp %2;").arg(table, type));
     // Every value goes over as text, a missing one as an empty text, the

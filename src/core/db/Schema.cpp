@@ -70,9 +70,10 @@ void createSchema(Database& db) {
     for (const char* sql : kCreateTables)
         db.exec(QString::fromUtf8(sql));
     for (const QString& kind : bookingKinds())
-        db.exec(QStringLiteral("INSERT INTO buchungsart (name) VALUES (:Name);"), {{":Name", kind}});
+        db.exec(QStringLiteral("INSERT INTO buchungsart (name) VALUES (:Name);"),
+                {{QStringLiteral(":Name"), kind}});
     for (const QString& typ : securityTypes())
-        db.exec(QStringLiteral("INSERT INTO wp_typ (typ) VALUES (:Typ);"), {{":Typ", typ}});
+        db.exec(QStringLiteral("INSERT INTO wp_typ (typ) VALUES (:Typ);"), {{QStringLiteral(":Typ"), typ}});
     Statement month(
         db, QStringLiteral("INSERT INTO performance (datum, einlage, div, gvg) VALUES (:Datum, 0, 0, 0);"));
     for (int year = 2018; year <= 2030; ++year) {
@@ -84,7 +85,7 @@ void createSchema(Database& db) {
         }
     }
     db.exec(QStringLiteral("INSERT INTO version (tabellenversion) VALUES (:Version);"),
-            {{":Version", kSchemaVersion}});
+            {{QStringLiteral(":Version"), kSchemaVersion}});
     tx.commit();
 }
 

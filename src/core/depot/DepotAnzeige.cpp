@@ -130,7 +130,7 @@ bool faelligeSparplaene(Database& db, const QDate& heute) {
     return db.value(QStringLiteral("SELECT count(*) FROM sparplan WHERE date(datum_neu) > '1980-01-01' AND "
                                    "date(datum_neu) <= :Heute "
                                    "AND status = 0;"),
-                    {{":Heute", storedDate(heute)}})
+                    {{QStringLiteral(":Heute"), storedDate(heute)}})
                .toInt() > 0;
 }
 

@@ -85,7 +85,8 @@ std::optional<Bestand> bestandLesen(Database& db, qint64 id, const QString& isin
     Statement st(db,
                  QStringLiteral("SELECT stueck, kaufkurs FROM depot WHERE id = :ID AND IFNULL(isin, '') = "
                                 ":ISIN AND IFNULL(broker, '') = :Broker;"));
-    st.bindAll({{":ID", id}, {":ISIN", isin}, {":Broker", broker}});
+    st.bindAll(
+        {{QStringLiteral(":ID"), id}, {QStringLiteral(":ISIN"), isin}, {QStringLiteral(":Broker"), broker}});
     if (!st.step())
         return std::nullopt;
     return Bestand{st.real(0), st.real(1)};

@@ -117,10 +117,10 @@ KaufErgebnis DepotPositionZubuchen(Database& db, const Kauf& k) {
                                            "WHERE (isin = :ISIN OR (:ISIN = '' AND isin IS NULL)) "
                                            "AND (broker = :Broker OR (:Broker = '' AND broker IS NULL)) "
                                            "AND (:OhneISIN = 0 OR IFNULL(wertpapier, '') = :Wertpapier) ");
-    const Params werte = {{":ISIN", k.isin},
-                          {":Broker", k.broker},
-                          {":OhneISIN", ohneIsin(k.isin) ? 1 : 0},
-                          {":Wertpapier", k.wertpapier}};
+    const Params werte = {{QStringLiteral(":ISIN"), k.isin},
+                          {QStringLiteral(":Broker"), k.broker},
+                          {QStringLiteral(":OhneISIN"), ohneIsin(k.isin) ? 1 : 0},
+                          {QStringLiteral(":Wertpapier"), k.wertpapier}};
     QVector<Row> found = db.rows(auswahl + QStringLiteral("LIMIT 2;"), werte);
     if (found.size() > 1)
         found = db.rows(auswahl + QStringLiteral("ORDER BY UPPER(wertpapier), id LIMIT 1;"), werte);
@@ -136,12 +136,12 @@ KaufErgebnis DepotPositionZubuchen(Database& db, const Kauf& k) {
         db.exec(
             QStringLiteral("UPDATE depot SET stueck = :Stueck, kaufkurs = :Kaufkurs, kaufpreis = :Kaufpreis, "
                            "gebuehren = :Gebuehr, tranchen = :Tranchen WHERE id = :ID;"),
-            {{":Stueck", stueck},
-             {":Kaufkurs", kaufpreis / stueck},
-             {":Kaufpreis", kaufpreis},
-             {":Gebuehr", r[3].toDouble() + k.gebuehr},
-             {":Tranchen", r[4].toLongLong() + 1},
-             {":ID", id}});
+            {{QStringLiteral(":Stueck"), stueck},
+             {QStringLiteral(":Kaufkurs"), kaufpreis / stueck},
+             {QStringLiteral(":Kaufpreis"), kaufpreis},
+             {QStringLiteral(":Gebuehr"), r[3].toDouble() + k.gebuehr},
+             {QStringLiteral(":Tranchen"), r[4].toLongLong() + 1},
+             {QStringLiteral(":ID"), id}});
         result.positionId = id;
         return result;
     }
@@ -152,17 +152,17 @@ KaufErgebnis DepotPositionZubuchen(Database& db, const Kauf& k) {
         QStringLiteral("INSERT INTO depot (isin, wertpapier, typ, stueck, kaufkurs, kaufpreis, kursabfrage, "
                        "broker, datum, gebuehren, tranchen) VALUES (:ISIN, :Wertpapier, :Typ, :Stueck, "
                        ":Kaufkurs, :Kaufpreis, :Kursabfrage, :Broker, :Datum, :Gebuehr, :Tranchen);"),
-        {{":ISIN", k.isin},
-         {":Wertpapier", k.wertpapier},
-         {":Typ", k.typ},
-         {":Stueck", k.stueck},
-         {":Kaufkurs", k.kurs},
-         {":Kaufpreis", k.preis},
-         {":Kursabfrage", kursabfrage},
-         {":Broker", k.broker},
-         {":Datum", storedDate(k.datum.date())},
-         {":Gebuehr", k.gebuehr},
-         {":Tranchen", 1}});
+        {{QStringLiteral(":ISIN"), k.isin},
+         {QStringLiteral(":Wertpapier"), k.wertpapier},
+         {QStringLiteral(":Typ"), k.typ},
+         {QStringLiteral(":Stueck"), k.stueck},
+         {QStringLiteral(":Kaufkurs"), k.kurs},
+         {QStringLiteral(":Kaufpreis"), k.preis},
+         {QStringLiteral(":Kursabfrage"), kursabfrage},
+         {QStringLiteral(":Broker"), k.broker},
+         {QStringLiteral(":Datum"), storedDate(k.datum.date())},
+         {QStringLiteral(":Gebuehr"), k.gebuehr},
+         {QStringLiteral(":Tranchen"), 1}});
     result.positionId = db.lastInsertId();
     result.neuePosition = true;
     return result;
@@ -173,16 +173,16 @@ qint64 kaufOrderAnfuegen(Database& db, const Kauf& k, const QString& datumText) 
                 "INSERT INTO orderbuch (datum, art, isin, wertpapier, typ, stueck, kurs, gebuehr, preis, "
                 "broker) VALUES (:Datum, :Art, :ISIN, :Wertpapier, :Typ, :Stueck, :Kurs, :Gebuehr, "
                 ":Preis, :Broker);"),
-            {{":Datum", datumText},
-             {":Art", QStringLiteral("Kauf")},
-             {":ISIN", k.isin},
-             {":Wertpapier", k.wertpapier},
-             {":Typ", k.typ},
-             {":Stueck", k.stueck},
-             {":Kurs", k.kurs},
-             {":Gebuehr", k.gebuehr},
-             {":Preis", k.preis},
-             {":Broker", k.broker}});
+            {{QStringLiteral(":Datum"), datumText},
+             {QStringLiteral(":Art"), QStringLiteral("Kauf")},
+             {QStringLiteral(":ISIN"), k.isin},
+             {QStringLiteral(":Wertpapier"), k.wertpapier},
+             {QStringLiteral(":Typ"), k.typ},
+             {QStringLiteral(":Stueck"), k.stueck},
+             {QStringLiteral(":Kurs"), k.kurs},
+             {QStringLiteral(":Gebuehr"), k.gebuehr},
+             {QStringLiteral(":Preis"), k.preis},
+             {QStringLiteral(":Broker"), k.broker}});
     const qint64 orderId = db.lastInsertId();
     // Buys, add-buys and plan executions all pass here: the price paid is
     // a price of that day.
@@ -199,7 +199,9 @@ KaufErgebnis DepotKaufBuchen(Database& db, const Kauf& k) {
     // No duplicate test here: the master data may hold a name twice.
     if (k.dialog == KaufDialog::KaufOpt && k.inWertpapierListe)
         db.exec(QStringLiteral("INSERT INTO wertpapiere (name, isin, typ) VALUES (:Name, :ISIN, :Typ);"),
-                {{":Name", k.wertpapier}, {":ISIN", k.isin}, {":Typ", k.typ}});
+                {{QStringLiteral(":Name"), k.wertpapier},
+                 {QStringLiteral(":ISIN"), k.isin},
+                 {QStringLiteral(":Typ"), k.typ}});
     tx.commit();
     return result;
 }

@@ -38,16 +38,16 @@ Eingabefehler positionBearbeiten(Database& db, const PositionAenderung& p) {
         QStringLiteral("UPDATE depot SET isin = :ISIN, wertpapier = :Wertpapier, typ = :Typ, "
                        "stueck = :Stueck, kaufkurs = :Kaufkurs, kaufpreis = :Kaufpreis, broker = :Broker "
                        "WHERE id = :ID AND IFNULL(isin, '') = :ISINalt AND IFNULL(broker, '') = :BrokerAlt;"),
-        {{":ISIN", p.isin},
-         {":Wertpapier", p.wertpapier},
-         {":Typ", p.typ},
-         {":Stueck", stueckFeld(p.stueck, p.typ)},
-         {":Kaufkurs", kursFeld(p.kaufkurs)},
-         {":Kaufpreis", betragFeld(p.kaufpreis)},
-         {":Broker", p.broker},
-         {":ID", p.positionId},
-         {":ISINalt", p.isinAlt},
-         {":BrokerAlt", p.brokerAlt}});
+        {{QStringLiteral(":ISIN"), p.isin},
+         {QStringLiteral(":Wertpapier"), p.wertpapier},
+         {QStringLiteral(":Typ"), p.typ},
+         {QStringLiteral(":Stueck"), stueckFeld(p.stueck, p.typ)},
+         {QStringLiteral(":Kaufkurs"), kursFeld(p.kaufkurs)},
+         {QStringLiteral(":Kaufpreis"), betragFeld(p.kaufpreis)},
+         {QStringLiteral(":Broker"), p.broker},
+         {QStringLiteral(":ID"), p.positionId},
+         {QStringLiteral(":ISINalt"), p.isinAlt},
+         {QStringLiteral(":BrokerAlt"), p.brokerAlt}});
     return db.changes() == 0 ? Eingabefehler::PositionFehlt : Eingabefehler::Keiner;
 }
 

@@ -6,9 +6,10 @@
 namespace ww {
 
 Eingabefehler positionLoeschen(Database& db, qint64 id, const QString& isin, const QString& broker) {
-    db.exec(QStringLiteral("DELETE FROM depot WHERE id = :ID AND IFNULL(isin, '') = :ISIN AND "
-                           "IFNULL(broker, '') = :Broker;"),
-            {{":ID", id}, {":ISIN", isin}, {":Broker", broker}});
+    db.exec(
+        QStringLiteral("DELETE FROM depot WHERE id = :ID AND IFNULL(isin, '') = :ISIN AND "
+                       "IFNULL(broker, '') = :Broker;"),
+        {{QStringLiteral(":ID"), id}, {QStringLiteral(":ISIN"), isin}, {QStringLiteral(":Broker"), broker}});
     return db.changes() == 0 ? Eingabefehler::PositionFehlt : Eingabefehler::Keiner;
 }
 

@@ -60,7 +60,9 @@ SplitErgebnis positionSplitten(Database& db, const Split& s) {
         db.rows(QStringLiteral("SELECT stueck, kaufkurs, kaufpreis, aktuellerkurs, kurszeit FROM depot "
                                "WHERE id = :ID AND "
                                "IFNULL(isin, '') = :ISIN AND IFNULL(broker, '') = :Broker;"),
-                {{":ID", s.positionId}, {":ISIN", s.isin}, {":Broker", s.broker}});
+                {{QStringLiteral(":ID"), s.positionId},
+                 {QStringLiteral(":ISIN"), s.isin},
+                 {QStringLiteral(":Broker"), s.broker}});
     if (found.isEmpty()) {
         result.fehler = Eingabefehler::PositionFehlt;
         return result;
@@ -90,36 +92,36 @@ SplitErgebnis positionSplitten(Database& db, const Split& s) {
     db.exec(QStringLiteral("INSERT INTO orderbuch (datum, art, isin, wertpapier, typ, stueck, kurs, preis, "
                            "broker) VALUES (:Datum, :Art, :ISIN, :Wertpapier, :Typ, :Stueck, :Kurs, :Preis, "
                            ":Broker);"),
-            {{":Datum", datum},
-             {":Art", QStringLiteral("Ausbuchung")},
-             {":ISIN", s.isin},
-             {":Wertpapier", s.wertpapier},
-             {":Typ", s.typ},
-             {":Stueck", result.stueck},
-             {":Kurs", money4(result.kaufkurs)},
-             {":Preis", money4(result.kaufpreis)},
-             {":Broker", s.broker}});
+            {{QStringLiteral(":Datum"), datum},
+             {QStringLiteral(":Art"), QStringLiteral("Ausbuchung")},
+             {QStringLiteral(":ISIN"), s.isin},
+             {QStringLiteral(":Wertpapier"), s.wertpapier},
+             {QStringLiteral(":Typ"), s.typ},
+             {QStringLiteral(":Stueck"), result.stueck},
+             {QStringLiteral(":Kurs"), money4(result.kaufkurs)},
+             {QStringLiteral(":Preis"), money4(result.kaufpreis)},
+             {QStringLiteral(":Broker"), s.broker}});
     db.exec(QStringLiteral("INSERT INTO orderbuch (datum, art, isin, wertpapier, typ, stueck, kurs, gebuehr, "
                            "preis, broker) VALUES (:Datum, :Art, :ISIN, :Wertpapier, :Typ, :Stueck, :Kurs, "
                            ":Gebuehr, :Preis, :Broker);"),
-            {{":Datum", datum},
-             {":Art", QStringLiteral("Einbuchung")},
-             {":ISIN", isinNeu},
-             {":Wertpapier", s.wertpapier},
-             {":Typ", s.typ},
-             {":Stueck", s1},
-             {":Kurs", money4(kursFeld(s.kaufkursNeu))},
-             {":Gebuehr", money4(betragFeld(s.gebuehr))},
-             {":Preis", money4(betragFeld(s.preisNeu))},
-             {":Broker", s.broker}});
+            {{QStringLiteral(":Datum"), datum},
+             {QStringLiteral(":Art"), QStringLiteral("Einbuchung")},
+             {QStringLiteral(":ISIN"), isinNeu},
+             {QStringLiteral(":Wertpapier"), s.wertpapier},
+             {QStringLiteral(":Typ"), s.typ},
+             {QStringLiteral(":Stueck"), s1},
+             {QStringLiteral(":Kurs"), money4(kursFeld(s.kaufkursNeu))},
+             {QStringLiteral(":Gebuehr"), money4(betragFeld(s.gebuehr))},
+             {QStringLiteral(":Preis"), money4(betragFeld(s.preisNeu))},
+             {QStringLiteral(":Broker"), s.broker}});
     // The fee stays out of the position's fees: it was no purchase.
     db.exec(QStringLiteral("UPDATE depot SET isin = :ISIN, stueck = :Stueck, kaufkurs = :Kaufkurs, "
                            "kaufpreis = :Kaufpreis WHERE id = :ID;"),
-            {{":ISIN", isinNeu},
-             {":Stueck", s1},
-             {":Kaufkurs", money4(kursFeld(s.kaufkursNeu))},
-             {":Kaufpreis", money4(betragFeld(s.preisNeu))},
-             {":ID", s.positionId}});
+            {{QStringLiteral(":ISIN"), isinNeu},
+             {QStringLiteral(":Stueck"), s1},
+             {QStringLiteral(":Kaufkurs"), money4(kursFeld(s.kaufkursNeu))},
+             {QStringLiteral(":Kaufpreis"), money4(betragFeld(s.preisNeu))},
+             {QStringLiteral(":ID"), s.positionId}});
     tx.commit();
     return result;
 }

@@ -92,30 +92,30 @@ VerkaufErgebnis DepotVerkaufBuchen(Database& db, const Verkauf& v) {
 
     result.vollverkauf = s == a;
     if (result.vollverkauf) {
-        db.exec(QStringLiteral("DELETE FROM depot WHERE id = :ID;"), {{":ID", v.positionId}});
+        db.exec(QStringLiteral("DELETE FROM depot WHERE id = :ID;"), {{QStringLiteral(":ID"), v.positionId}});
     } else {
         // The rest keeps the average purchase rate; it is worth that rate per unit.
         db.exec(QStringLiteral("UPDATE depot SET stueck = :Stueck, kaufpreis = :Kaufpreis WHERE id = :ID;"),
-                {{":Stueck", roundDecimals(a - s, quantityDecimals(v.typ))},
-                 {":Kaufpreis", a * b - s * b},
-                 {":ID", v.positionId}});
+                {{QStringLiteral(":Stueck"), roundDecimals(a - s, quantityDecimals(v.typ))},
+                 {QStringLiteral(":Kaufpreis"), a * b - s * b},
+                 {QStringLiteral(":ID"), v.positionId}});
     }
     db.exec(QStringLiteral("INSERT INTO orderbuch (datum, art, isin, wertpapier, typ, stueck, kurs, gebuehr, "
                            "steuern, preis, gv, gvp, broker) VALUES (:Datum, :Art, :ISIN, :Wertpapier, :Typ, "
                            ":Stueck, :Kurs, :Gebuehr, :Steuern, :Preis, :GV, :GVP, :Broker);"),
-            {{":Datum", storedDateTimeShort(v.datum)},
-             {":Art", QStringLiteral("Verkauf")},
-             {":ISIN", v.isin},
-             {":Wertpapier", v.wertpapier},
-             {":Typ", v.typ},
-             {":Stueck", s},
-             {":Kurs", v.kurs},
-             {":Gebuehr", v.gebuehr},
-             {":Steuern", v.steuern},
-             {":Preis", v.preis},
-             {":GV", v.gv},
-             {":GVP", v.gvp},
-             {":Broker", v.broker}});
+            {{QStringLiteral(":Datum"), storedDateTimeShort(v.datum)},
+             {QStringLiteral(":Art"), QStringLiteral("Verkauf")},
+             {QStringLiteral(":ISIN"), v.isin},
+             {QStringLiteral(":Wertpapier"), v.wertpapier},
+             {QStringLiteral(":Typ"), v.typ},
+             {QStringLiteral(":Stueck"), s},
+             {QStringLiteral(":Kurs"), v.kurs},
+             {QStringLiteral(":Gebuehr"), v.gebuehr},
+             {QStringLiteral(":Steuern"), v.steuern},
+             {QStringLiteral(":Preis"), v.preis},
+             {QStringLiteral(":GV"), v.gv},
+             {QStringLiteral(":GVP"), v.gvp},
+             {QStringLiteral(":Broker"), v.broker}});
     result.orderId = db.lastInsertId();
     kursMerken(db, v.isin, v.datum.date(), v.kurs);
     tx.commit();

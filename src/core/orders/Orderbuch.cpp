@@ -204,7 +204,8 @@ qint64 orderAnzahl(Database& db) {
 }
 
 std::optional<Order> orderLesen(Database& db, qint64 id) {
-    const QVector<Order> found = lesen(db, kSpalten + QStringLiteral("WHERE id = :ID;"), 1, {{":ID", id}});
+    const QVector<Order> found =
+        lesen(db, kSpalten + QStringLiteral("WHERE id = :ID;"), 1, {{QStringLiteral(":ID"), id}});
     if (found.isEmpty())
         return std::nullopt;
     return found.first();
@@ -233,25 +234,25 @@ Eingabefehler orderAendern(Database& db, const Order& o) {
                 "UPDATE orderbuch SET datum = :Datum, art = :Art, wertpapier = :Wertpapier, isin = :ISIN, "
                 "typ = :Typ, stueck = :Stueck, kurs = :Kurs, gebuehr = :Gebuehr, steuern = :Steuern, "
                 "preis = :Preis, gv = :GV, gvp = :GVP, broker = :Broker WHERE id = :ID;"),
-            {{":Datum", o.datum},
-             {":Art", o.art},
-             {":Wertpapier", o.wertpapier},
-             {":ISIN", o.isin},
-             {":Typ", o.typ},
-             {":Stueck", o.stueck},
-             {":Kurs", o.kurs},
-             {":Gebuehr", o.gebuehr},
-             {":Steuern", o.steuern},
-             {":Preis", o.preis},
-             {":GV", o.gv},
-             {":GVP", o.gvp},
-             {":Broker", o.broker},
-             {":ID", o.id}});
+            {{QStringLiteral(":Datum"), o.datum},
+             {QStringLiteral(":Art"), o.art},
+             {QStringLiteral(":Wertpapier"), o.wertpapier},
+             {QStringLiteral(":ISIN"), o.isin},
+             {QStringLiteral(":Typ"), o.typ},
+             {QStringLiteral(":Stueck"), o.stueck},
+             {QStringLiteral(":Kurs"), o.kurs},
+             {QStringLiteral(":Gebuehr"), o.gebuehr},
+             {QStringLiteral(":Steuern"), o.steuern},
+             {QStringLiteral(":Preis"), o.preis},
+             {QStringLiteral(":GV"), o.gv},
+             {QStringLiteral(":GVP"), o.gvp},
+             {QStringLiteral(":Broker"), o.broker},
+             {QStringLiteral(":ID"), o.id}});
     return db.changes() == 1 ? Eingabefehler::Keiner : Eingabefehler::OrderFehlt;
 }
 
 bool orderLoeschen(Database& db, qint64 id) {
-    db.exec(QStringLiteral("DELETE FROM orderbuch WHERE id = :ID;"), {{":ID", id}});
+    db.exec(QStringLiteral("DELETE FROM orderbuch WHERE id = :ID;"), {{QStringLiteral(":ID"), id}});
     return db.changes() == 1;
 }
 

@@ -77,7 +77,8 @@ QVector<Sparplan> sparplanListe(Database& db) {
 }
 
 std::optional<Sparplan> sparplanLaden(Database& db, qint64 id) {
-    const QVector<Row> r = db.rows(kSpalten + QStringLiteral(" WHERE id = :ID;"), {{":ID", id}});
+    const QVector<Row> r =
+        db.rows(kSpalten + QStringLiteral(" WHERE id = :ID;"), {{QStringLiteral(":ID"), id}});
     if (r.isEmpty())
         return std::nullopt;
     return ausZeile(r.first());

@@ -72,11 +72,11 @@ SparAusfuehrungErgebnis sparplanAusfuehren(Database& db, const SparAusfuehrung& 
     const QDate erste = plan->datumErste;
     db.exec(QStringLiteral("UPDATE sparplan SET betrag_gesamt = :Betrag_gesamt, datum_neu = :Datum_neu, "
                            "datum_alt = :Datum_alt, datum_erste = :Datum_erste WHERE id = :ID;"),
-            {{":Betrag_gesamt", plan->betragGesamt + a.preis},
-             {":Datum_neu", storedDate(result.naechste)},
-             {":Datum_alt", storedDate(d)},
-             {":Datum_erste", storedDate(erste.isValid() ? erste : d)},
-             {":ID", plan->id}});
+            {{QStringLiteral(":Betrag_gesamt"), plan->betragGesamt + a.preis},
+             {QStringLiteral(":Datum_neu"), storedDate(result.naechste)},
+             {QStringLiteral(":Datum_alt"), storedDate(d)},
+             {QStringLiteral(":Datum_erste"), storedDate(erste.isValid() ? erste : d)},
+             {QStringLiteral(":ID"), plan->id}});
     result.orderId = kaufOrderAnfuegen(db, k, storedDateTimeLong(k.datum));
     const KaufErgebnis kauf = DepotPositionZubuchen(db, k);
     result.kaufFehler = kauf.fehler;

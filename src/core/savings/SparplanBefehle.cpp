@@ -27,8 +27,8 @@ SparFehler eingabePruefen(const SparplanEingabe& e, bool mitGesamt) {
 
 // The stored state of a plan, or the refusal of the command in that state.
 SparFehler zustandPruefen(Database& db, qint64 id, SparBefehl befehl) {
-    const QVariant status =
-        db.value(QStringLiteral("SELECT status FROM sparplan WHERE id = :ID;"), {{":ID", id}});
+    const QVariant status = db.value(QStringLiteral("SELECT status FROM sparplan WHERE id = :ID;"),
+                                     {{QStringLiteral(":ID"), id}});
     if (!status.isValid())
         return SparFehler::PlanFehlt;
     return sparBefehlPruefen(befehl, sparStatusAusZahl(status.toInt()));
@@ -41,7 +41,9 @@ SparFehler statusSetzen(Database& db, qint64 id, SparBefehl befehl, SparStatus n
         return fehler;
     // A paused or ended plan has no next date, so it is never due.
     db.exec(QStringLiteral("UPDATE sparplan SET status = :Status, datum_neu = :Datum_neu WHERE id = :ID;"),
-            {{":Status", sparStatusZahl(neu)}, {":Datum_neu", QString()}, {":ID", id}});
+            {{QStringLiteral(":Status"), sparStatusZahl(neu)},
+             {QStringLiteral(":Datum_neu"), QString()},
+             {QStringLiteral(":ID"), id}});
     tx.commit();
     return SparFehler::Keiner;
 }
@@ -59,14 +61,14 @@ SparplanAnlegenErgebnis sparplanAnlegen(Database& db, const SparplanEingabe& e) 
         return result;
     db.exec(QStringLiteral("INSERT INTO sparplan (wp, typ, isin, betrag, intervall, datum_neu, tag, broker) "
                            "VALUES (:WP, :Typ, :ISIN, :Betrag, :Intervall, :Datum_neu, :Tag, :Broker);"),
-            {{":WP", e.wp},
-             {":Typ", e.typ},
-             {":ISIN", e.isin},
-             {":Betrag", e.betrag},
-             {":Intervall", e.intervall},
-             {":Datum_neu", sparDatumText(e.datumNeu)},
-             {":Tag", e.tag},
-             {":Broker", e.broker}});
+            {{QStringLiteral(":WP"), e.wp},
+             {QStringLiteral(":Typ"), e.typ},
+             {QStringLiteral(":ISIN"), e.isin},
+             {QStringLiteral(":Betrag"), e.betrag},
+             {QStringLiteral(":Intervall"), e.intervall},
+             {QStringLiteral(":Datum_neu"), sparDatumText(e.datumNeu)},
+             {QStringLiteral(":Tag"), e.tag},
+             {QStringLiteral(":Broker"), e.broker}});
     result.id = db.lastInsertId();
     return result;
 }
@@ -83,18 +85,18 @@ SparFehler sparplanAendern(Database& db, qint64 id, const SparplanEingabe& e) {
                            "betrag = :Betrag, betrag_gesamt = :Betrag_gesamt, intervall = :Intervall, "
                            "datum_neu = :Datum_neu, datum_alt = :Datum_alt, datum_erste = :Datum_erste, "
                            "tag = :Tag WHERE id = :ID;"),
-            {{":Broker", e.broker},
-             {":WP", e.wp},
-             {":Typ", e.typ},
-             {":ISIN", e.isin},
-             {":Betrag", e.betrag},
-             {":Betrag_gesamt", e.betragGesamt},
-             {":Intervall", e.intervall},
-             {":Datum_neu", sparDatumText(e.datumNeu)},
-             {":Datum_alt", sparDatumText(e.datumAlt)},
-             {":Datum_erste", sparDatumText(e.datumErste)},
-             {":Tag", e.tag},
-             {":ID", id}});
+            {{QStringLiteral(":Broker"), e.broker},
+             {QStringLiteral(":WP"), e.wp},
+             {QStringLiteral(":Typ"), e.typ},
+             {QStringLiteral(":ISIN"), e.isin},
+             {QStringLiteral(":Betrag"), e.betrag},
+             {QStringLiteral(":Betrag_gesamt"), e.betragGesamt},
+             {QStringLiteral(":Intervall"), e.intervall},
+             {QStringLiteral(":Datum_neu"), sparDatumText(e.datumNeu)},
+             {QStringLiteral(":Datum_alt"), sparDatumText(e.datumAlt)},
+             {QStringLiteral(":Datum_erste"), sparDatumText(e.datumErste)},
+             {QStringLiteral(":Tag"), e.tag},
+             {QStringLiteral(":ID"), id}});
     tx.commit();
     return SparFehler::Keiner;
 }
@@ -124,18 +126,18 @@ SparFehler sparplanAktivieren(Database& db, qint64 id, double betrag, const QStr
         return zustand;
     db.exec(QStringLiteral("UPDATE sparplan SET betrag = :Betrag, intervall = :Intervall, datum_neu = "
                            ":Datum_neu, tag = :Tag, status = :Status WHERE id = :ID;"),
-            {{":Betrag", betrag},
-             {":Intervall", intervall},
-             {":Datum_neu", sparDatumText(datumNeu)},
-             {":Tag", tag},
-             {":Status", sparStatusZahl(SparStatus::Aktiv)},
-             {":ID", id}});
+            {{QStringLiteral(":Betrag"), betrag},
+             {QStringLiteral(":Intervall"), intervall},
+             {QStringLiteral(":Datum_neu"), sparDatumText(datumNeu)},
+             {QStringLiteral(":Tag"), tag},
+             {QStringLiteral(":Status"), sparStatusZahl(SparStatus::Aktiv)},
+             {QStringLiteral(":ID"), id}});
     tx.commit();
     return SparFehler::Keiner;
 }
 
 SparFehler sparplanLoeschen(Database& db, qint64 id) {
-    db.exec(QStringLiteral("DELETE FROM sparplan WHERE id = :ID;"), {{":ID", id}});
+    db.exec(QStringLiteral("DELETE FROM sparplan WHERE id = :ID;"), {{QStringLiteral(":ID"), id}});
     return db.changes() > 0 ? SparFehler::Keiner : SparFehler::PlanFehlt;
 }
 
@@ -149,8 +151,9 @@ QString planBeschreibung(const QString& was, const QString& wertpapier) {
 } // namespace
 
 QString sparplanBeschreibung(Database& db, const QString& was, qint64 id) {
-    return planBeschreibung(
-        was, db.value(QStringLiteral("SELECT wp FROM sparplan WHERE id = :ID;"), {{":ID", id}}).toString());
+    return planBeschreibung(was, db.value(QStringLiteral("SELECT wp FROM sparplan WHERE id = :ID;"),
+                                          {{QStringLiteral(":ID"), id}})
+                                     .toString());
 }
 
 SparplanAnlegenErgebnis sparplanAnlegenAlsAenderung(Database& db, const SparplanEingabe& e) {

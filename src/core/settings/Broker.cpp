@@ -31,9 +31,10 @@ qint64 brokerAnlegen(Database& db, const QString& name, bool standard) {
     if (db.value(QStringLiteral("SELECT count(*) FROM broker;")).toInt() == 0)
         standard = true;
     if (standard)
-        db.exec(QStringLiteral("UPDATE broker SET standard = :Standard;"), {{":Standard", 0}});
+        db.exec(QStringLiteral("UPDATE broker SET standard = :Standard;"),
+                {{QStringLiteral(":Standard"), 0}});
     db.exec(QStringLiteral("INSERT INTO broker (standard, name) VALUES (:Standard, :Name);"),
-            {{":Standard", standard ? 1 : 0}, {":Name", name}});
+            {{QStringLiteral(":Standard"), standard ? 1 : 0}, {QStringLiteral(":Name"), name}});
     const qint64 id = db.lastInsertId();
     tx.commit();
     return id;
@@ -43,12 +44,12 @@ void brokerStandardSetzen(Database& db, qint64 id, bool angehakt) {
     Transaction tx(db);
     if (angehakt)
         db.exec(QStringLiteral("UPDATE broker SET standard = 0;"));
-    db.exec(QStringLiteral("UPDATE broker SET standard = 1 WHERE id = :ID;"), {{":ID", id}});
+    db.exec(QStringLiteral("UPDATE broker SET standard = 1 WHERE id = :ID;"), {{QStringLiteral(":ID"), id}});
     tx.commit();
 }
 
 void brokerLoeschen(Database& db, qint64 id) {
-    db.exec(QStringLiteral("DELETE FROM broker WHERE id = :ID;"), {{":ID", id}});
+    db.exec(QStringLiteral("DELETE FROM broker WHERE id = :ID;"), {{QStringLiteral(":ID"), id}});
 }
 
 qint64 brokerAnlegenAlsAenderung(Database& db, const QString& name, bool standard) {

@@ -61,7 +61,8 @@ QString gespeichertesFarbschema(Database& db) {
 }
 
 void farbschemaSpeichern(Database& db, const QString& name) {
-    db.exec(QStringLiteral("UPDATE version SET farbschema = :Schema WHERE id = 1;"), {{":Schema", name}});
+    db.exec(QStringLiteral("UPDATE version SET farbschema = :Schema WHERE id = 1;"),
+            {{QStringLiteral(":Schema"), name}});
 }
 
 QList<TypFarbe> typFarben(Database& db) {
@@ -73,7 +74,7 @@ QList<TypFarbe> typFarben(Database& db) {
 
 void typFarbeSpeichern(Database& db, const QString& typ, Farbwert wert) {
     db.exec(QStringLiteral("UPDATE wp_typ SET typ_farbe = :Farbe WHERE typ = :Typ;"),
-            {{":Farbe", farbText(wert)}, {":Typ", typ}});
+            {{QStringLiteral(":Farbe"), farbText(wert)}, {QStringLiteral(":Typ"), typ}});
 }
 
 QStringList wertpapierTypen(Database& db) {

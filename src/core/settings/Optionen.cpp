@@ -11,7 +11,7 @@ bool gschwelleMitDividenden(Database& db) {
 
 void setGschwelleMitDividenden(Database& db, bool mitDividenden) {
     db.exec(QStringLiteral("UPDATE version SET gschwelle_div = :GSchwelle_div WHERE id = 1;"),
-            {{":GSchwelle_div", mitDividenden ? 1 : 0}});
+            {{QStringLiteral(":GSchwelle_div"), mitDividenden ? 1 : 0}});
 }
 
 QString sqliteVersion(Database& db) {

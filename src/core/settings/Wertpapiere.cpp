@@ -23,7 +23,10 @@ qint64 wertpapierAnlegen(Database& db, const QString& name, const QString& isin,
                          const QString& notiz) {
     db.exec(QStringLiteral(
                 "INSERT INTO wertpapiere (name, isin, typ, notiz) VALUES (:Name, :ISIN, :Typ, :Notiz);"),
-            {{":Name", name}, {":ISIN", isin}, {":Typ", typ}, {":Notiz", notiz}});
+            {{QStringLiteral(":Name"), name},
+             {QStringLiteral(":ISIN"), isin},
+             {QStringLiteral(":Typ"), typ},
+             {QStringLiteral(":Notiz"), notiz}});
     return db.lastInsertId();
 }
 
@@ -31,16 +34,20 @@ void wertpapierAendern(Database& db, const Wertpapier& wp) {
     db.exec(
         QStringLiteral(
             "UPDATE wertpapiere SET name = :Name, isin = :ISIN, typ = :Typ, notiz = :Notiz WHERE id = :ID;"),
-        {{":Name", wp.name}, {":ISIN", wp.isin}, {":Typ", wp.typ}, {":Notiz", wp.notiz}, {":ID", wp.id}});
+        {{QStringLiteral(":Name"), wp.name},
+         {QStringLiteral(":ISIN"), wp.isin},
+         {QStringLiteral(":Typ"), wp.typ},
+         {QStringLiteral(":Notiz"), wp.notiz},
+         {QStringLiteral(":ID"), wp.id}});
 }
 
 void watchlistSetzen(Database& db, qint64 id, bool aufWatchlist) {
     db.exec(QStringLiteral("UPDATE wertpapiere SET watchlist = :WL WHERE id = :ID;"),
-            {{":WL", aufWatchlist ? 1 : 0}, {":ID", id}});
+            {{QStringLiteral(":WL"), aufWatchlist ? 1 : 0}, {QStringLiteral(":ID"), id}});
 }
 
 void wertpapierLoeschen(Database& db, qint64 id) {
-    db.exec(QStringLiteral("DELETE FROM wertpapiere WHERE id = :ID;"), {{":ID", id}});
+    db.exec(QStringLiteral("DELETE FROM wertpapiere WHERE id = :ID;"), {{QStringLiteral(":ID"), id}});
 }
 
 QHash<QString, QString> notizenNachIsin(Database& db) {
@@ -55,7 +62,7 @@ QHash<QString, QString> notizenNachIsin(Database& db) {
 std::optional<WertpapierStamm> wertpapierNachName(Database& db, const QString& name) {
     const QVector<Row> found = db.rows(QStringLiteral("SELECT isin, typ FROM wertpapiere WHERE name = :Name "
                                                       "ORDER BY UPPER(name), id LIMIT 1;"),
-                                       {{":Name", name}});
+                                       {{QStringLiteral(":Name"), name}});
     if (found.isEmpty())
         return std::nullopt;
     return WertpapierStamm{found.first()[0].toString(), found.first()[1].toString()};

@@ -12,7 +12,8 @@ QVector<RankingZeile> dividendenRanking(Database& db, std::optional<int> jahr) {
     if (jahr) {
         const QString j = QStringLiteral("%1").arg(*jahr, 4, 10, QLatin1Char('0'));
         sql += QStringLiteral(" AND datum BETWEEN :First AND :Last");
-        params = {{":First", j + QStringLiteral("-01-01")}, {":Last", j + QStringLiteral("-12-31")}};
+        params = {{QStringLiteral(":First"), j + QStringLiteral("-01-01")},
+                  {QStringLiteral(":Last"), j + QStringLiteral("-12-31")}};
     }
     sql += QStringLiteral(" GROUP BY isin ORDER BY total(betrag) DESC;");
     QVector<RankingZeile> zeilen;

@@ -22,13 +22,13 @@ Jahreszahlen jahresergebnis(Database& db, int jahr) {
     Jahreszahlen z;
 
     // The capital counts from the start of the book, not from the year's start.
-    z.kapital =
-        money4(db.value(QStringLiteral("SELECT total(betrag) FROM konto WHERE buchungsart IN "
-                                       "('Einzahlung', 'Auszahlung') AND datum BETWEEN :First AND :Last;"),
-                        {{":First", QStringLiteral("2018-01-01")}, {":Last", last}})
-                   .toDouble());
+    z.kapital = money4(
+        db.value(QStringLiteral("SELECT total(betrag) FROM konto WHERE buchungsart IN "
+                                "('Einzahlung', 'Auszahlung') AND datum BETWEEN :First AND :Last;"),
+                 {{QStringLiteral(":First"), QStringLiteral("2018-01-01")}, {QStringLiteral(":Last"), last}})
+            .toDouble());
 
-    const Params jahrParams = {{":First", first}, {":Last", last}};
+    const Params jahrParams = {{QStringLiteral(":First"), first}, {QStringLiteral(":Last"), last}};
     const Row order =
         db.rows(QStringLiteral("SELECT total(gebuehr), total(steuern), total(gv) FROM orderbuch "
                                "WHERE datum BETWEEN :First AND :Last;"),

@@ -36,7 +36,8 @@ std::vector<Monatssummen> monatssummen(Database& db, const Monat& von, const Mon
     std::vector<Monatssummen> summen(size_t(qMax(0, bis.index() - von.index() + 1)));
     if (summen.empty())
         return summen;
-    const Params params = {{":Von", von.schluessel()}, {":Bis", bis.schluessel()}};
+    const Params params = {{QStringLiteral(":Von"), von.schluessel()},
+                           {QStringLiteral(":Bis"), bis.schluessel()}};
     const auto monatDerZeile = [&](Statement& st) -> Monatssummen* {
         const Monat m = monatAusSchluessel(st.text(0));
         if (m.monat == 0 || m.index() < von.index() || m.index() > bis.index())

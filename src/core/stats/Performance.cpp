@@ -53,7 +53,7 @@ void performanceAktualisieren(Database& db, const QDate& heute) {
         Statement st(db, QStringLiteral("SELECT datum, einlage, div, gvg, typeof(einlage) = 'real' AND "
                                         "typeof(div) = 'real' AND typeof(gvg) = 'real' FROM performance "
                                         "WHERE datum BETWEEN :Von AND :Bis;"));
-        st.bindAll({{":Von", kErsterMonat.erster()}, {":Bis", bis.erster()}});
+        st.bindAll({{QStringLiteral(":Von"), kErsterMonat.erster()}, {QStringLiteral(":Bis"), bis.erster()}});
         while (st.step()) {
             // A value of another kind is always rewritten.
             const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -91,8 +91,10 @@ void performanceAktualisieren(Database& db, const QDate& heute) {
         if (unveraendert(datum, werte))
             continue;
         schreiben.reset();
-        schreiben.bindAll(
-            {{":Einlage", werte[0]}, {":Div", werte[1]}, {":Gvg", werte[2]}, {":Datum", datum}});
+        schreiben.bindAll({{QStringLiteral(":Einlage"), werte[0]},
+                           {QStringLiteral(":Div"), werte[1]},
+                           {QStringLiteral(":Gvg"), werte[2]},
+                           {QStringLiteral(":Datum"), datum}});
         schreiben.step();
     }
     tx.commit();
