@@ -3,7 +3,7 @@
 #include "common/Clock.h"
 #include "db/Database.h"
 #include "historie/Kurshistorie.h"
-#include "prices/PageFetcher.h"
+#include "netz/PageFetcher.h"
 #include "undo/Aenderung.h"
 
 #include <functional>

@@ -2,8 +2,8 @@
 
 #include "db/DbError.h"
 #include "prices/Kursseite.h"
-#include "prices/NetzAuftrag.h"
-#include "prices/PageFetcher.h"
+#include "netz/NetzAuftrag.h"
+#include "netz/PageFetcher.h"
 #include "settings/Internet.h"
 
 #include <optional>

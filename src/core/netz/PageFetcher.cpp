@@ -1,4 +1,4 @@
-#include "prices/PageFetcher.h"
+#include "netz/PageFetcher.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
