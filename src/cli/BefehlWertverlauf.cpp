@@ -32,7 +32,7 @@ int befehlWertverlauf(QStringList args, Konsole& k) {
     if (const QString ausgelassen = ausgelassenText(ergebnis.uebersprungen); !ausgelassen.isEmpty())
         k.err << ausgelassen << Qt::endl;
     const QString meldung = wertverlaufMeldung(ergebnis);
-    if (ergebnis.nichtsLesbar)
+    if (ergebnis.nichtsLesbar || ergebnis.geaendert)
         return fehler(k, meldung);
     if (!meldung.isEmpty())
         k.out << meldung << Qt::endl;

@@ -49,7 +49,7 @@ bool KursAbfrage::starten(QWidget* seite, KursBestand bestand, qint64 id, QLabel
     dialog->setAutoClose(false);
     dialog->setAutoReset(false);
     // The bar is set directly: the dialog's own setValue would process events
-    // in the middle of a network signal.
+    // in a nested loop.
     auto* bar = new QProgressBar(dialog);
     dialog->setBar(bar);
     dialog->setRange(0, lauf->anzahl());

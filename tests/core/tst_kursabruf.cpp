@@ -1,10 +1,11 @@
 #include "common/Clock.h"
 #include "HttpTestServer.h"
+#include "netz/PageFetcher.h"
 #include "prices/Kursaktualisierung.h"
-#include "prices/PageFetcher.h"
 #include "TestDb.h"
 
 #include <QFile>
+#include <QNetworkReply>
 #include <QSignalSpy>
 #include <QSslSocket>
 #include <QTest>
@@ -68,6 +69,8 @@ private Q_SLOTS:
     void leereIsinOhneAnfrage();
     void watchlistOhneAenderung();
     void einLaufEinFertig();
+    void fertigAusDerEreignisschleife_data();
+    void fertigAusDerEreignisschleife();
     void speicherfehlerImErgebnis();
     void grundTexte_data();
     void grundTexte();
@@ -379,6 +382,51 @@ void TestKursabruf::einLaufEinFertig() {
     QCOMPARE(fertig.size(), 2);
     QVERIFY(fertig.wait(10000));
     QCOMPARE(fertig.last().at(0).value<KursLauf>().anzahl, 0);
+}
+
+void TestKursabruf::fertigAusDerEreignisschleife_data() {
+    QTest::addColumn<bool>("abbrechen");
+    QTest::addColumn<QString>("erwartet");
+    QTest::newRow("angekommen") << false << "Signal durch 1, im Aufruf 0, Fehler 0, Kurs 1234.56";
+    QTest::newRow("abgebrochen") << true << "Signal durch 1, im Aufruf 0, Fehler 1, Kurs 80";
+}
+
+// The end of a run, with its storing, comes from the event loop: when
+// `fertig` arrives every slot of the reply's finished signal has run and no
+// call of the job is under way, also for a run cancelled while a request is
+// open.
+void TestKursabruf::fertigAusDerEreignisschleife() {
+    QFETCH(bool, abbrechen);
+    QFETCH(QString, erwartet);
+    test::TestDb t;
+    Database& db = *t.db;
+    const qint64 id = positionAnlegen(db, position("DE0005190003", "BMW", 80));
+    test::HttpTestServer server;
+    server.setze("/DE0005190003/kurs", {200, seite("ariva.html"), abbrechen ? 5000 : 300});
+
+    Kursaktualisierung lauf(lokal(server));
+    int signaleDurch = 0;
+    bool imAufruf = false;
+    QStringList beimFertig;
+    connect(&lauf, &Kursaktualisierung::fertig, [&](const KursLauf& l) {
+        beimFertig << QStringLiteral("Signal durch %1, im Aufruf %2, Fehler %3, Kurs %4")
+                          .arg(signaleDurch)
+                          .arg(imAufruf)
+                          .arg(l.fehler.size())
+                          .arg(db.value("SELECT aktuellerkurs FROM depot WHERE id = :ID;", {{":ID", id}})
+                                   .toDouble());
+    });
+    lauf.starten(db, KursBestand::Depot);
+    QVERIFY(QTest::qWaitFor([&] { return lauf.findChildren<QNetworkReply*>().size() == 1; }, 10000));
+    // Connected after the fetcher's own slot, so it runs once that has returned.
+    connect(lauf.findChildren<QNetworkReply*>().at(0), &QNetworkReply::finished, [&] { ++signaleDurch; });
+    if (abbrechen) {
+        imAufruf = true;
+        lauf.abbrechen();
+        imAufruf = false;
+    }
+    QVERIFY(QTest::qWaitFor([&] { return !beimFertig.isEmpty(); }, 10000));
+    QCOMPARE(beimFertig, QStringList{erwartet});
 }
 
 // A book that refuses the prices: the run reports the database error and stores nothing.

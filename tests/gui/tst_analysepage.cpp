@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
@@ -28,8 +29,10 @@
 #include <QtCharts/QPieSeries>
 #include <QtCharts/QPieSlice>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
+#include <sqlite3.h>
 
 using namespace ww;
 
@@ -51,6 +54,11 @@ struct Fenster {
         w->findChild<QTabWidget*>("PageControlMain")->setCurrentWidget(w->analyse());
     }
     AnalysePage* page() { return w->analyse(); }
+    // "Wertverlauf nachrechnen" clicked, and its run waited for.
+    bool nachrechnen() {
+        page()->findChild<QPushButton*>("BitBtnWertverlauf")->click();
+        return QTest::qWaitFor([&] { return !page()->wertverlaufLaeuft(); }, 60000);
+    }
     QString label(const char* name) { return page()->findChild<QLabel*>(name)->text(); }
     static QStringList namen(DonutChart* c) {
         QStringList n;
@@ -76,6 +84,7 @@ private Q_SLOTS:
     void kursverlaufAusDemPopup();
     void kursverlaufNachSplit();
     void wertverlaufNachrechnen();
+    void wertverlaufOhneEreignisseInTransaktion();
     void wertverlaufMitUnlesbarenDaten();
     void hinweisEinesSegments();
 };
@@ -231,9 +240,37 @@ void TestAnalysePage::wertverlaufNachrechnen() {
     db.exec("DELETE FROM depotwert WHERE nachgerechnet = 1;");
     f.page()->TabSheetAnalyseEnter();
     QVERIFY(f.page()->wertverlaufChart()->reihe(0)->count() < 2);
-    f.page()->findChild<QPushButton*>("BitBtnWertverlauf")->click();
+    QVERIFY(f.nachrechnen());
     QCOMPARE(db.value("SELECT count(*) FROM depotwert;").toInt(), vorher);
     QVERIFY(f.page()->wertverlaufChart()->reihe(0)->count() > 300);
+    QVERIFY(Prompts::shown().isEmpty());
+}
+
+// The button starts a job and returns; the loop turns while the days are
+// worked out, and never inside a transaction: a timer started before the
+// click, firing at every turn, always finds the book in autocommit.
+void TestAnalysePage::wertverlaufOhneEreignisseInTransaktion() {
+    Fenster f(true);
+    Database& db = f.w->session().db();
+    db.exec("DELETE FROM depotwert WHERE nachgerechnet = 1;");
+    int runden = 0, inTransaktion = 0;
+    QTimer wache;
+    wache.setInterval(0);
+    connect(&wache, &QTimer::timeout, [&] {
+        ++runden;
+        if (!sqlite3_get_autocommit(db.handle()))
+            ++inTransaktion;
+    });
+    wache.start();
+    f.page()->findChild<QPushButton*>("BitBtnWertverlauf")->click();
+    QVERIFY(f.page()->wertverlaufLaeuft());
+    QVERIFY(f.page()->findChild<QProgressDialog*>("ProgressDialogWertverlauf")->isVisible());
+    QCOMPARE(db.value("SELECT count(*) FROM depotwert WHERE nachgerechnet = 1;").toInt(), 0);
+    QVERIFY(QTest::qWaitFor([&] { return !f.page()->wertverlaufLaeuft(); }, 60000));
+    wache.stop();
+    QCOMPARE(inTransaktion, 0);
+    QVERIFY(runden > 0);
+    QVERIFY(db.value("SELECT count(*) FROM depotwert WHERE nachgerechnet = 1;").toInt() > 300);
     QVERIFY(Prompts::shown().isEmpty());
 }
 
@@ -245,8 +282,7 @@ void TestAnalysePage::wertverlaufMitUnlesbarenDaten() {
     db.exec("UPDATE konto SET datum = '15.03.2024' WHERE id = (SELECT min(id) FROM konto);");
     const QString id = db.value("SELECT min(id) FROM konto;").toString();
     db.exec("DELETE FROM depotwert WHERE nachgerechnet = 1;");
-    QPushButton* knopf = f.page()->findChild<QPushButton*>("BitBtnWertverlauf");
-    knopf->click();
+    QVERIFY(f.nachrechnen());
     QVERIFY(db.value("SELECT count(*) FROM depotwert WHERE nachgerechnet = 1;").toInt() > 300);
     QCOMPARE(Prompts::shown().size(), 1);
     QCOMPARE(Prompts::shown()[0].kind, QStringLiteral("info"));
@@ -257,7 +293,7 @@ void TestAnalysePage::wertverlaufMitUnlesbarenDaten() {
     db.exec("UPDATE konto SET datum = '15.03.2024';");
     db.exec("UPDATE orderbuch SET datum = '15.03.2024 10:00';");
     const QString vorher = test::tabellenText(db, "depotwert");
-    knopf->click();
+    QVERIFY(f.nachrechnen());
     QCOMPARE(test::tabellenText(db, "depotwert"), vorher);
     QCOMPARE(Prompts::shown().size(), 1);
     QCOMPARE(Prompts::shown()[0].kind, QStringLiteral("error"));

@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
+#include <sqlite3.h>
 #include <vector>
 
 namespace ww {
@@ -283,14 +285,42 @@ private:
 
 } // namespace
 
-WertverlaufErgebnis wertverlaufAufbauen(Database& db, const std::function<bool(int, int)>& fortschritt) {
+namespace {
+
+struct Zeile {
+    QString tag, broker;
+    Sweep::Werte w;
+};
+
+// What tells a change of the book: this connection's changed rows and the
+// commits of any other.
+std::pair<qint64, qint64> stand(Database& db) {
+    return {sqlite3_total_changes64(db.handle()),
+            db.value(QStringLiteral("PRAGMA data_version;")).toLongLong()};
+}
+
+} // namespace
+
+struct WertverlaufRechnung::Zustand {
+    bool ohneTabellen = false;
     WertverlaufErgebnis ergebnis;
-    if (!tabelleVorhanden(db, QStringLiteral("depotwert")) ||
-        !tabelleVorhanden(db, QStringLiteral("kurshistorie")))
-        return ergebnis;
-    Transaction tx(db);
-    UnlesbareSammlung unlesbar;
     std::set<QString> bewertet; // days the valuation wrote: never touched
+    std::optional<Sweep> sweep;
+    QDate von;
+    int gesamt = 0, fertig = 0;
+    std::vector<Zeile> zeilen; // worked out first, then put in place of the earlier run's rows
+    std::pair<qint64, qint64> stand;
+};
+
+WertverlaufRechnung::WertverlaufRechnung(Database& db) : m_z(std::make_unique<Zustand>()) {
+    Zustand& z = *m_z;
+    if (!tabelleVorhanden(db, QStringLiteral("depotwert")) ||
+        !tabelleVorhanden(db, QStringLiteral("kurshistorie"))) {
+        z.ohneTabellen = true;
+        return;
+    }
+    Transaction tx(db); // one snapshot for every read
+    UnlesbareSammlung unlesbar;
     {
         Statement st(db, QStringLiteral("SELECT id, %1 FROM depotwert WHERE nachgerechnet = 0;")
                              .arg(datumSpalteSql(QStringLiteral("datum"))));
@@ -299,48 +329,72 @@ WertverlaufErgebnis wertverlaufAufbauen(Database& db, const std::function<bool(i
             if (tag.isEmpty())
                 unlesbar.merken(QStringLiteral("depotwert"), st.integer(0));
             else
-                bewertet.insert(tag);
+                z.bewertet.insert(tag);
         }
     }
+    z.sweep.emplace(db, unlesbar);
+    z.stand = stand(db);
+    tx.commit();
 
-    Sweep sweep(db, unlesbar);
-    ergebnis.uebersprungen = unlesbar.zeilen();
-    const QString erster = sweep.ersterTag();
+    z.ergebnis.uebersprungen = unlesbar.zeilen();
+    const QString erster = z.sweep->ersterTag();
     if (erster.isEmpty()) {
         // Orders or bookings, none of them with a day: nothing to work out,
         // and the rows of an earlier run stay.
-        for (const UnlesbareZeilen& z : ergebnis.uebersprungen)
-            if (z.tabelle == QLatin1String("orderbuch") || z.tabelle == QLatin1String("konto"))
-                ergebnis.nichtsLesbar = true;
-        if (ergebnis.nichtsLesbar)
-            return ergebnis;
+        for (const UnlesbareZeilen& u : z.ergebnis.uebersprungen)
+            if (u.tabelle == QLatin1String("orderbuch") || u.tabelle == QLatin1String("konto"))
+                z.ergebnis.nichtsLesbar = true;
+        if (z.ergebnis.nichtsLesbar)
+            return;
     }
     const QDate gestern = Clock::today().addDays(-1);
-    const QDate von = lesbarerTag(erster);
-    ergebnis.ersterTag = von;
-    const int gesamt = von.isValid() && von <= gestern ? int(von.daysTo(gestern)) + 1 : 0;
+    z.von = lesbarerTag(erster);
+    z.ergebnis.ersterTag = z.von;
+    z.gesamt = z.von.isValid() && z.von <= gestern ? int(z.von.daysTo(gestern)) + 1 : 0;
+}
 
-    // Worked out first, then put in place of the earlier run's rows.
-    struct Zeile {
-        QString tag, broker;
-        Sweep::Werte w;
-    };
-    std::vector<Zeile> zeilen;
-    for (int i = 0; i < gesamt; ++i) {
-        const QString tag = storedDate(von.addDays(i));
-        sweep.bis(tag);
-        if (!bewertet.contains(tag)) {
-            for (const auto& [broker, w] : sweep.werte())
-                zeilen.push_back({tag, broker.isNull() ? QStringLiteral("") : broker, w});
-            ++ergebnis.tage;
-        }
-        if (fortschritt && !fortschritt(i + 1, gesamt)) {
-            ergebnis.abgebrochen = true;
-            ergebnis.tage = 0;
-            return ergebnis; // nothing was changed
-        }
+WertverlaufRechnung::~WertverlaufRechnung() = default;
+
+int WertverlaufRechnung::gesamt() const {
+    return m_z->gesamt;
+}
+
+int WertverlaufRechnung::fertig() const {
+    return m_z->fertig;
+}
+
+void WertverlaufRechnung::rechnen(int tage) {
+    Zustand& z = *m_z;
+    for (int n = 0; n < tage && z.fertig < z.gesamt; ++n, ++z.fertig) {
+        const QString tag = storedDate(z.von.addDays(z.fertig));
+        z.sweep->bis(tag);
+        if (z.bewertet.contains(tag))
+            continue;
+        for (const auto& [broker, w] : z.sweep->werte())
+            z.zeilen.push_back({tag, broker.isNull() ? QStringLiteral("") : broker, w});
+        ++z.ergebnis.tage;
     }
+}
 
+WertverlaufErgebnis WertverlaufRechnung::abgebrochen() const {
+    WertverlaufErgebnis e = m_z->ergebnis;
+    e.abgebrochen = true;
+    e.tage = 0;
+    return e;
+}
+
+WertverlaufErgebnis WertverlaufRechnung::schreiben(Database& db) {
+    const Zustand& z = *m_z;
+    WertverlaufErgebnis ergebnis = z.ergebnis;
+    if (z.ohneTabellen || ergebnis.nichtsLesbar)
+        return ergebnis;
+    Q_ASSERT(fertigGerechnet());
+    Transaction tx(db);
+    if (stand(db) != z.stand) {
+        ergebnis.geaendert = true;
+        ergebnis.tage = 0;
+        return ergebnis;
+    }
     db.exec(QStringLiteral("DELETE FROM depotwert WHERE nachgerechnet <> 0;"));
     Statement schreiben(
         db, QStringLiteral("INSERT INTO depotwert (datum, broker, marktwert, cash, einlage, "
@@ -350,20 +404,34 @@ WertverlaufErgebnis wertverlaufAufbauen(Database& db, const std::function<bool(i
     const int iMarktwert = schreiben.parameterIndex(QStringLiteral(":Marktwert"));
     const int iCash = schreiben.parameterIndex(QStringLiteral(":Cash"));
     const int iEinlage = schreiben.parameterIndex(QStringLiteral(":Einlage"));
-    for (const Zeile& z : zeilen) {
+    for (const Zeile& zeile : z.zeilen) {
         schreiben.reset();
-        schreiben.bindText(iDatum, z.tag);
-        schreiben.bindText(iBroker, z.broker);
-        schreiben.bindReal(iMarktwert, z.w.marktwert);
-        schreiben.bindReal(iCash, z.w.cash);
-        schreiben.bindReal(iEinlage, z.w.einlage);
+        schreiben.bindText(iDatum, zeile.tag);
+        schreiben.bindText(iBroker, zeile.broker);
+        schreiben.bindReal(iMarktwert, zeile.w.marktwert);
+        schreiben.bindReal(iCash, zeile.w.cash);
+        schreiben.bindReal(iEinlage, zeile.w.einlage);
         schreiben.step();
     }
     tx.commit();
     return ergebnis;
 }
 
+WertverlaufErgebnis wertverlaufAufbauen(Database& db, const std::function<bool(int, int)>& fortschritt) {
+    WertverlaufRechnung rechnung(db);
+    while (!rechnung.fertigGerechnet()) {
+        rechnung.rechnen(1);
+        if (fortschritt && !fortschritt(rechnung.fertig(), rechnung.gesamt()))
+            return rechnung.abgebrochen(); // nothing was changed
+    }
+    return rechnung.schreiben(db);
+}
+
 QString wertverlaufMeldung(const WertverlaufErgebnis& e) {
+    if (e.geaendert)
+        return QStringLiteral(
+            "Der Wertverlauf wurde nicht nachgerechnet: Das Buch wurde während der Rechnung geändert. "
+            "Der bisherige Wertverlauf bleibt, wie er war; bitte noch einmal nachrechnen.");
     if (e.nichtsLesbar)
         return QStringLiteral(
             "Der Wertverlauf wurde nicht nachgerechnet: Keine Order und keine Buchung hat ein "

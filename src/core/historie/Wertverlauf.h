@@ -3,6 +3,7 @@
 #include "db/UnlesbareDaten.h"
 
 #include <functional>
+#include <memory>
 #include <QDate>
 #include <QString>
 #include <vector>
@@ -16,6 +17,9 @@ struct WertverlaufErgebnis {
     // The book has orders or bookings but none with a readable date: nothing
     // was worked out and nothing changed.
     bool nichtsLesbar = false;
+    // The book changed between reading and writing (a run in steps): the
+    // days may be out of date, so nothing was kept.
+    bool geaendert = false;
     int tage = 0;    // days worked out
     QDate ersterTag; // the first readable day of an order or booking; invalid without one
     // The rows left out because their date is unreadable: orders, bookings,
@@ -43,7 +47,35 @@ struct WertverlaufErgebnis {
 WertverlaufErgebnis wertverlaufAufbauen(Database& db,
                                         const std::function<bool(int fertig, int gesamt)>& fortschritt);
 
-// The sentence for a run of a book with orders or bookings that worked out
+// The same run in steps, for a caller that lets its event loop turn between
+// them: everything is read at once in the constructor, the days are worked
+// out in memory, and schreiben() puts them in place in one short
+// transaction. So no transaction stays open while events run. Throws DbError.
+class WertverlaufRechnung final {
+public:
+    explicit WertverlaufRechnung(Database& db);
+    ~WertverlaufRechnung();
+    WertverlaufRechnung(const WertverlaufRechnung&) = delete;
+    WertverlaufRechnung& operator=(const WertverlaufRechnung&) = delete;
+
+    int gesamt() const; // the days to go through
+    int fertig() const; // the days gone through
+    bool fertigGerechnet() const { return fertig() >= gesamt(); }
+    // Goes through up to `tage` further days.
+    void rechnen(int tage);
+    // Replaces the earlier run's rows by the days worked out (all of them
+    // must be); refused with `geaendert` when the book changed since it was read.
+    WertverlaufErgebnis schreiben(Database& db);
+    // The result of a run stopped here: nothing changed.
+    WertverlaufErgebnis abgebrochen() const;
+
+private:
+    struct Zustand;
+    std::unique_ptr<Zustand> m_z;
+};
+
+// The sentence for a run of a book that changed meanwhile (geaendert, a
+// failure), or of a book with orders or bookings that worked out
 // no day: none of them has a readable date (nichtsLesbar, a failure), the
 // first is not before today, or every day since has the valuation's row.
 // Empty otherwise (days were worked out, the run was cancelled, the book has

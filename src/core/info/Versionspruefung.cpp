@@ -2,7 +2,7 @@
 
 #include "common/Fremdtext.h"
 #include "info/Programminfo.h"
-#include "prices/PageFetcher.h"
+#include "netz/PageFetcher.h"
 
 #include <QRegularExpression>
 #include <QUrl>

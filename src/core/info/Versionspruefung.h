@@ -1,6 +1,6 @@
 #pragma once
 
-#include "prices/NetzAuftrag.h"
+#include "netz/NetzAuftrag.h"
 #include "settings/Internet.h"
 
 #include <QString>

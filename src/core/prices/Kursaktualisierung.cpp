@@ -3,7 +3,7 @@
 #include "common/Clock.h"
 #include "db/Database.h"
 #include "historie/Kurshistorie.h"
-#include "prices/PageFetcher.h"
+#include "netz/PageFetcher.h"
 #include "undo/Aenderung.h"
 
 #include <functional>
@@ -153,13 +153,16 @@ Kursaktualisierung::Kursaktualisierung(const InternetEinstellungen& server, QObj
 void Kursaktualisierung::starten(Database& db, KursBestand bestand, qint64 id) {
     if (laeuft())
         return;
-    const QVector<KursZiel> ziele = kursZiele(db, bestand, id);
-    starten(ziele);
-    m_db = &db;
-    m_bestand = bestand;
+    beginnenMit(kursZiele(db, bestand, id), &db, bestand);
 }
 
 void Kursaktualisierung::starten(const QVector<KursZiel>& ziele) {
+    beginnenMit(ziele, nullptr, KursBestand::Depot);
+}
+
+// The one start of a run: where it stores is set with everything else, so no
+// later step can clear it.
+void Kursaktualisierung::beginnenMit(const QVector<KursZiel>& ziele, Database* db, KursBestand bestand) {
     if (!beginnen())
         return;
     m_ziele = ziele;
@@ -167,7 +170,8 @@ void Kursaktualisierung::starten(const QVector<KursZiel>& ziele) {
     m_ergebnisse.clear();
     m_fehler.clear();
     m_erledigt = 0;
-    m_db = nullptr;
+    m_db = db;
+    m_bestand = bestand;
     for (int i = 0; i < m_ziele.size(); ++i) {
         const KursZiel& z = m_ziele[i];
         if (z.isin.trimmed().isEmpty() || z.isin == QLatin1String(".") || z.isin == QLatin1String("..")) {

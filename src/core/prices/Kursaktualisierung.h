@@ -1,9 +1,9 @@
 #pragma once
 
 #include "db/DbError.h"
+#include "netz/NetzAuftrag.h"
+#include "netz/PageFetcher.h"
 #include "prices/Kursseite.h"
-#include "prices/NetzAuftrag.h"
-#include "prices/PageFetcher.h"
 #include "settings/Internet.h"
 
 #include <optional>
@@ -114,6 +114,7 @@ Q_SIGNALS:
     void fertig(const ww::KursLauf& lauf);
 
 private:
+    void beginnenMit(const QVector<KursZiel>& ziele, Database* db, KursBestand bestand);
     void angekommen(int nummer, const Abruf& abruf);
     void fehlschlag(int index, KursGrund grund, int httpStatus = 0);
     void erledigt();

@@ -5,6 +5,7 @@
 #include "common/Formats.h"
 #include "Guard.h"
 #include "historie/Wertverlauf.h"
+#include "historie/WertverlaufAuftrag.h"
 #include "models/AnalyseModel.h"
 #include "Prompts.h"
 #include "rendite/RenditeZeitraum.h"
@@ -21,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
@@ -234,31 +236,55 @@ void AnalysePage::renditeZeigen() {
 }
 
 void AnalysePage::BitBtnWertverlaufClick() {
-    if (!m_session.connected() || m_session.db().readOnly())
+    if (!m_session.connected() || m_session.db().readOnly() || m_wertverlauf)
         return;
-    QProgressDialog fortschritt(QStringLiteral("Der Wertverlauf wird nachgerechnet …"),
-                                QStringLiteral("Abbrechen"), 0, 1000, this);
-    fortschritt.setObjectName(QStringLiteral("ProgressDialogWertverlauf"));
-    fortschritt.setWindowTitle(QStringLiteral("Wertverlauf"));
-    fortschritt.setWindowModality(Qt::WindowModal);
-    fortschritt.setMinimumDuration(0);
-    fortschritt.setAutoReset(false);
-    fortschritt.setValue(0);
-    WertverlaufErgebnis ergebnis;
-    guarded(this, [&] {
-        ergebnis = wertverlaufAufbauen(m_session.db(), [&fortschritt](int fertig, int gesamt) {
-            fortschritt.setValue(gesamt > 0 ? int(qint64(fertig) * 1000 / gesamt) : 1000);
-            return !fortschritt.wasCanceled();
-        });
+    auto* auftrag = new WertverlaufAuftrag(this);
+    auto* dialog = new QProgressDialog(QStringLiteral("Der Wertverlauf wird nachgerechnet …"),
+                                       QStringLiteral("Abbrechen"), 0, 1000, this);
+    dialog->setObjectName(QStringLiteral("ProgressDialogWertverlauf"));
+    dialog->setWindowTitle(QStringLiteral("Wertverlauf"));
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setAutoClose(false);
+    dialog->setAutoReset(false);
+    // The bar is set directly: the dialog's own setValue would process events
+    // in a nested loop.
+    auto* bar = new QProgressBar(dialog);
+    dialog->setBar(bar);
+    dialog->setRange(0, 1000);
+    bar->setValue(0);
+    // Closing the dialog in any way cancels; nothing of the run is kept then.
+    connect(dialog, &QProgressDialog::canceled, auftrag, &WertverlaufAuftrag::abbrechen);
+    connect(dialog, &QDialog::rejected, auftrag, &WertverlaufAuftrag::abbrechen);
+    connect(auftrag, &WertverlaufAuftrag::fortschritt, bar, [bar](int fertig, int gesamt) {
+        bar->setValue(gesamt > 0 ? int(qint64(fertig) * 1000 / gesamt) : 1000);
     });
-    fortschritt.close();
+    connect(auftrag, &WertverlaufAuftrag::fertig, this, &AnalysePage::wertverlaufFertig);
+    m_wertverlauf = auftrag;
+    m_wertverlaufDialog = dialog;
+    auftrag->starten(m_session.db());
+    dialog->show();
+}
+
+void AnalysePage::wertverlaufFertig(const WertverlaufLauf& lauf) {
+    m_wertverlauf->deleteLater();
+    m_wertverlauf = nullptr;
+    if (m_wertverlaufDialog) {
+        m_wertverlaufDialog->hide();
+        m_wertverlaufDialog->deleteLater();
+    }
+    if (lauf.fehler) {
+        guarded(this, [&] { throw *lauf.fehler; });
+        TabSheetAnalyseEnter();
+        return;
+    }
+    const WertverlaufErgebnis& ergebnis = lauf.ergebnis;
     // Rows without a readable date are named, so that they can be mended.
     QStringList teile;
     for (const QString& t : {wertverlaufMeldung(ergebnis), ausgelassenText(ergebnis.uebersprungen)})
         if (!t.isEmpty())
             teile << t;
     const QString text = teile.join(QStringLiteral("\r\n\r\n"));
-    if (ergebnis.nichtsLesbar)
+    if (ergebnis.nichtsLesbar || ergebnis.geaendert)
         Prompts::error(this, QStringLiteral("Wertverlauf"), text);
     else if (!text.isEmpty())
         Prompts::info(this, QStringLiteral("Wertverlauf"), text);

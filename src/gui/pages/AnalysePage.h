@@ -4,9 +4,12 @@
 
 #include <QWidget>
 
+#include <QPointer>
+
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QProgressDialog;
 class QPushButton;
 class QTableWidget;
 
@@ -17,6 +20,8 @@ class DonutChart;
 class Grid;
 class Session;
 class VerlaufChart;
+class WertverlaufAuftrag;
+struct WertverlaufLauf;
 
 // The page "Analyse": where the depot's money sits (by type, by broker, the
 // largest positions), its value over the recorded days beside the capital
@@ -31,13 +36,15 @@ public:
     DonutChart* positionenChart() const { return ChartAnalysePositionen; }
     VerlaufChart* wertverlaufChart() const { return ChartAnalyseWertverlauf; }
     Grid* grid() const { return StringGridAnalyse; }
+    bool wertverlaufLaeuft() const { return m_wertverlauf != nullptr; }
 
 public Q_SLOTS:
     // Reads the book and shows every part of the page.
     void TabSheetAnalyseEnter();
     // Another range of the value chart: 1, 3, 5 years or all.
     void ComboBoxAnalyseZeitraumSelect();
-    // Works out the value of the past days from orders, bookings and prices.
+    // Starts working out the value of the past days from orders, bookings and
+    // prices, with a progress dialog, and returns.
     void BitBtnWertverlaufClick();
 
 private:
@@ -46,6 +53,7 @@ private:
     QWidget* buildRendite();
     void renditeZeigen();
     void verlaufZeigen();
+    void wertverlaufFertig(const WertverlaufLauf& lauf);
 
     Session& m_session;
     AnalyseDaten m_daten;
@@ -63,6 +71,8 @@ private:
     QTableWidget* TableAnalyseBroker;
     AnalyseModel* m_model;
     Grid* StringGridAnalyse;
+    WertverlaufAuftrag* m_wertverlauf = nullptr; // while a run is under way
+    QPointer<QProgressDialog> m_wertverlaufDialog;
 };
 
 } // namespace ww

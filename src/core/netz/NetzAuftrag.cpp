@@ -1,6 +1,6 @@
-#include "prices/NetzAuftrag.h"
+#include "netz/NetzAuftrag.h"
 
-#include "prices/PageFetcher.h"
+#include "netz/PageFetcher.h"
 
 namespace ww {
 

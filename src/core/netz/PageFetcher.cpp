@@ -1,4 +1,4 @@
-#include "prices/PageFetcher.h"
+#include "netz/PageFetcher.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -100,7 +100,14 @@ void PageFetcher::beendet(QNetworkReply* reply) {
     }
     reply->deleteLater();
     weiter();
-    Q_EMIT fertig(laufend.nummer, abruf);
+    melden(laufend.nummer, abruf);
+}
+
+void PageFetcher::melden(int nummer, const Abruf& abruf) {
+    // Delivered from the event loop, never inside the reply's signal or a
+    // call of ours: a receiver may store, open a dialog or delete us.
+    QMetaObject::invokeMethod(
+        this, [this, nummer, abruf] { Q_EMIT fertig(nummer, abruf); }, Qt::QueuedConnection);
 }
 
 void PageFetcher::abbrechen() {
@@ -113,7 +120,7 @@ void PageFetcher::abbrechen() {
     for (const Auftrag& a : wartend) {
         Abruf abruf;
         abruf.status = Abruf::Status::Abgebrochen;
-        Q_EMIT fertig(a.nummer, abruf);
+        melden(a.nummer, abruf);
     }
 }
 

@@ -33,7 +33,8 @@ struct Abruf {
 // on the body, no retries, and at most a few requests open per host at once
 // (the others wait their turn). The engine under every network job
 // (NetzAuftrag); its users turn an Abruf's status into their own reason.
-// Runs in the thread's event loop; no widgets.
+// Runs in the thread's event loop, and every `fertig` comes from there: never
+// inside a network signal or a call of abrufen/abbrechen. No widgets.
 class PageFetcher final : public QObject {
     Q_OBJECT
 public:
@@ -50,7 +51,7 @@ public:
 
     // Queues a GET; the number identifies it in `fertig`.
     int abrufen(const QUrl& url);
-    // Ends every open and waiting request; each still reports Abgebrochen.
+    // Ends every open and waiting request; each still reports Abgebrochen, later.
     void abbrechen();
 
 Q_SIGNALS:
@@ -71,6 +72,7 @@ private:
     void weiter();
     void starten(const Auftrag& auftrag);
     void beendet(QNetworkReply* reply);
+    void melden(int nummer, const Abruf& abruf);
     static QString hostKey(const QUrl& url);
 
     QNetworkAccessManager* m_nam;

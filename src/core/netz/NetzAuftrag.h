@@ -8,7 +8,9 @@ class PageFetcher;
 
 // The one shape of a job on the network: `starten(...)` returns at once,
 // `fortschritt` reports along the way, and exactly one `fertig(ergebnis)`
-// signal of the job's own type ends each run (also a cancelled or empty one).
+// signal of the job's own type ends each run (also a cancelled or empty one),
+// delivered from the event loop: never inside a network signal or a call of
+// the job, so its receiver may store, show a message or delete the job.
 // `abbrechen` ends the open requests; `fertig` still follows with what has
 // arrived. The result's status is an enum whose German sentence one function
 // makes. Runs in the event loop of the calling thread; no widgets.
