@@ -55,8 +55,9 @@ int main() {
         out << "migration alone: " << t.elapsed() << " ms\n";
     }
     t.start();
-    const Oeffnung o = buchOeffnen(
-        whole, {Zugriff::Schreiben, Sicherung::BeiJedemOeffnen, dir.filePath("BackupDB"), {}, false});
+    const Oeffnung o = buchOeffnen(whole, {.zugriff = Zugriff::Schreiben,
+                                           .sicherung = Sicherung::BeiJedemOeffnen,
+                                           .backupDir = dir.filePath("BackupDB")});
     out << "opening with checks, backup and migration: " << t.elapsed() << " ms" << (o.db ? "" : " (failed)")
         << "\n";
     return o.db ? 0 : 1;

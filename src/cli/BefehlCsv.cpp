@@ -85,7 +85,7 @@ int befehlExport(QStringList args, Konsole& k) {
             return fehler(
                 k, QStringLiteral("Datei \"%1\" bereits vorhanden (--force zum Überschreiben).").arg(datei));
     }
-    OffenesBuch buch = buchOeffnen(a.wahl, k, Zugriff::Lesen);
+    OffenesBuch buch = befehlBuchOeffnen(a.wahl, k, Zugriff::Lesen);
     if (!buch)
         return Fehler;
     try {
@@ -115,7 +115,7 @@ int befehlImport(QStringList args, Konsole& k) {
     const QString& datei = a.datei;
     if (!QFileInfo(datei).isFile())
         return fehler(k, QStringLiteral("Datei \"%1\" nicht vorhanden.").arg(datei));
-    OffenesBuch buch = buchOeffnen(a.wahl, k, Zugriff::Schreiben);
+    OffenesBuch buch = befehlBuchOeffnen(a.wahl, k, Zugriff::Schreiben);
     if (!buch)
         return Fehler;
     ImportErgebnis ergebnis;

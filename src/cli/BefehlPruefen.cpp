@@ -33,7 +33,7 @@ int befehlPruefen(QStringList args, Konsole& k) {
     // The book's rules on the book as the program sees it: a newer one is
     // refused, an older one is checked in a migrated copy in memory.
     // The file has just passed the whole check: the opening's quick check is left out.
-    OffenesBuch buch = buchOeffnen(wahl, k, Zugriff::Lesen, true);
+    OffenesBuch buch = befehlBuchOeffnen(wahl, k, Zugriff::Lesen, Dateipruefung::Erledigt);
     if (!buch)
         return Fehler;
     try {

@@ -29,7 +29,7 @@ int verlaufLeerenBefehl(QStringList& args, Konsole& k, bool ja) {
         return Aufruf;
     if (!ja && !isatty(STDIN_FILENO))
         return fehler(k, QStringLiteral("Ohne Terminal wird der Änderungsverlauf nur mit --ja geleert."));
-    OffenesBuch buch = buchOeffnen(wahl, k, Zugriff::Schreiben);
+    OffenesBuch buch = befehlBuchOeffnen(wahl, k, Zugriff::Schreiben);
     if (!buch)
         return Fehler;
     try {
@@ -104,7 +104,7 @@ int befehlRueckgaengig(QStringList args, Konsole& k) {
         if (!ok || anzahl < 1)
             return Aufruf;
     }
-    OffenesBuch buch = buchOeffnen(wahl, k, Zugriff::Schreiben);
+    OffenesBuch buch = befehlBuchOeffnen(wahl, k, Zugriff::Schreiben);
     if (!buch)
         return Fehler;
     Database& db = *buch.db;

@@ -121,14 +121,14 @@ bool buchWaehlen(QStringList& args, Konsole& k, BuchWahl* wahl) {
     return true;
 }
 
-OffenesBuch buchOeffnen(const BuchWahl& wahl, Konsole& k, Zugriff zugriff, bool dateiGeprueft) {
+OffenesBuch befehlBuchOeffnen(const BuchWahl& wahl, Konsole& k, Zugriff zugriff, Dateipruefung pruefung) {
     OffenesBuch buch;
     const QString pfad = buchPfad(wahl, k);
     if (pfad.isEmpty())
         return buch;
     OeffnenOptionen optionen;
     optionen.zugriff = zugriff;
-    optionen.dateiGeprueft = dateiGeprueft;
+    optionen.pruefung = pruefung;
     // A cron job must not push the window's start-up copies out of their
     // rotation: the command line copies only before it migrates.
     optionen.sicherung = Sicherung::VorAnpassung;
@@ -190,7 +190,7 @@ int befehlsBuch(QStringList& args, Konsole& k, Zugriff zugriff, OffenesBuch* buc
     BuchWahl wahl;
     if (!nurBuchWaehlen(args, k, &wahl))
         return Aufruf;
-    *buch = buchOeffnen(wahl, k, zugriff);
+    *buch = befehlBuchOeffnen(wahl, k, zugriff);
     return *buch ? Erfolg : Fehler;
 }
 

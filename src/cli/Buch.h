@@ -46,11 +46,12 @@ struct OffenesBuch {
 // book with a password opens only after the password is given: the first line
 // of the password file, else typed on the terminal without echo. Null db after
 // a message on err.
-// dateiGeprueft: the file has just passed PRAGMA integrity_check (pruefen).
-OffenesBuch buchOeffnen(const BuchWahl& wahl, Konsole& k, Zugriff zugriff, bool dateiGeprueft = false);
+// Dateipruefung::Erledigt: the file has just passed PRAGMA integrity_check (pruefen).
+OffenesBuch befehlBuchOeffnen(const BuchWahl& wahl, Konsole& k, Zugriff zugriff,
+                              Dateipruefung pruefung = Dateipruefung::Sofort);
 
 // The set-up of a command that works on one book and takes no words of its
-// own: nurBuchWaehlen, then buchOeffnen. Erfolg with the book open in *buch,
+// own: nurBuchWaehlen, then befehlBuchOeffnen. Erfolg with the book open in *buch,
 // else the exit code (Aufruf for a faulty call, Fehler after a message).
 int befehlsBuch(QStringList& args, Konsole& k, Zugriff zugriff, OffenesBuch* buch);
 

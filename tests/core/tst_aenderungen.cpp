@@ -23,6 +23,8 @@
 #include "TestDb.h"
 #include "undo/Aenderung.h"
 #include "undo/Aufzeichnung.h"
+#include "undo/ChangesetLeser.h"
+#include "undo/ChangesetSchreiber.h"
 #include "undo/Rueckgaengig.h"
 #include "undo/Verdichtung.h"
 #include "undo/Verlauf.h"
@@ -367,6 +369,8 @@ private Q_SLOTS:
     void nurLesenVerweigert();
     void filterLaesstChangesetOhneAusgelasseneUnveraendert();
     void inhaltGelesenWieVonSqlite();
+    void schreiberSchreibtWieSqlite_data();
+    void schreiberSchreibtWieSqlite();
     void grosseAenderungGepackt_data();
     void grosseAenderungGepackt();
     void buchungenDerKontenseite();
@@ -782,6 +786,65 @@ void TstAenderungen::inhaltGelesenWieVonSqlite() {
         QCOMPARE(gezaehlt, zeilen);
     }
     QCOMPARE(ganze, inhalt.zeilen + int(inhalt.tabellen.size()) - 1);
+}
+
+void TstAenderungen::schreiberSchreibtWieSqlite_data() {
+    QTest::addColumn<QString>("schreiben"); // run on a table t (id, a) while the session records
+    QTest::newRow("negative Zahl") << "INSERT INTO t VALUES (1, -5);";
+    QTest::newRow("Kommazahl") << "INSERT INTO t VALUES (1, -2.5e-300);";
+    QTest::newRow("Text über 127 Bytes") << "INSERT INTO t VALUES (1, printf('%.300c', 'x'));";
+    QTest::newRow("leerer Text") << "INSERT INTO t VALUES (1, '');";
+    QTest::newRow("Blob") << "INSERT INTO t VALUES (1, randomblob(20000));";
+    QTest::newRow("leerer Blob") << "INSERT INTO t VALUES (1, x'');";
+    QTest::newRow("NULL") << "INSERT INTO t VALUES (1, NULL);";
+    QTest::newRow("Änderung") << "INSERT INTO t VALUES (9, 1); UPDATE t SET a = 'neu' WHERE id = 9;";
+    QTest::newRow("Löschen") << "INSERT INTO t VALUES (9, 1); DELETE FROM t WHERE id = 9;";
+}
+
+// A changeset rewritten value by value is the one SQLite wrote, byte for byte.
+void TstAenderungen::schreiberSchreibtWieSqlite() {
+    QFETCH(QString, schreiben);
+    Database db(QStringLiteral(":memory:"), Database::OpenMode::CreateIfMissing);
+    db.execScript(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, a); INSERT INTO t VALUES (9, 0);"));
+    sqlite3_session* s = nullptr;
+    QCOMPARE(sqlite3session_create(db.handle(), "main", &s), SQLITE_OK);
+    QCOMPARE(sqlite3session_attach(s, nullptr), SQLITE_OK);
+    db.execScript(QStringLiteral("DELETE FROM t;") + schreiben);
+    int n = 0;
+    void* p = nullptr;
+    QCOMPARE(sqlite3session_changeset(s, &n, &p), SQLITE_OK);
+    const QByteArray roh(static_cast<const char*>(p), n);
+    sqlite3_free(p);
+    sqlite3session_delete(s);
+    QVERIFY(!roh.isEmpty());
+
+    QByteArray neu;
+    sqlite3_changeset_iter* it = nullptr;
+    QCOMPARE(sqlite3changeset_start(&it, int(roh.size()), const_cast<char*>(roh.constData())), SQLITE_OK);
+    const char* tabelle = nullptr;
+    int spalten = 0, op = 0, indirekt = 0;
+    for (bool erste = true; sqlite3changeset_next(it) == SQLITE_ROW; erste = false) {
+        QCOMPARE(sqlite3changeset_op(it, &tabelle, &spalten, &op, &indirekt), SQLITE_OK);
+        unsigned char* schluessel = nullptr;
+        QCOMPARE(sqlite3changeset_pk(it, &schluessel, &spalten), SQLITE_OK);
+        if (erste)
+            changesetTabelle(neu, spalten, schluessel, tabelle);
+        changesetZeile(neu, op, indirekt != 0);
+        sqlite3_value* v = nullptr;
+        if (op != SQLITE_INSERT)
+            for (int i = 0; i < spalten; ++i) {
+                QCOMPARE(sqlite3changeset_old(it, i, &v), SQLITE_OK);
+                changesetWert(neu, v);
+            }
+        if (op != SQLITE_DELETE)
+            for (int i = 0; i < spalten; ++i) {
+                QCOMPARE(sqlite3changeset_new(it, i, &v), SQLITE_OK);
+                changesetWert(neu, v);
+            }
+    }
+    QCOMPARE(sqlite3changeset_finalize(it), SQLITE_OK);
+    QCOMPARE(neu.toHex(), roh.toHex());
+    QCOMPARE(changesetInhalt(neu).zeilen, changesetInhalt(roh).zeilen);
 }
 
 void TstAenderungen::grosseAenderungGepackt_data() {

@@ -93,9 +93,8 @@ void TestKomprimierung::openingOnAFullDisk() {
         inhalt = test::buchInhalt(db);
     }
     // No backup copy: a current book is copied before a migration only.
-    OeffnenOptionen optionen;
-    optionen.sicherung = Sicherung::VorAnpassung;
-    optionen.backupDir = dir.filePath("BackupDB");
+    const OeffnenOptionen optionen{.sicherung = Sicherung::VorAnpassung,
+                                   .backupDir = dir.filePath("BackupDB")};
     const auto fertig = [](Database& db) {
         return kompakt(db) && db.value("SELECT count(*) FROM sqlite_schema WHERE name IN ('konto_liste', "
                                        "'orderbuch_liste');")

@@ -417,8 +417,9 @@ void TestMigration::unusableBooksAreLeftAsTheyWere() {
         oldBook(path, fixture);
     Database(path).execScript(damage);
     const QByteArray before = readAll(path);
-    const Oeffnung o = buchOeffnen(
-        path, {Zugriff::Schreiben, Sicherung::BeiJedemOeffnen, dir.filePath("BackupDB"), {}, false});
+    const Oeffnung o = buchOeffnen(path, {.zugriff = Zugriff::Schreiben,
+                                          .sicherung = Sicherung::BeiJedemOeffnen,
+                                          .backupDir = dir.filePath("BackupDB")});
     QVERIFY(!o.db);
     QCOMPARE(o.status, status);
     QVERIFY(unbrauchbar(o.status));
@@ -431,8 +432,9 @@ void TestMigration::usableOldBookIsBackedUpBeforeMigrating() {
     QTemporaryDir dir;
     const QString path = dir.filePath("buch.db");
     oldBook(path, "v0_604.sql");
-    const Oeffnung o = buchOeffnen(
-        path, {Zugriff::Schreiben, Sicherung::BeiJedemOeffnen, dir.filePath("BackupDB"), {}, false});
+    const Oeffnung o = buchOeffnen(path, {.zugriff = Zugriff::Schreiben,
+                                          .sicherung = Sicherung::BeiJedemOeffnen,
+                                          .backupDir = dir.filePath("BackupDB")});
     QVERIFY(o.db);
     QCOMPARE(rowText(*o.db, "SELECT tabellenversion FROM version;"), test::kBuchVersion);
     Database backup(dir.filePath("BackupDB/buch.db.bak1"));
@@ -458,8 +460,9 @@ void TestMigration::openingMigratesOnce() {
         erwartet = dump(db);
     }
     QVERIFY(einmal > 0);
-    const Oeffnung o = buchOeffnen(
-        path, {Zugriff::Schreiben, Sicherung::BeiJedemOeffnen, dir.filePath("BackupDB"), {}, false});
+    const Oeffnung o = buchOeffnen(path, {.zugriff = Zugriff::Schreiben,
+                                          .sicherung = Sicherung::BeiJedemOeffnen,
+                                          .backupDir = dir.filePath("BackupDB")});
     QVERIFY(o.db);
     QCOMPARE(sqlite3_total_changes(o.db->handle()), einmal);
     QCOMPARE(dump(*o.db), erwartet);

@@ -13,6 +13,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sqlite3.h>
+
+Q_DECLARE_METATYPE(ww::Dateipruefung)
 
 using namespace ww;
 using test::readAll;
@@ -54,6 +57,8 @@ class TestStartup : public QObject {
 private Q_SLOTS:
     void firstStartCreatesIniOnly();
     void checkedFileSkipsQuickCheck();
+    void damagedIncompleteBookNamedDamaged_data();
+    void damagedIncompleteBookNamedDamaged();
     void missingDatabase_data();
     void missingDatabase();
     void notWritable();
@@ -91,12 +96,46 @@ void TestStartup::checkedFileSkipsQuickCheck() {
     const QString path = dir.filePath("buch.db");
     createDatabaseFile(path);
     seiteBeschaedigen(path);
-    OeffnenOptionen optionen;
-    optionen.zugriff = Zugriff::Lesen;
     // The check stops at the damaged page (SQLite reports it as an error).
-    QCOMPARE_NE(buchOeffnen(path, optionen).status, Oeffnung::Status::Offen);
-    optionen.dateiGeprueft = true;
-    QCOMPARE(buchOeffnen(path, optionen).status, Oeffnung::Status::Offen);
+    QCOMPARE_NE(buchOeffnen(path, {.zugriff = Zugriff::Lesen}).status, Oeffnung::Status::Offen);
+    QCOMPARE(buchOeffnen(path, {.zugriff = Zugriff::Lesen, .pruefung = Dateipruefung::Erledigt}).status,
+             Oeffnung::Status::Offen);
+}
+
+// A damaged file is named damaged whenever the opening runs the whole-file
+// check, also when the damage first shows as a missing column; a caller that
+// has just checked the file itself is told what the tables lack.
+void TestStartup::damagedIncompleteBookNamedDamaged_data() {
+    QTest::addColumn<Dateipruefung>("pruefung");
+    QTest::addColumn<bool>("beschaedigt");
+    QTest::newRow("sofort") << Dateipruefung::Sofort << true;
+    QTest::newRow("nach dem Fenster") << Dateipruefung::NachDemFenster << true;
+    QTest::newRow("erledigt") << Dateipruefung::Erledigt << false;
+}
+
+void TestStartup::damagedIncompleteBookNamedDamaged() {
+    QFETCH(Dateipruefung, pruefung);
+    QFETCH(bool, beschaedigt);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("buch.db");
+    createDatabaseFile(path);
+    Database(path).exec("ALTER TABLE wp_typ DROP COLUMN typ_farbe;");
+    seiteBeschaedigen(path);
+    const QByteArray before = readAll(path);
+    const Oeffnung o = buchOeffnen(path, {.backupDir = dir.filePath("BackupDB"), .pruefung = pruefung});
+    QVERIFY(!o.db);
+    QVERIFY(!o.pruefungAusstehend);
+    // The check stops at the damaged page: SQLite reports it as an error.
+    const bool alsBeschaedigt = o.status == Oeffnung::Status::Beschaedigt ||
+                                (o.status == Oeffnung::Status::Datenbankfehler && o.fehler &&
+                                 (o.fehler->code() & 0xff) == SQLITE_CORRUPT);
+    QVERIFY2(alsBeschaedigt == beschaedigt, qPrintable(oeffnungMeldung(o)));
+    if (!beschaedigt) {
+        QCOMPARE(o.status, Oeffnung::Status::Unvollstaendig);
+        QCOMPARE(o.detail, QStringLiteral("wp_typ.typ_farbe"));
+    }
+    QCOMPARE(readAll(path), before);
+    QVERIFY(!QFileInfo::exists(dir.filePath("BackupDB/buch.db.bak1")));
 }
 
 void TestStartup::missingDatabase_data() {

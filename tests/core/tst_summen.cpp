@@ -377,10 +377,8 @@ void TestSummen::beimStartVerglichen() {
                 "SELECT id, datum, buchungsart, kontoname, 20 FROM konto;");
     }
     Session session(dir.path());
-    OeffnenOptionen optionen;
-    optionen.pruefungAufschieben = true;
-    optionen.backupDir = session.backupDir();
-    session.adopt(buchOeffnen(datei, optionen));
+    session.adopt(
+        buchOeffnen(datei, {.backupDir = session.backupDir(), .pruefung = Dateipruefung::NachDemFenster}));
     QVERIFY(session.pruefungAusstehend);
     const Nachpruefung n = buchNachpruefen(datei, session.backupDir());
     QCOMPARE(n.summenAbweichend, QStringList{"konto_summe"});

@@ -11,6 +11,7 @@
 #include "db/SchemaPruefung.h"
 #include "historie/HistorieTabellen.h"
 
+#include <exception>
 #include <QDir>
 #include <QStringList>
 #include <sqlite3.h>
@@ -57,6 +58,12 @@ void quickCheck(Database& db) {
         throw Abgelehnt{Status::Beschaedigt, *fehler, {}};
 }
 
+// Every table and column of the current layout; throws Abgelehnt for those missing.
+void spaltenPruefen(Database& db) {
+    if (const QStringList fehlend = fehlendeSpalten(db); !fehlend.isEmpty())
+        throw unvollstaendig(fehlend);
+}
+
 // The stored version, checked: throws Abgelehnt for a missing or unreadable one
 // and for one of a newer program (the version set in r).
 QString versionPruefen(Database& db, Oeffnung& r) {
@@ -77,6 +84,9 @@ QString versionPruefen(Database& db, Oeffnung& r) {
     if (const QStringList fehlend = fehlendeTabellenVorMigration(db, versionsZahl(*stored));
         !fehlend.isEmpty())
         throw unvollstaendig(fehlend);
+    // An older book's columns are the migration's to add; it checks them after.
+    if (*stored == kSchemaVersion)
+        spaltenPruefen(db);
     return *stored;
 }
 
@@ -127,8 +137,7 @@ void anpassen(Database& db) {
             throw;
         throw Abgelehnt{Status::FremdeObjekte, fremde.join(QStringLiteral(", ")), e};
     }
-    if (const QStringList fehlend = fehlendeSpalten(db); !fehlend.isEmpty())
-        throw unvollstaendig(fehlend);
+    spaltenPruefen(db);
 }
 
 // A copy of the whole book in memory, made with SQLite's online backup.
@@ -146,8 +155,6 @@ std::unique_ptr<Database> kopieImSpeicher(Database& quelle) {
 void lesenOeffnen(Oeffnung& r, std::unique_ptr<Database> db, const QString& stored,
                   const OeffnenOptionen& optionen) {
     if (stored == kSchemaVersion) {
-        if (const QStringList fehlend = fehlendeSpalten(*db); !fehlend.isEmpty())
-            throw unvollstaendig(fehlend);
         r.db = std::move(db);
         return;
     }
@@ -190,8 +197,6 @@ void schreibenOeffnen(Oeffnung& r, std::unique_ptr<Database> db, const QString& 
     if (stored != kSchemaVersion) {
         migrieren(r, *db, optionen);
     } else {
-        if (const QStringList fehlend = fehlendeSpalten(*db); !fehlend.isEmpty())
-            throw unvollstaendig(fehlend);
         if (optionen.sicherung == Sicherung::BeiJedemOeffnen && !rotateBackups(*db, optionen.backupDir))
             r.sicherungFehlt = true;
     }
@@ -229,35 +234,32 @@ Oeffnung buchOeffnen(const QString& file, const OeffnenOptionen& optionen) {
     };
     try {
         std::unique_ptr<Database> db = oeffnen(file, nurLesen);
-        const bool aufschieben = optionen.pruefungAufschieben && !nurLesen;
-        if (!aufschieben && !optionen.dateiGeprueft)
-            quickCheck(*db);
+        // The version and tables first: whether the whole-file check may wait depends on them.
         QString stored;
+        std::exception_ptr abgelehnt;
         try {
             stored = versionPruefen(*db, r);
         } catch (...) {
-            // A damaged file is named as such, whatever else its damage makes of it.
-            if (aufschieben)
-                quickCheck(*db);
-            throw;
+            abgelehnt = std::current_exception();
         }
+        const bool ohneAnpassung = !abgelehnt && stored == kSchemaVersion;
+        const bool aufgeschoben =
+            optionen.pruefung == Dateipruefung::NachDemFenster && !nurLesen && ohneAnpassung;
+        // A damaged file is named as such, whatever else its damage makes of it.
+        if (optionen.pruefung != Dateipruefung::Erledigt && !aufgeschoben)
+            quickCheck(*db);
+        if (abgelehnt)
+            std::rethrow_exception(abgelehnt);
         r.version = stored;
-        const bool ohneAnpassung = stored == kSchemaVersion;
-        const bool aufgeschoben = aufschieben && ohneAnpassung;
         const bool nachTor = passwortPruefen(*db, r, optionen, nurLesen || aufgeschoben, ohneAnpassung);
         if (nurLesen) {
             lesenOeffnen(r, std::move(db), stored, optionen);
         } else if (aufgeschoben) {
-            if (const QStringList fehlend = fehlendeSpalten(*db); !fehlend.isEmpty())
-                throw unvollstaendig(fehlend);
             // Nothing is written before the check and the copy passed.
             db->setQueryOnly(true);
             r.pruefungAusstehend = true;
             r.db = std::move(db);
         } else {
-            // A migration writes: the whole file is checked before.
-            if (aufschieben)
-                quickCheck(*db);
             schreibenOeffnen(r, std::move(db), stored, optionen, nachTor);
         }
         r.status = Status::Offen;

@@ -37,30 +37,37 @@ enum class Sicherung {
     VorAnpassung,    // the command line: only before a migration, which a failed copy stops
 };
 
+// When the opening runs PRAGMA quick_check on the whole file.
+enum class Dateipruefung {
+    Sofort, // before anything of the book is used
+    // A writing opening of a book of the current layout leaves the check, the
+    // backup copy and the indexes to buchNachpruefen and nachpruefungUebernehmen,
+    // so a window can show the book first; until they passed the book is open
+    // for reading only (pruefungAusstehend). An older book is checked and
+    // migrated at once, as its migration writes; a reading opening checks at once.
+    NachDemFenster,
+    // The caller has just run PRAGMA integrity_check on the file, which finds
+    // all quick_check finds: the opening leaves its own check out.
+    Erledigt,
+};
+
+// Given by name ({.zugriff = ..., .backupDir = ...}); what is left out keeps its default.
 struct OeffnenOptionen {
     Zugriff zugriff = Zugriff::Schreiben;
     Sicherung sicherung = Sicherung::BeiJedemOeffnen;
-    QString backupDir;
+    QString backupDir = {};
     // Asked when another running program holds the book (SchreibenSonstLesen):
     // true opens it for reading only, false ends (Status::Abgebrochen). Unset
     // counts as false.
-    std::function<bool()> beiBelegtemBuch;
+    std::function<bool()> beiBelegtemBuch = {};
     // Reading a book of an older version: true migrates a copy in memory and
     // reads that (the file is left alone); false refuses the book.
     bool altesBuchImSpeicher = false;
-    // Writing a book of the current layout: PRAGMA quick_check, the backup
-    // copy and the indexes are left to buchNachpruefen and nachpruefungUebernehmen,
-    // so a window can show the book first. Until they passed the book is open
-    // for reading only (pruefungAusstehend). An older book is checked and
-    // migrated at once, as its migration writes.
-    bool pruefungAufschieben = false;
-    // The caller has just run PRAGMA integrity_check on the file, which finds
-    // all quick_check finds: the opening leaves its own check out.
-    bool dateiGeprueft = false;
+    Dateipruefung pruefung = Dateipruefung::Sofort;
     // Asked for a book with a password once its version is known and before
     // anything is written (backup copy, migration, indexes, kept sums): true
     // when the right password was given. Unset, a protected book opens for
-    // reading only, or with its checks put off (pruefungAufschieben writes
+    // reading only, or with its checks put off (NachDemFenster writes
     // nothing, and nachpruefungUebernehmen waits for the gate); an opening
     // that would write refuses it (OhnePasswort).
     std::function<bool(Database& db)> passwortFrage = {};
@@ -109,7 +116,7 @@ struct Oeffnung {
     bool sicherungFehlt = false;
     // What the opening's writes could not do for lack of room.
     Platzmangel platz;
-    // Opened with pruefungAufschieben: read-only until the check and the copy passed.
+    // Opened with Dateipruefung::NachDemFenster: read-only until the check and the copy passed.
     bool pruefungAusstehend = false;
     // passwortFrage was asked and the right password given.
     bool passwortGegeben = false;
@@ -126,13 +133,15 @@ bool unbrauchbar(Oeffnung::Status status);
 
 // The one way into a book, for the window and for every command of the
 // command line. In this order: the lock (unless reading only), opening,
-// the connection test, PRAGMA quick_check, the version (a newer book is
-// refused without a byte written), the tables the version must hold, the
+// the connection test, the version (a newer book is refused without a byte
+// written), the tables the version must hold, PRAGMA quick_check, the
 // password, the backup copy, the migration (once, in one transaction that a failure rolls
 // back, so an unusable book keeps every byte), the indexes. Only a book that
 // passed every check, the migration included, reaches the backup rotation, so
-// a damaged book never pushes out the good copies. With pruefungAufschieben
-// a book of the current layout stops after the tables, open for reading only.
+// a damaged book never pushes out the good copies. With
+// Dateipruefung::NachDemFenster a book of the current layout stops after the
+// tables, open for reading only. A file the checks of its version and tables
+// refuse is named damaged when quick_check finds it so, whenever the check runs.
 Oeffnung buchOeffnen(const QString& file, const OeffnenOptionen& optionen);
 
 // What an opening writes once the book passed its checks: the book becomes

@@ -46,10 +46,11 @@ QString datenbankWechseln(Session& session, QString ziel, Wechsel art) {
     // so the fallback needs no second opening that could fail as well.
     const QString datei = QDir(session.workDir()).absoluteFilePath(ziel);
     // A book another running program holds is not taken over.
-    OeffnenOptionen optionen{Zugriff::Schreiben, Sicherung::BeiJedemOeffnen, session.backupDir(), {}, false};
-    optionen.passwortFrage = session.passwortFrage;
-    optionen.passwortTorFolgt = true;
-    Oeffnung oeffnung = buchOeffnen(datei, optionen);
+    Oeffnung oeffnung = buchOeffnen(datei, {.zugriff = Zugriff::Schreiben,
+                                            .sicherung = Sicherung::BeiJedemOeffnen,
+                                            .backupDir = session.backupDir(),
+                                            .passwortFrage = session.passwortFrage,
+                                            .passwortTorFolgt = true});
     if (oeffnung.status == Oeffnung::Status::Belegt || oeffnung.status == Oeffnung::Status::Abgebrochen)
         return meldungBuchBelegt() + QStringLiteral("\r\n\r\n") + kVorherige;
     if (oeffnung.status == Oeffnung::Status::ZuNeu || oeffnung.status == Oeffnung::Status::OhnePasswort)

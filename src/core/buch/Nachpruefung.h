@@ -13,7 +13,7 @@ namespace ww {
 
 class Session;
 
-// What the checks a window start puts off (OeffnenOptionen::pruefungAufschieben) found.
+// What the checks a window start puts off (Dateipruefung::NachDemFenster) found.
 struct Nachpruefung {
     // Offen: the check and the copy passed; Beschaedigt or Datenbankfehler otherwise.
     Oeffnung::Status status = Oeffnung::Status::Offen;

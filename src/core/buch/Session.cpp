@@ -45,10 +45,11 @@ void Session::adopt(Oeffnung&& oeffnung) {
 
 void Session::connect(const QString& path) {
     disconnect();
-    OeffnenOptionen optionen{Zugriff::Schreiben, Sicherung::VorAnpassung, backupDir(), {}, false};
-    optionen.passwortFrage = passwortFrage;
-    optionen.passwortTorFolgt = true;
-    Oeffnung o = buchOeffnen(path, optionen);
+    Oeffnung o = buchOeffnen(path, {.zugriff = Zugriff::Schreiben,
+                                    .sicherung = Sicherung::VorAnpassung,
+                                    .backupDir = backupDir(),
+                                    .passwortFrage = passwortFrage,
+                                    .passwortTorFolgt = true});
     if (o.status == Oeffnung::Status::Belegt)
         throw DbError(meldungBuchBelegt(), SQLITE_BUSY);
     if (o.status == Oeffnung::Status::Datenbankfehler)

@@ -80,14 +80,15 @@ QString startSession(Session& session, Startpruefung pruefung) {
     session.passwordPassed = false;
     session.verlaufAusstehend = false;
     session.besuchVon.clear();
-    OeffnenOptionen optionen;
-    optionen.zugriff = Zugriff::SchreibenSonstLesen;
-    optionen.backupDir = session.backupDir();
-    optionen.beiBelegtemBuch = session.beiBelegtemBuch;
-    optionen.passwortFrage = session.passwortFrage;
-    optionen.passwortTorFolgt = true;
-    optionen.pruefungAufschieben = pruefung == Startpruefung::NachDemFenster;
-    Oeffnung oeffnung = buchOeffnen(session.activeFile(), optionen);
+    Oeffnung oeffnung =
+        buchOeffnen(session.activeFile(),
+                    {.zugriff = Zugriff::SchreibenSonstLesen,
+                     .backupDir = session.backupDir(),
+                     .beiBelegtemBuch = session.beiBelegtemBuch,
+                     .pruefung = pruefung == Startpruefung::NachDemFenster ? Dateipruefung::NachDemFenster
+                                                                           : Dateipruefung::Sofort,
+                     .passwortFrage = session.passwortFrage,
+                     .passwortTorFolgt = true});
     // "Beenden" at the password dialog ends the start without a message.
     if (oeffnung.status == Oeffnung::Status::Belegt || oeffnung.status == Oeffnung::Status::Abgebrochen ||
         oeffnung.status == Oeffnung::Status::OhnePasswort) {

@@ -6,12 +6,11 @@
 
 #include "csv/CsvLayout.h"
 #include "csv/CsvText.h"
+#include "csv/ImportAblauf.h"
 #include "db/Database.h"
 #include "db/DbMeldung.h"
 #include "db/GrosserCache.h"
-#include "undo/Aenderung.h"
 
-#include <QFile>
 #include <QList>
 #include <vector>
 
@@ -28,14 +27,6 @@ QString buchungsart(QStringView text) {
     return text.toString();
 }
 
-ImportErgebnis gestoppt(ImportErgebnis::Status status, int zeile, const QString& detail) {
-    ImportErgebnis e;
-    e.status = status;
-    e.zeile = zeile;
-    e.detail = detail;
-    return e;
-}
-
 // Progress is reported every so many lines: often enough for a smooth bar,
 // rarely enough to cost nothing.
 constexpr int kFortschrittAlle = 2048;
@@ -48,7 +39,7 @@ ImportErgebnis satzAbgelehnt(const CsvSaetze& saetze, CsvSaetze::Ergebnis ergebn
             ? QStringLiteral("Spalte %1: Das Anführungszeichen am Anfang des Feldes wird nicht geschlossen.")
                   .arg(saetze.spalte())
             : QStringLiteral("%1 Felder erwartet, %2 gefunden.").arg(anzahl).arg(saetze.gefunden());
-    return gestoppt(ImportErgebnis::Status::Format, saetze.zeile(), detail);
+    return importGestoppt(ImportErgebnis::Status::Format, saetze.zeile(), detail);
 }
 
 ImportErgebnis csvImportieren(Database& db, CsvArt art, const QByteArray& inhalt,
@@ -100,7 +91,7 @@ ImportErgebnis csvImportieren(Database& db, CsvArt art, const QByteArray& inhalt
                     const QString datum =
                         datumAusDatei(f, feld == CsvFeld::Datum ? Datumsspalte::Tag : Datumsspalte::TagZeit);
                     if (datum.isEmpty())
-                        return gestoppt(Status::Fehler, zeile, datumFehlerText(i + 1, f));
+                        return importGestoppt(Status::Fehler, zeile, datumFehlerText(i + 1, f));
                     insert.bindText(parameter[std::size_t(i)], datum);
                     break;
                 }
@@ -113,10 +104,10 @@ ImportErgebnis csvImportieren(Database& db, CsvArt art, const QByteArray& inhalt
                     const double wert =
                         f.isEmpty() ? 0.0 : csvZahlLesen(f, feld == CsvFeld::Prozent ? 2 : 0, &ok);
                     if (!ok)
-                        return gestoppt(Status::Fehler, zeile,
-                                        QStringLiteral("Spalte %1: \"%2\" ist keine Zahl.")
-                                            .arg(i + 1)
-                                            .arg(fremdtextZeile(f)));
+                        return importGestoppt(Status::Fehler, zeile,
+                                              QStringLiteral("Spalte %1: \"%2\" ist keine Zahl.")
+                                                  .arg(i + 1)
+                                                  .arg(fremdtextZeile(f)));
                     insert.bindReal(parameter[std::size_t(i)], wert);
                     break;
                 }
@@ -126,11 +117,11 @@ ImportErgebnis csvImportieren(Database& db, CsvArt art, const QByteArray& inhalt
             insert.reset();
             ++zeilen;
             if (fortschritt && zeilen % kFortschrittAlle == 0 && !fortschritt(saetze.position(), total))
-                return gestoppt(Status::Abgebrochen, zeile, QString());
+                return importGestoppt(Status::Abgebrochen, zeile, QString());
         }
         tx.commit();
     } catch (const DbError& e) {
-        return gestoppt(Status::Fehler, zeile, dbFehlerMeldung(e));
+        return importGestoppt(Status::Fehler, zeile, dbFehlerMeldung(e));
     }
     if (fortschritt)
         fortschritt(total, total);
@@ -142,12 +133,11 @@ ImportErgebnis csvImportieren(Database& db, CsvArt art, const QByteArray& inhalt
 
 ImportErgebnis csvDateiImportieren(Database& db, CsvArt art, const QString& path,
                                    const ImportFortschritt& fortschritt) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return gestoppt(ImportErgebnis::Status::Fehler, 0,
-                        QStringLiteral("Die Datei \"") + path +
-                            QStringLiteral("\" kann nicht gelesen werden.\r\n") + file.errorString());
-    return csvImportieren(db, art, file.readAll(), fortschritt);
+    QByteArray inhalt;
+    ImportErgebnis fehler;
+    if (!importDateiLesen(path, inhalt, fehler))
+        return fehler;
+    return csvImportieren(db, art, inhalt, fortschritt);
 }
 
 QString importMeldung(const ImportErgebnis& ergebnis) {
@@ -190,27 +180,18 @@ QString importBeschreibung(CsvArt art, int zeilen) {
     return QStringLiteral("Import von %1 %2").arg(formatNumber(zeilen, 0), was);
 }
 
-namespace {
-template <typename F> ImportErgebnis alsImport(Database& db, CsvArt art, F&& importieren) {
-    // Writing the record reads every imported row once more: from the cache.
-    const GrosserCache cache(db);
-    Aenderung a(db, QStringLiteral("Import"));
-    const ImportErgebnis e = importieren();
-    if (e.status == ImportErgebnis::Status::Fertig)
-        a.beschreibungSetzen(importBeschreibung(art, e.zeilen));
-    a.commit(); // a stopped import has rolled its rows back: nothing to record
-    return e;
-}
-} // namespace
-
 ImportErgebnis csvImportierenAlsAenderung(Database& db, CsvArt art, const QByteArray& inhalt,
                                           const ImportFortschritt& fortschritt) {
-    return alsImport(db, art, [&] { return csvImportieren(db, art, inhalt, fortschritt); });
+    return importAlsAenderung(
+        db, [&] { return csvImportieren(db, art, inhalt, fortschritt); },
+        [art](int zeilen) { return importBeschreibung(art, zeilen); });
 }
 
 ImportErgebnis csvDateiImportierenAlsAenderung(Database& db, CsvArt art, const QString& path,
                                                const ImportFortschritt& fortschritt) {
-    return alsImport(db, art, [&] { return csvDateiImportieren(db, art, path, fortschritt); });
+    return importAlsAenderung(
+        db, [&] { return csvDateiImportieren(db, art, path, fortschritt); },
+        [art](int zeilen) { return importBeschreibung(art, zeilen); });
 }
 
 } // namespace ww

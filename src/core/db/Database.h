@@ -119,10 +119,12 @@ private:
     DbError fehler(const QString& text) const;
     friend class Statement;
     friend class Transaction;
+    friend class Aenderung;
     StatementCache m_cache; // finalised before the connection closes
     QString m_path;
     sqlite3* m_db = nullptr;
-    int m_savepoints = 0; // depth of the open savepoints, which names them
+    int m_savepoints = 0;          // depth of the open savepoints, which names them
+    bool m_aenderungOffen = false; // an Aenderung records here; a nested one joins it
     bool m_nurLesen = false;
     bool m_queryOnly = false;
 };

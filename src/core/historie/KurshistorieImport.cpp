@@ -8,13 +8,12 @@
 #include "common/Isin.h"
 #include "csv/CsvImport.h"
 #include "csv/CsvText.h"
+#include "csv/ImportAblauf.h"
 #include "db/Database.h"
 #include "db/DbMeldung.h"
 #include "db/Schema.h"
 #include "historie/Kurshistorie.h"
-#include "undo/Aenderung.h"
 
-#include <QFile>
 #include <QList>
 #include <QSet>
 
@@ -23,11 +22,7 @@ namespace ww {
 namespace {
 
 KurshistorieErgebnis gestoppt(ImportErgebnis::Status status, int zeile, const QString& detail) {
-    KurshistorieErgebnis e;
-    e.status = status;
-    e.zeile = zeile;
-    e.detail = detail;
-    return e;
+    return importGestoppt<KurshistorieErgebnis>(status, zeile, detail);
 }
 
 struct Kurszeile {
@@ -183,21 +178,16 @@ QString kurshistorieUnbekanntText(const QStringList& unbekannt) {
 }
 
 KurshistorieErgebnis kurshistorieImportierenAlsAenderung(Database& db, const QByteArray& inhalt) {
-    Aenderung a(db, QStringLiteral("Import"));
-    const KurshistorieErgebnis e = kurshistorieImportieren(db, inhalt);
-    if (e.status == ImportErgebnis::Status::Fertig)
-        a.beschreibungSetzen(kurshistorieImportBeschreibung(e.zeilen));
-    a.commit(); // a stopped import has rolled its rows back: nothing to record
-    return e;
+    return importAlsAenderung(
+        db, [&] { return kurshistorieImportieren(db, inhalt); }, &kurshistorieImportBeschreibung);
 }
 
 KurshistorieErgebnis kurshistorieDateiImportierenAlsAenderung(Database& db, const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return gestoppt(ImportErgebnis::Status::Fehler, 0,
-                        QStringLiteral("Die Datei \"") + path +
-                            QStringLiteral("\" kann nicht gelesen werden.\r\n") + file.errorString());
-    return kurshistorieImportierenAlsAenderung(db, file.readAll());
+    QByteArray inhalt;
+    KurshistorieErgebnis fehler;
+    if (!importDateiLesen(path, inhalt, fehler))
+        return fehler;
+    return kurshistorieImportierenAlsAenderung(db, inhalt);
 }
 
 } // namespace ww

@@ -1,22 +1,14 @@
 #include "undo/Aenderung.h"
 
 #include "undo/Aufzeichnung.h"
+#include "undo/ChangesetLeser.h"
 #include "undo/Verlauf.h"
 
 #include "undo/SqliteSitzung.h"
-#include <mutex>
-#include <QSet>
 
 namespace ww {
 
 namespace {
-
-// The databases with a recording change; an Aenderung opened on one of them joins it.
-std::mutex g_mutex;
-QSet<const Database*>& offeneAenderungen() {
-    static QSet<const Database*> set;
-    return set;
-}
 
 // Called once per table on its first write: notes whether the change will
 // need its left-out columns filtered.
@@ -32,12 +24,8 @@ int tabellenFilter(void* filtern, const char* tabelle) {
 
 Aenderung::Aenderung(Database& db, const QString& beschreibung)
     : m_db(db), m_beschreibung(beschreibung), m_tx(db) {
-    {
-        std::lock_guard<std::mutex> lock(g_mutex);
-        if (offeneAenderungen().contains(&db))
-            return;
-        offeneAenderungen().insert(&db);
-    }
+    if (db.m_aenderungOffen)
+        return;
     sqlite3_session* session = nullptr;
     int rc = sqlite3session_create(db.handle(), "main", &session);
     if (rc == SQLITE_OK) {
@@ -46,13 +34,12 @@ Aenderung::Aenderung(Database& db, const QString& beschreibung)
     }
     if (rc != SQLITE_OK) {
         sqlite3session_delete(session);
-        std::lock_guard<std::mutex> lock(g_mutex);
-        offeneAenderungen().remove(&db);
         throw DbError(QStringLiteral("Die Aufzeichnung der Änderung konnte nicht beginnen: %1")
                           .arg(QString::fromUtf8(sqlite3_errstr(rc))),
                       rc);
     }
     m_session = session;
+    db.m_aenderungOffen = true;
 }
 
 Aenderung::~Aenderung() {
@@ -64,8 +51,7 @@ void Aenderung::beenden() {
         return;
     sqlite3session_delete(m_session);
     m_session = nullptr;
-    std::lock_guard<std::mutex> lock(g_mutex);
-    offeneAenderungen().remove(&m_db);
+    m_db.m_aenderungOffen = false;
 }
 
 void Aenderung::commit() {
@@ -89,8 +75,7 @@ void Aenderung::commit() {
 }
 
 bool Aenderung::offen(const Database& db) {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    return offeneAenderungen().contains(&db);
+    return db.m_aenderungOffen;
 }
 
 } // namespace ww

@@ -1,10 +1,9 @@
 #include "undo/Aufzeichnung.h"
 
 #include "db/Database.h"
-#include "undo/ChangesetLeser.h"
+#include "undo/ChangesetSchreiber.h"
 
 #include "undo/SqliteSitzung.h"
-#include <cstring>
 #include <QHash>
 #include <QStringList>
 #include <vector>
@@ -46,65 +45,6 @@ bool hatAusgelasseneSpalten(const char* tabelle) {
 
 namespace {
 
-// The changeset format as the session extension writes and reads it: a table
-// header ('T', column count, primary-key flags, name) before the changes of
-// each table, then per change the operation, the indirect flag and the old
-// and/or new record; a value is a type byte (0 = undefined) and its bytes.
-void varint(QByteArray& out, quint64 v) {
-    unsigned char buf[10];
-    int n = 0;
-    do {
-        buf[n++] = static_cast<unsigned char>((v & 0x7f) | 0x80);
-        v >>= 7;
-    } while (v != 0);
-    buf[0] &= 0x7f;
-    for (int j = n - 1; j >= 0; --j)
-        out.append(static_cast<char>(buf[j]));
-}
-
-void achtBytes(QByteArray& out, quint64 v) {
-    for (int shift = 56; shift >= 0; shift -= 8)
-        out.append(static_cast<char>((v >> shift) & 0xff));
-}
-
-void wert(QByteArray& out, sqlite3_value* v) {
-    if (!v) {
-        out.append('\0');
-        return;
-    }
-    const int typ = sqlite3_value_type(v);
-    out.append(static_cast<char>(typ));
-    switch (typ) {
-    case SQLITE_INTEGER:
-        achtBytes(out, static_cast<quint64>(sqlite3_value_int64(v)));
-        break;
-    case SQLITE_FLOAT: {
-        const double d = sqlite3_value_double(v);
-        quint64 bits = 0;
-        std::memcpy(&bits, &d, sizeof bits);
-        achtBytes(out, bits);
-        break;
-    }
-    case SQLITE_TEXT: {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
-        const int n = sqlite3_value_bytes(v);
-        varint(out, quint64(n));
-        out.append(p, n);
-        break;
-    }
-    case SQLITE_BLOB: {
-        const int n = sqlite3_value_bytes(v);
-        const auto* p = static_cast<const char*>(sqlite3_value_blob(v));
-        varint(out, quint64(n));
-        if (n > 0)
-            out.append(p, n);
-        break;
-    }
-    default: // NULL: the type byte alone
-        break;
-    }
-}
-
 void pruefen(int rc) {
     if (rc != SQLITE_OK)
         throw DbError(QStringLiteral("Änderung nicht lesbar: %1").arg(QString::fromUtf8(sqlite3_errstr(rc))),
@@ -127,20 +67,6 @@ std::vector<bool> ausgelasseneSpalten(Database& db, const QString& tabelle, int 
     for (int i = 0; i < qMin(spalten, st.columnCount()); ++i)
         result[std::size_t(i)] = spalteAusgelassen(tabelle, st.columnName(i));
     return result;
-}
-
-ChangesetInhalt changesetInhalt(const QByteArray& changeset) {
-    ChangesetInhalt inhalt;
-    // Walks the format itself: the iterator would decode every value, which
-    // for a large import costs more than writing the record.
-    ChangesetLeser leser(changeset);
-    for (ChangesetLeser::Teil teil; (teil = leser.weiter()) != ChangesetLeser::Teil::Ende;) {
-        if (teil == ChangesetLeser::Teil::Zeile)
-            ++inhalt.zeilen;
-        else
-            inhalt.tabellen.push_back({QString::fromUtf8(leser.tabelle()), leser.spalten()});
-    }
-    return inhalt;
 }
 
 GefilterteAenderung ohneAusgelasseneSpalten(Database& db, const QByteArray& changeset) {
@@ -192,21 +118,16 @@ GefilterteAenderung ohneAusgelasseneSpalten(Database& db, const QByteArray& chan
         }
 
         if (tabelle != letzteTabelle) {
-            result.changeset.append('T');
-            varint(result.changeset, quint64(nCol));
-            for (int i = 0; i < nCol; ++i)
-                result.changeset.append(pk[i] ? '\1' : '\0');
-            result.changeset.append(name, int(std::strlen(name)) + 1);
+            changesetTabelle(result.changeset, nCol, pk, name);
             letzteTabelle = tabelle;
         }
-        result.changeset.append(static_cast<char>(op));
-        result.changeset.append(static_cast<char>(indirekt ? 1 : 0));
+        changesetZeile(result.changeset, op, indirekt != 0);
         if (op != SQLITE_INSERT)
             for (int i = 0; i < nCol; ++i)
-                wert(result.changeset, alt[std::size_t(i)]);
+                changesetWert(result.changeset, alt[std::size_t(i)]);
         if (op != SQLITE_DELETE)
             for (int i = 0; i < nCol; ++i)
-                wert(result.changeset, neu[std::size_t(i)]);
+                changesetWert(result.changeset, neu[std::size_t(i)]);
         ++result.zeilen;
     }
     if (rc != SQLITE_DONE)

@@ -47,17 +47,4 @@ struct GefilterteAenderung {
 // left-out columns comes back byte for byte. Throws DbError.
 GefilterteAenderung ohneAusgelasseneSpalten(Database& db, const QByteArray& changeset);
 
-struct ChangesetInhalt {
-    struct Tabelle {
-        QString name;
-        int spalten = 0;
-    };
-    int zeilen = 0;                // rows the changeset touches
-    std::vector<Tabelle> tabellen; // in the changeset's order
-};
-
-// What a changeset holds, read without decoding its values. Throws DbError
-// for a damaged one.
-ChangesetInhalt changesetInhalt(const QByteArray& changeset);
-
 } // namespace ww

@@ -100,4 +100,18 @@ ChangesetLeser::Teil ChangesetLeser::weiter() {
     return Teil::Zeile;
 }
 
+ChangesetInhalt changesetInhalt(const QByteArray& changeset) {
+    ChangesetInhalt inhalt;
+    // Walks the format itself: the iterator would decode every value, which
+    // for a large import costs more than writing the record.
+    ChangesetLeser leser(changeset);
+    for (ChangesetLeser::Teil teil; (teil = leser.weiter()) != ChangesetLeser::Teil::Ende;) {
+        if (teil == ChangesetLeser::Teil::Zeile)
+            ++inhalt.zeilen;
+        else
+            inhalt.tabellen.push_back({QString::fromUtf8(leser.tabelle()), leser.spalten()});
+    }
+    return inhalt;
+}
+
 } // namespace ww

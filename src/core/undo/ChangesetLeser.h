@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
 #include <vector>
 
 namespace ww {
@@ -48,5 +49,18 @@ private:
     int m_op = 0;
     std::vector<unsigned char> m_alt, m_neu;
 };
+
+struct ChangesetInhalt {
+    struct Tabelle {
+        QString name;
+        int spalten = 0;
+    };
+    int zeilen = 0;                // rows the changeset touches
+    std::vector<Tabelle> tabellen; // in the changeset's order
+};
+
+// What a changeset holds, read without decoding its values. Throws DbError
+// for a damaged one.
+ChangesetInhalt changesetInhalt(const QByteArray& changeset);
 
 } // namespace ww

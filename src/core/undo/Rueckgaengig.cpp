@@ -235,25 +235,28 @@ UndoErgebnis ausfuehren(Database& db, bool wiederholung, const QString& auswahl,
     return r;
 }
 
-std::optional<QString> menuText(Database& db, const QString& sql, const QString& vorsatz) {
+// The change the next undo takes back and the one the next redo brings
+// again; the menu names the same ones.
+const QString kNaechstesRueckgaengig = QStringLiteral("rueckgaengig = 0 ORDER BY id DESC LIMIT 1;");
+const QString kNaechstesWiederholen = QStringLiteral("rueckgaengig = 1 ORDER BY id ASC LIMIT 1;");
+
+std::optional<QString> menuText(Database& db, const QString& auswahl, const QString& vorsatz) {
     if (db.readOnly() || !verlaufVorhanden(db))
         return std::nullopt;
-    const QVariant beschreibung = db.value(sql, {{QStringLiteral(":Zeichen"), kBeschreibungLesen}});
-    if (!beschreibung.isValid())
+    const QVector<Eintrag> liste = eintraege(db, auswahl);
+    if (liste.isEmpty())
         return std::nullopt;
-    return vorsatz + beschreibungZeile(beschreibung.toString());
+    return vorsatz + liste.first().beschreibung;
 }
 
 } // namespace
 
 UndoErgebnis rueckgaengigMachen(Database& db) {
-    return ausfuehren(db, false, QStringLiteral("rueckgaengig = 0 ORDER BY id DESC LIMIT 1;"), {},
-                      UndoStatus::NichtsRueckgaengig);
+    return ausfuehren(db, false, kNaechstesRueckgaengig, {}, UndoStatus::NichtsRueckgaengig);
 }
 
 UndoErgebnis wiederholen(Database& db) {
-    return ausfuehren(db, true, QStringLiteral("rueckgaengig = 1 ORDER BY id ASC LIMIT 1;"), {},
-                      UndoStatus::NichtsWiederholen);
+    return ausfuehren(db, true, kNaechstesWiederholen, {}, UndoStatus::NichtsWiederholen);
 }
 
 UndoErgebnis bisHierherRueckgaengig(Database& db, qint64 id) {
@@ -319,19 +322,11 @@ QString undoMeldung(const UndoErgebnis& e) {
 }
 
 std::optional<QString> rueckgaengigText(Database& db) {
-    return menuText(
-        db,
-        QStringLiteral("SELECT substr(beschreibung, 1, :Zeichen) FROM aenderung WHERE rueckgaengig = 0 "
-                       "ORDER BY id DESC LIMIT 1;"),
-        QStringLiteral("Rückgängig: "));
+    return menuText(db, kNaechstesRueckgaengig, QStringLiteral("Rückgängig: "));
 }
 
 std::optional<QString> wiederholenText(Database& db) {
-    return menuText(
-        db,
-        QStringLiteral("SELECT substr(beschreibung, 1, :Zeichen) FROM aenderung WHERE rueckgaengig = 1 "
-                       "ORDER BY id ASC LIMIT 1;"),
-        QStringLiteral("Wiederholen: "));
+    return menuText(db, kNaechstesWiederholen, QStringLiteral("Wiederholen: "));
 }
 
 } // namespace ww
