@@ -71,9 +71,6 @@ void KaufDialogBasis::baueBetraege() {
 
     m_speichern = saveButton(name(QStringLiteral("BitBtn%1Speichern")));
     m_schliessen = closeButton(name(QStringLiteral("BitBtn%1Abbrechen")));
-    connect(m_speichern, &QPushButton::clicked, this, [this] { speichern(); });
-    beimVerlassen(m_kurs, this, [this] { kursVerlassen(); });
-    beimVerlassen(m_stueck, this, [this] { stueckVerlassen(); });
 }
 
 void KaufDialogBasis::stueckStellenNachTyp() {

@@ -25,6 +25,8 @@ TForm_BrokerNeu::TForm_BrokerNeu(Database& db, QWidget* parent)
     form()->addRow(QString(), CheckBoxBroker);
     BitBtnBrokerNeuSpeichern = saveButton(QStringLiteral("BitBtnBrokerNeuSpeichern"));
     BitBtnBrokerNeuAbbrechen = closeButton(QStringLiteral("BitBtnBrokerNeuAbbrechen"));
+    connect(BitBtnBrokerNeuAbbrechen, &QPushButton::clicked, this,
+            &TForm_BrokerNeu::BitBtnBrokerNeuAbbrechenClick);
     connect(BitBtnBrokerNeuSpeichern, &QPushButton::clicked, this,
             &TForm_BrokerNeu::BitBtnBrokerNeuSpeichernClick);
     setFixedSize(sizeHint());

@@ -57,6 +57,8 @@ TForm_DepotDividende::TForm_DepotDividende(Database& db, const QString& wertpapi
               {hinweis(QStringLiteral("(optional)"), this)});
     BitBtnDepotDivSpeichern = saveButton(QStringLiteral("BitBtnDepotDivSpeichern"));
     BitBtnDepotDivAbbrechen = closeButton(QStringLiteral("BitBtnDepotDivAbbrechen"));
+    connect(BitBtnDepotDivAbbrechen, &QPushButton::clicked, this,
+            &TForm_DepotDividende::BitBtnDepotDivAbbrechenClick);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     connect(BitBtnDepotDivSpeichern, &QPushButton::clicked, this,
             &TForm_DepotDividende::BitBtnDepotDivSpeichernClick);

@@ -12,6 +12,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace ww {
 
@@ -37,6 +38,12 @@ TForm_SparEdit::TForm_SparEdit(Session& session, const Sparplan& plan, QWidget* 
     beschriften(gesamtLabel, FloatSpinEditExSparEditBetrag_gesamt);
     form()->addRow(gesamtLabel, mitEinheit(FloatSpinEditExSparEditBetrag_gesamt, QStringLiteral("€")));
     baueKnoepfe();
+    connect(m_speichern, &QPushButton::clicked, this, &TForm_SparEdit::BitBtnSparEditSpeichernClick);
+    connect(m_schliessen, &QPushButton::clicked, this, &TForm_SparEdit::BitBtnSparEditAbbrechenClick);
+    beimVerlassen(m_wertpapier, this, [this] { DBLookupComboBoxSparEditWertpapierExit(); });
+    // A name picked from the list is looked up at once as well.
+    connect(m_wertpapier, &QComboBox::textActivated, this,
+            &TForm_SparEdit::DBLookupComboBoxSparEditWertpapierExit);
 
     // "No date" (empty or 1980-01-01) shows as the pickers' lowest date.
     setzeDatum(m_datum, plan.datumNeu);

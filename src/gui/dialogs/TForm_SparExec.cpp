@@ -78,6 +78,8 @@ TForm_SparExec::TForm_SparExec(Session& session, const Sparplan& plan, QWidget* 
 
     BitBtnSparExecSpeichern = saveButton(QStringLiteral("BitBtnSparExecSpeichern"));
     BitBtnSparExecAbbrechen = closeButton(QStringLiteral("BitBtnSparExecAbbrechen"));
+    connect(BitBtnSparExecAbbrechen, &QPushButton::clicked, this,
+            &TForm_SparExec::BitBtnSparExecAbbrechenClick);
     connect(BitBtnSparExecSpeichern, &QPushButton::clicked, this,
             &TForm_SparExec::BitBtnSparExecSpeichernClick);
     beimVerlassen(FloatSpinEditExSparExecStueck, this, [this] { FloatSpinEditExSparExecStueckExit(); });

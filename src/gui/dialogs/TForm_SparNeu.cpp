@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace ww {
 
@@ -17,6 +18,12 @@ TForm_SparNeu::TForm_SparNeu(Session& session, QWidget* parent)
     : SparDialog(session, QStringLiteral("SparNeu"), QStringLiteral("Sparplan anlegen"),
                  QStringLiteral("DateTimePicker"), true, parent) {
     baueKnoepfe();
+    connect(m_speichern, &QPushButton::clicked, this, &TForm_SparNeu::BitBtnSparNeuSpeichernClick);
+    connect(m_schliessen, &QPushButton::clicked, this, &TForm_SparNeu::BitBtnSparNeuAbbrechenClick);
+    beimVerlassen(m_wertpapier, this, [this] { DBLookupComboBoxSparNeuWertpapierExit(); });
+    // A name picked from the list is looked up at once as well.
+    connect(m_wertpapier, &QComboBox::textActivated, this,
+            &TForm_SparNeu::DBLookupComboBoxSparNeuWertpapierExit);
     setzeDatum(m_datum, Clock::today());
     waehleEintrag(m_broker, m_session.standardBroker);
     waehleTagUndIntervall(QStringLiteral(" 01."), QStringLiteral("monatlich"));

@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QPushButton>
 
 namespace ww {
 
@@ -18,6 +19,8 @@ TForm_SparResume::TForm_SparResume(Session& session, const Sparplan& plan, QWidg
                  QStringLiteral("DateTimePicker"), false, parent),
       m_id(plan.id) {
     baueKnoepfe();
+    connect(m_speichern, &QPushButton::clicked, this, &TForm_SparResume::BitBtnSparResumeSpeichernClick);
+    connect(m_schliessen, &QPushButton::clicked, this, &TForm_SparResume::BitBtnSparResumeAbbrechenClick);
     setzeDatum(m_datum, Clock::today());
     zeigePlan(plan);
 }

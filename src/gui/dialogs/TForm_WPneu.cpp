@@ -35,6 +35,7 @@ TForm_WPneu::TForm_WPneu(Database& db, QWidget* parent)
     addRow(QStringLiteral("Notiz:"), EditWPnotiz);
     BitBtnWPNeuSpeichern = saveButton(QStringLiteral("BitBtnWPNeuSpeichern"));
     BitBtnWPNeuAbbrechen = closeButton(QStringLiteral("BitBtnWPNeuAbbrechen"));
+    connect(BitBtnWPNeuAbbrechen, &QPushButton::clicked, this, &TForm_WPneu::BitBtnWPNeuAbbrechenClick);
     connect(BitBtnWPNeuSpeichern, &QPushButton::clicked, this, &TForm_WPneu::BitBtnWPNeuSpeichernClick);
 }
 
