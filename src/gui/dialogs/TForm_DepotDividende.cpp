@@ -3,7 +3,7 @@
 #include "accounts/Buchungen.h"
 #include "common/Clock.h"
 #include "dialogs/DialogFelder.h"
-#include "Guard.h"
+#include "dialogs/Speichern.h"
 #include "Prompts.h"
 #include "widgets/DecimalEdit.h"
 
@@ -83,8 +83,7 @@ void TForm_DepotDividende::BitBtnDepotDivSpeichernClick() {
                                                               : FloatSpinEditExDepotDivSteuern);
         return;
     }
-    if (guarded(this, [&] { dividendeBuchenAlsAenderung(m_db, b); }))
-        accept();
+    speichernUndSchliessen(this, [&] { dividendeBuchenAlsAenderung(m_db, b); });
 }
 
 } // namespace ww

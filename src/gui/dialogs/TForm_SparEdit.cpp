@@ -2,7 +2,7 @@
 
 #include "buch/Session.h"
 #include "dialogs/DialogFelder.h"
-#include "Guard.h"
+#include "dialogs/Speichern.h"
 #include "savings/Sparplan.h"
 #include "savings/SparplanBefehle.h"
 #include "widgets/DecimalEdit.h"
@@ -69,14 +69,9 @@ void TForm_SparEdit::speichern() {
     e.datumAlt = DateTimePicker2->date();
     e.datumErste = DateTimePicker3->date();
     e.tag = m_tag->currentText();
-    SparFehler fehler = SparFehler::Keiner;
-    if (!guarded(this, [&] { fehler = sparplanAendernAlsAenderung(m_session.db(), m_id, e); }))
-        return;
-    if (fehler != SparFehler::Keiner) {
-        ablehnen(fehler);
-        return;
-    }
-    accept();
+    speichernUndSchliessen(
+        this, [&] { return sparplanAendernAlsAenderung(m_session.db(), m_id, e); },
+        [this](SparFehler fehler) { ablehnen(fehler); });
 }
 
 } // namespace ww

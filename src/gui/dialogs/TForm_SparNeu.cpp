@@ -3,7 +3,7 @@
 #include "buch/Session.h"
 #include "common/Clock.h"
 #include "dialogs/DialogFelder.h"
-#include "Guard.h"
+#include "dialogs/Speichern.h"
 #include "savings/SparplanBefehle.h"
 #include "widgets/DecimalEdit.h"
 
@@ -42,14 +42,9 @@ void TForm_SparNeu::speichern() {
     e.datumNeu = m_datum->date();
     e.tag = m_tag->currentText();
     e.broker = m_broker->currentText();
-    SparplanAnlegenErgebnis ergebnis;
-    if (!guarded(this, [&] { ergebnis = sparplanAnlegenAlsAenderung(m_session.db(), e); }))
-        return;
-    if (ergebnis.fehler != SparFehler::Keiner) {
-        ablehnen(ergebnis.fehler);
-        return;
-    }
-    accept();
+    speichernUndSchliessen(
+        this, [&] { return sparplanAnlegenAlsAenderung(m_session.db(), e); },
+        [this](const SparplanAnlegenErgebnis& ergebnis) { ablehnen(ergebnis.fehler); });
 }
 
 } // namespace ww

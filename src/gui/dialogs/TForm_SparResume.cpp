@@ -3,7 +3,7 @@
 #include "buch/Session.h"
 #include "common/Clock.h"
 #include "dialogs/DialogFelder.h"
-#include "Guard.h"
+#include "dialogs/Speichern.h"
 #include "savings/Sparplan.h"
 #include "savings/SparplanBefehle.h"
 #include "widgets/DecimalEdit.h"
@@ -28,18 +28,14 @@ TForm_SparResume::TForm_SparResume(Session& session, const Sparplan& plan, QWidg
 void TForm_SparResume::speichern() {
     if (!datumPruefen(m_datum, titel()))
         return;
-    SparFehler fehler = SparFehler::Keiner;
-    if (!guarded(this, [&] {
-            fehler = sparplanAktivierenAlsAenderung(m_session.db(), m_id, m_betrag->value(),
-                                                    m_intervall->currentText(), m_tag->currentText(),
-                                                    m_datum->date());
-        }))
-        return;
-    if (fehler != SparFehler::Keiner) {
-        ablehnen(fehler);
-        return;
-    }
-    accept();
+    speichernUndSchliessen(
+        this,
+        [&] {
+            return sparplanAktivierenAlsAenderung(m_session.db(), m_id, m_betrag->value(),
+                                                  m_intervall->currentText(), m_tag->currentText(),
+                                                  m_datum->date());
+        },
+        [this](SparFehler fehler) { ablehnen(fehler); });
 }
 
 } // namespace ww

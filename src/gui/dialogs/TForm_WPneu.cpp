@@ -1,6 +1,7 @@
 #include "dialogs/TForm_WPneu.h"
 
 #include "common/Eingabefehler.h"
+#include "dialogs/Speichern.h"
 #include "Guard.h"
 #include "Prompts.h"
 #include "settings/Farben.h"
@@ -53,11 +54,10 @@ void TForm_WPneu::BitBtnWPNeuSpeichernClick() {
         Prompts::info(this, caption, QStringLiteral("Bitte geben Sie einen Wertpapiertyp ein!"));
         return;
     }
-    if (guarded(this, [this] {
-            wertpapierAnlegenAlsAenderung(m_db, EditWPname->text(), EditWPisin->text(),
-                                          DBLookupComboBoxWPtyp->currentText(), EditWPnotiz->text());
-        }))
-        accept();
+    speichernUndSchliessen(this, [this] {
+        wertpapierAnlegenAlsAenderung(m_db, EditWPname->text(), EditWPisin->text(),
+                                      DBLookupComboBoxWPtyp->currentText(), EditWPnotiz->text());
+    });
 }
 
 } // namespace ww
