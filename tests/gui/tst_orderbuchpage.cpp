@@ -513,9 +513,9 @@ void TestOrderbuchPage::spaltenPassenInDieBreite() {
                      qPrintable(g->gridModel()->text(r, c)));
     }
     QVERIFY(summe <= g->viewport()->width());
-    QVERIFY(g->columnWidth(OB_Wertpapier) > g->columnWidth(OB_Art)); // the documented proportions
+    QVERIFY(g->columnWidth(OB_Wertpapier) > g->columnWidth(OB_Art)); // in the fixed widths' proportions
     page.resize(2600, 700);
-    QTRY_COMPARE(g->columnWidth(OB_Wertpapier), 450); // room enough: the documented widths
+    QTRY_COMPARE(g->columnWidth(OB_Wertpapier), 450); // room enough: the fixed widths (kBreiten)
     QCOMPARE(g->columnWidth(OB_Datum), 150);
 }
 

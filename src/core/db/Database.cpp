@@ -159,13 +159,6 @@ QString Statement::columnName(int i) const {
     return QString::fromUtf8(sqlite3_column_name(m_stmt, i));
 }
 
-int Statement::columnIndex(const QString& name) const {
-    for (int i = 0; i < columnCount(); ++i)
-        if (columnName(i).compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
-
 QVariant Statement::value(int i) const {
     switch (sqlite3_column_type(m_stmt, i)) {
     case SQLITE_INTEGER:
@@ -180,11 +173,6 @@ QVariant Statement::value(int i) const {
     default:
         return QVariant();
     }
-}
-
-QVariant Statement::value(const QString& name) const {
-    const int i = columnIndex(name);
-    return i < 0 ? QVariant() : value(i);
 }
 
 QString Statement::text(int i) const {

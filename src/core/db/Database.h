@@ -58,9 +58,7 @@ public:
 
     int columnCount() const;
     QString columnName(int i) const;
-    int columnIndex(const QString& name) const; // -1 when absent
     QVariant value(int i) const;
-    QVariant value(const QString& name) const;
     QString text(int i) const;
     // The column's UTF-8 bytes, valid until the next step: for readers that
     // keep each distinct text once.

@@ -7,10 +7,10 @@
 namespace ww {
 
 // Writes of many rows (an import, the undo or redo of one) go into the order
-// book's and the bookings' covering indexes in date order, all over the index;
-// with SQLite's small default page cache that rereads pages from the file
-// again and again. A larger cache for the length of such a write keeps them in
-// memory.
+// book's and the bookings' date indexes (konto_fenster, orderbuch_fenster) in
+// date order, all over the index; with SQLite's small default page cache that
+// rereads pages from the file again and again. A larger cache for the length
+// of such a write keeps them in memory.
 class GrosserCache final {
 public:
     explicit GrosserCache(Database& db)

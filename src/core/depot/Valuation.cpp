@@ -242,7 +242,7 @@ DepotUebersicht depotBewerten(Database& db, bool gschwelleMitDividenden, const Q
     gewichteSchreiben(db, positionen, u.depotUndKonten);
     u.positionen = int(positionen.size());
     // The day's point of the book's value over time, from the same figures.
-    depotwertMerken(db, heute, u);
+    depotwertMerken(db, heute, {u.marktwert, u.kontenstand, u.kapitaleinlage});
 
     tx.commit();
     return u;

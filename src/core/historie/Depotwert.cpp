@@ -6,7 +6,6 @@
 #include "db/Database.h"
 #include "db/KeptSums.h"
 #include "db/Schema.h"
-#include "depot/Valuation.h"
 #include "historie/Kurshistorie.h"
 
 #include <map>
@@ -15,17 +14,10 @@ namespace ww {
 
 namespace {
 
-struct Werte {
-    double marktwert = 0;
-    double cash = 0;
-    double einlage = 0;
-    bool operator==(const Werte&) const = default;
-};
-
 // The figures per broker from three grouped queries, by the valuation's own
 // rules: cash C := K − P + V − A and einlage E, each sum read as a
 // four-decimal value, with the broker's account standing for its bookings.
-std::map<QString, Werte> jeBroker(Database& db) {
+std::map<QString, DepotwertWerte> jeBroker(Database& db) {
     std::map<QString, double> K, E, P, M, V, A;
     {
         // From the kept sums per account and kind, a handful of rows however
@@ -60,7 +52,7 @@ std::map<QString, Werte> jeBroker(Database& db) {
             A[st.text(0)] += money4(st.real(2));
         }
     }
-    std::map<QString, Werte> result;
+    std::map<QString, DepotwertWerte> result;
     for (const auto* teil : {&K, &P, &V})
         for (const auto& [broker, wert] : *teil)
             if (!broker.isEmpty()) // '' names the row of all brokers together
@@ -75,14 +67,14 @@ std::map<QString, Werte> jeBroker(Database& db) {
 
 } // namespace
 
-void depotwertMerken(Database& db, const QDate& heute, const DepotUebersicht& u) {
+void depotwertMerken(Database& db, const QDate& heute, const DepotwertWerte& gesamt) {
     if (!tabelleVorhanden(db, QStringLiteral("depotwert")))
         return;
-    std::map<QString, Werte> neu = jeBroker(db);
-    neu[QString()] = {u.marktwert, u.kontenstand, u.kapitaleinlage};
+    std::map<QString, DepotwertWerte> neu = jeBroker(db);
+    neu[QString()] = gesamt;
 
     const QString tag = storedDate(heute);
-    std::map<QString, std::pair<Werte, bool>> alt; // values, nachgerechnet
+    std::map<QString, std::pair<DepotwertWerte, bool>> alt; // values, nachgerechnet
     {
         Statement st(db,
                      QStringLiteral("SELECT broker, marktwert, cash, einlage, nachgerechnet FROM depotwert "

@@ -46,7 +46,6 @@ QPushButton* DialogFrame::closeButton(const QString& objectName) {
     b->setObjectName(objectName);
     b->setDefault(true);
     m_buttons->layout()->addWidget(b);
-    connect(b, &QPushButton::clicked, this, &QDialog::reject);
     return b;
 }
 

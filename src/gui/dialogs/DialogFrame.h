@@ -20,6 +20,7 @@ protected:
     // Adds a labelled row; the label is tied to the field for assistive technology.
     void addRow(const QString& label, QWidget* field);
     QFormLayout* form() const { return m_form; }
+    // The buttons only; each dialog connects them to its own handlers.
     QPushButton* saveButton(const QString& objectName);
     QPushButton* closeButton(const QString& objectName);
     // The first showing orders the tab stops by the layout.

@@ -4,6 +4,7 @@
 #include "common/Clock.h"
 #include "common/Formats.h"
 #include "dialogs/DialogFelder.h"
+#include "dialogs/Speichern.h"
 #include "Guard.h"
 #include "Prompts.h"
 #include "settings/Broker.h"
@@ -71,9 +72,6 @@ void KaufDialogBasis::baueBetraege() {
 
     m_speichern = saveButton(name(QStringLiteral("BitBtn%1Speichern")));
     m_schliessen = closeButton(name(QStringLiteral("BitBtn%1Abbrechen")));
-    connect(m_speichern, &QPushButton::clicked, this, [this] { speichern(); });
-    beimVerlassen(m_kurs, this, [this] { kursVerlassen(); });
-    beimVerlassen(m_stueck, this, [this] { stueckVerlassen(); });
 }
 
 void KaufDialogBasis::stueckStellenNachTyp() {
@@ -140,14 +138,9 @@ void KaufDialogBasis::speichern() {
     k.dialog = m_art;
     k.inWertpapierListe = inWertpapierListe();
     k.positionId = zukaufPosition();
-    KaufErgebnis ergebnis;
-    if (!guarded(this, [&] { ergebnis = DepotKaufBuchenAlsAenderung(m_session.db(), k); }))
-        return;
-    if (ergebnis.fehler != Eingabefehler::Keiner) {
-        ablehnen(ergebnis.fehler);
-        return;
-    }
-    accept();
+    speichernUndSchliessen(
+        this, [&] { return DepotKaufBuchenAlsAenderung(m_session.db(), k); },
+        [this](const KaufErgebnis& ergebnis) { ablehnen(ergebnis.fehler); });
 }
 
 } // namespace ww

@@ -29,7 +29,8 @@ protected:
     KaufDialogBasis(Session& session, KaufDialog art, const QString& teil, const QString& titel,
                     QWidget* parent);
 
-    // The rows Stück, Kurs, Preis, Gebühr and the two buttons.
+    // The rows Stück, Kurs, Preis, Gebühr and the two buttons; the derived
+    // dialog connects them to its handlers.
     void baueBetraege();
 
     virtual QString wertpapierText() const = 0;

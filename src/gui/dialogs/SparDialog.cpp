@@ -79,16 +79,11 @@ SparDialog::SparDialog(Session& session, const QString& teil, const QString& tit
     m_typ->setObjectName(name(QStringLiteral("Edit%1Typ")));
     nurLesen(m_typ);
     addRow(QStringLiteral("Typ:"), m_typ);
-
-    beimVerlassen(m_wertpapier, this, [this] { wertpapierVerlassen(); });
-    // A name picked from the list is looked up at once as well.
-    connect(m_wertpapier, &QComboBox::textActivated, this, [this] { wertpapierVerlassen(); });
 }
 
 void SparDialog::baueKnoepfe() {
     m_speichern = saveButton(name(QStringLiteral("BitBtn%1Speichern")));
     m_schliessen = closeButton(name(QStringLiteral("BitBtn%1Abbrechen")));
-    connect(m_speichern, &QPushButton::clicked, this, [this] { speichern(); });
 }
 
 void SparDialog::waehleTagUndIntervall(const QString& tag, const QString& intervall) {

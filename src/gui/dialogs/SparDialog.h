@@ -26,7 +26,8 @@ protected:
     SparDialog(Session& session, const QString& teil, const QString& titel, const QString& datumName,
                bool mitWertpapier, QWidget* parent);
 
-    // The buttons go last, after a derived dialog's own rows.
+    // The buttons go last, after a derived dialog's own rows; the derived
+    // dialog connects them (and the security's leaving) to its handlers.
     void baueKnoepfe();
     // Day and interval lists chosen on the plan's texts; a stored text that
     // is not in a list is shown as it is, so saving does not silently change it.

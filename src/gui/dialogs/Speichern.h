@@ -13,13 +13,17 @@ class QPushButton;
 
 namespace ww {
 
-// The refusal a core call's result carries: the result itself when it is
-// the refusal, else its field `fehler`.
-template <typename Ergebnis> Eingabefehler ablehnungVon(const Ergebnis& ergebnis) {
-    if constexpr (std::is_same_v<Ergebnis, Eingabefehler>)
-        return ergebnis;
-    else
-        return ergebnis.fehler;
+// Whether a core call's result refuses: the result itself when it is the
+// refusal (an enum whose "no refusal" is Keiner), else its field `fehler`.
+// A result that carries more than one refusal has its own overload beside it.
+template <typename Fehler>
+requires std::is_enum_v<Fehler>
+bool abgelehnt(Fehler fehler) {
+    return fehler != Fehler::Keiner;
+}
+template <typename Ergebnis>
+requires(!std::is_enum_v<Ergebnis>) bool abgelehnt(const Ergebnis& ergebnis) {
+    return abgelehnt(ergebnis.fehler);
 }
 
 // The second half of a data dialog's "Speichern", after the dialog has read
@@ -32,11 +36,17 @@ void speichernUndSchliessen(QDialog* dialog, Aufruf&& aufruf, Antwort&& beiAbleh
     std::invoke_result_t<Aufruf&> ergebnis{};
     if (!guarded(dialog, [&] { ergebnis = aufruf(); }))
         return;
-    if (ablehnungVon(ergebnis) == Eingabefehler::Keiner) {
+    if (!abgelehnt(ergebnis)) {
         dialog->accept();
         return;
     }
     std::forward<Antwort>(beiAblehnung)(std::as_const(ergebnis));
+}
+
+// The same for a core call that cannot refuse: closes once it has run.
+template <typename Aufruf> void speichernUndSchliessen(QDialog* dialog, Aufruf&& aufruf) {
+    if (guarded(dialog, [&] { aufruf(); }))
+        dialog->accept();
 }
 
 // The answer to a row that vanished meanwhile (another window sold or

@@ -115,6 +115,7 @@ TForm_Aenderungsverlauf::TForm_Aenderungsverlauf(Database& db, QWidget* parent)
     connect(BitBtnAenderungenLeeren, &QPushButton::clicked, this,
             &TForm_Aenderungsverlauf::BitBtnAenderungenLeerenClick);
     BitBtnAenderungenSchliessen = closeButton(QStringLiteral("BitBtnAenderungenSchliessen"));
+    connect(BitBtnAenderungenSchliessen, &QPushButton::clicked, this, &QDialog::reject);
     connect(StringGridAenderungen->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &TForm_Aenderungsverlauf::knopfPruefen);
     laden();

@@ -1,6 +1,6 @@
 #include "dialogs/TForm_BrokerNeu.h"
 
-#include "Guard.h"
+#include "dialogs/Speichern.h"
 #include "Prompts.h"
 #include "settings/Broker.h"
 
@@ -25,6 +25,8 @@ TForm_BrokerNeu::TForm_BrokerNeu(Database& db, QWidget* parent)
     form()->addRow(QString(), CheckBoxBroker);
     BitBtnBrokerNeuSpeichern = saveButton(QStringLiteral("BitBtnBrokerNeuSpeichern"));
     BitBtnBrokerNeuAbbrechen = closeButton(QStringLiteral("BitBtnBrokerNeuAbbrechen"));
+    connect(BitBtnBrokerNeuAbbrechen, &QPushButton::clicked, this,
+            &TForm_BrokerNeu::BitBtnBrokerNeuAbbrechenClick);
     connect(BitBtnBrokerNeuSpeichern, &QPushButton::clicked, this,
             &TForm_BrokerNeu::BitBtnBrokerNeuSpeichernClick);
     setFixedSize(sizeHint());
@@ -36,10 +38,9 @@ void TForm_BrokerNeu::BitBtnBrokerNeuSpeichernClick() {
                       QStringLiteral("Bitte geben Sie einen Namen für den neuen Broker ein!"));
         return;
     }
-    if (guarded(this, [this] {
-            brokerAnlegenAlsAenderung(m_db, EditBrokerNeu->text(), CheckBoxBroker->isChecked());
-        }))
-        accept();
+    speichernUndSchliessen(this, [this] {
+        brokerAnlegenAlsAenderung(m_db, EditBrokerNeu->text(), CheckBoxBroker->isChecked());
+    });
 }
 
 } // namespace ww

@@ -3,7 +3,7 @@
 #include "accounts/Buchungen.h"
 #include "common/Clock.h"
 #include "dialogs/DialogFelder.h"
-#include "Guard.h"
+#include "dialogs/Speichern.h"
 #include "Prompts.h"
 #include "widgets/DecimalEdit.h"
 
@@ -57,6 +57,8 @@ TForm_DepotDividende::TForm_DepotDividende(Database& db, const QString& wertpapi
               {hinweis(QStringLiteral("(optional)"), this)});
     BitBtnDepotDivSpeichern = saveButton(QStringLiteral("BitBtnDepotDivSpeichern"));
     BitBtnDepotDivAbbrechen = closeButton(QStringLiteral("BitBtnDepotDivAbbrechen"));
+    connect(BitBtnDepotDivAbbrechen, &QPushButton::clicked, this,
+            &TForm_DepotDividende::BitBtnDepotDivAbbrechenClick);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     connect(BitBtnDepotDivSpeichern, &QPushButton::clicked, this,
             &TForm_DepotDividende::BitBtnDepotDivSpeichernClick);
@@ -81,8 +83,7 @@ void TForm_DepotDividende::BitBtnDepotDivSpeichernClick() {
                                                               : FloatSpinEditExDepotDivSteuern);
         return;
     }
-    if (guarded(this, [&] { dividendeBuchenAlsAenderung(m_db, b); }))
-        accept();
+    speichernUndSchliessen(this, [&] { dividendeBuchenAlsAenderung(m_db, b); });
 }
 
 } // namespace ww

@@ -79,6 +79,8 @@ TForm_DepotEdit::TForm_DepotEdit(Session& session, const DepotPosition& position
 
     BitBtnDepotEditSpeichern = saveButton(QStringLiteral("BitBtnDepotEditSpeichern"));
     BitBtnDepotEditAbbrechen = closeButton(QStringLiteral("BitBtnDepotEditAbbrechen"));
+    connect(BitBtnDepotEditAbbrechen, &QPushButton::clicked, this,
+            &TForm_DepotEdit::BitBtnDepotEditAbbrechenClick);
 
     FloatSpinEditExDepotEditStueck->setValue(position.stueck);
     FloatSpinEditExDepotEditKurs->setValue(position.kaufkurs);

@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace ww {
 
@@ -35,6 +36,10 @@ TForm_DepotKauf::TForm_DepotKauf(Session& session, QWidget* parent)
     addRow(QStringLiteral("Typ:"), EditDepotKaufTyp);
 
     baueBetraege();
+    connect(m_speichern, &QPushButton::clicked, this, &TForm_DepotKauf::BitBtnDepotKaufSpeichernClick);
+    connect(m_schliessen, &QPushButton::clicked, this, &TForm_DepotKauf::BitBtnDepotKaufAbbrechenClick);
+    beimVerlassen(m_kurs, this, [this] { FloatSpinEditExDepotKaufKursExit(); });
+    beimVerlassen(m_stueck, this, [this] { FloatSpinEditExDepotKaufStueckExit(); });
     waehleEintrag(m_broker, this->session().standardBroker);
 
     beimVerlassen(DBLookupComboBoxDepotKaufWertpapier, this,

@@ -10,6 +10,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace ww {
 
@@ -32,6 +33,10 @@ TForm_DepotKaufOpt::TForm_DepotKaufOpt(Session& session, QWidget* parent)
     addRow(QStringLiteral("Typ:"), DBLookupComboBoxDepotKaufOptTyp);
 
     baueBetraege();
+    connect(m_speichern, &QPushButton::clicked, this, &TForm_DepotKaufOpt::BitBtnDepotKaufOptSpeichernClick);
+    connect(m_schliessen, &QPushButton::clicked, this, &TForm_DepotKaufOpt::BitBtnDepotKaufOptAbbrechenClick);
+    beimVerlassen(m_kurs, this, [this] { FloatSpinEditExDepotKaufOptKursExit(); });
+    beimVerlassen(m_stueck, this, [this] { FloatSpinEditExDepotKaufOptStueckExit(); });
 
     CheckBox = new QCheckBox(QStringLiteral("In Wertpapier Liste übernehmen?"), this);
     CheckBox->setObjectName(QStringLiteral("CheckBox"));

@@ -90,6 +90,8 @@ TForm_DepotSplit::TForm_DepotSplit(Session& session, const DepotPosition& positi
 
     BitBtnDepotVerkaufSpeichern = saveButton(QStringLiteral("BitBtnDepotVerkaufSpeichern"));
     BitBtnDepotVerkaufAbbrechen = closeButton(QStringLiteral("BitBtnDepotVerkaufAbbrechen"));
+    connect(BitBtnDepotVerkaufAbbrechen, &QPushButton::clicked, this,
+            &TForm_DepotSplit::BitBtnDepotVerkaufAbbrechenClick);
 
     FloatSpinEditExDepotSplitStueck->setValue(position.stueck);
     FloatSpinEditExDepotSplitKaufkurs->setValue(position.kaufkurs);

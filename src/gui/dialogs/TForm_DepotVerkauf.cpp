@@ -110,6 +110,8 @@ TForm_DepotVerkauf::TForm_DepotVerkauf(Session& session, const DepotPosition& po
 
     BitBtnDepotVerkaufSpeichern = saveButton(QStringLiteral("BitBtnDepotVerkaufSpeichern"));
     BitBtnDepotVerkaufAbbrechen = closeButton(QStringLiteral("BitBtnDepotVerkaufAbbrechen"));
+    connect(BitBtnDepotVerkaufAbbrechen, &QPushButton::clicked, this,
+            &TForm_DepotVerkauf::BitBtnDepotVerkaufAbbrechenClick);
 
     FloatSpinEditExDepotVerkaufStueckVerfuegbar->setValue(position.stueck);
     FloatSpinEditExDepotVerkaufKaufkurs->setValue(position.kaufkurs);

@@ -2,7 +2,7 @@
 
 #include "depot/DepotRows.h"
 #include "dialogs/DialogFelder.h"
-#include "Guard.h"
+#include "dialogs/Speichern.h"
 #include "Prompts.h"
 #include "widgets/DecimalEdit.h"
 
@@ -49,15 +49,10 @@ qint64 DepotWertEingabe::id() const {
 }
 
 void DepotWertEingabe::speichern(const std::function<Eingabefehler()>& schreiben) {
-    Eingabefehler fehler = Eingabefehler::Keiner;
-    if (!guarded(this, [&] { fehler = schreiben(); }))
-        return;
-    if (fehler == Eingabefehler::Keiner) {
-        accept();
-        return;
-    }
-    Prompts::info(this, QStringLiteral("Wertwacht"), eingabefehlerText(fehler));
-    fokusMitAuswahl(m_field);
+    speichernUndSchliessen(this, schreiben, [this](Eingabefehler fehler) {
+        Prompts::info(this, QStringLiteral("Wertwacht"), eingabefehlerText(fehler));
+        fokusMitAuswahl(m_field);
+    });
 }
 
 double DepotWertEingabe::enteredValue() const {

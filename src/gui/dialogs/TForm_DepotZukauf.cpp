@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace ww {
 
@@ -29,6 +30,10 @@ TForm_DepotZukauf::TForm_DepotZukauf(Session& session, const DepotPosition& posi
     LabelID->hide();
 
     baueBetraege();
+    connect(m_speichern, &QPushButton::clicked, this, &TForm_DepotZukauf::BitBtnDepotZukaufSpeichernClick);
+    connect(m_schliessen, &QPushButton::clicked, this, &TForm_DepotZukauf::BitBtnDepotZukaufAbbrechenClick);
+    beimVerlassen(m_kurs, this, [this] { FloatSpinEditExDepotZukaufkursExit(); });
+    beimVerlassen(m_stueck, this, [this] { FloatSpinEditExDepotZukaufStueckExit(); });
     waehleEintrag(m_broker, position.broker);
     stueckStellenNachTyp();
     m_stueck->setFocus();

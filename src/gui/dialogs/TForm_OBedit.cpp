@@ -105,6 +105,7 @@ TForm_OBedit::TForm_OBedit(Session& session, qint64 id, QWidget* parent)
 
     BitBtnOBeditSpeichern = saveButton(QStringLiteral("BitBtnOBeditSpeichern"));
     BitBtnOBeditAbbrechen = closeButton(QStringLiteral("BitBtnOBeditAbbrechen"));
+    connect(BitBtnOBeditAbbrechen, &QPushButton::clicked, this, &TForm_OBedit::BitBtnOBeditAbbrechenClick);
 
     guarded(this, [&] {
         if (const auto o = orderLesen(m_session.db(), id))

@@ -39,6 +39,7 @@ TForm_PWaendern::TForm_PWaendern(Database& db, const QString& databasePath, QWid
     BitBtnSpeichern->setAutoDefault(false);
     form()->addRow(QString(), BitBtnSpeichern);
     BitBtnAbbrechen = closeButton(QStringLiteral("BitBtnAbbrechen"));
+    connect(BitBtnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
     connect(BitBtnSpeichern, &QPushButton::clicked, this, &TForm_PWaendern::BitBtnSpeichernClick);
 }
 

@@ -2,7 +2,7 @@
 
 #include "buch/Session.h"
 #include "dialogs/DialogFelder.h"
-#include "Guard.h"
+#include "dialogs/Speichern.h"
 #include "savings/Sparplan.h"
 #include "savings/SparplanBefehle.h"
 #include "widgets/DecimalEdit.h"
@@ -12,6 +12,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace ww {
 
@@ -37,6 +38,12 @@ TForm_SparEdit::TForm_SparEdit(Session& session, const Sparplan& plan, QWidget* 
     beschriften(gesamtLabel, FloatSpinEditExSparEditBetrag_gesamt);
     form()->addRow(gesamtLabel, mitEinheit(FloatSpinEditExSparEditBetrag_gesamt, QStringLiteral("€")));
     baueKnoepfe();
+    connect(m_speichern, &QPushButton::clicked, this, &TForm_SparEdit::BitBtnSparEditSpeichernClick);
+    connect(m_schliessen, &QPushButton::clicked, this, &TForm_SparEdit::BitBtnSparEditAbbrechenClick);
+    beimVerlassen(m_wertpapier, this, [this] { DBLookupComboBoxSparEditWertpapierExit(); });
+    // A name picked from the list is looked up at once as well.
+    connect(m_wertpapier, &QComboBox::textActivated, this,
+            &TForm_SparEdit::DBLookupComboBoxSparEditWertpapierExit);
 
     // "No date" (empty or 1980-01-01) shows as the pickers' lowest date.
     setzeDatum(m_datum, plan.datumNeu);
@@ -62,14 +69,9 @@ void TForm_SparEdit::speichern() {
     e.datumAlt = DateTimePicker2->date();
     e.datumErste = DateTimePicker3->date();
     e.tag = m_tag->currentText();
-    SparFehler fehler = SparFehler::Keiner;
-    if (!guarded(this, [&] { fehler = sparplanAendernAlsAenderung(m_session.db(), m_id, e); }))
-        return;
-    if (fehler != SparFehler::Keiner) {
-        ablehnen(fehler);
-        return;
-    }
-    accept();
+    speichernUndSchliessen(
+        this, [&] { return sparplanAendernAlsAenderung(m_session.db(), m_id, e); },
+        [this](SparFehler fehler) { ablehnen(fehler); });
 }
 
 } // namespace ww

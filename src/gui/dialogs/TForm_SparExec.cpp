@@ -3,7 +3,7 @@
 #include "buch/Session.h"
 #include "common/Formats.h"
 #include "dialogs/DialogFelder.h"
-#include "Guard.h"
+#include "dialogs/Speichern.h"
 #include "Prompts.h"
 #include "savings/SparFehler.h"
 #include "savings/SparplanAusfuehrung.h"
@@ -32,6 +32,11 @@ QLineEdit* anzeige(const QString& objectName, const QString& text, QWidget* pare
 }
 
 } // namespace
+
+// An execution refuses for the plan or for the booking of its buy.
+bool abgelehnt(const SparAusfuehrungErgebnis& ergebnis) {
+    return ergebnis.fehler != SparFehler::Keiner || ergebnis.kaufFehler != Eingabefehler::Keiner;
+}
 
 TForm_SparExec::TForm_SparExec(Session& session, const Sparplan& plan, QWidget* parent)
     : DialogFrame(QStringLiteral("Form_SparExec"), kTitel, parent), m_session(session), m_plan(plan) {
@@ -78,6 +83,8 @@ TForm_SparExec::TForm_SparExec(Session& session, const Sparplan& plan, QWidget* 
 
     BitBtnSparExecSpeichern = saveButton(QStringLiteral("BitBtnSparExecSpeichern"));
     BitBtnSparExecAbbrechen = closeButton(QStringLiteral("BitBtnSparExecAbbrechen"));
+    connect(BitBtnSparExecAbbrechen, &QPushButton::clicked, this,
+            &TForm_SparExec::BitBtnSparExecAbbrechenClick);
     connect(BitBtnSparExecSpeichern, &QPushButton::clicked, this,
             &TForm_SparExec::BitBtnSparExecSpeichernClick);
     beimVerlassen(FloatSpinEditExSparExecStueck, this, [this] { FloatSpinEditExSparExecStueckExit(); });
@@ -103,25 +110,22 @@ void TForm_SparExec::BitBtnSparExecSpeichernClick() {
     // Booked as the amount field shows it; saving does not recompute it.
     a.preis = FloatSpinEditExSparExecBetrag->value();
     a.gebuehr = FloatSpinEditExSparExecGebuehren->value();
-    SparAusfuehrungErgebnis ergebnis;
-    if (!guarded(this, [&] { ergebnis = sparplanAusfuehrenAlsAenderung(m_session.db(), a); }))
-        return;
-    if (ergebnis.fehler != SparFehler::Keiner) {
-        Prompts::info(this, kTitel, sparFehlerText(ergebnis.fehler));
-        if (ergebnis.fehler == SparFehler::KursNichtPositiv)
-            fokusMitAuswahl(FloatSpinEditExSparExecKurs);
-        else if (ergebnis.fehler == SparFehler::StueckNichtPositiv)
-            fokusMitAuswahl(FloatSpinEditExSparExecStueck);
-        else
-            BitBtnSparExecSpeichern->setEnabled(false); // the plan cannot be executed as it stands
-        return;
-    }
-    if (ergebnis.kaufFehler != Eingabefehler::Keiner) {
-        Prompts::info(this, kTitel, eingabefehlerText(ergebnis.kaufFehler));
-        fokusMitAuswahl(FloatSpinEditExSparExecStueck);
-        return;
-    }
-    accept();
+    speichernUndSchliessen(
+        this, [&] { return sparplanAusfuehrenAlsAenderung(m_session.db(), a); },
+        [this](const SparAusfuehrungErgebnis& ergebnis) {
+            if (ergebnis.fehler == SparFehler::Keiner) {
+                Prompts::info(this, kTitel, eingabefehlerText(ergebnis.kaufFehler));
+                fokusMitAuswahl(FloatSpinEditExSparExecStueck);
+                return;
+            }
+            Prompts::info(this, kTitel, sparFehlerText(ergebnis.fehler));
+            if (ergebnis.fehler == SparFehler::KursNichtPositiv)
+                fokusMitAuswahl(FloatSpinEditExSparExecKurs);
+            else if (ergebnis.fehler == SparFehler::StueckNichtPositiv)
+                fokusMitAuswahl(FloatSpinEditExSparExecStueck);
+            else
+                BitBtnSparExecSpeichern->setEnabled(false); // the plan cannot be executed as it stands
+        });
 }
 
 } // namespace ww

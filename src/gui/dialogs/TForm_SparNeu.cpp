@@ -3,13 +3,14 @@
 #include "buch/Session.h"
 #include "common/Clock.h"
 #include "dialogs/DialogFelder.h"
-#include "Guard.h"
+#include "dialogs/Speichern.h"
 #include "savings/SparplanBefehle.h"
 #include "widgets/DecimalEdit.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace ww {
 
@@ -17,6 +18,12 @@ TForm_SparNeu::TForm_SparNeu(Session& session, QWidget* parent)
     : SparDialog(session, QStringLiteral("SparNeu"), QStringLiteral("Sparplan anlegen"),
                  QStringLiteral("DateTimePicker"), true, parent) {
     baueKnoepfe();
+    connect(m_speichern, &QPushButton::clicked, this, &TForm_SparNeu::BitBtnSparNeuSpeichernClick);
+    connect(m_schliessen, &QPushButton::clicked, this, &TForm_SparNeu::BitBtnSparNeuAbbrechenClick);
+    beimVerlassen(m_wertpapier, this, [this] { DBLookupComboBoxSparNeuWertpapierExit(); });
+    // A name picked from the list is looked up at once as well.
+    connect(m_wertpapier, &QComboBox::textActivated, this,
+            &TForm_SparNeu::DBLookupComboBoxSparNeuWertpapierExit);
     setzeDatum(m_datum, Clock::today());
     waehleEintrag(m_broker, m_session.standardBroker);
     waehleTagUndIntervall(QStringLiteral(" 01."), QStringLiteral("monatlich"));
@@ -35,14 +42,9 @@ void TForm_SparNeu::speichern() {
     e.datumNeu = m_datum->date();
     e.tag = m_tag->currentText();
     e.broker = m_broker->currentText();
-    SparplanAnlegenErgebnis ergebnis;
-    if (!guarded(this, [&] { ergebnis = sparplanAnlegenAlsAenderung(m_session.db(), e); }))
-        return;
-    if (ergebnis.fehler != SparFehler::Keiner) {
-        ablehnen(ergebnis.fehler);
-        return;
-    }
-    accept();
+    speichernUndSchliessen(
+        this, [&] { return sparplanAnlegenAlsAenderung(m_session.db(), e); },
+        [this](const SparplanAnlegenErgebnis& ergebnis) { ablehnen(ergebnis.fehler); });
 }
 
 } // namespace ww

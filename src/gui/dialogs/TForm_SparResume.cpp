@@ -3,13 +3,14 @@
 #include "buch/Session.h"
 #include "common/Clock.h"
 #include "dialogs/DialogFelder.h"
-#include "Guard.h"
+#include "dialogs/Speichern.h"
 #include "savings/Sparplan.h"
 #include "savings/SparplanBefehle.h"
 #include "widgets/DecimalEdit.h"
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QPushButton>
 
 namespace ww {
 
@@ -18,6 +19,8 @@ TForm_SparResume::TForm_SparResume(Session& session, const Sparplan& plan, QWidg
                  QStringLiteral("DateTimePicker"), false, parent),
       m_id(plan.id) {
     baueKnoepfe();
+    connect(m_speichern, &QPushButton::clicked, this, &TForm_SparResume::BitBtnSparResumeSpeichernClick);
+    connect(m_schliessen, &QPushButton::clicked, this, &TForm_SparResume::BitBtnSparResumeAbbrechenClick);
     setzeDatum(m_datum, Clock::today());
     zeigePlan(plan);
 }
@@ -25,18 +28,14 @@ TForm_SparResume::TForm_SparResume(Session& session, const Sparplan& plan, QWidg
 void TForm_SparResume::speichern() {
     if (!datumPruefen(m_datum, titel()))
         return;
-    SparFehler fehler = SparFehler::Keiner;
-    if (!guarded(this, [&] {
-            fehler = sparplanAktivierenAlsAenderung(m_session.db(), m_id, m_betrag->value(),
-                                                    m_intervall->currentText(), m_tag->currentText(),
-                                                    m_datum->date());
-        }))
-        return;
-    if (fehler != SparFehler::Keiner) {
-        ablehnen(fehler);
-        return;
-    }
-    accept();
+    speichernUndSchliessen(
+        this,
+        [&] {
+            return sparplanAktivierenAlsAenderung(m_session.db(), m_id, m_betrag->value(),
+                                                  m_intervall->currentText(), m_tag->currentText(),
+                                                  m_datum->date());
+        },
+        [this](SparFehler fehler) { ablehnen(fehler); });
 }
 
 } // namespace ww

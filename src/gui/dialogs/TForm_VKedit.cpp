@@ -45,6 +45,7 @@ TForm_VKedit::TForm_VKedit(Session& session, const Buchung& buchung, QWidget* pa
     connect(m_steuern, &DecimalEdit::left, this, &TForm_VKedit::FloatSpinEditExVKeditSteuernExit);
     connect(this, &VKDialog::wertpapierVerlassen, this, &TForm_VKedit::DBLookupComboBoxVKeditWertpapierExit);
     connect(m_speichern, &QPushButton::clicked, this, &TForm_VKedit::BitBtnVKeditSpeichernClick);
+    connect(m_schliessen, &QPushButton::clicked, this, &TForm_VKedit::BitBtnVKeditAbbrechenClick);
 }
 
 qint64 TForm_VKedit::buchungsId() const {

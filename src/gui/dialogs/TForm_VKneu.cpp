@@ -30,6 +30,7 @@ TForm_VKneu::TForm_VKneu(Session& session, QWidget* parent)
     connect(m_steuern, &DecimalEdit::left, this, &TForm_VKneu::FloatSpinEditExVKneuSteuernExit);
     connect(this, &VKDialog::wertpapierVerlassen, this, &TForm_VKneu::DBLookupComboBoxVKneuWertpapierExit);
     connect(m_speichern, &QPushButton::clicked, this, &TForm_VKneu::BitBtnVKneuSpeichernClick);
+    connect(m_schliessen, &QPushButton::clicked, this, &TForm_VKneu::BitBtnVKneuAbbrechenClick);
 }
 
 void TForm_VKneu::FormShow() {

@@ -1,6 +1,7 @@
 #include "dialogs/TForm_WPneu.h"
 
 #include "common/Eingabefehler.h"
+#include "dialogs/Speichern.h"
 #include "Guard.h"
 #include "Prompts.h"
 #include "settings/Farben.h"
@@ -35,6 +36,7 @@ TForm_WPneu::TForm_WPneu(Database& db, QWidget* parent)
     addRow(QStringLiteral("Notiz:"), EditWPnotiz);
     BitBtnWPNeuSpeichern = saveButton(QStringLiteral("BitBtnWPNeuSpeichern"));
     BitBtnWPNeuAbbrechen = closeButton(QStringLiteral("BitBtnWPNeuAbbrechen"));
+    connect(BitBtnWPNeuAbbrechen, &QPushButton::clicked, this, &TForm_WPneu::BitBtnWPNeuAbbrechenClick);
     connect(BitBtnWPNeuSpeichern, &QPushButton::clicked, this, &TForm_WPneu::BitBtnWPNeuSpeichernClick);
 }
 
@@ -52,11 +54,10 @@ void TForm_WPneu::BitBtnWPNeuSpeichernClick() {
         Prompts::info(this, caption, QStringLiteral("Bitte geben Sie einen Wertpapiertyp ein!"));
         return;
     }
-    if (guarded(this, [this] {
-            wertpapierAnlegenAlsAenderung(m_db, EditWPname->text(), EditWPisin->text(),
-                                          DBLookupComboBoxWPtyp->currentText(), EditWPnotiz->text());
-        }))
-        accept();
+    speichernUndSchliessen(this, [this] {
+        wertpapierAnlegenAlsAenderung(m_db, EditWPname->text(), EditWPisin->text(),
+                                      DBLookupComboBoxWPtyp->currentText(), EditWPnotiz->text());
+    });
 }
 
 } // namespace ww

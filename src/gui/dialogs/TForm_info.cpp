@@ -2,6 +2,7 @@
 
 #include "common/Formats.h"
 #include "info/Programminfo.h"
+#include "widgets/Fett.h"
 
 #include <QDesktopServices>
 #include <QGridLayout>
@@ -64,9 +65,7 @@ TForm_info::TForm_info(const InternetEinstellungen& internet, QWidget* parent)
                                      const char* valueName) {
         auto* c = new QLabel(caption, panel);
         c->setObjectName(QString::fromLatin1(captionName));
-        QFont bold = c->font();
-        bold.setBold(true);
-        c->setFont(bold);
+        setBold(c);
         auto* v = new QLabel(panel);
         v->setObjectName(QString::fromLatin1(valueName));
         v->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -3,6 +3,7 @@
 #include "buch/Session.h"
 #include "db/Schema.h"
 #include "dialogs/DialogFelder.h"
+#include "dialogs/Speichern.h"
 #include "Guard.h"
 #include "Prompts.h"
 #include "settings/Broker.h"
@@ -157,13 +158,16 @@ void VKDialog::speichern() {
     if (!datumPruefen(m_datum, buchungsDialogTitel(m_art)))
         return;
     const Buchung b = buchung();
-    BuchungsFehler fehler = pruefeBuchung(b, m_art);
-    if (fehler == BuchungsFehler::Keiner && !guarded(this, [&] { fehler = schreiben(m_session.db(), b); }))
-        return;
-    if (fehler == BuchungsFehler::Keiner) {
-        accept();
+    if (const BuchungsFehler fehler = pruefeBuchung(b, m_art); fehler != BuchungsFehler::Keiner) {
+        ablehnen(fehler);
         return;
     }
+    speichernUndSchliessen(
+        this, [&] { return schreiben(m_session.db(), b); },
+        [this](BuchungsFehler fehler) { ablehnen(fehler); });
+}
+
+void VKDialog::ablehnen(BuchungsFehler fehler) {
     Prompts::info(this, buchungsDialogTitel(m_art), buchungsFehlerText(fehler));
     if (fehler == BuchungsFehler::BetragAusserhalb)
         fokusMitAuswahl(m_betrag);

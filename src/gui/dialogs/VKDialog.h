@@ -52,6 +52,8 @@ protected:
     void steuernExit();
     void wertpapierExit();
     void speichern();
+    // A refusal with the dialog's caption; the field at fault gets the focus.
+    void ablehnen(BuchungsFehler fehler);
     // Colours the amount: red below zero, black otherwise.
     void zeigeBetragFarbe();
     // Chooses the entry text; a stored text that is no longer in the list is

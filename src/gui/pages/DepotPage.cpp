@@ -100,10 +100,6 @@ void DepotPage::buildButtons(QBoxLayout* layout) {
     LabelKurseAktualisieren->setStyleSheet(QStringLiteral("color: #ff0000; font-weight: bold;"));
     LabelKurseAktualisieren->hide();
     row->addWidget(LabelKurseAktualisieren);
-    CheckBoxAriva = new QCheckBox(QStringLiteral("Ariva"), this);
-    CheckBoxAriva->setObjectName(QStringLiteral("CheckBoxAriva"));
-    CheckBoxAriva->setChecked(true);
-    CheckBoxAriva->hide();
     row->addStretch();
     LabelSparplaene = new QLabel(QStringLiteral("Sie haben auszuführende Sparpläne!"), this);
     LabelSparplaene->setObjectName(QStringLiteral("LabelSparplaene"));

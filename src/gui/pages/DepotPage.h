@@ -80,7 +80,6 @@ private:
     QCheckBox* CheckBoxGSchwelle;
     // "Gewinnschwelle mit Dividenden", read from the book on every entry.
     bool m_gschwelleDiv = false;
-    QCheckBox* CheckBoxAriva;
     QLabel* LabelSparplaene;
     QLabel* LabelKurseAktualisieren;
     QPushButton* BitBtnDepotKauf;

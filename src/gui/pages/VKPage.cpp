@@ -14,6 +14,7 @@
 #include "Prompts.h"
 #include "settings/Broker.h"
 #include "widgets/Appearance.h"
+#include "widgets/Fett.h"
 #include "widgets/Grid.h"
 #include "widgets/Vorzeichenfarbe.h"
 
@@ -38,12 +39,6 @@ const int kMaxHeight = 626;
 const int kMaxHeightSortiert = 641;
 
 const QString kCaption = QStringLiteral("Wertwacht");
-
-void setBold(QWidget* w) {
-    QFont f = w->font();
-    f.setBold(true);
-    w->setFont(f);
-}
 
 } // namespace
 

@@ -23,7 +23,6 @@ public:
     void setValue(double value);
     // The largest magnitude the field accepts.
     double grenze() const { return m_grenze; }
-    void setGrenze(double grenze) { m_grenze = grenze; }
     // Turns a negative entry positive whenever the field is left.
     void setPositiveOnLeave(bool on) { m_positiveOnLeave = on; }
     // The field's own text for a value: "1234,50".

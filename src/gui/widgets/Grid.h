@@ -42,7 +42,6 @@ public:
 
     // The direction the next in-grid sort uses.
     bool sortAscending() const { return m_sortAscending; }
-    void setSortAscending(bool ascending) { m_sortAscending = ascending; }
     void flipSortDirection() { m_sortAscending = !m_sortAscending; }
     // Sorts the rows by a column's text in the current direction, shows the
     // arrow of that direction, then flips the direction.

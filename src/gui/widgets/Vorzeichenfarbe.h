@@ -10,7 +10,7 @@ namespace ww {
 inline constexpr QColor kGewinnGruen(0x00, 0x80, 0x00);
 inline constexpr QColor kVerlustRot(0xFF, 0x00, 0x00);
 
-// The three ways a signed figure is coloured; every place names one of them.
+// The four ways a signed figure is coloured; every place names one of them.
 
 // By the value itself: green from zero up, red below (istGruen); NaN is red.
 // For sums and returns whose exact sign is the statement.
