@@ -304,8 +304,7 @@ Transaction::~Transaction() {
     if (m_savepoint.isEmpty()) {
         sqlite3_exec(m_db.handle(), "ROLLBACK;", nullptr, nullptr, nullptr);
     } else {
-        const QByteArray undo =
-            QStringLiteral("ROLLBACK TO %1; RELEASE %1;").arg(m_savepoint).toUtf8();
+        const QByteArray undo = QStringLiteral("ROLLBACK TO %1; RELEASE %1;").arg(m_savepoint).toUtf8();
         sqlite3_exec(m_db.handle(), undo.constData(), nullptr, nullptr, nullptr);
         --m_db.m_savepoints;
     }
