@@ -7,6 +7,8 @@
 
 #include <QElapsedTimer>
 
+#include <optional>
+
 namespace ww {
 
 namespace {
@@ -17,12 +19,26 @@ constexpr qint64 kWiederholungMs = 1000;
 
 struct Zuletzt {
     QString text;
-    QElapsedTimer geschlossen;
+    std::optional<qint64> geschlossenMs;
 };
 
 Zuletzt& zuletzt() {
     static Zuletzt z;
     return z;
+}
+
+qint64 stetigeMs() {
+    static const QElapsedTimer seitStart = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return seitStart.elapsed();
+}
+
+std::function<qint64()>& uhr() {
+    static std::function<qint64()> u = stetigeMs;
+    return u;
 }
 
 void zeigeEinmal(QWidget* parent, const QString& text) {
@@ -32,11 +48,11 @@ void zeigeEinmal(QWidget* parent, const QString& text) {
     // One user action often runs several guarded steps that fail for the same
     // reason (a locked or read-only book): the user is told once.
     Zuletzt& z = zuletzt();
-    if (z.text == text && z.geschlossen.isValid() && z.geschlossen.elapsed() < kWiederholungMs)
+    if (z.text == text && z.geschlossenMs && uhr()() - *z.geschlossenMs < kWiederholungMs)
         return;
     Prompts::error(parent, QStringLiteral("Wertwacht"), text);
     z.text = text;
-    z.geschlossen.start();
+    z.geschlossenMs = uhr()();
 }
 
 std::function<void(const DbError&)>& folge() {
@@ -45,6 +61,11 @@ std::function<void(const DbError&)>& folge() {
 }
 
 } // namespace
+
+void guardUhrSetzen(std::function<qint64()> u) {
+    uhr() = u ? std::move(u) : std::function<qint64()>(stetigeMs);
+    zuletzt() = {};
+}
 
 void dbFehlerFolgeSetzen(std::function<void(const DbError&)> f) {
     folge() = std::move(f);

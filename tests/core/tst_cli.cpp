@@ -479,7 +479,8 @@ void TestCli::passwordGate() {
         QCOMPARE(passwortAendern(db, "geheim Wort", "geheim Wort"), PasswortAenderung::Erstellt);
     }
     // A price server that cannot answer, should the gate fail to hold.
-    kursServer(dir.path(), QStringLiteral("http://127.0.0.1:%1").arg(test::HttpTestServer::freierPort()));
+    kursServer(dir.path(),
+               QStringLiteral("http://127.0.0.1:%1").arg(test::HttpTestServer::abweisenderPort()));
     writeFile(dir.filePath("o.csv"),
               "Datum;Art\r\n2024-01-02 10:00;Kauf;DE1;X;Aktie;1;1;0;0;1;0;0;Comdirect\r\n");
     if (!datei.isNull()) {
@@ -504,7 +505,8 @@ void TestCli::passwordGate() {
 void TestCli::kurseUnreachableServerKeepsPrices() {
     QTemporaryDir dir;
     const QString path = demoBuch(dir.path());
-    kursServer(dir.path(), QStringLiteral("http://127.0.0.1:%1").arg(test::HttpTestServer::freierPort()));
+    kursServer(dir.path(),
+               QStringLiteral("http://127.0.0.1:%1").arg(test::HttpTestServer::abweisenderPort()));
     QVector<KursZiel> ziele;
     {
         Database db(path);
@@ -758,7 +760,8 @@ void TestCli::unlesbaresDatum() {
 void TestCli::lockedBookRefusesWriting() {
     QTemporaryDir dir;
     const QString path = demoBuch(dir.path());
-    kursServer(dir.path(), QStringLiteral("http://127.0.0.1:%1").arg(test::HttpTestServer::freierPort()));
+    kursServer(dir.path(),
+               QStringLiteral("http://127.0.0.1:%1").arg(test::HttpTestServer::abweisenderPort()));
     writeFile(dir.filePath("w.csv"), "Kopf\r\nNeu AG;DE000NEU0001;Aktie;\r\n");
     // A stored valuation that a new one would overwrite.
     Database(path).exec("UPDATE depot SET marktwert = 0;");

@@ -36,7 +36,7 @@ QString version(const QString& path) {
 void keinKursServer(const QString& dir) {
     IniFile ini(dir + QStringLiteral("/ww.ini"));
     QVERIFY(ini.createInitial());
-    const QString url = QStringLiteral("http://127.0.0.1:%1").arg(test::HttpTestServer::freierPort());
+    const QString url = QStringLiteral("http://127.0.0.1:%1").arg(test::HttpTestServer::abweisenderPort());
     ini.setValue(QStringLiteral("Internet"), QStringLiteral("TradegateURL"), url);
     ini.setValue(QStringLiteral("Internet"), QStringLiteral("ArivaURL"), url);
 }

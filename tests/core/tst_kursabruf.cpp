@@ -8,6 +8,8 @@
 #include <QNetworkReply>
 #include <QSignalSpy>
 #include <QSslSocket>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 using namespace ww;
@@ -58,6 +60,7 @@ private Q_SLOTS:
     void tlsVerfuegbar();
     void abrufe_data();
     void abrufe();
+    void abweisenderPortBleibtZu();
     void hoechstensVierJeServer();
     void isinVeraendertWederPfadNochHost();
     void depotAktualisierung();
@@ -109,9 +112,9 @@ void TestKursabruf::abrufe() {
     server.setze("/langsam", {200, "zu spät", 10000});
     PageFetcher fetcher;
     fetcher.setZeitlimit(300);
-    const QString url = pfad.isEmpty()
-                            ? QStringLiteral("http://127.0.0.1:%1/").arg(test::HttpTestServer::freierPort())
-                            : server.url() + pfad;
+    const QString url =
+        pfad.isEmpty() ? QStringLiteral("http://127.0.0.1:%1/").arg(test::HttpTestServer::abweisenderPort())
+                       : server.url() + pfad;
     QElapsedTimer uhr;
     uhr.start();
     const Abruf a = holen(fetcher, url);
@@ -124,6 +127,21 @@ void TestKursabruf::abrufe() {
     QVERIFY(uhr.elapsed() < 5000);
     // No retries: each request reaches the server once.
     QVERIFY(server.pfade().count(pfad) <= 1);
+}
+
+// The port of "kein Server" stays shut for the whole run: another server
+// started meanwhile (here, or by a test running beside this one) cannot take
+// it, and a connection is refused at once.
+void TestKursabruf::abweisenderPortBleibtZu() {
+    const quint16 port = test::HttpTestServer::abweisenderPort();
+    QVERIFY(port != 0);
+    QTcpServer anderer;
+    QVERIFY2(!anderer.listen(QHostAddress::LocalHost, port), "another server took the port");
+    QTcpSocket verbindung;
+    verbindung.connectToHost(QHostAddress::LocalHost, port);
+    QVERIFY(!verbindung.waitForConnected(5000));
+    QCOMPARE(verbindung.error(), QAbstractSocket::ConnectionRefusedError);
+    QCOMPARE(test::HttpTestServer::abweisenderPort(), port);
 }
 
 void TestKursabruf::hoechstensVierJeServer() {

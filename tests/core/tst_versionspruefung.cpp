@@ -66,8 +66,9 @@ void TestVersionspruefung::gegenServer() {
     test::HttpTestServer server;
     server.setze("/downloads/version.txt", {status, body});
     InternetEinstellungen e = standardInternetEinstellungen();
-    e.updateUrl = mitServer ? server.url()
-                            : QStringLiteral("http://127.0.0.1:%1").arg(test::HttpTestServer::freierPort());
+    e.updateUrl = mitServer
+                      ? server.url()
+                      : QStringLiteral("http://127.0.0.1:%1").arg(test::HttpTestServer::abweisenderPort());
     Versionspruefung pruefung(e);
     QSignalSpy fertig(&pruefung, &Versionspruefung::fertig);
     pruefung.starten();

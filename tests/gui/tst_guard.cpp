@@ -15,11 +15,22 @@ using namespace ww;
 class TestGuard : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { test::startGuiTest(); }
-    void cleanup() { test::endGuiTest(); }
+    void init() {
+        test::startGuiTest();
+        m_jetzt = 0;
+        guardUhrSetzen([this] { return m_jetzt; });
+    }
+    void cleanup() {
+        guardUhrSetzen({});
+        test::endGuiTest();
+    }
     void lockedBookSaysInUseOnce();
     void otherFailuresShowTheirText();
     void busyCursorBelongsToItsScope();
+
+private:
+    // The repeat rule's clock, in milliseconds; each test moves it by hand.
+    qint64 m_jetzt = 0;
 };
 
 void TestGuard::lockedBookSaysInUseOnce() {
@@ -28,11 +39,12 @@ void TestGuard::lockedBookSaysInUseOnce() {
     Database owner(path, Database::OpenMode::CreateIfMissing);
     owner.exec("CREATE TABLE broker (id INTEGER PRIMARY KEY, name VARCHAR (20));");
     Database mine(path);
-    mine.exec("PRAGMA busy_timeout = 50;");
+    mine.exec("PRAGMA busy_timeout = 0;");
     owner.exec("BEGIN EXCLUSIVE;");
     // One action whose steps all fail for the one reason: one message.
     const auto write = [&] { mine.exec("INSERT INTO broker (name) VALUES ('X');"); };
     QVERIFY(!guarded(nullptr, write));
+    m_jetzt += 400;
     QVERIFY(!guarded(nullptr, write));
     QCOMPARE(Prompts::shown().size(), 1);
     QCOMPARE(Prompts::shown().first().kind, QStringLiteral("error"));
@@ -40,13 +52,16 @@ void TestGuard::lockedBookSaysInUseOnce() {
         Prompts::shown().first().text,
         QStringLiteral("Die Datenbank wird gerade von einem anderen Programm verwendet. Bitte versuchen Sie "
                        "es in einem Moment erneut.\r\n\r\nMeldung der Datenbank: database is locked"));
-    // A later action reports again: once the second has passed, the next
-    // failure shows its box (each try fails after the 50 ms busy timeout).
-    const auto meldetWieder = [&] {
-        guarded(nullptr, write);
-        return Prompts::shown().size() == 2;
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(meldetWieder(), 5000);
+    // Within the second after the box was closed the text stays quiet; a
+    // later action reports again.
+    m_jetzt = 999;
+    QVERIFY(!guarded(nullptr, write));
+    QCOMPARE(Prompts::shown().size(), 1);
+    m_jetzt = 1000;
+    QVERIFY(!guarded(nullptr, write));
+    QCOMPARE(Prompts::shown().size(), 2);
+    m_jetzt = 1500;
+    QVERIFY(!guarded(nullptr, write));
     QCOMPARE(Prompts::shown().size(), 2);
     owner.exec("COMMIT;");
     QVERIFY(guarded(nullptr, write));

@@ -5,12 +5,19 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
 #include <memory>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 namespace ww::test {
 
 HttpTestServer::HttpTestServer(QObject* parent) : QObject(parent), m_server(new QTcpServer(this)) {
-    m_server->listen(QHostAddress::LocalHost, 0);
+    // Port 0: the system picks a free one and it stays this server's.
+    if (!m_server->listen(QHostAddress::LocalHost, 0))
+        qFatal("test server cannot listen: %s", qPrintable(m_server->errorString()));
     connect(m_server, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket* socket = m_server->nextPendingConnection()) {
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] { lesen(socket); });
@@ -29,11 +36,20 @@ QString HttpTestServer::url() const {
     return QStringLiteral("http://127.0.0.1:%1").arg(port());
 }
 
-quint16 HttpTestServer::freierPort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
+quint16 HttpTestServer::abweisenderPort() {
+    // Bound without SO_REUSEADDR and kept to the end of the process: a port
+    // found free and closed again could be taken by the next server started.
+    static const quint16 port = [] {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in adresse{};
+        adresse.sin_family = AF_INET;
+        adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t laenge = sizeof adresse;
+        if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&adresse), laenge) != 0 ||
+            ::getsockname(fd, reinterpret_cast<sockaddr*>(&adresse), &laenge) != 0)
+            qFatal("no port to hold: %s", std::strerror(errno));
+        return quint16(ntohs(adresse.sin_port));
+    }();
     return port;
 }
 

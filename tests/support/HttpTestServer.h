@@ -44,8 +44,10 @@ public:
     // Bytes of endless answers handed to the network so far.
     qint64 endlosGesendet() const { return m_endlosGesendet; }
 
-    // A port on which nothing listens.
-    static quint16 freierPort();
+    // A port of 127.0.0.1 that refuses every connection while this test
+    // program runs: a socket holds it bound and never listens, so no other
+    // server, of this program or another, can take it.
+    static quint16 abweisenderPort();
 
 private:
     void lesen(QTcpSocket* socket);

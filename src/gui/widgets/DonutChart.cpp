@@ -26,17 +26,19 @@ const QColor kPalette[] = {QColor(0x4e, 0x79, 0xa7), QColor(0xf2, 0x8e, 0x2b), Q
 
 } // namespace
 
-DonutChart::DonutChart(const QString& titel, QWidget* parent) : QChartView(parent), m_series(new QPieSeries) {
+// The view is given its chart when built: a chart set later would leave
+// the view's own first one behind, owned by nobody.
+DonutChart::DonutChart(const QString& titel, QWidget* parent)
+    : QChartView(new QChart, parent), m_series(new QPieSeries) {
     m_series->setHoleSize(0.5);
     m_series->setPieSize(0.85);
-    auto* c = new QChart;
+    QChart* c = chart();
     c->addSeries(m_series);
     c->setTitle(titel);
     c->legend()->setAlignment(Qt::AlignRight);
     c->legend()->setShowToolTips(true);
     c->setMargins(QMargins(4, 4, 4, 4));
     c->setBackgroundRoundness(0);
-    setChart(c);
     setRenderHint(QPainter::Antialiasing);
     setMinimumSize(260, 200);
     m_mitte = new QGraphicsTextItem(c);

@@ -17,10 +17,12 @@ const QPen kStifte[] = {QPen(QColor(0x1f, 0x5f, 0xa8), 2), QPen(QColor(0x80, 0x8
 
 } // namespace
 
+// The chart is the view's from the start; one set later would leave the
+// view's own first chart behind, owned by nobody.
 VerlaufChart::VerlaufChart(const QString& titel, const QStringList& reihen, bool abNull, QWidget* parent)
-    : QChartView(parent), m_titel(titel), m_abNull(abNull), m_datumAchse(new QDateTimeAxis),
+    : QChartView(new QChart, parent), m_titel(titel), m_abNull(abNull), m_datumAchse(new QDateTimeAxis),
       m_wertAchse(new QValueAxis) {
-    auto* c = new QChart;
+    QChart* c = chart();
     // German figures on the value axis: "12.500 €".
     c->setLocalizeNumbers(true);
     c->setLocale(QLocale(QLocale::German, QLocale::Germany));
@@ -41,7 +43,6 @@ VerlaufChart::VerlaufChart(const QString& titel, const QStringList& reihen, bool
     c->setTitle(titel);
     c->setMargins(QMargins(4, 4, 4, 4));
     c->setBackgroundRoundness(0);
-    setChart(c);
     setRenderHint(QPainter::Antialiasing);
     setMinimumHeight(220);
 }
