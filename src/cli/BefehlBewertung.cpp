@@ -135,14 +135,13 @@ void csvAusgeben(const QVector<DepotPosition>& positionen, const Renditen* rendi
 // value of depot and accounts today; TTWROR over the recorded history.
 void depotRenditeAusgeben(Database& db, const DepotUebersicht& u, const QDate& heute, QTextStream& out) {
     out << "\nRendite\n";
-    zeileAusgeben(out, QStringLiteral("IZF Depot:"),
-                  zinsfussText(depotZinsfuss(db, heute, u.depotUndKonten, ohneTagImCash(db))));
+    bool mitZahlungen = false;
+    const Zinsfuss z = depotZinsfuss(db, heute, u.depotUndKonten, ohneTagImCash(db), &mitZahlungen);
+    zeileAusgeben(out, QStringLiteral("IZF Depot:"), depotIzfText(z, mitZahlungen));
     const TtwrorErgebnis t = depotTtwror(db, QString());
-    if (!t.datenVorhanden) {
-        zeileAusgeben(out, QStringLiteral("TTWROR:"), ttwrorText(t, t.gesamt));
+    zeileAusgeben(out, QStringLiteral("TTWROR:"), depotTtwrorText(t));
+    if (!t.datenVorhanden)
         return;
-    }
-    zeileAusgeben(out, QStringLiteral("TTWROR:"), renditeMitZeitraum(t.gesamt, t.tage));
     // A calendar year's own return, never annualised.
     for (const TtwrorJahr& j : t.jahre)
         zeileAusgeben(out, QStringLiteral("TTWROR %1:").arg(j.jahr), renditeText(j.rendite));

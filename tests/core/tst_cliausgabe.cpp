@@ -1,11 +1,12 @@
 // What the command line prints of a book reaches the terminal without the
 // control characters a received book could hide in its names; the CSV of
-// "export -" stays the data it is.
+// "export -" stays the data it is; the rates read as the window shows them.
 #include "CliLauf.h"
 #include "db/Database.h"
 #include "db/Schema.h"
 #include "TestDb.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -34,6 +35,7 @@ private Q_SLOTS:
     void buchtexteOhneSteuerzeichen_data();
     void buchtexteOhneSteuerzeichen();
     void exportBleibtDaten();
+    void leeresBuchWieDasFenster();
 };
 
 void TestCliAusgabe::buchtexteOhneSteuerzeichen_data() {
@@ -84,6 +86,18 @@ void TestCliAusgabe::exportBleibtDaten() {
         test::cliLaufen(QStringLiteral(WW_CLI), dir.path(), {"export", "depot", "-", "--db", path});
     QCOMPARE(aus.code, 0);
     QCOMPARE(aus.out.toUtf8(), test::readAll(dir.filePath("d.csv")));
+}
+
+// A book without money: the page "Analyse" says "keine Daten" for both rates, and so does the command line.
+void TestCliAusgabe::leeresBuchWieDasFenster() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("b.db");
+    createDatabaseFile(path);
+    const test::Lauf lauf =
+        test::cliLaufen(QStringLiteral(WW_CLI), dir.path(), {"bewertung", "--rendite", "--db", path});
+    QCOMPARE(lauf.code, 0);
+    QVERIFY2(lauf.out.contains(QRegularExpression("\nIZF Depot:\\s+keine Daten\n")), qPrintable(lauf.out));
+    QVERIFY2(lauf.out.contains(QRegularExpression("\nTTWROR:\\s+keine Daten\n")), qPrintable(lauf.out));
 }
 
 QTEST_GUILESS_MAIN(TestCliAusgabe)

@@ -1,5 +1,7 @@
 #include "rendite/DepotRendite.h"
 
+#include "rendite/RenditeZeitraum.h"
+
 #include "common/Formats.h"
 #include "common/GespeichertesDatum.h"
 #include "db/Database.h"
@@ -114,6 +116,14 @@ TtwrorErgebnis depotTtwror(Database& db, const QString& broker) {
     }
     const bool mitErstemTag = !tage.empty() && !etwasVorDemTag(db, broker, tage.front().datum);
     return ttwror(std::move(tage), mitErstemTag);
+}
+
+QString depotIzfText(const Zinsfuss& z, bool mitZahlungen) {
+    return mitZahlungen ? zinsfussText(z) : QStringLiteral("keine Daten");
+}
+
+QString depotTtwrorText(const TtwrorErgebnis& t) {
+    return t.datenVorhanden ? renditeMitZeitraum(t.gesamt, t.tage) : QStringLiteral("keine Daten");
 }
 
 } // namespace ww

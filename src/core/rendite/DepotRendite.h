@@ -41,6 +41,12 @@ Rendite depotIzf(Database& db, const QDate& heute, double depotUndKonten, const 
 Zinsfuss depotZinsfuss(Database& db, const QDate& heute, double depotUndKonten, const OhneTagImCash& ohneTag,
                        bool* mitZahlungen = nullptr);
 
+// The depot's two rates as the page "Analyse" and the command line show
+// them: "keine Daten" where the book holds no deposit or withdrawal (IZF) or
+// its history fewer than two days (TTWROR), else the rate with its period.
+QString depotIzfText(const Zinsfuss& z, bool mitZahlungen);
+QString depotTtwrorText(const TtwrorErgebnis& t);
+
 // The time-weighted return of the recorded history of that broker ('' = all
 // brokers together): one Tageswert per depotwert row, wert = marktwert +
 // cash, zufluss = einlage − the previous row's einlage (for the first row

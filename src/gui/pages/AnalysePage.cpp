@@ -216,15 +216,12 @@ void AnalysePage::verlaufZeigen() {
 
 void AnalysePage::renditeZeigen() {
     const TtwrorErgebnis& t = m_daten.ttwror;
-    renditeSetzen(LabelAnalyseIzf, m_daten.depotZinsfuss.imZeitraum, zinsfussText(m_daten.depotZinsfuss));
-    if (!m_daten.einzahlungen)
-        LabelAnalyseIzf->setText(QStringLiteral("keine Daten"));
-    renditeSetzen(LabelAnalyseTtwror, t.gesamt, renditeMitZeitraum(t.gesamt, t.tage));
+    renditeSetzen(LabelAnalyseIzf, m_daten.depotZinsfuss.imZeitraum,
+                  depotIzfText(m_daten.depotZinsfuss, m_daten.einzahlungen));
+    renditeSetzen(LabelAnalyseTtwror, t.gesamt, depotTtwrorText(t));
     LabelAnalyseZeitraum->setText(t.datenVorhanden
                                       ? formatDate(t.von) + QStringLiteral(" – ") + formatDate(t.bis)
                                       : QStringLiteral("keine Daten"));
-    if (!t.datenVorhanden)
-        LabelAnalyseTtwror->setText(QStringLiteral("keine Daten"));
     // A calendar year's own return, never annualised.
     std::vector<TabellenZeile> jahre, broker;
     for (const TtwrorJahr& j : t.jahre)
