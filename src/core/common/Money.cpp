@@ -17,4 +17,8 @@ double roundDecimals(double x, int decimals) {
     return fixedTextValue(x, decimals);
 }
 
+double kontenstand(double K, double P, double V, double A) {
+    return money4(money4(K) - money4(P) + money4(V) - money4(A));
+}
+
 } // namespace ww

@@ -201,7 +201,7 @@ DepotUebersicht summenLesen(Database& db, const QDate& heute) {
     const double F = A - Fk;
     const double G = V + S + D - F + Z;
     const double renditeBasis = K - D - S - Z;
-    const double C = K - P + V - A;
+    const double C = kontenstand(K, P, V, A);
 
     u.kapitaleinlage = E;
     u.steuern = Tk + To - S;

@@ -59,7 +59,7 @@ std::map<QString, DepotwertWerte> jeBroker(Database& db) {
                 result[broker];
     for (auto& [broker, w] : result) {
         w.marktwert = M[broker];
-        w.cash = money4(K[broker] - P[broker] + V[broker] - A[broker]);
+        w.cash = kontenstand(K[broker], P[broker], V[broker], A[broker]);
         w.einlage = E[broker];
     }
     return result;

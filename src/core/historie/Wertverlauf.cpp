@@ -188,7 +188,7 @@ public:
             pGesamt += m_P[size_t(platz)];
         }
         const auto figur = [](double m, double p, const Summen& s) {
-            return Werte{money4(m), money4(s.K) - money4(p) + money4(s.V) - money4(s.A), money4(s.E)};
+            return Werte{money4(m), kontenstand(s.K, p, s.V, s.A), money4(s.E)};
         };
         for (const QString& broker : m_broker) {
             const auto s = m_summen.find(broker);
@@ -196,7 +196,6 @@ public:
             const bool da = platz != m_brokerPlatz.end();
             Werte w = figur(da ? m_M[size_t(platz->second)] : 0.0, da ? m_P[size_t(platz->second)] : 0.0,
                             s != m_summen.end() ? s->second : Summen{});
-            w.cash = money4(w.cash);
             result[broker] = w;
         }
         result[QString()] = figur(mGesamt, pGesamt, gesamt);
