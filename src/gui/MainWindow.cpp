@@ -101,6 +101,8 @@ void TForm_main::buildTabs() {
     m_einstellungen = new EinstellungenPage(m_session, PageControlMain);
     TabSheetEinstellungen = page("TabSheetEinstellungen", QStringLiteral("Einstellungen"), m_einstellungen);
     setCentralWidget(PageControlMain);
+    // Entering the plans page hides the depot's "Sie haben auszuführende Sparpläne!".
+    connect(m_sparplaene, &SparplanPage::eingetreten, m_depot, &DepotPage::sparplanHinweisVerbergen);
     connect(PageControlMain, &QTabWidget::currentChanged, this, &TForm_main::onPageChanged);
 }
 
@@ -407,28 +409,19 @@ void TForm_main::showEvent(QShowEvent* event) {
 void TForm_main::onPageChanged(int index) {
     QWidget* page = PageControlMain->widget(index);
     // Before the gate only the depot page, which runs it, may be entered.
-    if (!m_session.passwordPassed && page != TabSheetDepot)
-        return;
     if (page == TabSheetDepot)
         TabSheetDepotEnter();
-    else if (page == TabSheetOB)
-        TabSheetOBEnter();
-    else if (page == TabSheetWL)
-        TabSheetWLEnter();
-    else if (page == TabSheetGV)
-        TabSheetGVEnter();
-    else if (page == TabSheetAnalyse)
-        TabSheetAnalyseEnter();
-    else if (page == TabSheetSpar)
-        TabSheetSparEnter();
-    else if (page == TabSheetVK)
-        TabSheetVKEnter();
-    else if (page == TabSheetEinstellungen)
-        TabSheetEinstellungenEnter();
+    else if (m_session.passwordPassed)
+        seite(page)->betreten();
     // A page's entry is where a change made on it shows; the menu follows.
     if (m_bearbeiten)
         m_bearbeiten->aktualisieren();
     QMetaObject::invokeMethod(this, &TForm_main::dateiErsetztPruefen, Qt::QueuedConnection);
+}
+
+Seite* TForm_main::seite(QWidget* page) {
+    // Every tab is a page of buildTabs.
+    return dynamic_cast<Seite*>(page);
 }
 
 void TForm_main::TabSheetDepotEnter() {
@@ -446,7 +439,7 @@ void TForm_main::TabSheetDepotEnter() {
         return;
     setWindowOpacity(1.0);
     buchAktionenFreigeben();
-    m_depot->enter();
+    m_depot->betreten();
 }
 
 bool TForm_main::passwortTor() {
@@ -517,28 +510,27 @@ void TForm_main::buchNeuZeigen() {
     reenterCurrentPage();
 }
 
+// The documented entries: each one the page's own.
 void TForm_main::TabSheetOBEnter() {
-    m_orderbuch->enter();
+    m_orderbuch->betreten();
 }
 void TForm_main::TabSheetWLEnter() {
-    m_watchlist->TabSheetWLEnter();
+    m_watchlist->betreten();
 }
 void TForm_main::TabSheetAnalyseEnter() {
-    m_analyse->TabSheetAnalyseEnter();
+    m_analyse->betreten();
 }
-
 void TForm_main::TabSheetGVEnter() {
-    m_gv->TabSheetGVEnter();
+    m_gv->betreten();
 }
 void TForm_main::TabSheetSparEnter() {
-    m_depot->sparplanHinweisVerbergen();
-    m_sparplaene->enter();
+    m_sparplaene->betreten();
 }
 void TForm_main::TabSheetVKEnter() {
-    m_vk->enter();
+    m_vk->betreten();
 }
 void TForm_main::TabSheetEinstellungenEnter() {
-    m_einstellungen->enter();
+    m_einstellungen->betreten();
 }
 
 void TForm_main::Menu_DBerstellenClick() {

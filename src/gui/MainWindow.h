@@ -25,6 +25,7 @@ class EinstellungenPage;
 class GVPage;
 class KursAbfrage;
 class OrderbuchPage;
+class Seite;
 class SparplanPage;
 class VKPage;
 class Versionspruefung;
@@ -116,6 +117,7 @@ private:
     void indexFortschritt(int sekunden);
     void showActiveDb();
     void onPageChanged(int index);
+    static Seite* seite(QWidget* page);
     // Enters the current page again; every other page refills from the book on its next entry.
     void reenterCurrentPage();
     // Shows the password dialog when the book has a password; false when the program is to end.

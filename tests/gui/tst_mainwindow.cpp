@@ -5,6 +5,7 @@
 #include "GuiHelpers.h"
 #include "MainWindow.h"
 #include "pages/DepotPage.h"
+#include "pages/Seite.h"
 #include "Prompts.h"
 #include "TestDb.h"
 #include "widgets/Grid.h"
@@ -50,6 +51,7 @@ private Q_SLOTS:
     void cleanup() { test::endGuiTest(); }
     void startFailureEndsWithMessage();
     void shell();
+    void everyTabIsASeite();
     void newDatabase_data();
     void newDatabase();
     void newDatabaseOverwrite();
@@ -122,6 +124,17 @@ void TestMainWindow::shell() {
     w.TabSheetDepotEnter();
     QCOMPARE(w.windowOpacity(), 1.0);
     QVERIFY(w.session().passwordPassed);
+}
+
+void TestMainWindow::everyTabIsASeite() {
+    // The window enters the page in front through one function, so a tab that
+    // is no Seite would never be entered.
+    DataFolder data;
+    TForm_main w;
+    auto* tabs = w.findChild<QTabWidget*>("PageControlMain");
+    QCOMPARE(tabs->count(), 8);
+    for (int i = 0; i < tabs->count(); ++i)
+        QVERIFY2(dynamic_cast<Seite*>(tabs->widget(i)), qPrintable(tabs->widget(i)->objectName()));
 }
 
 void TestMainWindow::newDatabase_data() {
