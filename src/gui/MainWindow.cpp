@@ -2,18 +2,16 @@
 
 #include "BearbeitenMenu.h"
 #include "buch/DbWechsel.h"
-#include "buch/Nachpruefung.h"
 #include "buch/Startup.h"
+#include "BuchLeben.h"
 #include "common/Clock.h"
 #include "CsvMenu.h"
 #include "db/DbError.h"
-#include "db/Passwort.h"
 #include "db/Schema.h"
 #include "db/Sicherung.h"
 #include "depot/Valuation.h"
 #include "dialogs/TForm_info.h"
 #include "dialogs/TForm_PWaendern.h"
-#include "dialogs/TForm_PWeingabe.h"
 #include "Guard.h"
 #include "info/Versionspruefung.h"
 #include "KursAbfrage.h"
@@ -59,11 +57,26 @@ TForm_main::TForm_main(QWidget* parent, Startpruefung pruefung)
     // Nothing of the book is seen before the depot page has been entered.
     setWindowOpacity(0.0);
     buildTabs();
+    m_buch = new BuchLeben(m_session, *this, *PageControlMain);
+    // The window follows the book's life: what it shows of an opened book,
+    // the state of its actions, the lists made in idle time after the gate.
+    connect(m_buch, &BuchLeben::geoeffnet, this, &TForm_main::buchGeoeffnet);
+    connect(m_buch, &BuchLeben::zustandGeaendert, this, &TForm_main::zustandZeigen);
+    connect(m_buch, &BuchLeben::torGeoeffnet, this, &TForm_main::listenVorbereiten, Qt::QueuedConnection);
+    connect(m_buch, &BuchLeben::pruefungBestanden, this, [this] {
+        // The depot showed the stored figures; now it is valued as at every entry.
+        if (m_session.passwordPassed)
+            buchNeuZeigen();
+    });
     buildMenu();
     willkommenVerbinden();
     buildStatusBar();
     resize(1280, 800);
     FormCreate();
+}
+
+bool TForm_main::startFailed() const {
+    return m_buch->gescheitert();
 }
 
 TForm_main::~TForm_main() {
@@ -122,12 +135,13 @@ QAction* TForm_main::addBuchItem(QMenu* menu, const QString& text, const char* n
 }
 
 void TForm_main::buchAktionenFreigeben() {
-    const bool frei = m_session.passwordPassed && m_session.connected();
+    const BuchZustand zustand = m_buch->zustand();
+    const bool frei = zustand != BuchZustand::Geschlossen && zustand != BuchZustand::WartetAufPasswort;
     for (QAction* action : m_buchAktionen)
         action->setEnabled(frei);
     // No other book opens while the check behind the window still reads and
     // copies this one: its backup rotation would run beside the next opening's.
-    const bool wechseln = frei && !(m_pruefung && m_pruefung->laeuft());
+    const bool wechseln = frei && zustand != BuchZustand::WirdGeprueft;
     for (QAction* action : {Menu_DBverlauf1, Menu_DBverlauf2, Menu_DBauswaehlen})
         action->setEnabled(wechseln);
     // Undo and redo also depend on the book's history.
@@ -265,70 +279,46 @@ void TForm_main::buildStatusBar() {
 
 void TForm_main::FormCreate() {
     PageControlMain->setCurrentWidget(TabSheetDepot);
-
-    m_session.beiBelegtemBuch = [this] {
-        return Prompts::ask(this, kCaption,
-                            meldungBuchBelegt() +
-                                QStringLiteral("\r\n\r\nMöchten Sie die Datenbank schreibgeschützt "
-                                               "öffnen? (\"Nein\" beendet das Programm.)"));
-    };
-    m_session.passwortFrage = [this](Database& db) { return passwortFragen(db); };
-    const QString failure = startSession(m_session, m_startpruefung);
-    if (m_session.startAbgebrochen) {
-        m_startFailed = true;
-        return;
-    }
-    if (!failure.isEmpty()) {
-        m_startFailed = true;
-        Prompts::error(this, kCaption, failure);
-        return;
-    }
-    showHistory();
-    warnIfBackupMissing();
-    warnIfPlatzFehlt();
-    if (m_session.pruefungAusstehend) {
-        m_pruefung = new BuchPruefung(this);
-        connect(m_pruefung, &BuchPruefung::fertig, this, &TForm_main::pruefungFertig);
-        m_pruefung->starten(m_session.db().path(), m_session.backupDir());
-    }
-
     const QScreen* screen = QGuiApplication::primaryScreen();
     const double devicePixelRatio = screen ? screen->devicePixelRatio() : 1.0;
     Appearance::instance().setDisplay(
         displayScaleForPpi(screen ? int(std::lround(screen->logicalDotsPerInch() * devicePixelRatio)) : 96),
         devicePixelRatio);
 
+    if (!m_buch->starten(m_startpruefung))
+        return;
     const bool ok = guarded(this, [this] {
         StatusPanelSQLite->setText(QStringLiteral("SQLite3 Version:  ") + sqliteVersion(m_session.db()));
         m_session.refreshStandardBroker();
     });
     if (!ok) {
-        m_startFailed = true;
+        m_buch->scheitern();
         return;
     }
-    m_einstellungen->farben()->applyStoredScheme();
-    titelZeigen();
-    showActiveDb();
-    m_einstellungen->farben()->loadTypeColours();
     // The grids start as if their first title had been clicked once.
     m_depot->StringGridDepotHeaderClick(0);
     m_orderbuch->StringGridOBStartupClick();
     m_einstellungen->wertpapiere()->StringGridWPHeaderClick(0);
 }
 
-void TForm_main::warnIfBackupMissing() {
-    // The book opened and works; the user should still know that the copy
-    // that would have saved it is missing.
-    if (m_session.sicherungFehlt)
-        Prompts::warning(this, kCaption, meldungSicherungFehlt(m_session.backupDir()));
+void TForm_main::buchGeoeffnet() {
+    m_ersetztGemeldet = false;
+    showHistory();
+    titelZeigen();
+    showActiveDb();
+    m_buch->sicherungWarnen();
+    m_buch->platzWarnen();
+    // Nothing of the new book is seen or touched before its gate.
+    setWindowOpacity(0.0);
+    buchAktionenFreigeben();
+    m_vk->databaseOpened();
+    m_einstellungen->farben()->applyStoredScheme();
+    m_einstellungen->farben()->loadTypeColours();
 }
 
-void TForm_main::warnIfPlatzFehlt() {
-    // As a missing copy: the book is open, but the user should know what is missing and why.
-    const QString meldung = meldungPlatzmangel(m_session.platzmangel);
-    m_session.platzmangel = {};
-    if (!meldung.isEmpty())
-        Prompts::warning(this, kCaption, meldung);
+void TForm_main::zustandZeigen() {
+    showActiveDb();
+    buchAktionenFreigeben();
 }
 
 void TForm_main::showActiveDb() {
@@ -340,56 +330,6 @@ void TForm_main::showActiveDb() {
     else if (m_session.db().readOnly())
         zustand = QStringLiteral("  (schreibgeschützt)");
     StatusPanelDB->setText(QStringLiteral("Aktive DB:  ") + m_session.activePath + zustand);
-}
-
-void TForm_main::pruefungFertig(const Nachpruefung& ergebnis) {
-    // Another book may be chosen now.
-    buchAktionenFreigeben();
-    // Another book was opened meanwhile, checked before it was taken.
-    if (!m_session.pruefungAusstehend)
-        return;
-    QString failure;
-    bool ok = false;
-    {
-        BusyCursor busy;
-        ok = guarded(this, [&] {
-            failure = nachpruefungUebernehmen(m_session, ergebnis, [this](int s) { indexFortschritt(s); });
-        });
-    }
-    statusBar()->clearMessage();
-    if (ok && failure.isEmpty() && m_session.pruefungAusstehend) {
-        // Nothing is written to a protected book before its gate.
-        if (nachpruefungWartet(m_session, ergebnis))
-            m_wartendePruefung = ergebnis;
-        return;
-    }
-    if (!ok || !failure.isEmpty()) {
-        // As at a start that checked before its window: the message, then the end, nothing written.
-        m_startFailed = true;
-        if (!failure.isEmpty())
-            Prompts::error(this, kCaption, failure);
-        FormClose();
-        hide();
-        QApplication::exit(1);
-        return;
-    }
-    if (!m_session.connected())
-        return;
-    showActiveDb();
-    warnIfBackupMissing();
-    warnIfPlatzFehlt();
-    buchAktionenFreigeben();
-    // The depot showed the stored figures; now it is valued as at every entry.
-    if (m_session.passwordPassed)
-        buchNeuZeigen();
-}
-
-void TForm_main::indexFortschritt(int sekunden) {
-    statusBar()->showMessage(
-        QStringLiteral("Die Datenbank wird für schnelle Listen vorbereitet (Indizes werden angelegt) … %1 s")
-            .arg(sekunden));
-    // The book is busy building; the text is painted now, without running events.
-    statusBar()->repaint();
 }
 
 void TForm_main::showHistory() {
@@ -425,64 +365,11 @@ Seite* TForm_main::seite(QWidget* page) {
 }
 
 void TForm_main::TabSheetDepotEnter() {
-    if (!m_session.connected())
-        return;
-    if (!m_session.passwordPassed && !passwortTor()) {
-        // "Beenden" at the gate: nothing of the book is loaded or shown.
-        FormClose();
-        hide();
-        QApplication::quit();
-        return;
-    }
-    // The book's check may have ended the program while the gate was open.
-    if (!m_session.connected())
+    if (!m_buch->torOeffnen())
         return;
     setWindowOpacity(1.0);
     buchAktionenFreigeben();
     m_depot->betreten();
-}
-
-bool TForm_main::passwortTor() {
-    bool gesetzt = false;
-    if (!guarded(this, [&] { gesetzt = !gespeichertesPasswort(m_session.db()).isEmpty(); }))
-        return false;
-    if (gesetzt) {
-        // Without a compositor a transparent window still shows; the pages
-        // go out of sight as well while the gate is shut, and their buttons
-        // take no press from assistive tools.
-        PageControlMain->hide();
-        PageControlMain->setEnabled(false);
-        TForm_PWeingabe dialog(m_session.db(), m_session.activePath, this);
-        dialog.exec();
-        if (!dialog.passed())
-            return false;
-        PageControlMain->setEnabled(true);
-        PageControlMain->show();
-    }
-    // The writes the opening put off until the password was given.
-    if (!guarded(this, [this] { m_session.passwortBestanden(); }))
-        return false;
-    showActiveDb();
-    warnIfPlatzFehlt();
-    if (m_wartendePruefung)
-        // After the depot's entry, as a check that ends after the gate.
-        QTimer::singleShot(0, this, [this] {
-            if (!m_wartendePruefung)
-                return;
-            const Nachpruefung ergebnis = *m_wartendePruefung;
-            m_wartendePruefung.reset();
-            pruefungFertig(ergebnis);
-        });
-    QTimer::singleShot(0, this, &TForm_main::listenVorbereiten);
-    return true;
-}
-
-bool TForm_main::passwortFragen(Database& db) {
-    const BusyCursor::Pause normalerZeiger;
-    TForm_PWeingabe dialog(db, db.path(), this);
-    dialog.exec();
-    m_torBeendet = !dialog.passed();
-    return dialog.passed();
 }
 
 void TForm_main::listenVorbereiten() {
@@ -617,65 +504,8 @@ void TForm_main::Menu_DBauswaehlenClick(QObject* sender) {
 }
 
 void TForm_main::buchWechseln(QString ziel, Wechsel art) {
-    // The file at the open book's path is another one now: no "already open".
-    const Zielpruefung pruefung =
-        art == Wechsel::Erneut ? Zielpruefung::Oeffnen : zielPruefen(m_session, ziel);
-    switch (pruefung) {
-    case Zielpruefung::Nichts:
-        return;
-    case Zielpruefung::BereitsOffen:
-        Prompts::info(this, QStringLiteral("DB auswählen"), meldungBereitsGeoeffnet(m_session.activePath));
-        return;
-    case Zielpruefung::Oeffnen:
-        break;
-    }
-    // Choosing the user's own book during a visit ends the visit.
-    if (art == Wechsel::Dauerhaft && !m_session.besuchVon.isEmpty() &&
-        gleicheDatei(ziel, m_session.besuchVon, m_session.workDir()))
-        art = Wechsel::BesuchEnde;
-    // The check behind the window ends first (its menu items are off until
-    // then; the greeting's example book comes here meanwhile), so its copy
-    // of this book is done before any other opening rotates.
-    if (m_pruefung && m_pruefung->laeuft()) {
-        m_pruefung->abwarten();
-        if (m_startFailed || !m_session.connected())
-            return;
-    }
-    QString fallback;
-    bool ok = false;
-    m_torBeendet = false;
-    {
-        BusyCursor busy;
-        ok = guarded(this, [&] { fallback = datenbankWechseln(m_session, ziel, art); });
-    }
-    if (m_torBeendet) {
-        // "Beenden" in the new book's password dialog, as at the gate.
-        FormClose();
-        hide();
-        QApplication::quit();
-        return;
-    }
-    if (!ok)
-        return;
-    if (!fallback.isEmpty()) {
-        // The previous book never closed; its gate stays passed.
-        Prompts::error(this, kCaption, fallback);
+    if (m_buch->wechseln(std::move(ziel), art))
         reenterCurrentPage();
-        return;
-    }
-    m_ersetztGemeldet = false;
-    showHistory();
-    titelZeigen();
-    showActiveDb();
-    warnIfBackupMissing();
-    warnIfPlatzFehlt();
-    // Nothing of the new book is seen or touched before its gate.
-    setWindowOpacity(0.0);
-    buchAktionenFreigeben();
-    m_vk->databaseOpened();
-    m_einstellungen->farben()->loadTypeColours();
-    m_einstellungen->farben()->applyStoredScheme();
-    reenterCurrentPage();
 }
 
 void TForm_main::MenuItemDBsichernClick() {

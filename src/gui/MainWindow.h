@@ -1,7 +1,6 @@
 #pragma once
 
 #include "buch/DbWechsel.h"
-#include "buch/Nachpruefung.h"
 #include "buch/Session.h"
 #include "buch/Startup.h"
 
@@ -16,8 +15,7 @@ class QTabWidget;
 namespace ww {
 
 class BearbeitenMenu;
-class BuchPruefung;
-struct Nachpruefung;
+class BuchLeben;
 class CsvMenu;
 class AnalysePage;
 class DepotPage;
@@ -42,7 +40,9 @@ public:
     explicit TForm_main(QWidget* parent = nullptr, Startpruefung pruefung = Startpruefung::VorDemFenster);
     ~TForm_main() override;
 
-    bool startFailed() const { return m_startFailed; }
+    bool startFailed() const;
+    // The life of the book the window shows.
+    BuchLeben* buch() const { return m_buch; }
     Session& session() { return m_session; }
     EinstellungenPage* einstellungen() const { return m_einstellungen; }
     DepotPage* depot() const { return m_depot; }
@@ -109,21 +109,15 @@ private:
     // "Beispieldepot öffnen": the example book beside the open one, made once.
     void beispieldepotOeffnen();
     void showHistory();
-    void warnIfBackupMissing();
-    // The warning when the opening's writes lacked room on the disk (Session::platzmangel), once.
-    void warnIfPlatzFehlt();
-    // The check and copy put off at start have ended: writing opens, or the program ends with the message.
-    void pruefungFertig(const Nachpruefung& ergebnis);
-    void indexFortschritt(int sekunden);
+    // What the window shows of a book just opened, at the start and after a switch.
+    void buchGeoeffnet();
+    // The status text and the state of the actions, as the book stands.
+    void zustandZeigen();
     void showActiveDb();
     void onPageChanged(int index);
     static Seite* seite(QWidget* page);
     // Enters the current page again; every other page refills from the book on its next entry.
     void reenterCurrentPage();
-    // Shows the password dialog when the book has a password; false when the program is to end.
-    bool passwortTor();
-    // The password dialog for a book being opened; false when it was not passed.
-    bool passwortFragen(Database& db);
     // After the gate, in idle time: the grids of the order book and the
     // bookings learn their row counts while hidden. A grid keeps an entry
     // for every row, a million of them for thirty years of bookings; made
@@ -137,16 +131,11 @@ private:
 
     Session m_session;
     Startpruefung m_startpruefung;
-    BuchPruefung* m_pruefung = nullptr;
-    // A passed check of a protected book, taken once its gate is passed.
-    std::optional<Nachpruefung> m_wartendePruefung;
-    // "Beenden" in the password dialog an opening asked (Session::passwortFrage).
-    bool m_torBeendet = false;
+    BuchLeben* m_buch = nullptr;
     // The replaced file of the open book was reported.
     bool m_ersetztGemeldet = false;
     QAction* Menu_BesuchEnde = nullptr;
     QPushButton* BitBtnBesuchEnde = nullptr;
-    bool m_startFailed = false;
     bool m_firstShowDone = false;
 
     QTabWidget* PageControlMain = nullptr;

@@ -1,3 +1,4 @@
+#include "BuchLeben.h"
 #include "db/Database.h"
 #include "db/Passwort.h"
 #include "db/Schema.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 
@@ -157,9 +159,11 @@ void TestDbLeben::gateAtStart() {
         eingeben(d, "Geheim");
         QVERIFY(!d->isVisible());
     });
+    QCOMPARE(w.buch()->zustand(), BuchZustand::WartetAufPasswort);
     w.TabSheetDepotEnter();
     QVERIFY(dialog.seen());
     QVERIFY(w.session().passwordPassed);
+    QCOMPARE(w.buch()->zustand(), BuchZustand::Offen);
     QCOMPARE(w.windowOpacity(), 1.0);
     QVERIFY(!w.findChild<QTabWidget*>("PageControlMain")->isHidden());
     QCOMPARE(depotZeilen(w), 1);
@@ -175,6 +179,7 @@ void TestDbLeben::gateBeenden() {
     QVERIFY(dialog.seen());
     QVERIFY(!w.session().passwordPassed);
     QVERIFY(!w.session().connected());
+    QCOMPARE(w.buch()->zustand(), BuchZustand::Geschlossen);
     nichtsGeladen(w);
     // Other pages stay empty too: their entry needs the gate.
     w.findChild<QTabWidget*>("PageControlMain")->setCurrentIndex(5);
@@ -336,6 +341,8 @@ void TestDbLeben::switchHistoryAndGate() {
     w.vk()->setJahrFilter("2024");
     QCOMPARE(w.vk()->kontoFilter(), QStringLiteral("BankA"));
 
+    // A switch shows what is shown of every opened book, once.
+    QSignalSpy geoeffnet(w.buch(), &BuchLeben::geoeffnet);
     Prompts::startScript({b});
     ModalDialog gate([&](QDialog* d) {
         struct Zu {
@@ -344,12 +351,16 @@ void TestDbLeben::switchHistoryAndGate() {
         } zu{d};
         QCOMPARE(d->findChild<QLabel*>("StaticTextDB")->text(), QStringLiteral("B.db"));
         QCOMPARE(w.windowOpacity(), 0.0);
+        QCOMPARE(geoeffnet.count(), 1);
+        QCOMPARE(w.buch()->zustand(), BuchZustand::WartetAufPasswort);
         // The pages still hold A's rows: they are out of sight.
         QVERIFY(w.findChild<QTabWidget*>("PageControlMain")->isHidden());
         eingeben(d, "Geheim");
     });
     w.findChild<QAction*>("Menu_DBauswaehlen")->trigger();
     QVERIFY(gate.seen());
+    QCOMPARE(geoeffnet.count(), 1);
+    QCOMPARE(w.buch()->zustand(), BuchZustand::Offen);
     QCOMPARE(Prompts::shown()[0].kind, QStringLiteral("openFile"));
     QCOMPARE(Prompts::shown()[0].caption, QStringLiteral("Bitte wählen Sie eine Datenbank aus"));
     QCOMPARE(w.windowOpacity(), 1.0);
@@ -392,8 +403,11 @@ void TestDbLeben::fallbackKeepsPreviousBook() {
     TForm_main w;
     w.TabSheetDepotEnter();
     const QByteArray ini = readAll(data.dir.filePath("ww.ini"));
+    // The previous book stays: nothing was opened, so nothing new is shown of it.
+    QSignalSpy geoeffnet(w.buch(), &BuchLeben::geoeffnet);
     Prompts::startScript({text});
     w.Menu_DBauswaehlenClick(w.findChild<QAction*>("Menu_DBauswaehlen"));
+    QCOMPARE(geoeffnet.count(), 0);
     QCOMPARE(Prompts::shown().size(), 2);
     QCOMPARE(Prompts::shown()[1].kind, QStringLiteral("error"));
     QCOMPARE(Prompts::shown()[1].caption, QStringLiteral("Wertwacht"));

@@ -1,3 +1,4 @@
+#include "BuchLeben.h"
 #include "db/Database.h"
 #include "db/Schema.h"
 #include "depot/DepotAnzeige.h"
@@ -66,6 +67,7 @@ void TestMainWindow::startFailureEndsWithMessage() {
     QDir::setCurrent(dir.path());
     TForm_main w;
     QVERIFY(w.startFailed());
+    QCOMPARE(w.buch()->zustand(), BuchZustand::Geschlossen);
     QCOMPARE(Prompts::shown().size(), 1);
     QCOMPARE(Prompts::shown()[0].kind, QStringLiteral("error"));
     QCOMPARE(Prompts::shown()[0].caption, QStringLiteral("Wertwacht"));
@@ -290,6 +292,7 @@ void TestMainWindow::readOnlyBookStarts() {
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QTRY_VERIFY(w.session().passwordPassed); // showing the window enters the depot page
+        QCOMPARE(w.buch()->zustand(), BuchZustand::NurLesen);
         // The depot page shows what the book holds and stores nothing, so no
         // message interrupts the reading.
         QVERIFY(Prompts::shown().isEmpty());
