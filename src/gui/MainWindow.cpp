@@ -6,6 +6,7 @@
 #include "BuchLeben.h"
 #include "common/Clock.h"
 #include "CsvMenu.h"
+#include "DatenbankMenu.h"
 #include "db/DbError.h"
 #include "db/Schema.h"
 #include "db/Sicherung.h"
@@ -34,6 +35,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -139,11 +141,7 @@ void TForm_main::buchAktionenFreigeben() {
     const bool frei = zustand != BuchZustand::Geschlossen && zustand != BuchZustand::WartetAufPasswort;
     for (QAction* action : m_buchAktionen)
         action->setEnabled(frei);
-    // No other book opens while the check behind the window still reads and
-    // copies this one: its backup rotation would run beside the next opening's.
-    const bool wechseln = frei && zustand != BuchZustand::WirdGeprueft;
-    for (QAction* action : {Menu_DBverlauf1, Menu_DBverlauf2, Menu_DBauswaehlen})
-        action->setEnabled(wechseln);
+    m_datenbank->aktualisieren(zustand);
     // Undo and redo also depend on the book's history.
     if (m_bearbeiten)
         m_bearbeiten->aktualisieren();
@@ -159,27 +157,7 @@ void TForm_main::buildMenu() {
 
     QMenu* datenbank = menuBar()->addMenu(QStringLiteral("Datenbank"));
     datenbank->setObjectName(QStringLiteral("MenuDatenbank"));
-    Menu_DBverlauf1 = addBuchItem(datenbank, QStringLiteral("1:"), "Menu_DBverlauf1");
-    connect(Menu_DBverlauf1, &QAction::triggered, this, &TForm_main::Menu_DBverlauf1Click);
-    Menu_DBverlauf2 = addBuchItem(datenbank, QStringLiteral("2:"), "Menu_DBverlauf2");
-    connect(Menu_DBverlauf2, &QAction::triggered, this, &TForm_main::Menu_DBverlauf2Click);
-    buildBesuch(datenbank);
-    datenbank->addSeparator();
-    Menu_DBauswaehlen = addBuchItem(datenbank, QStringLiteral("DB auswählen"), "Menu_DBauswaehlen");
-    connect(Menu_DBauswaehlen, &QAction::triggered, this,
-            [this] { Menu_DBauswaehlenClick(Menu_DBauswaehlen); });
-    Menu_DBerstellen = addBuchItem(datenbank, QStringLiteral("Neue DB erstellen"), "Menu_DBerstellen");
-    connect(Menu_DBerstellen, &QAction::triggered, this, &TForm_main::Menu_DBerstellenClick);
-    MenuItemDBsichern = addBuchItem(datenbank, QStringLiteral("Aktuelle DB sichern"), "MenuItemDBsichern");
-    connect(MenuItemDBsichern, &QAction::triggered, this, &TForm_main::MenuItemDBsichernClick);
-    datenbank->addSeparator();
-    Menu_DBpwAendern =
-        addBuchItem(datenbank, QStringLiteral("Passwort für DB erstellen / ändern"), "Menu_DBpwAendern");
-    connect(Menu_DBpwAendern, &QAction::triggered, this, &TForm_main::Menu_DBpwAendernClick);
-    datenbank->addSeparator();
-    Menu_DBkomprimieren =
-        addBuchItem(datenbank, QStringLiteral("DB komprimieren (Wartung)"), "Menu_DBkomprimieren");
-    connect(Menu_DBkomprimieren, &QAction::triggered, this, &TForm_main::Menu_DBkomprimierenClick);
+    m_datenbank = new DatenbankMenu(*this, datenbank);
 
     QMenu* bearbeiten = menuBar()->addMenu(QStringLiteral("Bearbeiten"));
     bearbeiten->setObjectName(QStringLiteral("MenuBearbeiten"));
@@ -302,9 +280,7 @@ void TForm_main::FormCreate() {
 }
 
 void TForm_main::buchGeoeffnet() {
-    m_ersetztGemeldet = false;
-    showHistory();
-    titelZeigen();
+    m_datenbank->buchGeoeffnet();
     showActiveDb();
     m_buch->sicherungWarnen();
     m_buch->platzWarnen();
@@ -332,11 +308,6 @@ void TForm_main::showActiveDb() {
     StatusPanelDB->setText(QStringLiteral("Aktive DB:  ") + m_session.activePath + zustand);
 }
 
-void TForm_main::showHistory() {
-    Menu_DBverlauf1->setText(QStringLiteral("1:  ") + m_session.history1);
-    Menu_DBverlauf2->setText(QStringLiteral("2:  ") + m_session.history2);
-}
-
 void TForm_main::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!m_firstShowDone) {
@@ -356,7 +327,15 @@ void TForm_main::onPageChanged(int index) {
     // A page's entry is where a change made on it shows; the menu follows.
     if (m_bearbeiten)
         m_bearbeiten->aktualisieren();
-    QMetaObject::invokeMethod(this, &TForm_main::dateiErsetztPruefen, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(m_datenbank, &DatenbankMenu::dateiErsetztPruefen, Qt::QueuedConnection);
+}
+
+void TForm_main::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // Back in the window after another program had the screen: the file may
+    // have been replaced meanwhile.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        QMetaObject::invokeMethod(m_datenbank, &DatenbankMenu::dateiErsetztPruefen, Qt::QueuedConnection);
 }
 
 Seite* TForm_main::seite(QWidget* page) {
@@ -380,6 +359,10 @@ void TForm_main::listenVorbereiten() {
         m_orderbuch->vorbereiten();
     if (PageControlMain->currentWidget() != TabSheetVK)
         m_vk->vorbereiten();
+}
+
+void TForm_main::depotVorn() {
+    PageControlMain->setCurrentWidget(TabSheetDepot);
 }
 
 void TForm_main::reenterCurrentPage() {
@@ -420,121 +403,9 @@ void TForm_main::TabSheetEinstellungenEnter() {
     m_einstellungen->betreten();
 }
 
-void TForm_main::Menu_DBerstellenClick() {
-    QString entered;
-    if (!Prompts::text(this, QStringLiteral("Neue DB erstellen"),
-                       QStringLiteral("Bitte geben Sie den Namen der neuen DB ein:\r\n"
-                                      "(Die Dateiendung *.db wird automatisch angehangen.)"),
-                       &entered))
-        return;
-    const QString name = newDatabaseFileName(entered);
-    if (name.isEmpty())
-        return;
-    const auto refused = [this, &name] {
-        Prompts::error(this, kCaption,
-                       QStringLiteral("Die DB \"") + name +
-                           QStringLiteral("\" konnte nicht gelöscht und neu erstellt werden!\r\n"
-                                          "Bitte überprüfen Sie, ob ein Schreibschutz besteht."),
-                       QStringLiteral("Ok"));
-    };
-    Vorhandene vorhandene = Vorhandene::Behalten;
-    if (QFile::exists(name)) {
-        if (!Prompts::ask(this, kCaption,
-                          QStringLiteral("Datenbank \"") + name +
-                              QStringLiteral("\" bereits vorhanden. Möchten Sie diese überschreiben?")))
-            return;
-        // The open database is never replaced under the running program.
-        if (QFileInfo(name).canonicalFilePath() == QFileInfo(m_session.activePath).canonicalFilePath()) {
-            refused();
-            return;
-        }
-        vorhandene = Vorhandene::Ersetzen;
-    }
-    bool created = false;
-    bool abgelehnt = false;
-    {
-        BusyCursor busy;
-        PageControlMain->setCurrentWidget(TabSheetDepot);
-        // The active database stays connected; the new file is made beside it.
-        // An old file of that name is replaced only by a complete new one.
-        if (vorhandene == Vorhandene::Ersetzen) {
-            try {
-                createDatabaseFile(name, vorhandene);
-                created = true;
-            } catch (const DbError&) {
-                abgelehnt = true;
-            }
-        } else {
-            created = guarded(this, [&name] { createDatabaseFile(name); });
-        }
-    }
-    if (abgelehnt)
-        refused();
-    if (created) {
-        Prompts::info(this, kCaption,
-                      QStringLiteral("Die DB mit dem Namen \"") + name +
-                          QStringLiteral("\" wurde erfolgreich erstellt!"),
-                      QStringLiteral("Ok"));
-    }
-    TabSheetDepotEnter();
-}
-
-void TForm_main::Menu_DBverlauf1Click() {
-    Menu_DBauswaehlenClick(Menu_DBverlauf1);
-}
-
-void TForm_main::Menu_DBverlauf2Click() {
-    Menu_DBauswaehlenClick(Menu_DBverlauf2);
-}
-
-void TForm_main::Menu_DBauswaehlenClick(QObject* sender) {
-    PageControlMain->setCurrentWidget(TabSheetDepot);
-    QString ziel;
-    if (sender == Menu_DBverlauf1) {
-        ziel = m_session.history1;
-    } else if (sender == Menu_DBverlauf2) {
-        ziel = m_session.history2;
-    } else {
-        ziel = Prompts::openFile(this, QStringLiteral("Bitte wählen Sie eine Datenbank aus"),
-                                 QDir::currentPath(), QStringLiteral("SQLite3 (*.db);;Alle Dateien (*)"));
-        if (!ziel.isEmpty() && QFileInfo(ziel).suffix().isEmpty() && !QFileInfo::exists(ziel))
-            ziel += QStringLiteral(".db");
-    }
-    buchWechseln(ziel);
-}
-
 void TForm_main::buchWechseln(QString ziel, Wechsel art) {
     if (m_buch->wechseln(std::move(ziel), art))
         reenterCurrentPage();
-}
-
-void TForm_main::MenuItemDBsichernClick() {
-    Prompts::info(this, QStringLiteral("Aktuelle DB sichern"), meldungSichern(m_session.activePath));
-    bool ok = false;
-    // The online backup copies the open book as it stands; no reconnection is needed.
-    if (!guarded(this, [&] { ok = datenbankSichern(m_session.db(), m_session.workDir()); }))
-        return;
-    if (!ok)
-        Prompts::error(this, kCaption, meldungSichernFehlgeschlagen());
-}
-
-void TForm_main::Menu_DBkomprimierenClick() {
-    PageControlMain->setCurrentWidget(TabSheetDepot);
-    bool ok = false;
-    {
-        BusyCursor busy;
-        ok = guarded(this, [this] { datenbankKomprimieren(m_session.db()); });
-    }
-    if (ok)
-        Prompts::info(this, kCaption, meldungKomprimiert(m_session.activePath), QStringLiteral("Ok"));
-    reenterCurrentPage();
-}
-
-void TForm_main::Menu_DBpwAendernClick() {
-    if (!m_session.connected())
-        return;
-    TForm_PWaendern dialog(m_session.db(), m_session.activePath, this);
-    dialog.exec();
 }
 
 void TForm_main::FormClose() {

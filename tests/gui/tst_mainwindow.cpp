@@ -1,4 +1,5 @@
 #include "BuchLeben.h"
+#include "DatenbankMenu.h"
 #include "db/Database.h"
 #include "db/Schema.h"
 #include "depot/DepotAnzeige.h"
@@ -160,7 +161,7 @@ void TestMainWindow::newDatabase() {
     TForm_main w;
     QVERIFY(!w.startFailed());
     Prompts::startScript({answer});
-    w.Menu_DBerstellenClick();
+    w.datenbankMenu()->Menu_DBerstellenClick();
     const QList<Prompts::Shown> shown = Prompts::shown();
     QCOMPARE(shown[0].kind, QStringLiteral("text"));
     QCOMPARE(shown[0].caption, QStringLiteral("Neue DB erstellen"));
@@ -195,7 +196,7 @@ void TestMainWindow::newDatabaseOverwrite() {
     old.close();
 
     Prompts::startScript({"alt", false});
-    w.Menu_DBerstellenClick();
+    w.datenbankMenu()->Menu_DBerstellenClick();
     QCOMPARE(Prompts::shown().size(), 2);
     QCOMPARE(Prompts::shown()[1].kind, QStringLiteral("ask"));
     QCOMPARE(Prompts::shown()[1].text,
@@ -205,7 +206,7 @@ void TestMainWindow::newDatabaseOverwrite() {
     old.close();
 
     Prompts::startScript({"alt", true});
-    w.Menu_DBerstellenClick();
+    w.datenbankMenu()->Menu_DBerstellenClick();
     QCOMPARE(Prompts::shown().last().kind, QStringLiteral("info"));
     Database created(data.dir.filePath("alt.db"));
     QCOMPARE(created.value("SELECT tabellenversion FROM version;").toString(), test::kBuchVersion);
@@ -216,7 +217,7 @@ void TestMainWindow::activeDatabaseIsNeverOverwritten() {
     TForm_main w;
     w.session().db().exec("INSERT INTO broker (name, standard) VALUES ('Bank', 1);");
     Prompts::startScript({data.dir.filePath("aktiv"), true});
-    w.Menu_DBerstellenClick();
+    w.datenbankMenu()->Menu_DBerstellenClick();
     QCOMPARE(Prompts::shown().last().kind, QStringLiteral("error"));
     QCOMPARE(Prompts::shown().last().text, "Die DB \"" + data.dir.filePath("aktiv.db") +
                                                "\" konnte nicht gelöscht und neu erstellt werden!\r\n"
@@ -241,7 +242,7 @@ void TestMainWindow::failedOverwriteKeepsOldBook() {
     full.rlim_cur = 8192;
     setrlimit(RLIMIT_FSIZE, &full);
     Prompts::startScript({"alt", true});
-    w.Menu_DBerstellenClick();
+    w.datenbankMenu()->Menu_DBerstellenClick();
     setrlimit(RLIMIT_FSIZE, &old);
     QCOMPARE(Prompts::shown().last().kind, QStringLiteral("error"));
     QCOMPARE(Prompts::shown().last().text,
