@@ -1,21 +1,11 @@
 #include "MainWindow.h"
 
 #include "BearbeitenMenu.h"
-#include "buch/DbWechsel.h"
-#include "buch/Nachpruefung.h"
-#include "buch/Startup.h"
+#include "BuchLeben.h"
 #include "common/Clock.h"
-#include "CsvMenu.h"
-#include "db/DbError.h"
-#include "db/Passwort.h"
-#include "db/Schema.h"
-#include "db/Sicherung.h"
+#include "DatenbankMenu.h"
 #include "depot/Valuation.h"
-#include "dialogs/TForm_info.h"
-#include "dialogs/TForm_PWaendern.h"
-#include "dialogs/TForm_PWeingabe.h"
 #include "Guard.h"
-#include "info/Versionspruefung.h"
 #include "KursAbfrage.h"
 #include "pages/AnalysePage.h"
 #include "pages/DepotPage.h"
@@ -27,19 +17,14 @@
 #include "pages/VKPage.h"
 #include "pages/WatchlistPage.h"
 #include "pages/WertpapierePanel.h"
-#include "Prompts.h"
-#include "settings/Internet.h"
 #include "settings/Optionen.h"
 #include "widgets/Appearance.h"
-#include "widgets/BusyCursor.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include <QEvent>
 #include <QLabel>
-#include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -49,21 +34,32 @@
 
 namespace ww {
 
-namespace {
-const QString kCaption = QStringLiteral("Wertwacht");
-} // namespace
-
 TForm_main::TForm_main(QWidget* parent, Startpruefung pruefung)
     : QMainWindow(parent), m_session(QDir::currentPath()), m_startpruefung(pruefung) {
     setObjectName(QStringLiteral("Form_main"));
     // Nothing of the book is seen before the depot page has been entered.
     setWindowOpacity(0.0);
     buildTabs();
+    m_buch = new BuchLeben(m_session, *this, *PageControlMain);
+    // The window follows the book's life: what it shows of an opened book,
+    // the state of its actions, the lists made in idle time after the gate.
+    connect(m_buch, &BuchLeben::geoeffnet, this, &TForm_main::buchGeoeffnet);
+    connect(m_buch, &BuchLeben::zustandGeaendert, this, &TForm_main::zustandZeigen);
+    connect(m_buch, &BuchLeben::torGeoeffnet, this, &TForm_main::listenVorbereiten, Qt::QueuedConnection);
+    connect(m_buch, &BuchLeben::pruefungBestanden, this, [this] {
+        // The depot showed the stored figures; now it is valued as at every entry.
+        if (m_session.passwordPassed)
+            buchNeuZeigen();
+    });
     buildMenu();
     willkommenVerbinden();
     buildStatusBar();
     resize(1280, 800);
     FormCreate();
+}
+
+bool TForm_main::startFailed() const {
+    return m_buch->gescheitert();
 }
 
 TForm_main::~TForm_main() {
@@ -101,153 +97,9 @@ void TForm_main::buildTabs() {
     m_einstellungen = new EinstellungenPage(m_session, PageControlMain);
     TabSheetEinstellungen = page("TabSheetEinstellungen", QStringLiteral("Einstellungen"), m_einstellungen);
     setCentralWidget(PageControlMain);
+    // Entering the plans page hides the depot's "Sie haben auszuführende Sparpläne!".
+    connect(m_sparplaene, &SparplanPage::eingetreten, m_depot, &DepotPage::sparplanHinweisVerbergen);
     connect(PageControlMain, &QTabWidget::currentChanged, this, &TForm_main::onPageChanged);
-}
-
-QAction* TForm_main::addItem(QMenu* menu, const QString& text, const char* name, bool enabled) {
-    QAction* action = menu->addAction(text);
-    action->setObjectName(QString::fromLatin1(name));
-    action->setEnabled(enabled);
-    return action;
-}
-
-QAction* TForm_main::addBuchItem(QMenu* menu, const QString& text, const char* name) {
-    // Until the gate is passed; a trigger through the accessibility interface
-    // does nothing on a disabled item.
-    QAction* action = addItem(menu, text, name, false);
-    m_buchAktionen.append(action);
-    return action;
-}
-
-void TForm_main::buchAktionenFreigeben() {
-    const bool frei = m_session.passwordPassed && m_session.connected();
-    for (QAction* action : m_buchAktionen)
-        action->setEnabled(frei);
-    // No other book opens while the check behind the window still reads and
-    // copies this one: its backup rotation would run beside the next opening's.
-    const bool wechseln = frei && !(m_pruefung && m_pruefung->laeuft());
-    for (QAction* action : {Menu_DBverlauf1, Menu_DBverlauf2, Menu_DBauswaehlen})
-        action->setEnabled(wechseln);
-    // Undo and redo also depend on the book's history.
-    if (m_bearbeiten)
-        m_bearbeiten->aktualisieren();
-}
-
-void TForm_main::buildMenu() {
-    QMenu* programm = menuBar()->addMenu(QStringLiteral("Programm"));
-    programm->setObjectName(QStringLiteral("MenuProgramm"));
-    Menu_Beenden = addItem(programm, QStringLiteral("Beenden"), "Menu_Beenden", true);
-    // Ctrl+Q is the one the menu shows; Alt+F4 also works where no window manager takes it.
-    Menu_Beenden->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Q), QKeySequence(Qt::ALT | Qt::Key_F4)});
-    connect(Menu_Beenden, &QAction::triggered, this, &TForm_main::Menu_BeendenClick);
-
-    QMenu* datenbank = menuBar()->addMenu(QStringLiteral("Datenbank"));
-    datenbank->setObjectName(QStringLiteral("MenuDatenbank"));
-    Menu_DBverlauf1 = addBuchItem(datenbank, QStringLiteral("1:"), "Menu_DBverlauf1");
-    connect(Menu_DBverlauf1, &QAction::triggered, this, &TForm_main::Menu_DBverlauf1Click);
-    Menu_DBverlauf2 = addBuchItem(datenbank, QStringLiteral("2:"), "Menu_DBverlauf2");
-    connect(Menu_DBverlauf2, &QAction::triggered, this, &TForm_main::Menu_DBverlauf2Click);
-    buildBesuch(datenbank);
-    datenbank->addSeparator();
-    Menu_DBauswaehlen = addBuchItem(datenbank, QStringLiteral("DB auswählen"), "Menu_DBauswaehlen");
-    connect(Menu_DBauswaehlen, &QAction::triggered, this,
-            [this] { Menu_DBauswaehlenClick(Menu_DBauswaehlen); });
-    Menu_DBerstellen = addBuchItem(datenbank, QStringLiteral("Neue DB erstellen"), "Menu_DBerstellen");
-    connect(Menu_DBerstellen, &QAction::triggered, this, &TForm_main::Menu_DBerstellenClick);
-    MenuItemDBsichern = addBuchItem(datenbank, QStringLiteral("Aktuelle DB sichern"), "MenuItemDBsichern");
-    connect(MenuItemDBsichern, &QAction::triggered, this, &TForm_main::MenuItemDBsichernClick);
-    datenbank->addSeparator();
-    Menu_DBpwAendern =
-        addBuchItem(datenbank, QStringLiteral("Passwort für DB erstellen / ändern"), "Menu_DBpwAendern");
-    connect(Menu_DBpwAendern, &QAction::triggered, this, &TForm_main::Menu_DBpwAendernClick);
-    datenbank->addSeparator();
-    Menu_DBkomprimieren =
-        addBuchItem(datenbank, QStringLiteral("DB komprimieren (Wartung)"), "Menu_DBkomprimieren");
-    connect(Menu_DBkomprimieren, &QAction::triggered, this, &TForm_main::Menu_DBkomprimierenClick);
-
-    QMenu* bearbeiten = menuBar()->addMenu(QStringLiteral("Bearbeiten"));
-    bearbeiten->setObjectName(QStringLiteral("MenuBearbeiten"));
-    QAction* rueckgaengig = addBuchItem(bearbeiten, QStringLiteral("Rückgängig"), "Menu_Rueckgaengig");
-    rueckgaengig->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    QAction* wiederholen = addBuchItem(bearbeiten, QStringLiteral("Wiederholen"), "Menu_Wiederholen");
-    wiederholen->setShortcuts(
-        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    bearbeiten->addSeparator();
-    QAction* verlauf = addBuchItem(bearbeiten, QStringLiteral("Änderungsverlauf…"), "Menu_Aenderungsverlauf");
-    m_bearbeiten = new BearbeitenMenu(*this, bearbeiten, rueckgaengig, wiederholen, verlauf);
-
-    buildAnsichtMenu();
-
-    // The page each kind of data shows on, and how it shows its data anew.
-    const auto seite = [this](CsvArt art) -> QWidget* {
-        switch (art) {
-        case CsvArt::Depot:
-            return m_depot;
-        case CsvArt::Orders:
-            return m_orderbuch;
-        case CsvArt::Konten:
-            return m_vk;
-        case CsvArt::Wertpapiere:
-            break;
-        }
-        return m_einstellungen;
-    };
-    auto* csv = new CsvMenu(*this, m_session,
-                            {[this, seite](CsvArt art) { PageControlMain->setCurrentWidget(seite(art)); },
-                             [this](CsvArt art) {
-                                 switch (art) {
-                                 case CsvArt::Depot:
-                                     m_depot->reload();
-                                     return;
-                                 case CsvArt::Orders:
-                                     m_orderbuch->enter();
-                                     return;
-                                 case CsvArt::Konten:
-                                     m_vk->enter();
-                                     return;
-                                 case CsvArt::Wertpapiere:
-                                     m_einstellungen->enter();
-                                     return;
-                                 }
-                             }});
-    m_csv = csv;
-    QMenu* imExport = menuBar()->addMenu(QStringLiteral("Im- und Export"));
-    imExport->setObjectName(QStringLiteral("MenuImExport"));
-    QMenu* imp = imExport->addMenu(QStringLiteral("Import  [CSV Datei]"));
-    imp->setObjectName(QStringLiteral("MenuImport"));
-    connect(addBuchItem(imp, QStringLiteral("Depot"), "Menu_DepotImp"), &QAction::triggered, csv,
-            &CsvMenu::Menu_DepotImpClick);
-    imp->addSeparator();
-    connect(addBuchItem(imp, QStringLiteral("Orders"), "Menu_OBImportieren"), &QAction::triggered, csv,
-            &CsvMenu::Menu_OBImportierenClick);
-    imp->addSeparator();
-    connect(addBuchItem(imp, QStringLiteral("Konten"), "Menu_VKimp"), &QAction::triggered, csv,
-            &CsvMenu::Menu_VKimpClick);
-    imp->addSeparator();
-    connect(addBuchItem(imp, QStringLiteral("Wertpapiere"), "Menu_WPimportieren"), &QAction::triggered, csv,
-            &CsvMenu::Menu_WPimportierenClick);
-    imExport->addSeparator();
-    QMenu* exp = imExport->addMenu(QStringLiteral("Export  [CSV Datei]"));
-    exp->setObjectName(QStringLiteral("MenuExport"));
-    connect(addBuchItem(exp, QStringLiteral("Depot"), "Menu_DepotExport"), &QAction::triggered, csv,
-            &CsvMenu::Menu_DepotExportClick);
-    exp->addSeparator();
-    connect(addBuchItem(exp, QStringLiteral("Orders"), "Menu_OBexp"), &QAction::triggered, csv,
-            &CsvMenu::Menu_OBexpClick);
-    exp->addSeparator();
-    connect(addBuchItem(exp, QStringLiteral("Konten"), "Menu_VKexp"), &QAction::triggered, csv,
-            &CsvMenu::Menu_VKexpClick);
-    exp->addSeparator();
-    connect(addBuchItem(exp, QStringLiteral("Wertpapiere"), "Menu_WPexp"), &QAction::triggered, csv,
-            &CsvMenu::Menu_WPexpClick);
-
-    QMenu* info = menuBar()->addMenu(QStringLiteral("Info"));
-    info->setObjectName(QStringLiteral("MenuInfo"));
-    connect(addItem(info, QStringLiteral("Auf neue Version prüfen"), "Menu_Updates", true),
-            &QAction::triggered, this, &TForm_main::Menu_UpdatesClick);
-    info->addSeparator();
-    connect(addItem(info, QStringLiteral("Über..."), "Menu_Info", true), &QAction::triggered, this,
-            &TForm_main::Menu_InfoClick);
 }
 
 void TForm_main::buildStatusBar() {
@@ -263,70 +115,44 @@ void TForm_main::buildStatusBar() {
 
 void TForm_main::FormCreate() {
     PageControlMain->setCurrentWidget(TabSheetDepot);
-
-    m_session.beiBelegtemBuch = [this] {
-        return Prompts::ask(this, kCaption,
-                            meldungBuchBelegt() +
-                                QStringLiteral("\r\n\r\nMöchten Sie die Datenbank schreibgeschützt "
-                                               "öffnen? (\"Nein\" beendet das Programm.)"));
-    };
-    m_session.passwortFrage = [this](Database& db) { return passwortFragen(db); };
-    const QString failure = startSession(m_session, m_startpruefung);
-    if (m_session.startAbgebrochen) {
-        m_startFailed = true;
-        return;
-    }
-    if (!failure.isEmpty()) {
-        m_startFailed = true;
-        Prompts::error(this, kCaption, failure);
-        return;
-    }
-    showHistory();
-    warnIfBackupMissing();
-    warnIfPlatzFehlt();
-    if (m_session.pruefungAusstehend) {
-        m_pruefung = new BuchPruefung(this);
-        connect(m_pruefung, &BuchPruefung::fertig, this, &TForm_main::pruefungFertig);
-        m_pruefung->starten(m_session.db().path(), m_session.backupDir());
-    }
-
     const QScreen* screen = QGuiApplication::primaryScreen();
     const double devicePixelRatio = screen ? screen->devicePixelRatio() : 1.0;
     Appearance::instance().setDisplay(
         displayScaleForPpi(screen ? int(std::lround(screen->logicalDotsPerInch() * devicePixelRatio)) : 96),
         devicePixelRatio);
 
+    if (!m_buch->starten(m_startpruefung))
+        return;
     const bool ok = guarded(this, [this] {
         StatusPanelSQLite->setText(QStringLiteral("SQLite3 Version:  ") + sqliteVersion(m_session.db()));
         m_session.refreshStandardBroker();
     });
     if (!ok) {
-        m_startFailed = true;
+        m_buch->scheitern();
         return;
     }
-    m_einstellungen->farben()->applyStoredScheme();
-    titelZeigen();
-    showActiveDb();
-    m_einstellungen->farben()->loadTypeColours();
     // The grids start as if their first title had been clicked once.
     m_depot->StringGridDepotHeaderClick(0);
     m_orderbuch->StringGridOBStartupClick();
     m_einstellungen->wertpapiere()->StringGridWPHeaderClick(0);
 }
 
-void TForm_main::warnIfBackupMissing() {
-    // The book opened and works; the user should still know that the copy
-    // that would have saved it is missing.
-    if (m_session.sicherungFehlt)
-        Prompts::warning(this, kCaption, meldungSicherungFehlt(m_session.backupDir()));
+void TForm_main::buchGeoeffnet() {
+    m_datenbank->buchGeoeffnet();
+    showActiveDb();
+    m_buch->sicherungWarnen();
+    m_buch->platzWarnen();
+    // Nothing of the new book is seen or touched before its gate.
+    setWindowOpacity(0.0);
+    buchAktionenFreigeben();
+    m_vk->databaseOpened();
+    m_einstellungen->farben()->applyStoredScheme();
+    m_einstellungen->farben()->loadTypeColours();
 }
 
-void TForm_main::warnIfPlatzFehlt() {
-    // As a missing copy: the book is open, but the user should know what is missing and why.
-    const QString meldung = meldungPlatzmangel(m_session.platzmangel);
-    m_session.platzmangel = {};
-    if (!meldung.isEmpty())
-        Prompts::warning(this, kCaption, meldung);
+void TForm_main::zustandZeigen() {
+    showActiveDb();
+    buchAktionenFreigeben();
 }
 
 void TForm_main::showActiveDb() {
@@ -338,61 +164,6 @@ void TForm_main::showActiveDb() {
     else if (m_session.db().readOnly())
         zustand = QStringLiteral("  (schreibgeschützt)");
     StatusPanelDB->setText(QStringLiteral("Aktive DB:  ") + m_session.activePath + zustand);
-}
-
-void TForm_main::pruefungFertig(const Nachpruefung& ergebnis) {
-    // Another book may be chosen now.
-    buchAktionenFreigeben();
-    // Another book was opened meanwhile, checked before it was taken.
-    if (!m_session.pruefungAusstehend)
-        return;
-    QString failure;
-    bool ok = false;
-    {
-        BusyCursor busy;
-        ok = guarded(this, [&] {
-            failure = nachpruefungUebernehmen(m_session, ergebnis, [this](int s) { indexFortschritt(s); });
-        });
-    }
-    statusBar()->clearMessage();
-    if (ok && failure.isEmpty() && m_session.pruefungAusstehend) {
-        // Nothing is written to a protected book before its gate.
-        if (nachpruefungWartet(m_session, ergebnis))
-            m_wartendePruefung = ergebnis;
-        return;
-    }
-    if (!ok || !failure.isEmpty()) {
-        // As at a start that checked before its window: the message, then the end, nothing written.
-        m_startFailed = true;
-        if (!failure.isEmpty())
-            Prompts::error(this, kCaption, failure);
-        FormClose();
-        hide();
-        QApplication::exit(1);
-        return;
-    }
-    if (!m_session.connected())
-        return;
-    showActiveDb();
-    warnIfBackupMissing();
-    warnIfPlatzFehlt();
-    buchAktionenFreigeben();
-    // The depot showed the stored figures; now it is valued as at every entry.
-    if (m_session.passwordPassed)
-        buchNeuZeigen();
-}
-
-void TForm_main::indexFortschritt(int sekunden) {
-    statusBar()->showMessage(
-        QStringLiteral("Die Datenbank wird für schnelle Listen vorbereitet (Indizes werden angelegt) … %1 s")
-            .arg(sekunden));
-    // The book is busy building; the text is painted now, without running events.
-    statusBar()->repaint();
-}
-
-void TForm_main::showHistory() {
-    Menu_DBverlauf1->setText(QStringLiteral("1:  ") + m_session.history1);
-    Menu_DBverlauf2->setText(QStringLiteral("2:  ") + m_session.history2);
 }
 
 void TForm_main::showEvent(QShowEvent* event) {
@@ -407,89 +178,35 @@ void TForm_main::showEvent(QShowEvent* event) {
 void TForm_main::onPageChanged(int index) {
     QWidget* page = PageControlMain->widget(index);
     // Before the gate only the depot page, which runs it, may be entered.
-    if (!m_session.passwordPassed && page != TabSheetDepot)
-        return;
     if (page == TabSheetDepot)
         TabSheetDepotEnter();
-    else if (page == TabSheetOB)
-        TabSheetOBEnter();
-    else if (page == TabSheetWL)
-        TabSheetWLEnter();
-    else if (page == TabSheetGV)
-        TabSheetGVEnter();
-    else if (page == TabSheetAnalyse)
-        TabSheetAnalyseEnter();
-    else if (page == TabSheetSpar)
-        TabSheetSparEnter();
-    else if (page == TabSheetVK)
-        TabSheetVKEnter();
-    else if (page == TabSheetEinstellungen)
-        TabSheetEinstellungenEnter();
+    else if (m_session.passwordPassed)
+        seite(page)->betreten();
     // A page's entry is where a change made on it shows; the menu follows.
     if (m_bearbeiten)
         m_bearbeiten->aktualisieren();
-    QMetaObject::invokeMethod(this, &TForm_main::dateiErsetztPruefen, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(m_datenbank, &DatenbankMenu::dateiErsetztPruefen, Qt::QueuedConnection);
+}
+
+void TForm_main::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // Back in the window after another program had the screen: the file may
+    // have been replaced meanwhile.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        QMetaObject::invokeMethod(m_datenbank, &DatenbankMenu::dateiErsetztPruefen, Qt::QueuedConnection);
+}
+
+Seite* TForm_main::seite(QWidget* page) {
+    // Every tab is a page of buildTabs.
+    return dynamic_cast<Seite*>(page);
 }
 
 void TForm_main::TabSheetDepotEnter() {
-    if (!m_session.connected())
-        return;
-    if (!m_session.passwordPassed && !passwortTor()) {
-        // "Beenden" at the gate: nothing of the book is loaded or shown.
-        FormClose();
-        hide();
-        QApplication::quit();
-        return;
-    }
-    // The book's check may have ended the program while the gate was open.
-    if (!m_session.connected())
+    if (!m_buch->torOeffnen())
         return;
     setWindowOpacity(1.0);
     buchAktionenFreigeben();
-    m_depot->enter();
-}
-
-bool TForm_main::passwortTor() {
-    bool gesetzt = false;
-    if (!guarded(this, [&] { gesetzt = !gespeichertesPasswort(m_session.db()).isEmpty(); }))
-        return false;
-    if (gesetzt) {
-        // Without a compositor a transparent window still shows; the pages
-        // go out of sight as well while the gate is shut, and their buttons
-        // take no press from assistive tools.
-        PageControlMain->hide();
-        PageControlMain->setEnabled(false);
-        TForm_PWeingabe dialog(m_session.db(), m_session.activePath, this);
-        dialog.exec();
-        if (!dialog.passed())
-            return false;
-        PageControlMain->setEnabled(true);
-        PageControlMain->show();
-    }
-    // The writes the opening put off until the password was given.
-    if (!guarded(this, [this] { m_session.passwortBestanden(); }))
-        return false;
-    showActiveDb();
-    warnIfPlatzFehlt();
-    if (m_wartendePruefung)
-        // After the depot's entry, as a check that ends after the gate.
-        QTimer::singleShot(0, this, [this] {
-            if (!m_wartendePruefung)
-                return;
-            const Nachpruefung ergebnis = *m_wartendePruefung;
-            m_wartendePruefung.reset();
-            pruefungFertig(ergebnis);
-        });
-    QTimer::singleShot(0, this, &TForm_main::listenVorbereiten);
-    return true;
-}
-
-bool TForm_main::passwortFragen(Database& db) {
-    const BusyCursor::Pause normalerZeiger;
-    TForm_PWeingabe dialog(db, db.path(), this);
-    dialog.exec();
-    m_torBeendet = !dialog.passed();
-    return dialog.passed();
+    m_depot->betreten();
 }
 
 void TForm_main::listenVorbereiten() {
@@ -500,6 +217,10 @@ void TForm_main::listenVorbereiten() {
         m_orderbuch->vorbereiten();
     if (PageControlMain->currentWidget() != TabSheetVK)
         m_vk->vorbereiten();
+}
+
+void TForm_main::depotVorn() {
+    PageControlMain->setCurrentWidget(TabSheetDepot);
 }
 
 void TForm_main::reenterCurrentPage() {
@@ -517,202 +238,32 @@ void TForm_main::buchNeuZeigen() {
     reenterCurrentPage();
 }
 
+// The documented entries: each one the page's own.
 void TForm_main::TabSheetOBEnter() {
-    m_orderbuch->enter();
+    m_orderbuch->betreten();
 }
 void TForm_main::TabSheetWLEnter() {
-    m_watchlist->TabSheetWLEnter();
+    m_watchlist->betreten();
 }
 void TForm_main::TabSheetAnalyseEnter() {
-    m_analyse->TabSheetAnalyseEnter();
+    m_analyse->betreten();
 }
-
 void TForm_main::TabSheetGVEnter() {
-    m_gv->TabSheetGVEnter();
+    m_gv->betreten();
 }
 void TForm_main::TabSheetSparEnter() {
-    m_depot->sparplanHinweisVerbergen();
-    m_sparplaene->enter();
+    m_sparplaene->betreten();
 }
 void TForm_main::TabSheetVKEnter() {
-    m_vk->enter();
+    m_vk->betreten();
 }
 void TForm_main::TabSheetEinstellungenEnter() {
-    m_einstellungen->enter();
-}
-
-void TForm_main::Menu_DBerstellenClick() {
-    QString entered;
-    if (!Prompts::text(this, QStringLiteral("Neue DB erstellen"),
-                       QStringLiteral("Bitte geben Sie den Namen der neuen DB ein:\r\n"
-                                      "(Die Dateiendung *.db wird automatisch angehangen.)"),
-                       &entered))
-        return;
-    const QString name = newDatabaseFileName(entered);
-    if (name.isEmpty())
-        return;
-    const auto refused = [this, &name] {
-        Prompts::error(this, kCaption,
-                       QStringLiteral("Die DB \"") + name +
-                           QStringLiteral("\" konnte nicht gelöscht und neu erstellt werden!\r\n"
-                                          "Bitte überprüfen Sie, ob ein Schreibschutz besteht."),
-                       QStringLiteral("Ok"));
-    };
-    Vorhandene vorhandene = Vorhandene::Behalten;
-    if (QFile::exists(name)) {
-        if (!Prompts::ask(this, kCaption,
-                          QStringLiteral("Datenbank \"") + name +
-                              QStringLiteral("\" bereits vorhanden. Möchten Sie diese überschreiben?")))
-            return;
-        // The open database is never replaced under the running program.
-        if (QFileInfo(name).canonicalFilePath() == QFileInfo(m_session.activePath).canonicalFilePath()) {
-            refused();
-            return;
-        }
-        vorhandene = Vorhandene::Ersetzen;
-    }
-    bool created = false;
-    bool abgelehnt = false;
-    {
-        BusyCursor busy;
-        PageControlMain->setCurrentWidget(TabSheetDepot);
-        // The active database stays connected; the new file is made beside it.
-        // An old file of that name is replaced only by a complete new one.
-        if (vorhandene == Vorhandene::Ersetzen) {
-            try {
-                createDatabaseFile(name, vorhandene);
-                created = true;
-            } catch (const DbError&) {
-                abgelehnt = true;
-            }
-        } else {
-            created = guarded(this, [&name] { createDatabaseFile(name); });
-        }
-    }
-    if (abgelehnt)
-        refused();
-    if (created) {
-        Prompts::info(this, kCaption,
-                      QStringLiteral("Die DB mit dem Namen \"") + name +
-                          QStringLiteral("\" wurde erfolgreich erstellt!"),
-                      QStringLiteral("Ok"));
-    }
-    TabSheetDepotEnter();
-}
-
-void TForm_main::Menu_DBverlauf1Click() {
-    Menu_DBauswaehlenClick(Menu_DBverlauf1);
-}
-
-void TForm_main::Menu_DBverlauf2Click() {
-    Menu_DBauswaehlenClick(Menu_DBverlauf2);
-}
-
-void TForm_main::Menu_DBauswaehlenClick(QObject* sender) {
-    PageControlMain->setCurrentWidget(TabSheetDepot);
-    QString ziel;
-    if (sender == Menu_DBverlauf1) {
-        ziel = m_session.history1;
-    } else if (sender == Menu_DBverlauf2) {
-        ziel = m_session.history2;
-    } else {
-        ziel = Prompts::openFile(this, QStringLiteral("Bitte wählen Sie eine Datenbank aus"),
-                                 QDir::currentPath(), QStringLiteral("SQLite3 (*.db);;Alle Dateien (*)"));
-        if (!ziel.isEmpty() && QFileInfo(ziel).suffix().isEmpty() && !QFileInfo::exists(ziel))
-            ziel += QStringLiteral(".db");
-    }
-    buchWechseln(ziel);
+    m_einstellungen->betreten();
 }
 
 void TForm_main::buchWechseln(QString ziel, Wechsel art) {
-    // The file at the open book's path is another one now: no "already open".
-    const Zielpruefung pruefung =
-        art == Wechsel::Erneut ? Zielpruefung::Oeffnen : zielPruefen(m_session, ziel);
-    switch (pruefung) {
-    case Zielpruefung::Nichts:
-        return;
-    case Zielpruefung::BereitsOffen:
-        Prompts::info(this, QStringLiteral("DB auswählen"), meldungBereitsGeoeffnet(m_session.activePath));
-        return;
-    case Zielpruefung::Oeffnen:
-        break;
-    }
-    // Choosing the user's own book during a visit ends the visit.
-    if (art == Wechsel::Dauerhaft && !m_session.besuchVon.isEmpty() &&
-        gleicheDatei(ziel, m_session.besuchVon, m_session.workDir()))
-        art = Wechsel::BesuchEnde;
-    // The check behind the window ends first (its menu items are off until
-    // then; the greeting's example book comes here meanwhile), so its copy
-    // of this book is done before any other opening rotates.
-    if (m_pruefung && m_pruefung->laeuft()) {
-        m_pruefung->abwarten();
-        if (m_startFailed || !m_session.connected())
-            return;
-    }
-    QString fallback;
-    bool ok = false;
-    m_torBeendet = false;
-    {
-        BusyCursor busy;
-        ok = guarded(this, [&] { fallback = datenbankWechseln(m_session, ziel, art); });
-    }
-    if (m_torBeendet) {
-        // "Beenden" in the new book's password dialog, as at the gate.
-        FormClose();
-        hide();
-        QApplication::quit();
-        return;
-    }
-    if (!ok)
-        return;
-    if (!fallback.isEmpty()) {
-        // The previous book never closed; its gate stays passed.
-        Prompts::error(this, kCaption, fallback);
+    if (m_buch->wechseln(std::move(ziel), art))
         reenterCurrentPage();
-        return;
-    }
-    m_ersetztGemeldet = false;
-    showHistory();
-    titelZeigen();
-    showActiveDb();
-    warnIfBackupMissing();
-    warnIfPlatzFehlt();
-    // Nothing of the new book is seen or touched before its gate.
-    setWindowOpacity(0.0);
-    buchAktionenFreigeben();
-    m_vk->databaseOpened();
-    m_einstellungen->farben()->loadTypeColours();
-    m_einstellungen->farben()->applyStoredScheme();
-    reenterCurrentPage();
-}
-
-void TForm_main::MenuItemDBsichernClick() {
-    Prompts::info(this, QStringLiteral("Aktuelle DB sichern"), meldungSichern(m_session.activePath));
-    bool ok = false;
-    // The online backup copies the open book as it stands; no reconnection is needed.
-    if (!guarded(this, [&] { ok = datenbankSichern(m_session.db(), m_session.workDir()); }))
-        return;
-    if (!ok)
-        Prompts::error(this, kCaption, meldungSichernFehlgeschlagen());
-}
-
-void TForm_main::Menu_DBkomprimierenClick() {
-    PageControlMain->setCurrentWidget(TabSheetDepot);
-    bool ok = false;
-    {
-        BusyCursor busy;
-        ok = guarded(this, [this] { datenbankKomprimieren(m_session.db()); });
-    }
-    if (ok)
-        Prompts::info(this, kCaption, meldungKomprimiert(m_session.activePath), QStringLiteral("Ok"));
-    reenterCurrentPage();
-}
-
-void TForm_main::Menu_DBpwAendernClick() {
-    if (!m_session.connected())
-        return;
-    TForm_PWaendern dialog(m_session.db(), m_session.activePath, this);
-    dialog.exec();
 }
 
 void TForm_main::FormClose() {
@@ -723,31 +274,6 @@ void TForm_main::closeEvent(QCloseEvent* event) {
     FormClose();
     event->accept();
     QApplication::quit();
-}
-
-void TForm_main::Menu_UpdatesClick() {
-    // The answer comes in the background; the window stays usable meanwhile.
-    if (m_versionspruefung)
-        return;
-    m_versionspruefung = new Versionspruefung(internetEinstellungen(m_session.iniPath()), this);
-    connect(m_versionspruefung, &Versionspruefung::fertig, this, [this](const Versionsmeldung& meldung) {
-        m_versionspruefung->deleteLater();
-        m_versionspruefung = nullptr;
-        if (meldung.istFehler())
-            Prompts::error(this, kCaption, versionsmeldungText(meldung));
-        else
-            Prompts::info(this, kCaption, versionsmeldungText(meldung));
-    });
-    m_versionspruefung->starten();
-}
-
-void TForm_main::Menu_InfoClick() {
-    TForm_info dialog(internetEinstellungen(m_session.iniPath()), this);
-    dialog.exec();
-}
-
-void TForm_main::Menu_BeendenClick() {
-    close();
 }
 
 } // namespace ww

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "buch/DbWechsel.h"
-#include "buch/Nachpruefung.h"
 #include "buch/Session.h"
 #include "buch/Startup.h"
 
@@ -10,14 +9,13 @@
 class QAction;
 class QLabel;
 class QMenu;
-class QPushButton;
 class QTabWidget;
 
 namespace ww {
 
 class BearbeitenMenu;
-class BuchPruefung;
-struct Nachpruefung;
+class BuchLeben;
+class DatenbankMenu;
 class CsvMenu;
 class AnalysePage;
 class DepotPage;
@@ -25,6 +23,7 @@ class EinstellungenPage;
 class GVPage;
 class KursAbfrage;
 class OrderbuchPage;
+class Seite;
 class SparplanPage;
 class VKPage;
 class Versionspruefung;
@@ -41,7 +40,11 @@ public:
     explicit TForm_main(QWidget* parent = nullptr, Startpruefung pruefung = Startpruefung::VorDemFenster);
     ~TForm_main() override;
 
-    bool startFailed() const { return m_startFailed; }
+    bool startFailed() const;
+    // The life of the book the window shows.
+    BuchLeben* buch() const { return m_buch; }
+    // The handlers of the menu "Datenbank".
+    DatenbankMenu* datenbankMenu() const { return m_datenbank; }
     Session& session() { return m_session; }
     EinstellungenPage* einstellungen() const { return m_einstellungen; }
     DepotPage* depot() const { return m_depot; }
@@ -57,6 +60,15 @@ public:
     // After the book changed beside the pages (undo, redo): values the depot
     // again and enters the current page, so every page shows the result.
     void buchNeuZeigen();
+    // Opens another book the way "DB auswählen" does (ww.ini names it); the
+    // depot page shows it once its gate is passed.
+    void buchWechseln(QString ziel, Wechsel art = Wechsel::Dauerhaft);
+    // Brings the depot page to the front (which enters it when it was not).
+    void depotVorn();
+    // Enters the current page again; every other page refills from the book on its next entry.
+    void reenterCurrentPage();
+    // The status text and the state of the actions, as the book stands.
+    void zustandZeigen();
 
 public Q_SLOTS:
     void TabSheetDepotEnter();
@@ -69,14 +81,6 @@ public Q_SLOTS:
     void TabSheetEinstellungenEnter();
 
     void Menu_BeendenClick();
-    void Menu_DBerstellenClick();
-    // The history entries and "DB auswählen" share one handler; sender tells which was chosen.
-    void Menu_DBauswaehlenClick(QObject* sender);
-    void Menu_DBverlauf1Click();
-    void Menu_DBverlauf2Click();
-    void MenuItemDBsichernClick();
-    void Menu_DBkomprimierenClick();
-    void Menu_DBpwAendernClick();
     void Menu_UpdatesClick();
     void Menu_InfoClick();
 
@@ -94,34 +98,14 @@ private:
     // The three ways the depot page's greeting offers into a new book.
     void willkommenVerbinden();
     void buildStatusBar();
-    // Opens another book the way "DB auswählen" does (ww.ini names it); the
-    // depot page shows it once its gate is passed.
-    void buchWechseln(QString ziel, Wechsel art = Wechsel::Dauerhaft);
-    // The menu item and the status bar's button that end a visit to the example book.
-    void buildBesuch(QMenu* datenbank);
-    void Menu_BesuchEndeClick();
-    // The title, and the way back while the example book is visited.
-    void titelZeigen();
-    // Whether the open book's file was replaced; asks once whether to open the new one.
-    void dateiErsetztPruefen();
     void changeEvent(QEvent* event) override;
     // "Beispieldepot öffnen": the example book beside the open one, made once.
     void beispieldepotOeffnen();
-    void showHistory();
-    void warnIfBackupMissing();
-    // The warning when the opening's writes lacked room on the disk (Session::platzmangel), once.
-    void warnIfPlatzFehlt();
-    // The check and copy put off at start have ended: writing opens, or the program ends with the message.
-    void pruefungFertig(const Nachpruefung& ergebnis);
-    void indexFortschritt(int sekunden);
+    // What the window shows of a book just opened, at the start and after a switch.
+    void buchGeoeffnet();
     void showActiveDb();
     void onPageChanged(int index);
-    // Enters the current page again; every other page refills from the book on its next entry.
-    void reenterCurrentPage();
-    // Shows the password dialog when the book has a password; false when the program is to end.
-    bool passwortTor();
-    // The password dialog for a book being opened; false when it was not passed.
-    bool passwortFragen(Database& db);
+    static Seite* seite(QWidget* page);
     // After the gate, in idle time: the grids of the order book and the
     // bookings learn their row counts while hidden. A grid keeps an entry
     // for every row, a million of them for thirty years of bookings; made
@@ -135,16 +119,7 @@ private:
 
     Session m_session;
     Startpruefung m_startpruefung;
-    BuchPruefung* m_pruefung = nullptr;
-    // A passed check of a protected book, taken once its gate is passed.
-    std::optional<Nachpruefung> m_wartendePruefung;
-    // "Beenden" in the password dialog an opening asked (Session::passwortFrage).
-    bool m_torBeendet = false;
-    // The replaced file of the open book was reported.
-    bool m_ersetztGemeldet = false;
-    QAction* Menu_BesuchEnde = nullptr;
-    QPushButton* BitBtnBesuchEnde = nullptr;
-    bool m_startFailed = false;
+    BuchLeben* m_buch = nullptr;
     bool m_firstShowDone = false;
 
     QTabWidget* PageControlMain = nullptr;
@@ -168,15 +143,9 @@ private:
     AnalysePage* m_analyse = nullptr;
 
     QAction* Menu_Beenden = nullptr;
-    QAction* Menu_DBverlauf1 = nullptr;
-    QAction* Menu_DBverlauf2 = nullptr;
-    QAction* Menu_DBerstellen = nullptr;
-    QAction* Menu_DBauswaehlen = nullptr;
-    QAction* MenuItemDBsichern = nullptr;
-    QAction* Menu_DBpwAendern = nullptr;
-    QAction* Menu_DBkomprimieren = nullptr;
 
     QList<QAction*> m_buchAktionen;
+    DatenbankMenu* m_datenbank = nullptr;
     BearbeitenMenu* m_bearbeiten = nullptr;
     CsvMenu* m_csv = nullptr;
 

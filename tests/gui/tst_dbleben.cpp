@@ -1,3 +1,5 @@
+#include "BuchLeben.h"
+#include "DatenbankMenu.h"
 #include "db/Database.h"
 #include "db/Passwort.h"
 #include "db/Schema.h"
@@ -23,6 +25,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 
@@ -110,6 +113,8 @@ private Q_SLOTS:
     void changePasswordDialog();
     void backupAndCompaction();
     void bookMenuOnlyAfterGate();
+    void datenbankMenuJeZustand_data();
+    void datenbankMenuJeZustand();
 };
 
 void TestDbLeben::noPasswordNoDialog() {
@@ -157,9 +162,11 @@ void TestDbLeben::gateAtStart() {
         eingeben(d, "Geheim");
         QVERIFY(!d->isVisible());
     });
+    QCOMPARE(w.buch()->zustand(), BuchZustand::WartetAufPasswort);
     w.TabSheetDepotEnter();
     QVERIFY(dialog.seen());
     QVERIFY(w.session().passwordPassed);
+    QCOMPARE(w.buch()->zustand(), BuchZustand::Offen);
     QCOMPARE(w.windowOpacity(), 1.0);
     QVERIFY(!w.findChild<QTabWidget*>("PageControlMain")->isHidden());
     QCOMPARE(depotZeilen(w), 1);
@@ -175,6 +182,7 @@ void TestDbLeben::gateBeenden() {
     QVERIFY(dialog.seen());
     QVERIFY(!w.session().passwordPassed);
     QVERIFY(!w.session().connected());
+    QCOMPARE(w.buch()->zustand(), BuchZustand::Geschlossen);
     nichtsGeladen(w);
     // Other pages stay empty too: their entry needs the gate.
     w.findChild<QTabWidget*>("PageControlMain")->setCurrentIndex(5);
@@ -336,6 +344,8 @@ void TestDbLeben::switchHistoryAndGate() {
     w.vk()->setJahrFilter("2024");
     QCOMPARE(w.vk()->kontoFilter(), QStringLiteral("BankA"));
 
+    // A switch shows what is shown of every opened book, once.
+    QSignalSpy geoeffnet(w.buch(), &BuchLeben::geoeffnet);
     Prompts::startScript({b});
     ModalDialog gate([&](QDialog* d) {
         struct Zu {
@@ -344,12 +354,16 @@ void TestDbLeben::switchHistoryAndGate() {
         } zu{d};
         QCOMPARE(d->findChild<QLabel*>("StaticTextDB")->text(), QStringLiteral("B.db"));
         QCOMPARE(w.windowOpacity(), 0.0);
+        QCOMPARE(geoeffnet.count(), 1);
+        QCOMPARE(w.buch()->zustand(), BuchZustand::WartetAufPasswort);
         // The pages still hold A's rows: they are out of sight.
         QVERIFY(w.findChild<QTabWidget*>("PageControlMain")->isHidden());
         eingeben(d, "Geheim");
     });
     w.findChild<QAction*>("Menu_DBauswaehlen")->trigger();
     QVERIFY(gate.seen());
+    QCOMPARE(geoeffnet.count(), 1);
+    QCOMPARE(w.buch()->zustand(), BuchZustand::Offen);
     QCOMPARE(Prompts::shown()[0].kind, QStringLiteral("openFile"));
     QCOMPARE(Prompts::shown()[0].caption, QStringLiteral("Bitte wählen Sie eine Datenbank aus"));
     QCOMPARE(w.windowOpacity(), 1.0);
@@ -392,8 +406,11 @@ void TestDbLeben::fallbackKeepsPreviousBook() {
     TForm_main w;
     w.TabSheetDepotEnter();
     const QByteArray ini = readAll(data.dir.filePath("ww.ini"));
+    // The previous book stays: nothing was opened, so nothing new is shown of it.
+    QSignalSpy geoeffnet(w.buch(), &BuchLeben::geoeffnet);
     Prompts::startScript({text});
-    w.Menu_DBauswaehlenClick(w.findChild<QAction*>("Menu_DBauswaehlen"));
+    w.datenbankMenu()->Menu_DBauswaehlenClick(w.findChild<QAction*>("Menu_DBauswaehlen"));
+    QCOMPARE(geoeffnet.count(), 0);
     QCOMPARE(Prompts::shown().size(), 2);
     QCOMPARE(Prompts::shown()[1].kind, QStringLiteral("error"));
     QCOMPARE(Prompts::shown()[1].caption, QStringLiteral("Wertwacht"));
@@ -457,7 +474,7 @@ void TestDbLeben::changePasswordDialog() {
         QCOMPARE(Prompts::shown().last().text, QStringLiteral("Das Passwort wurde erfolgreich erstellt!"));
         QVERIFY(!d->isVisible());
     });
-    w.Menu_DBpwAendernClick();
+    w.datenbankMenu()->Menu_DBpwAendernClick();
     QVERIFY(dialog.seen());
     QCOMPARE(Database(data.dbPath()).value("SELECT passwort FROM version;").toString(),
              passwortDigest("Grüße"));
@@ -471,7 +488,7 @@ void TestDbLeben::backupAndCompaction() {
     TForm_main w;
     w.session().passwortBestanden();
     w.TabSheetDepotEnter();
-    w.MenuItemDBsichernClick();
+    w.datenbankMenu()->MenuItemDBsichernClick();
     QCOMPARE(Prompts::shown().size(), 1);
     QCOMPARE(Prompts::shown()[0].caption, QStringLiteral("Aktuelle DB sichern"));
     const QString copy =
@@ -483,7 +500,7 @@ void TestDbLeben::backupAndCompaction() {
 
     // Compaction asks for no password again.
     ModalDialog none([](QDialog*) {}, 500);
-    w.Menu_DBkomprimierenClick();
+    w.datenbankMenu()->Menu_DBkomprimierenClick();
     QVERIFY(!none.seen());
     QCOMPARE(Prompts::shown().last().text,
              "Die Datenbank \"" + data.dbPath() + "\" wurde erfolgreich komprimiert (Vacuum)!");
@@ -577,6 +594,36 @@ void TestDbLeben::bookMenuOnlyAfterGate() {
     QVERIFY(torC.seen());
     QCOMPARE(w.session().activePath, c);
     QCOMPARE(freigegeben(), buch);
+}
+
+void TestDbLeben::datenbankMenuJeZustand_data() {
+    QTest::addColumn<int>("zustand");
+    QTest::addColumn<bool>("buch");
+    QTest::addColumn<bool>("wechseln");
+    QTest::newRow("Geschlossen") << int(BuchZustand::Geschlossen) << false << false;
+    QTest::newRow("WartetAufPasswort") << int(BuchZustand::WartetAufPasswort) << false << false;
+    // The check behind the window copies the book: no other book opens meanwhile.
+    QTest::newRow("WirdGeprueft") << int(BuchZustand::WirdGeprueft) << true << false;
+    QTest::newRow("NurLesen") << int(BuchZustand::NurLesen) << true << true;
+    QTest::newRow("Offen") << int(BuchZustand::Offen) << true << true;
+}
+
+// The menu's items follow the book's state alone, whatever they showed before.
+void TestDbLeben::datenbankMenuJeZustand() {
+    QFETCH(int, zustand);
+    QFETCH(bool, buch);
+    QFETCH(bool, wechseln);
+    DataFolder data;
+    TForm_main w;
+    for (const BuchZustand vorher : {BuchZustand::Offen, BuchZustand::Geschlossen}) {
+        w.datenbankMenu()->aktualisieren(vorher);
+        w.datenbankMenu()->aktualisieren(BuchZustand(zustand));
+        for (const char* name :
+             {"Menu_DBerstellen", "MenuItemDBsichern", "Menu_DBpwAendern", "Menu_DBkomprimieren"})
+            QVERIFY2(w.findChild<QAction*>(name)->isEnabled() == buch, name);
+        for (const char* name : {"Menu_DBverlauf1", "Menu_DBverlauf2", "Menu_DBauswaehlen"})
+            QVERIFY2(w.findChild<QAction*>(name)->isEnabled() == wechseln, name);
+    }
 }
 
 int main(int argc, char** argv) {

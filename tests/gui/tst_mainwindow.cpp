@@ -1,3 +1,5 @@
+#include "BuchLeben.h"
+#include "DatenbankMenu.h"
 #include "db/Database.h"
 #include "db/Schema.h"
 #include "depot/DepotAnzeige.h"
@@ -5,6 +7,7 @@
 #include "GuiHelpers.h"
 #include "MainWindow.h"
 #include "pages/DepotPage.h"
+#include "pages/Seite.h"
 #include "Prompts.h"
 #include "TestDb.h"
 #include "widgets/Grid.h"
@@ -50,6 +53,7 @@ private Q_SLOTS:
     void cleanup() { test::endGuiTest(); }
     void startFailureEndsWithMessage();
     void shell();
+    void everyTabIsASeite();
     void newDatabase_data();
     void newDatabase();
     void newDatabaseOverwrite();
@@ -64,6 +68,7 @@ void TestMainWindow::startFailureEndsWithMessage() {
     QDir::setCurrent(dir.path());
     TForm_main w;
     QVERIFY(w.startFailed());
+    QCOMPARE(w.buch()->zustand(), BuchZustand::Geschlossen);
     QCOMPARE(Prompts::shown().size(), 1);
     QCOMPARE(Prompts::shown()[0].kind, QStringLiteral("error"));
     QCOMPARE(Prompts::shown()[0].caption, QStringLiteral("Wertwacht"));
@@ -124,6 +129,17 @@ void TestMainWindow::shell() {
     QVERIFY(w.session().passwordPassed);
 }
 
+void TestMainWindow::everyTabIsASeite() {
+    // The window enters the page in front through one function, so a tab that
+    // is no Seite would never be entered.
+    DataFolder data;
+    TForm_main w;
+    auto* tabs = w.findChild<QTabWidget*>("PageControlMain");
+    QCOMPARE(tabs->count(), 8);
+    for (int i = 0; i < tabs->count(); ++i)
+        QVERIFY2(dynamic_cast<Seite*>(tabs->widget(i)), qPrintable(tabs->widget(i)->objectName()));
+}
+
 void TestMainWindow::newDatabase_data() {
     QTest::addColumn<QVariant>("answer");
     QTest::addColumn<QString>("file"); // empty: nothing is created
@@ -145,7 +161,7 @@ void TestMainWindow::newDatabase() {
     TForm_main w;
     QVERIFY(!w.startFailed());
     Prompts::startScript({answer});
-    w.Menu_DBerstellenClick();
+    w.datenbankMenu()->Menu_DBerstellenClick();
     const QList<Prompts::Shown> shown = Prompts::shown();
     QCOMPARE(shown[0].kind, QStringLiteral("text"));
     QCOMPARE(shown[0].caption, QStringLiteral("Neue DB erstellen"));
@@ -180,7 +196,7 @@ void TestMainWindow::newDatabaseOverwrite() {
     old.close();
 
     Prompts::startScript({"alt", false});
-    w.Menu_DBerstellenClick();
+    w.datenbankMenu()->Menu_DBerstellenClick();
     QCOMPARE(Prompts::shown().size(), 2);
     QCOMPARE(Prompts::shown()[1].kind, QStringLiteral("ask"));
     QCOMPARE(Prompts::shown()[1].text,
@@ -190,7 +206,7 @@ void TestMainWindow::newDatabaseOverwrite() {
     old.close();
 
     Prompts::startScript({"alt", true});
-    w.Menu_DBerstellenClick();
+    w.datenbankMenu()->Menu_DBerstellenClick();
     QCOMPARE(Prompts::shown().last().kind, QStringLiteral("info"));
     Database created(data.dir.filePath("alt.db"));
     QCOMPARE(created.value("SELECT tabellenversion FROM version;").toString(), test::kBuchVersion);
@@ -201,7 +217,7 @@ void TestMainWindow::activeDatabaseIsNeverOverwritten() {
     TForm_main w;
     w.session().db().exec("INSERT INTO broker (name, standard) VALUES ('Bank', 1);");
     Prompts::startScript({data.dir.filePath("aktiv"), true});
-    w.Menu_DBerstellenClick();
+    w.datenbankMenu()->Menu_DBerstellenClick();
     QCOMPARE(Prompts::shown().last().kind, QStringLiteral("error"));
     QCOMPARE(Prompts::shown().last().text, "Die DB \"" + data.dir.filePath("aktiv.db") +
                                                "\" konnte nicht gelöscht und neu erstellt werden!\r\n"
@@ -226,7 +242,7 @@ void TestMainWindow::failedOverwriteKeepsOldBook() {
     full.rlim_cur = 8192;
     setrlimit(RLIMIT_FSIZE, &full);
     Prompts::startScript({"alt", true});
-    w.Menu_DBerstellenClick();
+    w.datenbankMenu()->Menu_DBerstellenClick();
     setrlimit(RLIMIT_FSIZE, &old);
     QCOMPARE(Prompts::shown().last().kind, QStringLiteral("error"));
     QCOMPARE(Prompts::shown().last().text,
@@ -277,6 +293,7 @@ void TestMainWindow::readOnlyBookStarts() {
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QTRY_VERIFY(w.session().passwordPassed); // showing the window enters the depot page
+        QCOMPARE(w.buch()->zustand(), BuchZustand::NurLesen);
         // The depot page shows what the book holds and stores nothing, so no
         // message interrupts the reading.
         QVERIFY(Prompts::shown().isEmpty());

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 using namespace ww;
@@ -106,6 +107,7 @@ private Q_SLOTS:
     void ablehnungJeZustand_data();
     void ablehnungJeZustand();
     void pausierenUndBeendenLeerenDatum();
+    void reiterVerbirgtHinweis();
     void aktivierenMachtFaellig();
     void ausfuehrungPruefungenInReihenfolge();
     void neuerPlanMitVorgaben();
@@ -289,6 +291,20 @@ void TestSparplanPage::pausierenUndBeendenLeerenDatum() {
     u.befehl("MenuItemSparLoeschen", id);
     QCOMPARE(u.db().value("SELECT count(*) FROM sparplan;").toInt(), 0);
     QCOMPARE(u.grid()->gridModel()->rowCount(), 0);
+}
+
+void TestSparplanPage::reiterVerbirgtHinweis() {
+    // The notice goes when the plans page is brought to the front by its tab,
+    // not only by its handler.
+    Umgebung u;
+    plan(u.data.dbPath(), "Plan", 0, "2024-06-03");
+    TForm_main& w = u.fenster();
+    auto* tabs = w.findChild<QTabWidget*>("PageControlMain");
+    tabs->setCurrentWidget(w.findChild<QWidget*>("TabSheetDepot"));
+    w.TabSheetDepotEnter();
+    QVERIFY(!hinweis(w)->isHidden());
+    tabs->setCurrentWidget(w.findChild<QWidget*>("TabSheetSpar"));
+    QVERIFY(hinweis(w)->isHidden());
 }
 
 void TestSparplanPage::aktivierenMachtFaellig() {

@@ -1,4 +1,5 @@
 #include "buch/Nachpruefung.h"
+#include "BuchLeben.h"
 #include "common/IniFile.h"
 #include "db/Database.h"
 #include "demo/ErsterStart.h"
@@ -72,8 +73,10 @@ void TestStartpruefung::schreibenErstNachPruefungUndKopie() {
     };
     QCOMPARE(verlauf1(), QString());
 
+    QCOMPARE(w.buch()->zustand(), BuchZustand::WartetAufPasswort);
     // The depot shows the stored figures while the check runs ...
     w.TabSheetDepotEnter();
+    QCOMPARE(w.buch()->zustand(), BuchZustand::WirdGeprueft);
     QCOMPARE(w.windowOpacity(), 1.0);
     GridModel* m = w.depot()->grid()->gridModel();
     QCOMPARE(m->rowCount(), 1);
@@ -94,6 +97,7 @@ void TestStartpruefung::schreibenErstNachPruefungUndKopie() {
     QTRY_VERIFY(!w.session().pruefungAusstehend);
     QVERIFY(!w.startFailed());
     QVERIFY(!w.session().db().readOnly());
+    QCOMPARE(w.buch()->zustand(), BuchZustand::Offen);
     QCOMPARE(status->text(), "Aktive DB:  " + data.dbPath());
     // The book passed: now it is entered in the history.
     QCOMPARE(verlauf1(), data.dbPath());

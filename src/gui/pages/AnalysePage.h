@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pages/Seite.h"
+
 #include "analyse/AnalyseDaten.h"
 
 #include <QWidget>
@@ -26,7 +28,7 @@ struct WertverlaufLauf;
 // The page "Analyse": where the depot's money sits (by type, by broker, the
 // largest positions), its value over the recorded days beside the capital
 // paid in, the returns of the depot (IZF, TTWROR) and of each position.
-class AnalysePage final : public QWidget {
+class AnalysePage final : public QWidget, public Seite {
     Q_OBJECT
 public:
     AnalysePage(Session& session, QWidget* parent);
@@ -41,6 +43,7 @@ public:
 public Q_SLOTS:
     // Reads the book and shows every part of the page.
     void TabSheetAnalyseEnter();
+    void betreten() override { TabSheetAnalyseEnter(); }
     // Another range of the value chart: 1, 3, 5 years or all.
     void ComboBoxAnalyseZeitraumSelect();
     // Starts working out the value of the past days from orders, bookings and

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pages/Seite.h"
+
 #include "depot/DepotRows.h"
 
 #include <functional>
@@ -22,7 +24,7 @@ class Session;
 
 // The "Depot" page: positions, the two summary panels, the legend and the
 // actions on a position.
-class DepotPage final : public QWidget {
+class DepotPage final : public QWidget, public Seite {
     Q_OBJECT
 public:
     DepotPage(Session& session, KursAbfrage& kurse, QWidget* parent);
@@ -32,6 +34,7 @@ public:
     DepotWillkommen* willkommen() const { return m_willkommen; }
     // The page entry after the password gate: break-even flag, reload, due plans.
     void enter();
+    void betreten() override { enter(); }
     // Re-values the depot and refills the grid; the selected row stays.
     void reload();
     // Entering the plans page hides "Sie haben auszuführende Sparpläne!".

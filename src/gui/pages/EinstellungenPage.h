@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pages/Seite.h"
+
 #include <QWidget>
 
 namespace ww {
@@ -10,7 +12,7 @@ class Session;
 class WertpapierePanel;
 
 // The "Einstellungen" page: securities on the left, brokers and colours on the right.
-class EinstellungenPage final : public QWidget {
+class EinstellungenPage final : public QWidget, public Seite {
     Q_OBJECT
 public:
     EinstellungenPage(Session& session, QWidget* parent);
@@ -21,6 +23,7 @@ public:
 
     // Entering the page: both grids refilled, the standard broker read.
     void enter();
+    void betreten() override { enter(); }
 
 private:
     WertpapierePanel* m_wertpapiere;

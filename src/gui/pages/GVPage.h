@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pages/Seite.h"
+
 #include <optional>
 #include <QWidget>
 
@@ -18,7 +20,7 @@ class Session;
 
 // The page "Gewinn/Verlust": the figures and the monthly table of a chosen
 // year, the chart of the accumulated monthly history and the dividend ranking.
-class GVPage final : public QWidget {
+class GVPage final : public QWidget, public Seite {
     Q_OBJECT
 public:
     GVPage(Session& session, QWidget* parent);
@@ -31,6 +33,7 @@ public Q_SLOTS:
     // The current year is chosen, its figures shown, the history brought up to
     // date and drawn, and the ranking of the year shown.
     void TabSheetGVEnter();
+    void betreten() override { TabSheetGVEnter(); }
     // Another year: figures and ranking follow, the chart stays.
     void ComboBoxGVjahrSelect();
     void BitBtnDivJahrClick();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pages/Seite.h"
+
 #include "models/OrderModel.h"
 #include "orders/Orderbuch.h"
 
@@ -18,7 +20,7 @@ class Session;
 // The page "Orderbuch": every executed order, sortable by its
 // headers, with copy, edit and delete of single orders. Edits and deletions
 // never touch the depot.
-class OrderbuchPage final : public QWidget {
+class OrderbuchPage final : public QWidget, public Seite {
     Q_OBJECT
 public:
     OrderbuchPage(Session& session, QWidget* parent);
@@ -27,6 +29,7 @@ public:
     // TabSheetOBEnter: all orders by date, newest first, the order count and
     // the grid height; sort direction and header arrows stay as they are.
     void enter();
+    void betreten() override { enter(); }
     // The rows of the entry counted while the page is hidden, so that its
     // entry finds the grid already sized for them; quiet on errors (the
     // entry reports them).

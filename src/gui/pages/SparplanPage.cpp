@@ -188,6 +188,11 @@ void SparplanPage::kopfFett() {
         kopf->setStyleSheet(kopf->styleSheet() + regel);
 }
 
+void SparplanPage::betreten() {
+    Q_EMIT eingetreten();
+    enter();
+}
+
 void SparplanPage::enter() {
     refill();
     StringGridSpar->selectGridRow(0);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pages/Seite.h"
+
 #include "savings/SparFehler.h"
 
 #include <QWidget>
@@ -18,7 +20,7 @@ struct Sparplan;
 // The page "Sparpläne": the plans with their state, and the commands that
 // move a plan through its life (new, change, execute, pause, resume, end,
 // delete). Every command ends with the page refilled from the book.
-class SparplanPage final : public QWidget {
+class SparplanPage final : public QWidget, public Seite {
     Q_OBJECT
 public:
     SparplanPage(Session& session, QWidget* parent);
@@ -26,6 +28,8 @@ public:
     Grid* grid() const { return StringGridSpar; }
     // TabSheetSparEnter: refills the grid (active, paused, ended) and takes the focus.
     void enter();
+    // Tells eingetreten first, then enters.
+    void betreten() override;
 
 public Q_SLOTS:
     void BitBtnSparNeuClick();
@@ -35,6 +39,10 @@ public Q_SLOTS:
     void MenuItemSparResumeClick();
     void MenuItemSparStopClick();
     void MenuItemSparLoeschenClick();
+
+Q_SIGNALS:
+    // The page was entered by the window (the depot page hides its hint of due plans).
+    void eingetreten();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

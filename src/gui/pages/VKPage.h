@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pages/Seite.h"
+
 #include "accounts/Buchungsliste.h"
 
 #include <functional>
@@ -19,7 +21,7 @@ class Session;
 
 // The "Verrechnungskonten" page: the bookings of the settlement accounts with
 // their filters by account and year, the totals and the booking actions.
-class VKPage final : public QWidget {
+class VKPage final : public QWidget, public Seite {
     Q_OBJECT
 public:
     // Grid columns.
@@ -29,6 +31,7 @@ public:
     Grid* grid() const { return StringGridVK; }
     // The page entry: refills grid, filter lists and totals, newest first.
     void enter() { TabSheetVKEnter(); }
+    void betreten() override { enter(); }
     // The rows of the entry counted while the page is hidden, so that its
     // entry finds the grid already sized for them; quiet on errors (the
     // entry reports them).

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pages/Seite.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -15,7 +17,7 @@ class WatchlistModel;
 
 // The "Watchlist" page: the securities marked "WL" with their target price,
 // last fetched price and its time, and the price update.
-class WatchlistPage final : public QWidget {
+class WatchlistPage final : public QWidget, public Seite {
     Q_OBJECT
 public:
     WatchlistPage(Session& session, KursAbfrage& kurse, QWidget* parent);
@@ -25,6 +27,7 @@ public:
 public Q_SLOTS:
     // The page entry, also the refill after every change.
     void TabSheetWLEnter();
+    void betreten() override { TabSheetWLEnter(); }
     void BitBtnWLKurseAbfragenClick();
     void MenuItemWLKursAbfragenClick();
     void MenuItemWLKursverlaufClick();
