@@ -161,6 +161,8 @@ void TForm_main::showActiveDb() {
         zustand = QStringLiteral("  (wird geprüft und gesichert, bis dahin schreibgeschützt)");
     else if (m_session.dateiErsetzt())
         zustand = QStringLiteral("  (Datei ersetzt: Änderungen werden nicht gespeichert)");
+    else if (m_session.schreibenNachTor)
+        zustand = QStringLiteral("  (wartet auf das Passwort, bis dahin schreibgeschützt)");
     else if (m_session.db().readOnly())
         zustand = QStringLiteral("  (schreibgeschützt)");
     StatusPanelDB->setText(QStringLiteral("Aktive DB:  ") + m_session.activePath + zustand);

@@ -219,6 +219,10 @@ void TestDbLeben::nothingWrittenBeforeGate() {
         // What the check's end would do has had its chance.
         QTest::qWait(200);
         QCOMPARE(readAll(data.dbPath()), vorher);
+        if (!nachDemFenster)
+            QCOMPARE(w.findChild<QLabel*>("StatusPanelDB")->text(),
+                     "Aktive DB:  " + data.dbPath() +
+                         "  (wartet auf das Passwort, bis dahin schreibgeschützt)");
         ModalDialog dialog([](QDialog* d) { d->findChild<QPushButton*>("BitBtnCancel")->click(); });
         w.TabSheetDepotEnter();
         QVERIFY(dialog.seen());
