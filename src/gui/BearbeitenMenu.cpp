@@ -1,6 +1,7 @@
 #include "BearbeitenMenu.h"
 
 #include "buch/Session.h"
+#include "BuchLeben.h"
 #include "db/Database.h"
 #include "dialogs/TForm_Aenderungsverlauf.h"
 #include "Guard.h"
@@ -32,12 +33,12 @@ BearbeitenMenu::BearbeitenMenu(TForm_main& main, QMenu* menu, QAction* rueckgaen
 }
 
 bool BearbeitenMenu::frei() const {
-    const Session& s = m_main.session();
-    return s.passwordPassed && s.connected();
+    const BuchZustand z = m_main.buch()->zustand();
+    return z != BuchZustand::Geschlossen && z != BuchZustand::WartetAufPasswort;
 }
 
 bool BearbeitenMenu::schreibbar() const {
-    return frei() && !m_main.session().db().readOnly();
+    return m_main.buch()->zustand() == BuchZustand::Offen;
 }
 
 void BearbeitenMenu::aktualisieren() {
