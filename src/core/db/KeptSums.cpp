@@ -253,7 +253,9 @@ qsizetype zeichenEnde(QByteArrayView s, int n) {
 
 // SQLite's BINARY order of two texts.
 int vergleich(QByteArrayView a, QByteArrayView b) {
-    const int c = std::memcmp(a.data(), b.data(), std::size_t(std::min(a.size(), b.size())));
+    // A view's size is never negative; an empty one may have no bytes at all.
+    const auto n = std::size_t(std::max<qsizetype>(0, std::min(a.size(), b.size())));
+    const int c = n == 0 ? 0 : std::memcmp(a.data(), b.data(), n);
     return c != 0 ? c : a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
