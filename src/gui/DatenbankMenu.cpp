@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <sqlite3.h>
@@ -58,9 +59,10 @@ DatenbankMenu::DatenbankMenu(TForm_main& main, QMenu* menu) : QObject(&main), m_
     connect(BitBtnBesuchEnde, &QPushButton::clicked, this, &DatenbankMenu::Menu_BesuchEndeClick);
     m_main.statusBar()->addPermanentWidget(BitBtnBesuchEnde);
     // A write that fails because the file was replaced says so, then offers the new file.
-    dbFehlerFolgeSetzen([this](const DbError& e) {
-        if (e.code() == SQLITE_READONLY_DBMOVED)
-            QMetaObject::invokeMethod(this, &DatenbankMenu::dateiErsetztPruefen, Qt::QueuedConnection);
+    // The hook outlives no window: a failure after this menu is gone reaches nobody.
+    dbFehlerFolgeSetzen([menu = QPointer<DatenbankMenu>(this)](const DbError& e) {
+        if (menu && e.code() == SQLITE_READONLY_DBMOVED)
+            QMetaObject::invokeMethod(menu, &DatenbankMenu::dateiErsetztPruefen, Qt::QueuedConnection);
     });
 }
 

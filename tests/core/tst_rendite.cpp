@@ -11,6 +11,7 @@
 #include "rendite/Izf.h"
 #include "rendite/PositionsRendite.h"
 #include "rendite/Ttwror.h"
+#include "RenditeVergleich.h"
 #include "TestDb.h"
 
 #include <algorithm>
@@ -29,20 +30,9 @@ const QString kBasfNeu = QStringLiteral("DE000BASF222");
 const QString kComdirect = QStringLiteral("Comdirect");
 const QString kTr = QStringLiteral("Trade Republic");
 
-QDate tag(const char* t) {
-    return QDate::fromString(QString::fromLatin1(t), Qt::ISODate);
-}
-
-// A rate as "ja:wert" or "nein", so that a mismatch shows both sides.
-QString text(const Rendite& r) {
-    return r.berechenbar ? QStringLiteral("ja:%1").arg(r.wert, 0, 'g', 12) : QStringLiteral("nein");
-}
-
-void rateVergleichen(const Rendite& ist, bool berechenbar, double soll) {
-    QCOMPARE(ist.berechenbar, berechenbar);
-    if (berechenbar && std::abs(ist.wert - soll) > 1e-9 * std::max(1.0, std::abs(soll)))
-        QFAIL(qPrintable(QStringLiteral("Rate %1, erwartet %2").arg(text(ist)).arg(soll, 0, 'g', 12)));
-}
+using test::rateVergleichen;
+using test::tag;
+using test::text;
 
 // Payments compared to the cent, in the order of day and amount.
 QString zahlungenText(std::vector<Zahlung> z) {

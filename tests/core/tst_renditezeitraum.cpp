@@ -3,6 +3,7 @@
 
 #include "rendite/Izf.h"
 #include "rendite/RenditeZeitraum.h"
+#include "RenditeVergleich.h"
 
 #include <cmath>
 #include <QTest>
@@ -11,23 +12,9 @@ using namespace ww;
 
 Q_DECLARE_METATYPE(std::vector<ww::Zahlung>)
 
-namespace {
-
-QDate tag(const char* t) {
-    return QDate::fromString(QString::fromLatin1(t), Qt::ISODate);
-}
-
-QString text(const Rendite& r) {
-    return r.berechenbar ? QStringLiteral("ja:%1").arg(r.wert, 0, 'g', 12) : QStringLiteral("nein");
-}
-
-void rateVergleichen(const Rendite& ist, bool berechenbar, double soll) {
-    QCOMPARE(ist.berechenbar, berechenbar);
-    if (berechenbar && std::abs(ist.wert - soll) > 1e-9 * std::max(1.0, std::abs(soll)))
-        QFAIL(qPrintable(QStringLiteral("Rate %1, erwartet %2").arg(text(ist)).arg(soll, 0, 'g', 12)));
-}
-
-} // namespace
+using test::rateVergleichen;
+using test::tag;
+using test::text;
 
 class TstRenditeZeitraum : public QObject {
     Q_OBJECT

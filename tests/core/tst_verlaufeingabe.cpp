@@ -14,6 +14,7 @@
 #include "undo/Verdichtung.h"
 #include "undo/Verlauf.h"
 #include "undo/VerlaufLeeren.h"
+#include "UndoLauf.h"
 
 #include "undo/SqliteSitzung.h"
 #include <QRandomGenerator>
@@ -93,14 +94,9 @@ struct Buch {
     ~Buch() { Clock::set({}); }
     Database& db() { return *t.db; }
 
+    // The fuzz target's booking: the same record shapes as its seeds.
     static Buchung buchung(const QString& art, double betrag, const QString& notiz) {
-        Buchung b;
-        b.setzeDatum(QDate(2024, 2, 1));
-        b.buchungsart = art;
-        b.kontoname = QStringLiteral("Comdirect");
-        b.betrag = betrag;
-        b.notiz = notiz;
-        return b;
+        return fuzz::undoBuchung(art, betrag, notiz);
     }
 
     // A history entry as another hand may have stored it: the newest change

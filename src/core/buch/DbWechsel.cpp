@@ -1,12 +1,11 @@
 #include "buch/DbWechsel.h"
 
 #include "buch/BuchOeffnen.h"
+#include "buch/Dateikennung.h"
 #include "buch/Session.h"
 #include "common/IniFile.h"
 
 #include <QDir>
-#include <QFile>
-#include <sys/stat.h>
 
 namespace ww {
 
@@ -18,15 +17,15 @@ const QString kVorherige = QStringLiteral("Die vorherige DB wird wieder geöffne
 bool gleicheDatei(const QString& a, const QString& b, const QString& folder) {
     if (a.isEmpty() || b.isEmpty())
         return a.isEmpty() && b.isEmpty();
-    const QByteArray pa = QFile::encodeName(QDir(folder).absoluteFilePath(a));
-    const QByteArray pb = QFile::encodeName(QDir(folder).absoluteFilePath(b));
+    const QString pa = QDir(folder).absoluteFilePath(a);
+    const QString pb = QDir(folder).absoluteFilePath(b);
     // The file itself when both exist, so symbolic links, hard links and
     // "../" lead to one answer.
-    struct stat sa {};
-    struct stat sb {};
-    if (::stat(pa.constData(), &sa) == 0 && ::stat(pb.constData(), &sb) == 0)
-        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-    return QDir::cleanPath(QFile::decodeName(pa)) == QDir::cleanPath(QFile::decodeName(pb));
+    const std::optional<Dateikennung> ka = dateikennung(pa);
+    const std::optional<Dateikennung> kb = dateikennung(pb);
+    if (ka && kb)
+        return *ka == *kb;
+    return QDir::cleanPath(pa) == QDir::cleanPath(pb);
 }
 
 Zielpruefung zielPruefen(const Session& session, const QString& ziel) {

@@ -3,9 +3,7 @@
 #include "settings/Broker.h"
 
 #include <QDir>
-#include <QFile>
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 namespace ww {
 
@@ -37,10 +35,7 @@ void Session::adopt(Oeffnung&& oeffnung) {
     schreibenNachTor = oeffnung.schreibenNachTor;
     m_db = std::move(oeffnung.db);
     m_sperre = std::move(oeffnung.sperre);
-    struct stat st {};
-    const bool bekannt = m_db && ::stat(QFile::encodeName(m_db->path()).constData(), &st) == 0;
-    m_geraet = bekannt ? st.st_dev : 0;
-    m_knoten = bekannt ? st.st_ino : 0;
+    m_kennung = m_db ? dateikennung(m_db->path()) : std::nullopt;
 }
 
 void Session::connect(const QString& path) {
@@ -69,12 +64,7 @@ void Session::passwortBestanden() {
 }
 
 bool Session::dateiErsetzt() const {
-    if (!m_db || m_knoten == 0)
-        return false;
-    struct stat st {};
-    if (::stat(QFile::encodeName(m_db->path()).constData(), &st) != 0)
-        return true;
-    return st.st_dev != m_geraet || st.st_ino != m_knoten;
+    return m_db && m_kennung && dateikennung(m_db->path()) != m_kennung;
 }
 
 void Session::refreshStandardBroker() {

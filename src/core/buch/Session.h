@@ -2,11 +2,13 @@
 
 #include "buch/BuchOeffnen.h"
 #include "buch/BuchSperre.h"
+#include "buch/Dateikennung.h"
 #include "db/Database.h"
 
 #include <functional>
 
 #include <memory>
+#include <optional>
 #include <QString>
 
 namespace ww {
@@ -91,8 +93,8 @@ public:
 private:
     QString m_workDir;
     BuchSperre m_sperre; // declared before the book, so it is released after it
-    // The opened file: device and inode; 0 when unknown.
-    unsigned long long m_geraet = 0, m_knoten = 0;
+    // The opened file; none when unknown.
+    std::optional<Dateikennung> m_kennung;
     std::unique_ptr<Database> m_db;
 };
 

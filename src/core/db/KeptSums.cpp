@@ -4,6 +4,7 @@
 #include "db/Indexes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -361,8 +362,13 @@ bool stimmt(Database& db, const Gefuehrt& g) {
     return true;
 }
 
+// Every table of kept sums the program keeps.
+std::array<const Gefuehrt*, 2> alleSummen() {
+    return {&kontoSummen(), &orderSummen()};
+}
+
 const Gefuehrt* gefuehrteSummen(const QString& tabelle) {
-    for (const Gefuehrt* g : {&kontoSummen(), &orderSummen()})
+    for (const Gefuehrt* g : alleSummen())
         if (g->summen == tabelle)
             return g;
     return nullptr;
@@ -372,7 +378,7 @@ const Gefuehrt* gefuehrteSummen(const QString& tabelle) {
 
 QStringList keptSumsAbweichend(Database& db) {
     QStringList abweichend;
-    for (const Gefuehrt* g : {&kontoSummen(), &orderSummen()}) {
+    for (const Gefuehrt* g : alleSummen()) {
         if (!hasColumns(db, g->tabelle, g->quellspalten) || !hasColumns(db, g->summen, summenSpalten(*g)))
             continue;
         bool gleich = false;
@@ -394,20 +400,23 @@ void keptSumsErneuern(Database& db, const QStringList& tabellen) {
 }
 
 QStringList keptSumTables() {
-    return {kontoSummen().summen, orderSummen().summen};
+    QStringList namen;
+    for (const Gefuehrt* g : alleSummen())
+        namen << g->summen;
+    return namen;
 }
 
 QStringList keptSumTriggers() {
     QStringList namen;
-    for (const Gefuehrt* g : {&kontoSummen(), &orderSummen()})
-        for (const char* art : {"neu", "weg", "anders"})
-            namen << triggerName(*g, art);
+    for (const Gefuehrt* g : alleSummen())
+        for (const Trigger& t : trigger(*g))
+            namen << t.name;
     return namen;
 }
 
 void ensureKeptSums(Database& db) {
-    sicherstellen(db, kontoSummen());
-    sicherstellen(db, orderSummen());
+    for (const Gefuehrt* g : alleSummen())
+        sicherstellen(db, *g);
 }
 
 Summenquelle kontoQuelle(Database& db) {
