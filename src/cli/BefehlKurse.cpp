@@ -26,8 +26,8 @@ int befehlKurse(QStringList args, Konsole& k) {
         // Depot and watchlist one after the other, as their two pages do: the
         // ids of the two tables would mix in one run.
         const KursLauf depot = kurseAktualisieren(db, server, KursBestand::Depot);
-        // As on the depot page, the stored valuation follows the new prices.
-        const DepotUebersicht u = depotBewerten(db, gschwelleMitDividenden(db), Clock::today());
+        // The stored valuation followed the new prices as they were stored.
+        const DepotUebersicht u = depotUebersichtLesen(db, Clock::today());
         const KursLauf watchlist = kurseAktualisieren(db, server, KursBestand::Watchlist);
 
         k.out << "Depot: " << depot.ergebnisse.size() << " von " << depot.anzahl

@@ -1,12 +1,9 @@
 #include "Befehle.h"
 
 #include "Buch.h"
-#include "common/Clock.h"
 #include "common/Formats.h"
 #include "db/Database.h"
 #include "db/DbError.h"
-#include "depot/Valuation.h"
-#include "settings/Optionen.h"
 #include "undo/Rueckgaengig.h"
 #include "undo/Verlauf.h"
 #include "undo/VerlaufLeeren.h"
@@ -130,8 +127,6 @@ int befehlRueckgaengig(QStringList args, Konsole& k) {
         const UndoErgebnis ergebnis = bisHierherRueckgaengig(db, offen[anzahl - 1].id);
         if (ergebnis.status != UndoStatus::Erledigt)
             return fehler(k, undoMeldung(ergebnis));
-        // Undo restores the user's records; the valuation follows them.
-        depotBewerten(db, gschwelleMitDividenden(db), Clock::today());
         for (int i = 0; i < anzahl; ++i)
             k.out << "Rückgängig gemacht: " << offen[i].beschreibung << '\n';
         k.out.flush();

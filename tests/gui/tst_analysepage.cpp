@@ -153,6 +153,8 @@ void TestAnalysePage::kurzerZeitraumUndTotalverlust() {
     Fenster f(false);
     Database& db = f.w->session().db();
     Clock::set(QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
+    // A book written as it stands, with its stored figures and value history.
+    const Ungemeldet fixture(db);
     db.exec("INSERT INTO konto (datum, buchungsart, kontoname, betrag) VALUES "
             "('2026-03-05', 'Einzahlung', 'Comdirect', 2000);");
     db.exec("INSERT INTO orderbuch (datum, art, isin, wertpapier, typ, stueck, kurs, preis, broker) VALUES "

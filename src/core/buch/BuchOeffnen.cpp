@@ -9,6 +9,7 @@
 #include "db/Passwort.h"
 #include "db/Schema.h"
 #include "db/SchemaPruefung.h"
+#include "depot/Bewertungsregel.h"
 #include "historie/HistorieTabellen.h"
 
 #include <exception>
@@ -262,6 +263,8 @@ Oeffnung buchOeffnen(const QString& file, const OeffnenOptionen& optionen) {
         } else {
             schreibenOeffnen(r, std::move(db), stored, optionen, nachTor);
         }
+        // From here on every change of the book is followed by its valuation.
+        bewertungFolgen(*r.db);
         r.status = Status::Offen;
     } catch (const Abgelehnt& a) {
         scheitern(a.status);

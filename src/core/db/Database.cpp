@@ -1,5 +1,6 @@
 #include "db/Database.h"
 
+#include <cstring>
 #include <sqlite3.h>
 
 namespace ww {
@@ -136,11 +137,16 @@ bool Statement::step() {
                                        QString::fromUtf8(sqlite3_sql(m_stmt))));
         m_started = true;
     }
+    // The caller's own statement: changes() counts its rows again.
+    if (!m_db.m_meldung)
+        m_db.m_changesVorMeldung.reset();
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
-    if (rc == SQLITE_DONE)
+    if (rc == SQLITE_DONE) {
+        m_db.meldenWennFertig();
         return false;
+    }
     throw m_db.fehler();
 }
 
@@ -218,6 +224,8 @@ Database::Database(const QString& path, OpenMode mode) : m_path(path) {
     }
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, 2000);
+    sqlite3_update_hook(m_db, &Database::zeileGeschrieben, this);
+    sqlite3_rollback_hook(m_db, &Database::zurueckgerollt, this);
 }
 
 Database::~Database() {
@@ -242,6 +250,89 @@ void Database::execScript(const QString& sql) {
         const QString text = message ? QString::fromUtf8(message) : errorText(m_db);
         sqlite3_free(message);
         throw fehler(text);
+    }
+    meldenWennFertig();
+}
+
+bool Buchaenderung::betrifft(const char* tabelle) const {
+    if (alles)
+        return true;
+    for (const QByteArray& t : tabellen)
+        if (sqlite3_stricmp(t.constData(), tabelle) == 0)
+            return true;
+    return false;
+}
+
+int Database::beobachten(Beobachter beobachter) {
+    const int schluessel = m_naechsterBeobachter++;
+    m_beobachter.emplace_back(schluessel, std::move(beobachter));
+    return schluessel;
+}
+
+void Database::beobachtungEnden(int schluessel) {
+    std::erase_if(m_beobachter, [schluessel](const auto& b) { return b.first == schluessel; });
+}
+
+void Database::zeileGeschrieben(void* p, int, const char* schema, const char* tabelle, long long) {
+    auto* db = static_cast<Database*>(p);
+    ++db->m_zeilenGesehen;
+    // Rows come in runs of one table: one pointer comparison for most of them.
+    if (tabelle == db->m_letzteTabelle || std::strcmp(schema, "main") != 0)
+        return;
+    db->m_letzteTabelle = tabelle;
+    for (const QByteArray& t : std::as_const(db->m_beruehrt))
+        if (t == tabelle)
+            return;
+    db->m_beruehrt.append(QByteArray(tabelle));
+}
+
+void Database::zurueckgerollt(void* p) {
+    auto* db = static_cast<Database*>(p);
+    db->m_beruehrt.clear();
+    db->m_letzteTabelle = nullptr;
+    db->m_zeilenGesehen = 0;
+    db->m_zeilenBisher = sqlite3_total_changes64(db->m_db);
+}
+
+void Database::meldenWennFertig() {
+    if (!sqlite3_get_autocommit(m_db))
+        return;
+    const long long zeilen = sqlite3_total_changes64(m_db) - m_zeilenBisher;
+    if (zeilen == 0 && m_beruehrt.isEmpty())
+        return;
+    Buchaenderung eigene;
+    Buchaenderung& a = m_meldung ? *m_meldung : eigene;
+    for (const QByteArray& t : std::as_const(m_beruehrt))
+        if (!a.tabellen.contains(t))
+            a.tabellen.append(t);
+    a.alles = a.alles || zeilen > m_zeilenGesehen;
+    m_beruehrt.clear();
+    m_letzteTabelle = nullptr;
+    m_zeilenGesehen = 0;
+    m_zeilenBisher += zeilen;
+    // A listener's own commit joins the change being announced.
+    if (m_meldung || m_ungemeldet > 0 || (a.tabellen.isEmpty() && !a.alles))
+        return;
+    // What the caller reads of its own statement after it stays as it was.
+    const qint64 rowid = sqlite3_last_insert_rowid(m_db);
+    m_changesVorMeldung = sqlite3_changes(m_db);
+    m_meldung = &a;
+    struct Ende {
+        Database& db;
+        qint64 rowid;
+        ~Ende() {
+            db.m_meldung = nullptr;
+            sqlite3_set_last_insert_rowid(db.m_db, rowid);
+        }
+    } ende{*this, rowid};
+    const auto beobachter = m_beobachter; // a listener may end its own watch
+    for (const auto& [schluessel, f] : beobachter) {
+        try {
+            f(a);
+        } catch (const DbError& e) {
+            if (!a.fehler)
+                a.fehler = e;
+        }
     }
 }
 
@@ -284,7 +375,7 @@ qint64 Database::lastInsertId() const {
 }
 
 int Database::changes() const {
-    return sqlite3_changes(m_db);
+    return m_changesVorMeldung.value_or(sqlite3_changes(m_db));
 }
 
 Transaction::Transaction(Database& db) : m_db(db) {
@@ -295,6 +386,7 @@ Transaction::Transaction(Database& db) : m_db(db) {
         // in the statement cache.
         m_savepoint = QStringLiteral("ww_%1").arg(++m_db.m_savepoints);
         m_db.exec(QStringLiteral("SAVEPOINT ") + m_savepoint + QLatin1Char(';'));
+        m_beruehrtVorher = m_db.m_beruehrt.size();
     }
 }
 
@@ -307,6 +399,10 @@ Transaction::~Transaction() {
         const QByteArray undo = QStringLiteral("ROLLBACK TO %1; RELEASE %1;").arg(m_savepoint).toUtf8();
         sqlite3_exec(m_db.handle(), undo.constData(), nullptr, nullptr, nullptr);
         --m_db.m_savepoints;
+        // Tables first written inside the savepoint hold nothing of it now.
+        if (m_db.m_beruehrt.size() > m_beruehrtVorher)
+            m_db.m_beruehrt.resize(m_beruehrtVorher);
+        m_db.m_letzteTabelle = nullptr;
     }
 }
 

@@ -3,7 +3,11 @@
 #include "db/DbError.h"
 #include "db/StatementCache.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -30,6 +34,26 @@ using Params = std::vector<std::pair<QString, QVariant>>;
 using Row = QVector<QVariant>;
 
 class Database;
+
+// What one committed change of the book touched, as the connection saw it
+// written: every recorded operation, undo, redo, import, price run or
+// savings-plan execution alike, and what the work that follows a change
+// (the valuation) wrote on top of it.
+struct Buchaenderung {
+    // The tables of the main file rows were written in, each once, in the
+    // order first written.
+    QList<QByteArray> tabellen;
+    // Rows changed that SQLite names no table for (a table emptied whole):
+    // the change may have touched anything.
+    bool alles = false;
+    // The depot was valued after this change (once at most).
+    bool bewertet = false;
+    // The work after the change failed; the change itself is committed.
+    std::optional<DbError> fehler;
+
+    // Whether rows of the table were written (case as in the schema ignored).
+    bool betrifft(const char* tabelle) const;
+};
 
 // One prepared statement. Out of scope, it goes reset to its connection's
 // cache, so the next statement of the same text is not parsed again. The text must
@@ -111,6 +135,16 @@ public:
     qint64 lastInsertId() const;
     int changes() const;
 
+    // Called after every committed change of the book, in the order
+    // registered, once the transaction is over: what a listener writes then
+    // is added to the same change for the listeners after it, so work that
+    // follows a change (the valuation) announces nothing of its own. A
+    // DbError of a listener is kept in the change's `fehler`; the change
+    // itself stays committed. Returns the key for beobachtungEnden().
+    using Beobachter = std::function<void(Buchaenderung&)>;
+    int beobachten(Beobachter beobachter);
+    void beobachtungEnden(int schluessel);
+
 private:
     // SQLite's last error on this connection, with its reason named.
     DbError fehler() const;
@@ -118,6 +152,13 @@ private:
     friend class Statement;
     friend class Transaction;
     friend class Aenderung;
+    friend class Ungemeldet;
+    // Called by SQLite for every written row: notes its table.
+    static void zeileGeschrieben(void* db, int art, const char* schema, const char* tabelle, long long rowid);
+    static void zurueckgerollt(void* db);
+    // After a statement ended outside any transaction: announces what it committed.
+    void meldenWennFertig();
+
     StatementCache m_cache; // finalised before the connection closes
     QString m_path;
     sqlite3* m_db = nullptr;
@@ -125,6 +166,33 @@ private:
     bool m_aenderungOffen = false; // an Aenderung records here; a nested one joins it
     bool m_nurLesen = false;
     bool m_queryOnly = false;
+    // What the open transaction has written so far.
+    QList<QByteArray> m_beruehrt;
+    const char* m_letzteTabelle = nullptr; // the table of the last row noted, by SQLite's pointer
+    long long m_zeilenGesehen = 0;         // rows the hook saw since the last announcement
+    long long m_zeilenBisher = 0;          // the connection's total changes at the last announcement
+    // The change being announced: commits of its listeners join it.
+    Buchaenderung* m_meldung = nullptr;
+    // changes() of the statement whose commit was announced, while the
+    // listeners' own statements have run since.
+    std::optional<int> m_changesVorMeldung;
+    int m_ungemeldet = 0; // open Ungemeldet scopes
+    std::vector<std::pair<int, Beobachter>> m_beobachter;
+    int m_naechsterBeobachter = 1;
+};
+
+// While it lives, what the connection commits is announced to no listener:
+// for a book being built whole (the example book, a test's fixture), which
+// nothing shows yet and whose figures are written as they are meant.
+class Ungemeldet final {
+public:
+    explicit Ungemeldet(Database& db) : m_db(db) { ++m_db.m_ungemeldet; }
+    ~Ungemeldet() { --m_db.m_ungemeldet; }
+    Ungemeldet(const Ungemeldet&) = delete;
+    Ungemeldet& operator=(const Ungemeldet&) = delete;
+
+private:
+    Database& m_db;
 };
 
 // Runs a group of statements whole or not at all: commit() makes them
@@ -143,6 +211,7 @@ public:
 private:
     Database& m_db;
     QString m_savepoint; // empty for the outermost transaction
+    qsizetype m_beruehrtVorher = 0; // the tables written before the savepoint began
     bool m_done = false;
 };
 
