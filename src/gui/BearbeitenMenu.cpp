@@ -11,21 +11,16 @@
 
 #include <optional>
 #include <QAction>
-#include <QMenu>
 
 namespace ww {
 
-BearbeitenMenu::BearbeitenMenu(TForm_main& main, QMenu* menu, QAction* rueckgaengig, QAction* wiederholen,
-                               QAction* verlauf)
+BearbeitenMenu::BearbeitenMenu(TForm_main& main, QAction* rueckgaengig, QAction* wiederholen, QAction* verlauf)
     : QObject(&main), m_main(main), Menu_Rueckgaengig(rueckgaengig), Menu_Wiederholen(wiederholen),
       Menu_Aenderungsverlauf(verlauf) {
-    connect(menu, &QMenu::aboutToShow, this, [this] {
-        m_offen = true;
-        aktualisieren();
-    });
-    connect(menu, &QMenu::aboutToHide, this, [this] {
-        m_offen = false;
-        aktualisieren();
+    // Every recorded change, undo and redo writes the history; so does clearing it.
+    connect(main.buch(), &BuchLeben::geaendert, this, [this](const Buchaenderung& a) {
+        if (a.betrifft("aenderung"))
+            aktualisieren();
     });
     connect(Menu_Rueckgaengig, &QAction::triggered, this, &BearbeitenMenu::Menu_RueckgaengigClick);
     connect(Menu_Wiederholen, &QAction::triggered, this, &BearbeitenMenu::Menu_WiederholenClick);
@@ -55,8 +50,8 @@ void BearbeitenMenu::aktualisieren() {
     };
     Menu_Rueckgaengig->setText(alsMenuText(zurueck, QStringLiteral("Rückgängig")));
     Menu_Wiederholen->setText(alsMenuText(vor, QStringLiteral("Wiederholen")));
-    Menu_Rueckgaengig->setEnabled(schreiben && (zurueck || !m_offen));
-    Menu_Wiederholen->setEnabled(schreiben && (vor || !m_offen));
+    Menu_Rueckgaengig->setEnabled(schreiben && zurueck);
+    Menu_Wiederholen->setEnabled(schreiben && vor);
     Menu_Aenderungsverlauf->setEnabled(frei());
 }
 
@@ -70,8 +65,9 @@ void BearbeitenMenu::ausfuehren(UndoErgebnis (*schritt)(Database&)) {
     }
     switch (ergebnis.status) {
     case UndoStatus::Erledigt:
-        m_main.buchNeuZeigen();
-        break;
+        // The change was announced (and valued); the page in front shows it now.
+        m_main.vorneAuffrischen();
+        return;
     case UndoStatus::NichtsRueckgaengig:
     case UndoStatus::NichtsWiederholen:
         // A shortcut with nothing to do, as in every editor.
@@ -80,6 +76,7 @@ void BearbeitenMenu::ausfuehren(UndoErgebnis (*schritt)(Database&)) {
         Prompts::error(&m_main, QStringLiteral("Wertwacht"), undoMeldung(ergebnis));
         break;
     }
+    // A history found damaged or changed beside the program: the texts as it stands.
     aktualisieren();
 }
 
@@ -97,8 +94,7 @@ void BearbeitenMenu::Menu_AenderungsverlaufClick() {
     TForm_Aenderungsverlauf dialog(m_main.session().db(), &m_main);
     dialog.exec();
     if (dialog.geaendert())
-        m_main.buchNeuZeigen();
-    aktualisieren();
+        m_main.vorneAuffrischen();
 }
 
 } // namespace ww

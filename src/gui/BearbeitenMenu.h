@@ -3,7 +3,6 @@
 #include <QObject>
 
 class QAction;
-class QMenu;
 
 namespace ww {
 
@@ -12,19 +11,16 @@ class TForm_main;
 struct UndoErgebnis;
 
 // The handlers of the menu "Bearbeiten": undo, redo and the history of
-// changes. The entries name the change they would undo or redo.
-//
-// While the menu is open its entries show exactly what can be done (disabled
-// when nothing). While it is closed, undo and redo stay enabled on a
-// writable book so that their shortcuts work after any change made
-// elsewhere; their handlers ask the book what there is before acting.
+// changes. The entries name the change they would undo or redo and are
+// enabled exactly when there is one, their shortcuts with them: the texts
+// follow the book's history as each change is announced, not read when the
+// menu opens.
 class BearbeitenMenu final : public QObject {
     Q_OBJECT
 public:
-    BearbeitenMenu(TForm_main& main, QMenu* menu, QAction* rueckgaengig, QAction* wiederholen,
-                   QAction* verlauf);
+    BearbeitenMenu(TForm_main& main, QAction* rueckgaengig, QAction* wiederholen, QAction* verlauf);
 
-    // Reads the menu texts from the book's history again.
+    // Reads the menu texts from the book's history again (another book, another state of it).
     void aktualisieren();
 
 public Q_SLOTS:
@@ -41,7 +37,6 @@ private:
     QAction* Menu_Rueckgaengig;
     QAction* Menu_Wiederholen;
     QAction* Menu_Aenderungsverlauf;
-    bool m_offen = false;
 };
 
 } // namespace ww

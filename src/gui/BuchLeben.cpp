@@ -2,12 +2,14 @@
 
 #include "buch/Session.h"
 #include "db/Passwort.h"
+#include "depot/Bewertungsregel.h"
 #include "dialogs/TForm_PWeingabe.h"
 #include "Guard.h"
 #include "Prompts.h"
 #include "widgets/BusyCursor.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QTimer>
@@ -51,6 +53,7 @@ bool BuchLeben::starten(Startpruefung pruefung) {
         Prompts::error(&m_fenster, kCaption, failure);
         return false;
     }
+    zuhoeren();
     Q_EMIT geoeffnet();
     if (m_session.pruefungAusstehend) {
         m_pruefung = new BuchPruefung(this);
@@ -109,6 +112,8 @@ void BuchLeben::pruefungFertig(const Nachpruefung& ergebnis) {
     Q_EMIT zustandGeaendert();
     sicherungWarnen();
     platzWarnen();
+    if (m_session.passwordPassed)
+        schreibenGeoeffnet();
     Q_EMIT pruefungBestanden();
 }
 
@@ -130,7 +135,27 @@ bool BuchLeben::torOeffnen() {
         return false;
     }
     // The book's check may have ended the program while the gate was open.
-    return m_session.connected();
+    if (!m_session.connected())
+        return false;
+    if (zustand() == BuchZustand::Offen)
+        schreibenGeoeffnet();
+    return true;
+}
+
+void BuchLeben::zuhoeren() {
+    m_bewertet = false;
+    QPointer<BuchLeben> self(this);
+    m_session.db().beobachten([self](Buchaenderung& aenderung) {
+        if (self)
+            Q_EMIT self->geaendert(aenderung);
+    });
+}
+
+void BuchLeben::schreibenGeoeffnet() {
+    if (m_bewertet)
+        return;
+    m_bewertet = true;
+    guarded(&m_fenster, [this] { bewertungNachOeffnen(m_session.db()); });
 }
 
 bool BuchLeben::passwortTor() {
@@ -221,6 +246,7 @@ bool BuchLeben::wechseln(QString ziel, Wechsel art) {
         Prompts::error(&m_fenster, kCaption, fallback);
         return true;
     }
+    zuhoeren();
     Q_EMIT geoeffnet();
     return true;
 }

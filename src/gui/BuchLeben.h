@@ -3,6 +3,7 @@
 #include "buch/DbWechsel.h"
 #include "buch/Nachpruefung.h"
 #include "buch/Startup.h"
+#include "db/Database.h"
 
 #include <optional>
 #include <QObject>
@@ -63,6 +64,9 @@ public:
 Q_SIGNALS:
     // A book was opened, at the start or by a switch; its gate is still shut.
     void geoeffnet();
+    // A change of the book was committed (and valued when it needed it):
+    // every operation, undo, redo, import, price run alike.
+    void geaendert(const ww::Buchaenderung& aenderung);
     // The book's state changed (zustand, and the status the window shows).
     void zustandGeaendert();
     // The gate was passed; sent before the book is shown.
@@ -80,6 +84,12 @@ private:
     bool passwortFragen(Database& db);
     // Closes the book and ends the program with code; nothing of the book stays in sight.
     void beenden(int code);
+    // The book just opened is heard: its changes become geaendert().
+    void zuhoeren();
+    // Writing opened for the book in front (at the gate, or once its check
+    // passed): the figures it holds were stored by another run, maybe
+    // another program or another day, and are valued once.
+    void schreibenGeoeffnet();
 
     Session& m_session;
     QMainWindow& m_fenster;
@@ -90,6 +100,8 @@ private:
     // "Beenden" in the password dialog an opening asked (Session::passwortFrage).
     bool m_torBeendet = false;
     bool m_gescheitert = false;
+    // The book in front was valued since writing opened for it.
+    bool m_bewertet = false;
 };
 
 } // namespace ww

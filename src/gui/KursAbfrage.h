@@ -31,7 +31,8 @@ public:
 
     // Fetches and stores the prices of `bestand` (id 0: all that take part,
     // otherwise that one row). `label` (may be null) shows during the run; at
-    // its end `danach` refills the page, then one message lists the failures.
+    // its end the prices are stored (one announced change), `danach` runs,
+    // then one message lists the failures.
     // Returns at once; false when refused or nothing could start.
     bool starten(QWidget* seite, KursBestand bestand, qint64 id, QLabel* label, std::function<void()> danach);
 

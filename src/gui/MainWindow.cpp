@@ -2,9 +2,7 @@
 
 #include "BearbeitenMenu.h"
 #include "BuchLeben.h"
-#include "common/Clock.h"
 #include "DatenbankMenu.h"
-#include "depot/Valuation.h"
 #include "Guard.h"
 #include "KursAbfrage.h"
 #include "pages/AnalysePage.h"
@@ -46,11 +44,7 @@ TForm_main::TForm_main(QWidget* parent, Startpruefung pruefung)
     connect(m_buch, &BuchLeben::geoeffnet, this, &TForm_main::buchGeoeffnet);
     connect(m_buch, &BuchLeben::zustandGeaendert, this, &TForm_main::zustandZeigen);
     connect(m_buch, &BuchLeben::torGeoeffnet, this, &TForm_main::listenVorbereiten, Qt::QueuedConnection);
-    connect(m_buch, &BuchLeben::pruefungBestanden, this, [this] {
-        // The depot showed the stored figures; now it is valued as at every entry.
-        if (m_session.passwordPassed)
-            buchNeuZeigen();
-    });
+    connect(m_buch, &BuchLeben::geaendert, this, &TForm_main::buchGeaendert);
     buildMenu();
     willkommenVerbinden();
     buildStatusBar();
@@ -184,9 +178,6 @@ void TForm_main::onPageChanged(int index) {
         TabSheetDepotEnter();
     else if (m_session.passwordPassed)
         seite(page)->betreten();
-    // A page's entry is where a change made on it shows; the menu follows.
-    if (m_bearbeiten)
-        m_bearbeiten->aktualisieren();
     QMetaObject::invokeMethod(m_datenbank, &DatenbankMenu::dateiErsetztPruefen, Qt::QueuedConnection);
 }
 
@@ -229,15 +220,22 @@ void TForm_main::reenterCurrentPage() {
     onPageChanged(PageControlMain->currentIndex());
 }
 
-void TForm_main::buchNeuZeigen() {
-    // The depot page's entry values the depot itself; every other page reads
-    // the values the valuation stores.
-    if (PageControlMain->currentWidget() != TabSheetDepot && m_session.passwordPassed &&
-        m_session.connected())
-        guarded(this, [this] {
-            depotBewerten(m_session.db(), gschwelleMitDividenden(m_session.db()), Clock::today());
-        });
-    reenterCurrentPage();
+void TForm_main::buchGeaendert() {
+    for (int i = 0; i < PageControlMain->count(); ++i)
+        seite(PageControlMain->widget(i))->veralten();
+    if (m_auffrischenGeplant)
+        return;
+    m_auffrischenGeplant = true;
+    // After the handler that changed the book, which may refill its page itself.
+    QTimer::singleShot(0, this, &TForm_main::vorneAuffrischen);
+}
+
+void TForm_main::vorneAuffrischen() {
+    m_auffrischenGeplant = false;
+    Seite* vorn = seite(PageControlMain->currentWidget());
+    if (!vorn->veraltet() || !m_session.connected() || !m_session.passwordPassed)
+        return;
+    vorn->betreten();
 }
 
 // The documented entries: each one the page's own.

@@ -57,9 +57,10 @@ public:
     // The price update of the depot and watchlist pages, one run at a time.
     KursAbfrage* kursAbfrage() const { return m_kursAbfrage; }
 
-    // After the book changed beside the pages (undo, redo): values the depot
-    // again and enters the current page, so every page shows the result.
-    void buchNeuZeigen();
+    // The page in front reads the book now when it changed since the page
+    // last read it: at the end of a change made beside the pages (undo, an
+    // import), so the result shows before the handler returns.
+    void vorneAuffrischen();
     // Opens another book the way "DB auswählen" does (ww.ini names it); the
     // depot page shows it once its gate is passed.
     void buchWechseln(QString ziel, Wechsel art = Wechsel::Dauerhaft);
@@ -105,6 +106,9 @@ private:
     void buchGeoeffnet();
     void showActiveDb();
     void onPageChanged(int index);
+    // A change of the book: every page is stale, the page in front reads once
+    // the work that changed it is done; the pages behind it do nothing now.
+    void buchGeaendert();
     static Seite* seite(QWidget* page);
     // After the gate, in idle time: the grids of the order book and the
     // bookings learn their row counts while hidden. A grid keeps an entry
@@ -121,6 +125,7 @@ private:
     Startpruefung m_startpruefung;
     BuchLeben* m_buch = nullptr;
     bool m_firstShowDone = false;
+    bool m_auffrischenGeplant = false;
 
     QTabWidget* PageControlMain = nullptr;
     QWidget* TabSheetDepot = nullptr;

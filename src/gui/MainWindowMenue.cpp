@@ -74,7 +74,7 @@ void TForm_main::buildMenu() {
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     bearbeiten->addSeparator();
     QAction* verlauf = addBuchItem(bearbeiten, QStringLiteral("Änderungsverlauf…"), "Menu_Aenderungsverlauf");
-    m_bearbeiten = new BearbeitenMenu(*this, bearbeiten, rueckgaengig, wiederholen, verlauf);
+    m_bearbeiten = new BearbeitenMenu(*this, rueckgaengig, wiederholen, verlauf);
 
     buildAnsichtMenu();
 

@@ -336,8 +336,9 @@ void TestBearbeiten::conflictInHistoryChangesNothing() {
     QVERIFY2(Prompts::shown()[1].text.contains(QStringLiteral("inzwischen anders")),
              qPrintable(Prompts::shown()[1].text));
     QCOMPARE(f.buchungen(), 3);
+    // The page in front follows each change, the one made beside the program too.
     f.db().exec("UPDATE konto SET notiz = '' WHERE betrag = 500;");
-    QCOMPARE(f.anzeige(), vorher);
+    QTRY_COMPARE(f.anzeige(), vorher);
 }
 
 // A description from the book shows as one line without control characters,

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QUrlQuery>
@@ -24,6 +25,11 @@
 using namespace ww;
 
 namespace {
+
+// The watchlist brought to the front as a click on its tab does, which enters it.
+void watchlistVorn(TForm_main& w) {
+    w.findChild<QTabWidget*>("PageControlMain")->setCurrentWidget(w.watchlist());
+}
 
 const QByteArray kAriva = [] {
     QFile f(QStringLiteral(WW_FIXTURES "/kurse/ariva.html"));
@@ -93,7 +99,7 @@ void TestWatchlist::zielkursIconsUndFormate() {
     }
     TForm_main w;
     w.TabSheetDepotEnter();
-    w.TabSheetWLEnter();
+    watchlistVorn(w);
     const Grid* grid = w.watchlist()->grid();
     const GridModel* m = grid->gridModel();
     QCOMPARE(m->rowCount(), 4);
@@ -138,7 +144,7 @@ void TestWatchlist::zielkursDialog() {
     }
     TForm_main w;
     w.TabSheetDepotEnter();
-    w.TabSheetWLEnter();
+    watchlistVorn(w);
     Database& db = w.session().db();
     const auto ziel = [&] {
         return db.value("SELECT zielkurs FROM wertpapiere WHERE id = :ID;", {{":ID", id}}).toDouble();
@@ -177,7 +183,7 @@ void TestWatchlist::vonWatchlistEntfernen() {
     }
     TForm_main w;
     w.TabSheetDepotEnter();
-    w.TabSheetWLEnter();
+    watchlistVorn(w);
     Grid* grid = w.watchlist()->grid();
     grid->selectGridRow(rowOf(grid, "Geht"));
     Prompts::addAnswers({false});
@@ -204,7 +210,7 @@ void TestWatchlist::kurseAbfragenBehaeltBekanntes() {
     }
     TForm_main w;
     w.TabSheetDepotEnter();
-    w.TabSheetWLEnter();
+    watchlistVorn(w);
     auto* button = w.findChild<QPushButton*>("BitBtnWLKurseAbfragen");
     button->click();
     QVERIFY(test::kurseFertig(w));
@@ -304,7 +310,7 @@ void TestWatchlist::abbrechenBehaeltAngekommenes() {
     }
     TForm_main w;
     w.TabSheetDepotEnter();
-    w.TabSheetWLEnter();
+    watchlistVorn(w);
     QElapsedTimer uhr;
     uhr.start();
     test::ModalDialog fortschritt([](QDialog* d) {
@@ -355,7 +361,7 @@ void TestWatchlist::kurseOhneVerschachtelteSchleife() {
     }
     TForm_main w;
     w.TabSheetDepotEnter();
-    w.TabSheetWLEnter();
+    watchlistVorn(w);
     auto* button = w.findChild<QPushButton*>("BitBtnKurseAbfragen");
     auto* label = w.findChild<QLabel*>("LabelKurseAktualisieren");
     bool gelaufen = false;

@@ -210,7 +210,7 @@ public:
 
 private:
     Database& m_db;
-    QString m_savepoint; // empty for the outermost transaction
+    QString m_savepoint;            // empty for the outermost transaction
     qsizetype m_beruehrtVorher = 0; // the tables written before the savepoint began
     bool m_done = false;
 };

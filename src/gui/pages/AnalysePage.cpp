@@ -183,6 +183,7 @@ QWidget* AnalysePage::buildRendite() {
 }
 
 void AnalysePage::TabSheetAnalyseEnter() {
+    gelesen();
     if (!m_session.connected())
         return;
     guarded(this, [&] { m_daten = analyseLesen(m_session.db(), Clock::today()); });

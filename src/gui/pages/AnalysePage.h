@@ -43,7 +43,7 @@ public:
 public Q_SLOTS:
     // Reads the book and shows every part of the page.
     void TabSheetAnalyseEnter();
-    void betreten() override { TabSheetAnalyseEnter(); }
+    void lesen() override { TabSheetAnalyseEnter(); }
     // Another range of the value chart: 1, 3, 5 years or all.
     void ComboBoxAnalyseZeitraumSelect();
     // Starts working out the value of the past days from orders, bookings and

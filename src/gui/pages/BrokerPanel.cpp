@@ -84,6 +84,7 @@ void BrokerPanel::BitBtnBrokerNeuClick() {
     }
     fill();
     StringGridBroker->setFocus();
+    Q_EMIT eigeneAenderungGezeigt();
 }
 
 void BrokerPanel::BitBtnBrokerLoeschenClick() {
@@ -103,6 +104,7 @@ void BrokerPanel::BitBtnBrokerLoeschenClick() {
         }
         StringGridBroker->setFocus();
     });
+    Q_EMIT eigeneAenderungGezeigt();
 }
 
 void BrokerPanel::StringGridBrokerCheckboxToggled(int row, int col, bool checked) {

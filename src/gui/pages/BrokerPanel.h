@@ -29,6 +29,11 @@ public Q_SLOTS:
     void BitBtnBrokerLoeschenClick();
     void StringGridBrokerCheckboxToggled(int row, int col, bool checked);
 
+Q_SIGNALS:
+    // The panel changed the book and shows the result already: the page
+    // need not read again for it.
+    void eigeneAenderungGezeigt();
+
 private:
     Session& m_session;
     BrokerModel* m_model;

@@ -189,14 +189,22 @@ void DepotPage::enter() {
 }
 
 void DepotPage::reload() {
+    gelesen();
     guarded(this, [this] {
-        m_summary->show(depotBewerten(m_session.db(), m_gschwelleDiv, Clock::today()));
+        // The valuation followed the last change of the book; the page only reads it.
+        m_summary->show(depotUebersichtLesen(m_session.db(), Clock::today()));
         m_model->setNotes(notizenNachIsin(m_session.db()));
         fillRows([this] { return depotPositionen(m_session.db()); });
         m_willkommen->setVisible(m_model->rowCount() == 0 && buchOhneBestand(m_session.db()));
         StringGridDepot->applyHeight(Appearance::instance().gridFactor());
         StringGridDepot->setFocus();
     });
+}
+
+void DepotPage::nachKursabfrage() {
+    // The prices stored were announced; behind another page the depot reads on its entry.
+    if (veraltet() && isVisibleTo(window()))
+        reload();
 }
 
 void DepotPage::fillRows(const std::function<QVector<DepotPosition>()>& read) {
@@ -224,6 +232,8 @@ void DepotPage::StringGridDepotCheckboxToggled(int row, int col, bool checked) {
     const qint64 id = m_model->rowId(row);
     if (!guarded(this, [&] { setKursabfrageAlsAenderung(m_session.db(), id, checked); }))
         m_model->setCheck(row, col, !checked);
+    // The box shows what is stored; nothing else of the page depends on it.
+    gelesen();
 }
 
 void DepotPage::StringGridDepotButtonClick(int row, int col) {
@@ -295,14 +305,14 @@ void DepotPage::BitBtnDepotKurseAbfragenClick() {
     if (m_model->rowCount() == 0)
         return;
     m_kurse.starten(this, KursBestand::Depot, 0, LabelKurseAktualisieren, [this] {
-        reload();
+        nachKursabfrage();
         StringGridDepot->selectGridRow(0);
     });
 }
 
 void DepotPage::MenuItemDepotEinzelabfrageClick() {
     if (const qint64 id = StringGridDepot->selectedId(); id != 0)
-        m_kurse.starten(this, KursBestand::Depot, id, nullptr, [this] { reload(); });
+        m_kurse.starten(this, KursBestand::Depot, id, nullptr, [this] { nachKursabfrage(); });
 }
 
 void DepotPage::MenuItemDepotKursverlaufClick() {

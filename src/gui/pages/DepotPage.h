@@ -34,7 +34,7 @@ public:
     DepotWillkommen* willkommen() const { return m_willkommen; }
     // The page entry after the password gate: break-even flag, reload, due plans.
     void enter();
-    void betreten() override { enter(); }
+    void lesen() override { enter(); }
     // Re-values the depot and refills the grid; the selected row stays.
     void reload();
     // Entering the plans page hides "Sie haben auszuführende Sparpläne!".
@@ -59,6 +59,8 @@ public Q_SLOTS:
     void MenuItemDepotEinzelabfrageClick();
 
 private:
+    // The end of a price run of this page: it reads the stored prices when it is in front.
+    void nachKursabfrage();
     void buildButtons(QBoxLayout* layout);
     void buildLegend(QBoxLayout* layout);
     void buildMenu();

@@ -17,6 +17,11 @@ EinstellungenPage::EinstellungenPage(Session& session, QWidget* parent) : QWidge
     auto* right = new QVBoxLayout;
     m_broker = new BrokerPanel(session, this);
     m_farben = new FarbenPanel(session, this);
+    // A panel's own change shows in place; a refill would lose the row being edited.
+    const auto gezeigt = [this] { gelesen(); };
+    connect(m_wertpapiere, &WertpapierePanel::eigeneAenderungGezeigt, this, gezeigt);
+    connect(m_broker, &BrokerPanel::eigeneAenderungGezeigt, this, gezeigt);
+    connect(m_farben, &FarbenPanel::eigeneAenderungGezeigt, this, gezeigt);
     right->addWidget(m_broker);
     right->addSpacing(12);
     right->addWidget(m_farben);
@@ -25,6 +30,7 @@ EinstellungenPage::EinstellungenPage(Session& session, QWidget* parent) : QWidge
 }
 
 void EinstellungenPage::enter() {
+    gelesen();
     m_wertpapiere->fill();
     m_broker->fill();
     m_wertpapiere->grid()->setFocus();

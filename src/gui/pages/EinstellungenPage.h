@@ -23,7 +23,7 @@ public:
 
     // Entering the page: both grids refilled, the standard broker read.
     void enter();
-    void betreten() override { enter(); }
+    void lesen() override { enter(); }
 
 private:
     WertpapierePanel* m_wertpapiere;

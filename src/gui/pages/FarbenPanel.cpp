@@ -88,6 +88,7 @@ void FarbenPanel::ComboBoxFarbschemaChange() {
     guarded(this, [this] {
         farbschemaSpeichernAlsAenderung(m_session.db(), Appearance::instance().scheme().name);
     });
+    Q_EMIT eigeneAenderungGezeigt();
 }
 
 void FarbenPanel::loadTypeColours() {
@@ -122,6 +123,7 @@ void FarbenPanel::chooseTypeColour(const QString& typ) {
     guarded(this, [&] { typFarbeSpeichernAlsAenderung(m_session.db(), typ, toFarbwert(chosen)); });
     m_swatches.value(typ)->setColour(chosen);
     Appearance::instance().setTypeColour(typ, chosen);
+    Q_EMIT eigeneAenderungGezeigt();
 }
 
 } // namespace ww

@@ -33,6 +33,11 @@ public Q_SLOTS:
     void ShapeKryptoMouseDown() { chooseTypeColour(QStringLiteral("Krypto")); }
     void ShapeWikiMouseDown() { chooseTypeColour(QStringLiteral("Wikifolio")); }
 
+Q_SIGNALS:
+    // The panel changed the book and shows the result already: the page
+    // need not read again for it.
+    void eigeneAenderungGezeigt();
+
 private:
     // Gives the grids the scheme the combo box shows.
     void schemaAnwenden();

@@ -206,6 +206,7 @@ int GVPage::jahr() const {
 }
 
 void GVPage::TabSheetGVEnter() {
+    gelesen();
     if (!m_session.connected())
         return;
     const QDate heute = Clock::today();

@@ -33,7 +33,7 @@ public Q_SLOTS:
     // The current year is chosen, its figures shown, the history brought up to
     // date and drawn, and the ranking of the year shown.
     void TabSheetGVEnter();
-    void betreten() override { TabSheetGVEnter(); }
+    void lesen() override { TabSheetGVEnter(); }
     // Another year: figures and ranking follow, the chart stays.
     void ComboBoxGVjahrSelect();
     void BitBtnDivJahrClick();

@@ -122,6 +122,7 @@ void OrderbuchPage::vorbereiten() {
 }
 
 void OrderbuchPage::refill() {
+    gelesen();
     m_wieEintritt = true;
     guarded(this, [this] {
         fill(OrderSortierung::Datum, Sortierrichtung::Absteigend);
@@ -254,6 +255,7 @@ void OrderbuchPage::MenuItemOBloeschenClick() {
             LabelOrderAnzahl->setText(QString::number(orderAnzahl(m_session.db())));
             StringGridOB->applyHeight(Appearance::instance().gridFactor());
         });
+        gelesen();
     } else {
         refill();
     }

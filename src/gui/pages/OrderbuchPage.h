@@ -29,7 +29,7 @@ public:
     // TabSheetOBEnter: all orders by date, newest first, the order count and
     // the grid height; sort direction and header arrows stay as they are.
     void enter();
-    void betreten() override { enter(); }
+    void lesen() override { enter(); }
     // The rows of the entry counted while the page is hidden, so that its
     // entry finds the grid already sized for them; quiet on errors (the
     // entry reports them).

@@ -188,7 +188,7 @@ void SparplanPage::kopfFett() {
         kopf->setStyleSheet(kopf->styleSheet() + regel);
 }
 
-void SparplanPage::betreten() {
+void SparplanPage::lesen() {
     Q_EMIT eingetreten();
     enter();
 }
@@ -200,6 +200,7 @@ void SparplanPage::enter() {
 }
 
 void SparplanPage::refill() {
+    gelesen();
     guarded(this, [this] {
         m_model->setRecords([this] { return sparplanListe(m_session.db()); });
         StringGridSpar->applyHeight(Appearance::instance().gridFactor());

@@ -29,7 +29,7 @@ public:
     // TabSheetSparEnter: refills the grid (active, paused, ended) and takes the focus.
     void enter();
     // Tells eingetreten first, then enters.
-    void betreten() override;
+    void lesen() override;
 
 public Q_SLOTS:
     void BitBtnSparNeuClick();

@@ -199,6 +199,7 @@ void VKPage::databaseOpened() {
 }
 
 void VKPage::TabSheetVKEnter() {
+    gelesen();
     if (!m_session.connected())
         return;
     guarded(this, [this] {
@@ -237,6 +238,7 @@ void VKPage::zeilenAendern(const std::function<void()>& aendern) {
         showFilterChoices();
         VKKontenuebersicht();
     });
+    gelesen();
 }
 
 bool VKPage::zeilenNachziehbar() const {
@@ -316,6 +318,8 @@ void VKPage::StringGridVKEditingDone(int row, int col) {
     const qint64 id = m_model->rowId(row);
     const QString notiz = m_model->text(row, VK_Notiz);
     guarded(this, [&] { notizAendernAlsAenderung(m_session.db(), id, notiz); });
+    // The grid holds the note already; a refill would drop pasted texts.
+    gelesen();
 }
 
 void VKPage::MenuItemVKkopierenClick() {

@@ -31,7 +31,7 @@ public:
     Grid* grid() const { return StringGridVK; }
     // The page entry: refills grid, filter lists and totals, newest first.
     void enter() { TabSheetVKEnter(); }
-    void betreten() override { enter(); }
+    void lesen() override { enter(); }
     // The rows of the entry counted while the page is hidden, so that its
     // entry finds the grid already sized for them; quiet on errors (the
     // entry reports them).

@@ -108,6 +108,7 @@ void WatchlistPage::buildMenu() {
 }
 
 void WatchlistPage::TabSheetWLEnter() {
+    gelesen();
     if (!m_session.connected())
         return;
     guarded(this, [this] {
@@ -124,7 +125,7 @@ void WatchlistPage::BitBtnWLKurseAbfragenClick() {
     if (m_model->rowCount() == 0)
         return;
     m_kurse.starten(this, KursBestand::Watchlist, 0, LabelKurseAktualisieren2, [this] {
-        TabSheetWLEnter();
+        nachKursabfrage();
         StringGridWL->selectGridRow(0);
     });
 }
@@ -136,7 +137,13 @@ void WatchlistPage::MenuItemWLKursverlaufClick() {
 
 void WatchlistPage::MenuItemWLKursAbfragenClick() {
     if (const qint64 id = StringGridWL->selectedId(); id != 0)
-        m_kurse.starten(this, KursBestand::Watchlist, id, nullptr, [this] { TabSheetWLEnter(); });
+        m_kurse.starten(this, KursBestand::Watchlist, id, nullptr, [this] { nachKursabfrage(); });
+}
+
+void WatchlistPage::nachKursabfrage() {
+    // The prices stored were announced; behind another page the list reads on its entry.
+    if (veraltet() && isVisibleTo(window()))
+        TabSheetWLEnter();
 }
 
 void WatchlistPage::MenuItemWLloeschenClick() {

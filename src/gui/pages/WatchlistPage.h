@@ -27,7 +27,7 @@ public:
 public Q_SLOTS:
     // The page entry, also the refill after every change.
     void TabSheetWLEnter();
-    void betreten() override { TabSheetWLEnter(); }
+    void lesen() override { TabSheetWLEnter(); }
     void BitBtnWLKurseAbfragenClick();
     void MenuItemWLKursAbfragenClick();
     void MenuItemWLKursverlaufClick();
@@ -36,6 +36,8 @@ public Q_SLOTS:
     void StringGridWLHeaderClick(int col);
 
 private:
+    // The end of a price run of this page: it reads the stored prices when it is in front.
+    void nachKursabfrage();
     QWidget* buildLegend();
     void buildMenu();
 

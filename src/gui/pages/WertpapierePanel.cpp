@@ -168,6 +168,7 @@ void WertpapierePanel::BitBtnWPloeschenClick() {
         }
         StringGridWP->setFocus();
     });
+    Q_EMIT eigeneAenderungGezeigt();
 }
 
 void WertpapierePanel::BitBtnWPsuchenClick() {
@@ -190,6 +191,7 @@ void WertpapierePanel::StringGridWPEditingDone(int row, int) {
         wertpapierAendernAlsAenderung(m_session.db(), wp);
         refreshSearchList();
     });
+    Q_EMIT eigeneAenderungGezeigt();
 }
 
 void WertpapierePanel::StringGridWPCheckboxToggled(int row, int col, bool checked) {
@@ -198,6 +200,7 @@ void WertpapierePanel::StringGridWPCheckboxToggled(int row, int col, bool checke
     const qint64 id = m_model->rowId(row);
     if (!guarded(this, [&] { watchlistSetzenAlsAenderung(m_session.db(), id, checked); }))
         m_model->setCheck(row, col, !checked);
+    Q_EMIT eigeneAenderungGezeigt();
 }
 
 void WertpapierePanel::StringGridWPHeaderClick(int col) {

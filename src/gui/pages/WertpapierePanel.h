@@ -33,6 +33,11 @@ public Q_SLOTS:
     void MenuItemWPkopierenClick();
     void MenuItemWPeinfuegenClick();
 
+Q_SIGNALS:
+    // The panel changed the book and shows the result already: the page
+    // need not read again for it.
+    void eigeneAenderungGezeigt();
+
 private:
     void refreshSearchList();
     void refreshSearchList(const QList<Wertpapier>& liste);
