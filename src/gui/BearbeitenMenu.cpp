@@ -14,7 +14,8 @@
 
 namespace ww {
 
-BearbeitenMenu::BearbeitenMenu(TForm_main& main, QAction* rueckgaengig, QAction* wiederholen, QAction* verlauf)
+BearbeitenMenu::BearbeitenMenu(TForm_main& main, QAction* rueckgaengig, QAction* wiederholen,
+                               QAction* verlauf)
     : QObject(&main), m_main(main), Menu_Rueckgaengig(rueckgaengig), Menu_Wiederholen(wiederholen),
       Menu_Aenderungsverlauf(verlauf) {
     // Every recorded change, undo and redo writes the history; so does clearing it.

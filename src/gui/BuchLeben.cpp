@@ -9,8 +9,8 @@
 #include "widgets/BusyCursor.h"
 
 #include <QApplication>
-#include <QPointer>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTimer>
 

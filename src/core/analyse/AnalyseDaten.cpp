@@ -11,8 +11,10 @@ AnalyseDaten analyseLesen(Database& db, const QDate& heute) {
     d.verlauf = depotwertVerlauf(db, QString(), QDate());
     d.positionen = positionsRenditen(db, heute);
     const OhneTagImCash ohneTag = ohneTagImCash(db);
-    d.depotZinsfuss =
-        depotZinsfuss(db, heute, depotUebersichtLesen(db, heute).depotUndKonten, ohneTag, &d.einzahlungen);
+    // The bookings' payments are read once, for the depot and every broker.
+    Zahlungsstroeme zahlungen = zahlungsstroeme(db);
+    d.depotZinsfuss = depotZinsfuss(std::move(zahlungen.alle), heute,
+                                    depotUebersichtLesen(db, heute).depotUndKonten, ohneTag, &d.einzahlungen);
     d.depotIzf = d.depotZinsfuss.proJahr;
     d.ttwror = depotTtwror(db, QString());
     for (const QString& broker : brokerNamen(db)) {
@@ -21,7 +23,7 @@ AnalyseDaten analyseLesen(Database& db, const QDate& heute) {
         if (!werte.empty()) {
             const DepotwertPunkt& ende = werte.back();
             std::vector<Zahlung> z;
-            for (const Zahlung& x : depotZahlungen(db, broker))
+            for (const Zahlung& x : zahlungen.jeKonto[broker])
                 if (x.datum <= ende.datum)
                     z.push_back(x);
             // The valuation's row holds every booking and order; a worked-out

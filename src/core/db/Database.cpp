@@ -263,6 +263,37 @@ bool Buchaenderung::betrifft(const char* tabelle) const {
     return false;
 }
 
+unsigned Database::datenversion() const {
+    unsigned version = 0;
+    if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK)
+        return 0; // unknown: nothing is kept
+    return version;
+}
+
+std::optional<bool> Database::gemerkt(const char* frage) const {
+    const unsigned version = datenversion();
+    if (version == 0 || version != m_gemerktBei)
+        return std::nullopt;
+    for (const auto& [f, antwort] : m_gemerkt)
+        if (std::strcmp(f, frage) == 0)
+            return antwort;
+    return std::nullopt;
+}
+
+void Database::merken(const char* frage, bool antwort) {
+    const unsigned version = datenversion();
+    if (version != m_gemerktBei) {
+        m_gemerkt.clear();
+        m_gemerktBei = version;
+    }
+    for (auto& [f, a] : m_gemerkt)
+        if (std::strcmp(f, frage) == 0) {
+            a = antwort;
+            return;
+        }
+    m_gemerkt.emplace_back(frage, antwort);
+}
+
 int Database::beobachten(Beobachter beobachter) {
     const int schluessel = m_naechsterBeobachter++;
     m_beobachter.emplace_back(schluessel, std::move(beobachter));

@@ -145,6 +145,12 @@ public:
     int beobachten(Beobachter beobachter);
     void beobachtungEnden(int schluessel);
 
+    // What the connection found out about the file's layout (whether a side
+    // table's triggers are the program's own), valid until the next commit
+    // of this or any other connection: the file may be another one then.
+    std::optional<bool> gemerkt(const char* frage) const;
+    void merken(const char* frage, bool antwort);
+
 private:
     // SQLite's last error on this connection, with its reason named.
     DbError fehler() const;
@@ -177,6 +183,10 @@ private:
     // listeners' own statements have run since.
     std::optional<int> m_changesVorMeldung;
     int m_ungemeldet = 0; // open Ungemeldet scopes
+    // SQLite's data version of the file when m_gemerkt was filled.
+    unsigned m_gemerktBei = 0;
+    std::vector<std::pair<const char*, bool>> m_gemerkt;
+    unsigned datenversion() const;
     std::vector<std::pair<int, Beobachter>> m_beobachter;
     int m_naechsterBeobachter = 1;
 };

@@ -149,7 +149,7 @@ const QList<Trigger>& trigger(const Gefuehrt& g) {
 // The sums are kept current only by the program's own three triggers, word
 // for word: a same-named trigger of another definition (one that does
 // nothing, or one of an earlier layout) keeps nothing.
-bool gefuehrt(Database& db, const Gefuehrt& g) {
+bool triggerGleich(Database& db, const Gefuehrt& g) {
     const QList<Trigger>& soll = trigger(g);
     Statement q(db, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND "
                                    "tbl_name = :Tabelle AND name IN (:Neu, :Weg, :Anders);"));
@@ -163,6 +163,16 @@ bool gefuehrt(Database& db, const Gefuehrt& g) {
             if (q.text(0) == t.name && q.text(1) == t.sql)
                 ++gleich;
     return gleich == 3;
+}
+
+bool gefuehrt(Database& db, const Gefuehrt& g) {
+    // Asked by every reader of the sums; the answer holds until the file changes.
+    const char* frage = &g == &kontoSummen() ? "konto_summe gefuehrt" : "orderbuch_summe gefuehrt";
+    if (const std::optional<bool> bekannt = db.gemerkt(frage))
+        return *bekannt;
+    const bool ja = triggerGleich(db, g);
+    db.merken(frage, ja);
+    return ja;
 }
 
 Summenquelle quelle(Database& db, const Gefuehrt& g) {

@@ -143,10 +143,15 @@ QString newDatabaseFileName(const QString& entered) {
 }
 
 bool tabelleVorhanden(Database& db, const QString& tabelle) {
-    return db.value(
-                 QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = :Name;"),
-                 {{QStringLiteral(":Name"), tabelle}})
-               .toLongLong() > 0;
+    // From the schema the connection holds in memory, without a statement:
+    // asked after every change by the history's readers.
+    const int rc = sqlite3_table_column_metadata(db.handle(), "main", tabelle.toUtf8().constData(), nullptr,
+                                                 nullptr, nullptr, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        return true;
+    if (rc == SQLITE_ERROR)
+        return false;
+    throw DbError(QString::fromUtf8(sqlite3_errmsg(db.handle())), rc);
 }
 
 } // namespace ww

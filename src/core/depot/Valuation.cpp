@@ -7,6 +7,7 @@
 #include "historie/Depotwert.h"
 
 #include <limits>
+#include <QHash>
 #include <QLocale>
 #include <vector>
 
@@ -27,12 +28,6 @@ double gespeichert(const Statement& st, int column) {
     return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong
                ? v.toDouble()
                : std::numeric_limits<double>::quiet_NaN();
-}
-
-// First column of an aggregate query.
-double summe(Database& db, const QString& sql) {
-    Statement st(db, sql);
-    return st.step() ? st.real(0) : 0.0;
 }
 
 struct Position {
@@ -78,10 +73,20 @@ std::vector<Position> positionenLesen(Database& db) {
 
 // marktwert, gv, gvp, dividenden and gschwelle of every position.
 void positionenBewerten(Database& db, const std::vector<Position>& positionen, bool gschwelleMitDividenden) {
-    // Served by the covering index konto_dividende_position (db/Indexes): only the
-    // dividend rows of one ISIN and account are read, in row order.
-    Statement div(db, QStringLiteral("SELECT total(betrag) FROM konto WHERE (buchungsart = 'Dividende') AND "
-                                     "(isin = :ISIN) AND (kontoname = :Broker) AND (datum >= :DatumDiv);"));
+    // Each position's dividends since its date, for all positions in one
+    // statement. Served by the covering index konto_dividende_position
+    // (db/Indexes): only the dividend rows of one ISIN and account are read,
+    // in row order. A missing text compares as an empty one.
+    QHash<qint64, double> dividendenJe;
+    {
+        Statement div(db,
+                      QStringLiteral("SELECT d.id, (SELECT total(k.betrag) FROM konto k WHERE "
+                                     "(k.buchungsart = 'Dividende') AND (k.isin = IFNULL(d.isin, '')) AND "
+                                     "(k.kontoname = IFNULL(d.broker, '')) AND "
+                                     "(k.datum >= IFNULL(d.datum, ''))) FROM depot d;"));
+        while (div.step())
+            dividendenJe.insert(div.integer(0), div.real(1));
+    }
     Statement upd(db, QStringLiteral("UPDATE depot SET marktwert = :Marktwert, gv = :GV, gvp = :GVP, "
                                      "dividenden = :Dividenden, gschwelle = :GSchwelle WHERE id = :ID;"));
     for (const Position& p : positionen) {
@@ -93,11 +98,7 @@ void positionenBewerten(Database& db, const std::vector<Position>& positionen, b
         if (p.kaufpreis != 0)
             gvp = gv / p.kaufpreis * 100;
 
-        div.reset();
-        div.bind(QStringLiteral(":ISIN"), p.isin);
-        div.bind(QStringLiteral(":Broker"), p.broker);
-        div.bind(QStringLiteral(":DatumDiv"), p.datum);
-        const double dividenden = div.step() ? div.real(0) : 0.0;
+        const double dividenden = dividendenJe.value(p.id);
 
         // No dialog stores tranchen below 1; a damaged row counts as one tranche.
         const double vkGebuehr = p.gebuehren / double(p.tranchen >= 1 ? p.tranchen : 1);
@@ -124,17 +125,19 @@ void positionenBewerten(Database& db, const std::vector<Position>& positionen, b
 
 // The weights, from price × quantity (what positionenBewerten valued) over
 // the depot and the accounts together; they need the totals first.
-void gewichteSchreiben(Database& db, const std::vector<Position>& positionen, double depotUndKonten) {
-    Statement gew(db, QStringLiteral("UPDATE depot SET gewichtung = :Gewichtung WHERE id = :ID;"));
-    for (const Position& p : positionen) {
-        const double gewichtung = depotUndKonten == 0 ? 0.0 : p.kurs * p.stueck / depotUndKonten * 100;
-        if (gewichtung == p.gewichtung)
-            continue;
-        gew.reset();
-        gew.bind(QStringLiteral(":Gewichtung"), gewichtung);
-        gew.bind(QStringLiteral(":ID"), p.id);
-        gew.step();
-    }
+void gewichteSchreiben(Database& db, double depotUndKonten) {
+    // One statement for every position, in the double arithmetic the
+    // positions were valued in (price and quantity read as numbers, NULL as
+    // 0); a row that holds its weight already is not rewritten.
+    const QString gewicht = depotUndKonten == 0
+                                ? QStringLiteral("0.0")
+                                : QStringLiteral("IFNULL(CAST(aktuellerkurs AS REAL), 0.0) * "
+                                                 "IFNULL(CAST(stueck AS REAL), 0.0) / :Summe * 100");
+    Statement gew(
+        db, QStringLiteral("UPDATE depot SET gewichtung = %1 WHERE gewichtung IS NOT %1;").arg(gewicht));
+    if (depotUndKonten != 0)
+        gew.bind(QStringLiteral(":Summe"), depotUndKonten);
+    gew.step();
 }
 
 } // namespace
@@ -158,24 +161,31 @@ DepotUebersicht summenLesen(Database& db, const QDate& heute) {
     // `konto` and `orderbuch` come from their kept sums (db/KeptSums.h) when
     // the book has them, else from the rows. The rounding to four decimals
     // absorbs the different order of addition.
-    const Summenquelle konto = kontoQuelle(db);
-    const auto artSumme = [&](const QString& bedingung) {
-        return money4(summe(db, QStringLiteral("SELECT total(%1) FROM %2 WHERE %3;")
-                                    .arg(konto.summe(QStringLiteral("betrag")), konto.tabelle, bedingung)));
-    };
-    const double E = artSumme(QStringLiteral("buchungsart = 'Einzahlung' OR buchungsart = 'Auszahlung'"));
-    const double S = artSumme(QStringLiteral("buchungsart = 'Steuerausgleich'"));
-    const double Fk = artSumme(QStringLiteral("buchungsart = 'Gebühren'"));
-    const double Z = artSumme(QStringLiteral("buchungsart = 'Zinsen'"));
-    const double D = artSumme(QStringLiteral("buchungsart = 'Dividende'"));
-    double K = 0, Tk = 0;
+    double E = 0, S = 0, Fk = 0, Z = 0, D = 0, K = 0, Tk = 0;
     {
-        Statement st(db, QStringLiteral("SELECT total(%1), total(%2) FROM %3;")
-                             .arg(konto.summe(QStringLiteral("betrag")),
-                                  konto.summe(QStringLiteral("steuern")), konto.tabelle));
+        // The bookings' totals by kind in one pass.
+        const Summenquelle konto = kontoQuelle(db);
+        const QString betrag = konto.summe(QStringLiteral("betrag"));
+        const auto nachArt = [&](const QString& bedingung) {
+            return QStringLiteral("total(CASE WHEN %1 THEN %2 END), ").arg(bedingung, betrag);
+        };
+        Statement st(db,
+                     QStringLiteral("SELECT ") +
+                         nachArt(QStringLiteral("buchungsart = 'Einzahlung' OR buchungsart = 'Auszahlung'")) +
+                         nachArt(QStringLiteral("buchungsart = 'Steuerausgleich'")) +
+                         nachArt(QStringLiteral("buchungsart = 'Gebühren'")) +
+                         nachArt(QStringLiteral("buchungsart = 'Zinsen'")) +
+                         nachArt(QStringLiteral("buchungsart = 'Dividende'")) +
+                         QStringLiteral("total(%1), total(%2) FROM %3;")
+                             .arg(betrag, konto.summe(QStringLiteral("steuern")), konto.tabelle));
         st.step();
-        K = money4(st.real(0));
-        Tk = money4(st.real(1));
+        E = money4(st.real(0));
+        S = money4(st.real(1));
+        Fk = money4(st.real(2));
+        Z = money4(st.real(3));
+        D = money4(st.real(4));
+        K = money4(st.real(5));
+        Tk = money4(st.real(6));
     }
     double To = 0, A = 0, V = 0;
     {
@@ -239,7 +249,7 @@ DepotUebersicht depotBewerten(Database& db, bool gschwelleMitDividenden, const Q
     const std::vector<Position> positionen = positionenLesen(db);
     positionenBewerten(db, positionen, gschwelleMitDividenden);
     DepotUebersicht u = summenLesen(db, heute);
-    gewichteSchreiben(db, positionen, u.depotUndKonten);
+    gewichteSchreiben(db, u.depotUndKonten);
     u.positionen = int(positionen.size());
     // The day's point of the book's value over time, from the same figures.
     depotwertMerken(db, heute, {u.marktwert, u.kontenstand, u.kapitaleinlage});

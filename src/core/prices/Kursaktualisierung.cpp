@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <QEventLoop>
+#include <QHash>
 #include <QTimer>
 
 namespace ww {
@@ -68,16 +69,18 @@ QString kursGrundText(KursGrund grund, int httpStatus) {
 namespace {
 
 // Each fetched price also enters the price history, as today's price of its
-// security (the row's ISIN, read in the same transaction).
+// security (the row's ISIN, read in the same transaction, every row's at once).
 void kurseMerken(Database& db, const QString& isinAbfrage, const QVector<KursErgebnis>& ergebnisse) {
-    Statement isin(db, isinAbfrage);
-    const QDate heute = Clock::today();
-    for (const KursErgebnis& e : ergebnisse) {
-        isin.reset();
-        isin.bind(QStringLiteral(":ID"), e.id);
-        if (isin.step())
-            kursMerken(db, isin.text(0), heute, e.werte.kurs);
+    QHash<qint64, QString> isinJe;
+    {
+        Statement isin(db, isinAbfrage);
+        while (isin.step())
+            isinJe.insert(isin.integer(0), isin.text(1));
     }
+    const QDate heute = Clock::today();
+    for (const KursErgebnis& e : ergebnisse)
+        if (const auto it = isinJe.constFind(e.id); it != isinJe.constEnd())
+            kursMerken(db, *it, heute, e.werte.kurs);
 }
 
 } // namespace
@@ -94,7 +97,7 @@ void depotKurseSpeichern(Database& db, const QVector<KursErgebnis>& ergebnisse) 
                     {QStringLiteral(":ID"), e.id}});
         st.step();
     }
-    kurseMerken(db, QStringLiteral("SELECT isin FROM depot WHERE id = :ID;"), ergebnisse);
+    kurseMerken(db, QStringLiteral("SELECT id, isin FROM depot;"), ergebnisse);
     tx.commit();
 }
 
@@ -109,7 +112,7 @@ void watchlistKurseSpeichern(Database& db, const QVector<KursErgebnis>& ergebnis
                     {QStringLiteral(":ID"), e.id}});
         st.step();
     }
-    kurseMerken(db, QStringLiteral("SELECT isin FROM wertpapiere WHERE id = :ID;"), ergebnisse);
+    kurseMerken(db, QStringLiteral("SELECT id, isin FROM wertpapiere;"), ergebnisse);
     tx.commit();
 }
 

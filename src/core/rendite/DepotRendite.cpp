@@ -32,6 +32,26 @@ std::vector<Zahlung> depotZahlungen(Database& db, const QString& broker) {
     return zahlungen;
 }
 
+Zahlungsstroeme zahlungsstroeme(Database& db) {
+    Statement st(db, QStringLiteral("SELECT %1, betrag, kontoname FROM konto WHERE (buchungsart = :Ein OR "
+                                    "buchungsart = :Aus) ORDER BY datum, id;")
+                         .arg(datumSpalteSql(QStringLiteral("datum"))));
+    st.bind(QStringLiteral(":Ein"), QStringLiteral("Einzahlung"));
+    st.bind(QStringLiteral(":Aus"), QStringLiteral("Auszahlung"));
+    Zahlungsstroeme z;
+    while (st.step()) {
+        const QDate tag = lesbarerTag(st.utf8(0));
+        if (!tag.isValid())
+            continue;
+        const Zahlung zahlung{tag, -st.real(1)};
+        z.alle.push_back(zahlung);
+        // A NULL account matches no broker's "kontoname = :Broker".
+        if (!st.isNull(2))
+            z.jeKonto[st.text(2)].push_back(zahlung);
+    }
+    return z;
+}
+
 double OhneTagImCash::von(const QString& broker) const {
     const auto it = jeBroker.find(broker);
     return it != jeBroker.end() ? it->second : 0.0;
@@ -57,7 +77,11 @@ OhneTagImCash ohneTagImCash(Database& db) {
 
 Zinsfuss depotZinsfuss(Database& db, const QDate& heute, double depotUndKonten, const OhneTagImCash& ohneTag,
                        bool* mitZahlungen) {
-    std::vector<Zahlung> zahlungen = depotZahlungen(db, QString());
+    return depotZinsfuss(depotZahlungen(db, QString()), heute, depotUndKonten, ohneTag, mitZahlungen);
+}
+
+Zinsfuss depotZinsfuss(std::vector<Zahlung> zahlungen, const QDate& heute, double depotUndKonten,
+                       const OhneTagImCash& ohneTag, bool* mitZahlungen) {
     if (mitZahlungen)
         *mitZahlungen = !zahlungen.empty();
     zahlungen.push_back({heute, depotUndKonten - ohneTag.gesamt});

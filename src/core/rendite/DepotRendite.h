@@ -19,6 +19,15 @@ class Database;
 // left out, as by every figure. Reads only; throws DbError.
 std::vector<Zahlung> depotZahlungen(Database& db, const QString& broker);
 
+// The same for the depot and every account at once, from one reading of the
+// bookings: `alle` as depotZahlungen(db, ""), `jeKonto` as depotZahlungen(db,
+// name) for each account that has any.
+struct Zahlungsstroeme {
+    std::vector<Zahlung> alle;
+    std::map<QString, std::vector<Zahlung>> jeKonto;
+};
+Zahlungsstroeme zahlungsstroeme(Database& db);
+
 // What the rows with an unreadable date add to the valuation's cash (C = K −
 // P + V − A): their bookings' amounts, their orders' gains less fees; in all
 // and per broker. The figures that read dates leave these rows out; a rate
@@ -40,6 +49,9 @@ Rendite depotIzf(Database& db, const QDate& heute, double depotUndKonten, const 
 // The same with the period from the first deposit to heute.
 Zinsfuss depotZinsfuss(Database& db, const QDate& heute, double depotUndKonten, const OhneTagImCash& ohneTag,
                        bool* mitZahlungen = nullptr);
+// The same from the depot's payments already read (depotZahlungen(db, "")).
+Zinsfuss depotZinsfuss(std::vector<Zahlung> zahlungen, const QDate& heute, double depotUndKonten,
+                       const OhneTagImCash& ohneTag, bool* mitZahlungen = nullptr);
 
 // The depot's two rates as the page "Analyse" and the command line show
 // them: "keine Daten" where the book holds no deposit or withdrawal (IZF) or

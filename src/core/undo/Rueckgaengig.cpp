@@ -4,11 +4,13 @@
 #include "db/DbError.h"
 #include "db/DbMeldung.h"
 #include "db/GrosserCache.h"
+
 #include "undo/Aenderung.h"
 #include "undo/Aufzeichnung.h"
 #include "undo/Pruefung.h"
 #include "undo/Verdichtung.h"
 #include "undo/Verlauf.h"
+#include <optional>
 
 #include "undo/SqliteSitzung.h"
 #include <cstring>
@@ -91,6 +93,9 @@ int konfliktBehandeln(void* ctx, int art, sqlite3_changeset_iter* it) {
         anwendung->konflikt = art;
     return SQLITE_CHANGESET_ABORT;
 }
+
+// Stored bytes from which a step writes enough rows to want a larger page cache.
+constexpr qint64 kGrosserSchritt = 256 * 1024;
 
 struct Eintrag {
     qint64 id = 0;
@@ -208,13 +213,19 @@ UndoErgebnis ausfuehren(Database& db, bool wiederholung, const QString& auswahl,
         r.status = leer;
         return r;
     }
-    const GrosserCache cache(db); // outlives the transaction
+    std::optional<GrosserCache> cache; // outlives the transaction
     Transaction tx(db);
     const QVector<Eintrag> liste = eintraege(db, auswahl, params);
     if (liste.isEmpty()) {
         r.status = leer;
         return r;
     }
+    // Only a step of many rows rereads index pages; a small one needs no larger cache.
+    qint64 bytes = 0;
+    for (const Eintrag& e : liste)
+        bytes += e.laenge;
+    if (bytes >= kGrosserSchritt)
+        cache.emplace(db);
     Statement markieren(db,
                         QStringLiteral("UPDATE aenderung SET rueckgaengig = :Rueckgaengig WHERE id = :ID;"));
     qint64 summe = 0; // the whole step is bounded as one change is
