@@ -30,9 +30,13 @@ BuchZustand BuchLeben::zustand() const {
         return BuchZustand::Geschlossen;
     if (!m_session.passwordPassed)
         return BuchZustand::WartetAufPasswort;
-    if (m_pruefung && m_pruefung->laeuft())
+    if (pruefungLaeuft())
         return BuchZustand::WirdGeprueft;
     return m_session.db().readOnly() ? BuchZustand::NurLesen : BuchZustand::Offen;
+}
+
+bool BuchLeben::pruefungLaeuft() const {
+    return m_pruefung && m_pruefung->laeuft();
 }
 
 bool BuchLeben::starten(Startpruefung pruefung) {

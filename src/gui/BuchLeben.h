@@ -41,6 +41,8 @@ public:
     BuchLeben& operator=(const BuchLeben&) = delete;
 
     BuchZustand zustand() const;
+    // The check and copy a window start put off still run (also while the gate waits).
+    bool pruefungLaeuft() const;
     // The start ended the program: the window must not be shown.
     bool gescheitert() const { return m_gescheitert; }
     void scheitern() { m_gescheitert = true; }

@@ -37,7 +37,7 @@ class WatchlistPage;
 class TForm_main final : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TForm_main(QWidget* parent = nullptr, Startpruefung pruefung = Startpruefung::VorDemFenster);
+    explicit TForm_main(QWidget* parent = nullptr, Startpruefung pruefung = Startpruefung::NachDemFenster);
     ~TForm_main() override;
 
     bool startFailed() const;

@@ -46,7 +46,7 @@ struct Fenster {
             demoBuchAnlegen(db, {.positionen = 12, .jahre = 2, .seed = 7});
         }
         w = std::make_unique<TForm_main>();
-        if (w->startFailed())
+        if (w->startFailed() || !test::gestartet(*w))
             qFatal("start failed");
         w->show();
         if (!QTest::qWaitForWindowActive(w.get()))

@@ -62,7 +62,7 @@ void TestCsvMenu::exportFragtVorDemUeberschreiben() {
     DataFolder data;
     TForm_main w;
     QVERIFY(!w.startFailed());
-    w.TabSheetDepotEnter(); // the book's menu items work once its gate is passed
+    QVERIFY(test::gestartet(w)); // the book's menu items work once its gate is passed
     const QString path = data.dir.filePath("Wertpapiere_2024-02-07.csv");
     trigger(w, "Menu_WPexp");
     QCOMPARE(Prompts::shown().size(), 1);
@@ -133,7 +133,7 @@ void TestCsvMenu::importZeigtSeite() {
     writeFile(path, file);
     TForm_main w;
     QVERIFY(!w.startFailed());
-    w.TabSheetDepotEnter();
+    QVERIFY(test::gestartet(w));
     auto* g = w.findChild<Grid*>(grid);
     QVERIFY(g);
     const int vorher = g->model()->rowCount();
@@ -154,7 +154,7 @@ void TestCsvMenu::importAbgelehnt() {
     DataFolder data;
     TForm_main w;
     QVERIFY(!w.startFailed());
-    w.TabSheetDepotEnter(); // the book's menu items work once its gate is passed
+    QVERIFY(test::gestartet(w)); // the book's menu items work once its gate is passed
     Prompts::addAnswers({false});
     trigger(w, "Menu_OBImportieren");
     QCOMPARE(Prompts::shown().size(), 1); // no file dialog after "Abbrechen"
@@ -171,7 +171,7 @@ void TestCsvMenu::fehlerhafteZeileNenntZeileUndLaesstNichts() {
     writeFile(path, "Kopf\r\n2024-01-01;Einlage;C;1000;0;;;\r\n2024-01-02;Einlage;C;1.000;0;;;\r\n");
     TForm_main w;
     QVERIFY(!w.startFailed());
-    w.TabSheetDepotEnter(); // the book's menu items work once its gate is passed
+    QVERIFY(test::gestartet(w)); // the book's menu items work once its gate is passed
     Prompts::addAnswers({true, path});
     trigger(w, "Menu_VKimp");
     QCOMPARE(Prompts::shown().size(), 3);
@@ -194,7 +194,7 @@ void TestCsvMenu::grosseDateiMitFortschrittAbbrechbar() {
     writeFile(path, file);
     TForm_main w;
     QVERIFY(!w.startFailed());
-    w.TabSheetDepotEnter(); // the book's menu items work once its gate is passed
+    QVERIFY(test::gestartet(w)); // the book's menu items work once its gate is passed
     bool gesehen = false;
     QTimer::singleShot(0, &w, [&] {
         if (auto* dialog = w.findChild<QProgressDialog*>("ProgressDialogImport")) {

@@ -123,7 +123,7 @@ void TestDbLeben::noPasswordNoDialog() {
     TForm_main w;
     QVERIFY(!w.startFailed());
     ModalDialog dialog([](QDialog*) {}, 500);
-    w.TabSheetDepotEnter();
+    QVERIFY(test::gestartet(w));
     QVERIFY(!dialog.seen());
     QCOMPARE(w.windowOpacity(), 1.0);
     QCOMPARE(depotZeilen(w), 1);
@@ -163,7 +163,7 @@ void TestDbLeben::gateAtStart() {
         QVERIFY(!d->isVisible());
     });
     QCOMPARE(w.buch()->zustand(), BuchZustand::WartetAufPasswort);
-    w.TabSheetDepotEnter();
+    QVERIFY(test::gestartet(w));
     QVERIFY(dialog.seen());
     QVERIFY(w.session().passwordPassed);
     QCOMPARE(w.buch()->zustand(), BuchZustand::Offen);
@@ -280,7 +280,7 @@ void TestDbLeben::olderProtectedBookAsksBeforeMigration() {
     QCOMPARE(w.session().db().value("SELECT tabellenversion FROM version;").toString(), kSchemaVersion);
     // The gate was passed in the opening: entering the depot asks no second time.
     ModalDialog none([](QDialog*) {}, 500);
-    w.TabSheetDepotEnter();
+    QVERIFY(test::gestartet(w));
     QVERIFY(!none.seen());
     QCOMPARE(w.windowOpacity(), 1.0);
 }
@@ -291,7 +291,7 @@ void TestDbLeben::replacedFileNoticed() {
     DataFolder data;
     buchFuellen(data.dbPath(), "Bank");
     TForm_main w;
-    w.TabSheetDepotEnter();
+    QVERIFY(test::gestartet(w));
     QCOMPARE(depotZeilen(w), 1);
     const QByteArray ini = readAll(data.dir.filePath("ww.ini"));
     const QString anderes = data.dir.filePath("anderes.db");
@@ -339,7 +339,7 @@ void TestDbLeben::switchHistoryAndGate() {
     buchFuellen(b, "BankB", "Geheim");
     Database(b).exec("UPDATE depot SET stueck = 20, kaufpreis = 2000;");
     TForm_main w;
-    w.TabSheetDepotEnter();
+    QVERIFY(test::gestartet(w));
     // Both filters of the accounts page are set on A.
     w.TabSheetVKEnter();
     auto* konten = w.findChild<QComboBox*>("DBLookupComboBoxVKkonten");
@@ -408,7 +408,7 @@ void TestDbLeben::fallbackKeepsPreviousBook() {
     f.write("Kein SQLite, nur Text.\n");
     f.close();
     TForm_main w;
-    w.TabSheetDepotEnter();
+    QVERIFY(test::gestartet(w));
     const QByteArray ini = readAll(data.dir.filePath("ww.ini"));
     // The previous book stays: nothing was opened, so nothing new is shown of it.
     QSignalSpy geoeffnet(w.buch(), &BuchLeben::geoeffnet);
@@ -432,7 +432,7 @@ void TestDbLeben::fallbackKeepsPreviousBook() {
 void TestDbLeben::choosingTheOpenBook() {
     DataFolder data;
     TForm_main w;
-    w.TabSheetDepotEnter();
+    QVERIFY(test::gestartet(w));
     const QByteArray ini = readAll(data.dir.filePath("ww.ini"));
     Prompts::startScript({data.dbPath()});
     w.findChild<QAction*>("Menu_DBauswaehlen")->trigger();
@@ -455,7 +455,7 @@ void TestDbLeben::choosingTheOpenBook() {
 void TestDbLeben::changePasswordDialog() {
     DataFolder data;
     TForm_main w;
-    w.TabSheetDepotEnter();
+    QVERIFY(test::gestartet(w));
     ModalDialog dialog([&](QDialog* d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("Wertwacht"));
         QCOMPARE(d->findChild<QLabel*>("StaticTextDB")->text(), QStringLiteral("aktiv.db"));
@@ -491,7 +491,7 @@ void TestDbLeben::backupAndCompaction() {
     buchFuellen(data.dbPath(), "Bank", "Geheim");
     TForm_main w;
     w.session().passwortBestanden();
-    w.TabSheetDepotEnter();
+    QVERIFY(test::gestartet(w));
     w.datenbankMenu()->MenuItemDBsichernClick();
     QCOMPARE(Prompts::shown().size(), 1);
     QCOMPARE(Prompts::shown()[0].caption, QStringLiteral("Aktuelle DB sichern"));
@@ -554,6 +554,10 @@ void TestDbLeben::bookMenuOnlyAfterGate() {
     QCOMPARE(freigegeben(), QStringList());
     for (const QString& name : immer)
         QVERIFY2(aktion(name)->isEnabled(), qPrintable(name));
+    // The check behind the window reads and copies the book before its gate,
+    // as the program starts; its copy is the one file it leaves.
+    QTRY_VERIFY(!w.buch()->pruefungLaeuft());
+    QVERIFY(QFileInfo::exists(data.dir.filePath("BackupDB/aktiv.db.bak1")));
     const QMap<QString, QByteArray> vorher = ordnerInhalt(data.dir.path());
     {
         ModalDialog keiner([](QDialog*) {}, 3000);
@@ -578,7 +582,7 @@ void TestDbLeben::bookMenuOnlyAfterGate() {
         QVERIFY(!w.findChild<QTabWidget*>("PageControlMain")->isEnabled());
         eingeben(d, "Geheim");
     });
-    w.TabSheetDepotEnter();
+    QVERIFY(test::gestartet(w));
     QVERIFY(tor.seen());
     QCOMPARE(freigegeben(), buch);
     QVERIFY(w.findChild<QTabWidget*>("PageControlMain")->isEnabled());

@@ -90,7 +90,7 @@ void TestDepotPage::formatsIconsAndColours() {
         test::positionAnlegen(db, pos("Ohnekurs", "ETF", 3, 300, 0, 50, "2021-03-01"));
     }
     TForm_main w;
-    w.TabSheetDepotEnter();
+    QVERIFY(test::gestartet(w));
     const Grid* grid = w.depot()->grid();
     QCOMPARE(cell(grid, "Krypto", 4), QStringLiteral("0,50000000"));
     QCOMPARE(cell(grid, "Zehn", 4), QStringLiteral("10"));
@@ -139,7 +139,7 @@ void TestDepotPage::summaryValuesReachAssistiveTechnology() {
         test::positionAnlegen(db, pos("Zehn", "Aktie", 10, 500, 45, 0, "2021-03-01"));
     }
     TForm_main w;
-    w.TabSheetDepotEnter();
+    QVERIFY(test::gestartet(w));
     // Both gain values of "Aktives Depot" have no caption beside them: their
     // name says what they are together with the amount.
     for (const auto& [name, wert] : {std::pair{"LabelDepotGVaktiv", "Gewinn/Verlust in Euro: -50,00 €"},
@@ -164,7 +164,7 @@ void TestDepotPage::sortingSequenceAfterStart() {
         test::positionAnlegen(db, pos("c klein", "ETF", 1, 100, 50, 0, "2021-03-01"));     // 50
     }
     TForm_main w;
-    w.TabSheetDepotEnter();
+    QVERIFY(test::gestartet(w));
     Grid* grid = w.depot()->grid();
     QCOMPARE(names(grid), (QStringList{"A gross", "b mittel", "c klein"}));
     QVERIFY(!grid->sortAscending()); // start-up clicked "Wertpapier" once
@@ -209,7 +209,7 @@ void TestDepotPage::gridHeights() {
             test::positionAnlegen(db, pos(QStringLiteral("P%1").arg(i), "Aktie", 1, 10, 10, 0, "2021-03-01"));
     }
     TForm_main w;
-    w.TabSheetDepotEnter();
+    QVERIFY(test::gestartet(w));
     QCOMPARE(w.depot()->grid()->ruleHeight(), height);
 }
 
@@ -220,7 +220,7 @@ void TestDepotPage::queryFlagStoredWithoutReload() {
         test::positionAnlegen(db, pos("Eins", "Aktie", 1, 10, 10, 0, "2021-03-01"));
     }
     TForm_main w;
-    w.TabSheetDepotEnter();
+    QVERIFY(test::gestartet(w));
     Grid* grid = w.depot()->grid();
     GridModel* m = grid->gridModel();
     m->setData(m->index(0, 9), Qt::Unchecked, Qt::CheckStateRole);
@@ -238,7 +238,7 @@ void TestDepotPage::priceAndStopLossDialogs() {
     }
     Clock::set(QDateTime(QDate(2026, 12, 15), QTime(10, 30)));
     TForm_main w;
-    w.TabSheetDepotEnter();
+    QVERIFY(test::gestartet(w));
     Database& db = w.session().db();
 
     // The price dialog opens with 0; −12,5 is stored as 12,5, and the page reloads.
@@ -285,7 +285,7 @@ void TestDepotPage::breakEvenCheckBoxAndDuePlans() {
     }
     Clock::set(QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
     TForm_main w;
-    w.TabSheetDepotEnter();
+    QVERIFY(test::gestartet(w));
     Database& db = w.session().db();
     QCOMPARE(db.value("SELECT gschwelle FROM depot;").toDouble(), 1015.0);
     QVERIFY(!w.depot()->findChild<QLabel*>("LabelSparplaene")->isHidden());
@@ -296,7 +296,7 @@ void TestDepotPage::breakEvenCheckBoxAndDuePlans() {
     QVERIFY(box->isChecked());
 
     db.exec("UPDATE sparplan SET status = 1;");
-    w.TabSheetDepotEnter();
+    QVERIFY(test::gestartet(w));
     QVERIFY(w.depot()->findChild<QLabel*>("LabelSparplaene")->isHidden());
     QVERIFY(box->isChecked()); // read back from the database on entry
 }
@@ -388,7 +388,7 @@ void TestDepotPage::longNameIsCutWithItsHint() {
     w.resize(1280, 800);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.TabSheetDepotEnter();
+    QVERIFY(test::gestartet(w));
     Grid* grid = w.depot()->grid();
     // One long name does not push the other columns out of the window.
     QVERIFY2(grid->columnWidth(0) < grid->viewport()->width() / 2,

@@ -80,6 +80,7 @@ private Q_SLOTS:
 void TestEinstellungen::brokerInvariantThroughDialogsAndGrid() {
     test::DataFolder data;
     TForm_main w;
+    QVERIFY(test::gestartet(w));
     w.TabSheetEinstellungenEnter();
     BrokerPanel* panel = w.einstellungen()->broker();
     Grid* grid = panel->grid();
@@ -123,6 +124,7 @@ void TestEinstellungen::brokerInvariantThroughDialogsAndGrid() {
 void TestEinstellungen::brokerDialogValidation() {
     test::DataFolder data;
     TForm_main w;
+    QVERIFY(test::gestartet(w));
     w.TabSheetEinstellungenEnter();
     test::ModalDialog dialog([](QDialog* d) {
         d->findChild<QPushButton*>("BitBtnBrokerNeuSpeichern")->click();
@@ -141,6 +143,7 @@ void TestEinstellungen::brokerDialogValidation() {
 void TestEinstellungen::securitiesEditSortAndSearch() {
     test::DataFolder data;
     TForm_main w;
+    QVERIFY(test::gestartet(w));
     w.TabSheetEinstellungenEnter();
     WertpapierePanel* panel = w.einstellungen()->wertpapiere();
     Grid* grid = panel->grid();
@@ -197,6 +200,7 @@ void TestEinstellungen::securitiesEditSortAndSearch() {
 void TestEinstellungen::searchListWholeAndWide() {
     test::DataFolder data;
     TForm_main w;
+    QVERIFY(test::gestartet(w));
     Database& db = w.session().db();
     const QString breit = QString(40, QLatin1Char('W'));
     wertpapierAnlegen(db, breit, "", "Aktie", "");
@@ -226,6 +230,7 @@ void TestEinstellungen::searchListWholeAndWide() {
 void TestEinstellungen::newSecuritySelectsLastOfEqualNames() {
     test::DataFolder data;
     TForm_main w;
+    QVERIFY(test::gestartet(w));
     w.TabSheetEinstellungenEnter();
     WertpapierePanel* panel = w.einstellungen()->wertpapiere();
     newSecurity(panel, "Muster", "Aktie");
@@ -266,6 +271,7 @@ void TestEinstellungen::newSecuritySelectsLastOfEqualNames() {
 void TestEinstellungen::deleteSecurities() {
     test::DataFolder data;
     TForm_main w;
+    QVERIFY(test::gestartet(w));
     w.TabSheetEinstellungenEnter();
     WertpapierePanel* panel = w.einstellungen()->wertpapiere();
     newSecurity(panel, "Einzig", "Aktie");
@@ -288,6 +294,7 @@ void TestEinstellungen::schemeAndTypeColours() {
     test::DataFolder data;
     {
         TForm_main w;
+        QVERIFY(test::gestartet(w));
         w.TabSheetEinstellungenEnter();
         FarbenPanel* farben = w.einstellungen()->farben();
         for (const char* typ : {"Aktie", "Wikifolio"})
@@ -318,6 +325,7 @@ void TestEinstellungen::schemeAndTypeColours() {
     }
     // Both read back at the next start.
     TForm_main again;
+    QVERIFY(test::gestartet(again));
     FarbenPanel* farben = again.einstellungen()->farben();
     QCOMPARE(farben->swatch("Aktie")->colour(), QColor(255, 0, 0));
     QCOMPARE(farben->swatch("ETF")->colour(), QColor(255, 128, 0));
@@ -335,6 +343,7 @@ void TestEinstellungen::unreadableStoredColourKeepsBlack() {
     }
     TForm_main w;
     QVERIFY(!w.startFailed());
+    QVERIFY(test::gestartet(w));
     QCOMPARE(Prompts::shown().size(), 1);
     QVERIFY(Prompts::shown()[0].text.contains("Himmelblau"));
     QCOMPARE(w.einstellungen()->farben()->swatch("Fond")->colour(), QColor(Qt::black));

@@ -121,10 +121,13 @@ void TestMainWindow::shell() {
              (QStringList{"Depot", "Orderbuch", "Watchlist", "Gewinn/Verlust", "Analyse", "Sparpläne",
                           "Verrechnungskonten", "Einstellungen", "—", "Kurse abfragen"}));
 
-    QCOMPARE(w.findChild<QLabel*>("StatusPanelDB")->text(), "Aktive DB:  " + active);
+    // The book shows read-only while its check and copy run behind the window.
+    QCOMPARE(w.findChild<QLabel*>("StatusPanelDB")->text(),
+             "Aktive DB:  " + active + "  (wird geprüft und gesichert, bis dahin schreibgeschützt)");
     QVERIFY(w.findChild<QLabel*>("StatusPanelSQLite")->text().startsWith("SQLite3 Version:  3."));
 
-    w.TabSheetDepotEnter();
+    QVERIFY(test::gestartet(w));
+    QCOMPARE(w.findChild<QLabel*>("StatusPanelDB")->text(), "Aktive DB:  " + active);
     QCOMPARE(w.windowOpacity(), 1.0);
     QVERIFY(w.session().passwordPassed);
 }
@@ -134,6 +137,7 @@ void TestMainWindow::everyTabIsASeite() {
     // is no Seite would never be entered.
     DataFolder data;
     TForm_main w;
+    QVERIFY(test::gestartet(w));
     auto* tabs = w.findChild<QTabWidget*>("PageControlMain");
     QCOMPARE(tabs->count(), 8);
     for (int i = 0; i < tabs->count(); ++i)
@@ -160,6 +164,7 @@ void TestMainWindow::newDatabase() {
     }();
     TForm_main w;
     QVERIFY(!w.startFailed());
+    QVERIFY(test::gestartet(w));
     Prompts::startScript({answer});
     w.datenbankMenu()->Menu_DBerstellenClick();
     const QList<Prompts::Shown> shown = Prompts::shown();
@@ -190,6 +195,7 @@ void TestMainWindow::newDatabase() {
 void TestMainWindow::newDatabaseOverwrite() {
     DataFolder data;
     TForm_main w;
+    QVERIFY(test::gestartet(w));
     QFile old(data.dir.filePath("alt.db"));
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write("alte Daten");
@@ -215,6 +221,7 @@ void TestMainWindow::newDatabaseOverwrite() {
 void TestMainWindow::activeDatabaseIsNeverOverwritten() {
     DataFolder data;
     TForm_main w;
+    QVERIFY(test::gestartet(w));
     w.session().db().exec("INSERT INTO broker (name, standard) VALUES ('Bank', 1);");
     Prompts::startScript({data.dir.filePath("aktiv"), true});
     w.datenbankMenu()->Menu_DBerstellenClick();
@@ -228,12 +235,13 @@ void TestMainWindow::activeDatabaseIsNeverOverwritten() {
 void TestMainWindow::failedOverwriteKeepsOldBook() {
     DataFolder data;
     TForm_main w;
+    QVERIFY(test::gestartet(w));
     const QString path = data.dir.filePath("alt.db");
     createDatabaseFile(path);
     Database(path).exec("INSERT INTO broker (name) VALUES ('Alt');");
     // The active book's valuation of the day (and its row of the book's value
     // over time) is stored before the disk fills.
-    w.TabSheetDepotEnter();
+    QVERIFY(test::gestartet(w));
     // The disk fills up while the new book is made.
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit old{};
@@ -260,6 +268,7 @@ void TestMainWindow::missingBackupIsShown() {
     blocker.close();
     TForm_main w;
     QVERIFY(!w.startFailed());
+    QVERIFY(test::gestartet(w));
     QCOMPARE(Prompts::shown().size(), 1);
     QCOMPARE(Prompts::shown()[0].kind, QStringLiteral("warning"));
     QVERIFY2(Prompts::shown()[0].text.startsWith("Die Sicherungskopie der Datenbank im Ordner"),
@@ -289,6 +298,7 @@ void TestMainWindow::readOnlyBookStarts() {
     {
         TForm_main w;
         QVERIFY(!w.startFailed());
+        QVERIFY(test::gestartet(w));
         QCOMPARE(w.session().standardBroker, QStringLiteral("Bank"));
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));

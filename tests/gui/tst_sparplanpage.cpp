@@ -43,6 +43,8 @@ struct Umgebung {
     // After the plans are written: the window, on the plan page.
     TForm_main& fenster() {
         w = std::make_unique<TForm_main>();
+        if (!test::gestartet(*w))
+            qFatal("start failed");
         w->TabSheetSparEnter();
         return *w;
     }
@@ -263,7 +265,7 @@ void TestSparplanPage::pausierenUndBeendenLeerenDatum() {
     Umgebung u;
     const qint64 id = plan(u.data.dbPath(), "Plan", 0, "2024-06-03");
     TForm_main& w = u.fenster();
-    w.TabSheetDepotEnter();
+    QVERIFY(test::gestartet(w));
     QVERIFY(!hinweis(w)->isHidden());
     w.TabSheetSparEnter(); // entering the plans hides the notice
     QVERIFY(hinweis(w)->isHidden());
@@ -273,7 +275,7 @@ void TestSparplanPage::pausierenUndBeendenLeerenDatum() {
     QCOMPARE(planText(u.db(), id), QStringLiteral("1||50|0"));
     QCOMPARE(u.zelle(id, SP_Naechste), QString());
     QCOMPARE(u.zelle(id, SP_Status), QStringLiteral("1"));
-    w.TabSheetDepotEnter();
+    QVERIFY(test::gestartet(w));
     QVERIFY(hinweis(w)->isHidden()); // a paused plan is not due
 
     w.TabSheetSparEnter();
@@ -301,7 +303,7 @@ void TestSparplanPage::reiterVerbirgtHinweis() {
     TForm_main& w = u.fenster();
     auto* tabs = w.findChild<QTabWidget*>("PageControlMain");
     tabs->setCurrentWidget(w.findChild<QWidget*>("TabSheetDepot"));
-    w.TabSheetDepotEnter();
+    QVERIFY(test::gestartet(w));
     QVERIFY(!hinweis(w)->isHidden());
     tabs->setCurrentWidget(w.findChild<QWidget*>("TabSheetSpar"));
     QVERIFY(hinweis(w)->isHidden());
@@ -338,7 +340,7 @@ void TestSparplanPage::aktivierenMachtFaellig() {
     QCOMPARE(planText(u.db(), id), QStringLiteral("0|2024-06-01|75|0"));
     QCOMPARE(u.db().value("SELECT intervall FROM sparplan;").toString(), QStringLiteral("vierteljährlich"));
     QCOMPARE(u.zelle(id, SP_Naechste), QStringLiteral("01.06.2024"));
-    w.TabSheetDepotEnter();
+    QVERIFY(test::gestartet(w));
     QVERIFY(!hinweis(w)->isHidden());
 }
 
@@ -429,7 +431,7 @@ void TestSparplanPage::neuerPlanMitVorgaben() {
                                    "broker FROM sparplan;"),
              "BASF SE|DE000BASF111|Aktie|2024-06-10| 01.|monatlich|0|0|Comdirect");
     QCOMPARE(u.grid()->gridModel()->rowCount(), 1);
-    w.TabSheetDepotEnter();
+    QVERIFY(test::gestartet(w));
     QVERIFY(!hinweis(w)->isHidden()); // due at once
 }
 

@@ -98,7 +98,7 @@ void TestWatchlist::zielkursIconsUndFormate() {
             "INSERT INTO wertpapiere (name, isin, typ, watchlist) VALUES ('Nicht in WL', 'X', 'Aktie', 0);");
     }
     TForm_main w;
-    w.TabSheetDepotEnter();
+    QVERIFY(test::gestartet(w));
     watchlistVorn(w);
     const Grid* grid = w.watchlist()->grid();
     const GridModel* m = grid->gridModel();
@@ -143,7 +143,7 @@ void TestWatchlist::zielkursDialog() {
         id = wertpapier(db, "Eins", "Aktie", "DE0000000001", 3, 20);
     }
     TForm_main w;
-    w.TabSheetDepotEnter();
+    QVERIFY(test::gestartet(w));
     watchlistVorn(w);
     Database& db = w.session().db();
     const auto ziel = [&] {
@@ -182,7 +182,7 @@ void TestWatchlist::vonWatchlistEntfernen() {
         wertpapier(db, "Geht", "ETF", "DE0000000002", 0, 0);
     }
     TForm_main w;
-    w.TabSheetDepotEnter();
+    QVERIFY(test::gestartet(w));
     watchlistVorn(w);
     Grid* grid = w.watchlist()->grid();
     grid->selectGridRow(rowOf(grid, "Geht"));
@@ -209,7 +209,7 @@ void TestWatchlist::kurseAbfragenBehaeltBekanntes() {
         wertpapier(db, "Weg", "Aktie", "DE0000000404", 0, 33, "2024-01-01 10:00:00.000");
     }
     TForm_main w;
-    w.TabSheetDepotEnter();
+    QVERIFY(test::gestartet(w));
     watchlistVorn(w);
     auto* button = w.findChild<QPushButton*>("BitBtnWLKurseAbfragen");
     button->click();
@@ -266,7 +266,7 @@ void TestWatchlist::depotKurseAbfragen() {
                                    .kursabfrage = false});
     }
     TForm_main w;
-    w.TabSheetDepotEnter();
+    QVERIFY(test::gestartet(w));
     w.findChild<QPushButton*>("BitBtnKurseAbfragen")->click();
     QVERIFY(test::kurseFertig(w));
     Database& db = w.session().db();
@@ -309,7 +309,7 @@ void TestWatchlist::abbrechenBehaeltAngekommenes() {
         wertpapier(db, "Träge", "ETF", "DE0000000003", 0, 30);
     }
     TForm_main w;
-    w.TabSheetDepotEnter();
+    QVERIFY(test::gestartet(w));
     watchlistVorn(w);
     QElapsedTimer uhr;
     uhr.start();
@@ -360,7 +360,7 @@ void TestWatchlist::kurseOhneVerschachtelteSchleife() {
         wertpapier(db, "Beobachtet", "Aktie", "DE0000000009", 0, 10);
     }
     TForm_main w;
-    w.TabSheetDepotEnter();
+    QVERIFY(test::gestartet(w));
     watchlistVorn(w);
     auto* button = w.findChild<QPushButton*>("BitBtnKurseAbfragen");
     auto* label = w.findChild<QLabel*>("LabelKurseAktualisieren");
@@ -399,7 +399,7 @@ void TestWatchlist::versionUndInfo() {
     server.setze("/downloads/version.txt", {200, "0.861\n"});
     serverEintragen(data, server.url());
     TForm_main w;
-    w.TabSheetDepotEnter();
+    QVERIFY(test::gestartet(w));
     auto* updates = w.findChild<QAction*>("Menu_Updates");
     QVERIFY(updates->isEnabled());
     updates->trigger();

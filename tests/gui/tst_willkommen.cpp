@@ -80,6 +80,7 @@ void TestWillkommen::nurImLeerenBuch() {
     }
     TForm_main w;
     QVERIFY(!w.startFailed());
+    QVERIFY(test::gestartet(w));
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QTRY_VERIFY(w.session().passwordPassed);
@@ -101,6 +102,7 @@ void TestWillkommen::nurImLeerenBuch() {
 void TestWillkommen::brokerAnlegen() {
     test::DataFolder data;
     TForm_main w;
+    QVERIFY(test::gestartet(w));
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QTRY_VERIFY(w.session().passwordPassed);
@@ -118,6 +120,7 @@ void TestWillkommen::brokerAnlegen() {
 void TestWillkommen::beispieldepotOeffnen() {
     test::DataFolder data;
     TForm_main w;
+    QVERIFY(test::gestartet(w));
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QTRY_VERIFY(w.session().passwordPassed);
@@ -174,6 +177,7 @@ void TestWillkommen::vorhandenesBeispielBleibt() {
         test::positionAnlegen(db, {.isin = "DE000BASF111", .wertpapier = "Eigene Position", .stueck = 7});
     }
     TForm_main w;
+    QVERIFY(test::gestartet(w));
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QTRY_VERIFY(w.session().passwordPassed);
@@ -190,6 +194,7 @@ void TestWillkommen::depotImportieren() {
     const QString path = data.dir.filePath("import.csv");
     test::writeFile(path, "Kopf\r\nSAP;Aktie;DE1;2;100;200;Comdirect\r\n");
     TForm_main w;
+    QVERIFY(test::gestartet(w));
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QTRY_VERIFY(w.session().passwordPassed);

@@ -65,7 +65,7 @@ struct Fenster {
         w = std::make_unique<TForm_main>();
         w->show();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
-        QTRY_VERIFY(w->session().passwordPassed);
+        QVERIFY(test::gestartet(*w));
     }
     QTabWidget* seiten() const { return w->findChild<QTabWidget*>("PageControlMain"); }
     test::DataFolder data;
@@ -278,6 +278,7 @@ void TestZugang::kurseMitF5() {
                               {.isin = "DE0000000001", .wertpapier = "Gut", .stueck = 2, .kaufpreis = 100});
     }
     TForm_main w;
+    QVERIFY(test::gestartet(w));
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QTRY_VERIFY(w.session().passwordPassed);
@@ -296,6 +297,7 @@ void TestZugang::kurseMitF5() {
 void TestZugang::beendenMitStrgQ() {
     test::DataFolder data;
     TForm_main w;
+    QVERIFY(test::gestartet(w));
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QTRY_VERIFY(w.session().passwordPassed);

@@ -96,6 +96,14 @@ bool dialogOffen() {
                        [](const QWidget* w) { return qobject_cast<const QDialog*>(w) && w->isVisible(); });
 }
 
+bool gestartet(TForm_main& w) {
+    w.TabSheetDepotEnter();
+    const bool fertig = QTest::qWaitFor([&] { return !w.session().pruefungAusstehend; }, 15000);
+    // The refresh the check's valuation queued.
+    QCoreApplication::processEvents();
+    return fertig;
+}
+
 bool kurseFertig(const TForm_main& w) {
     return QTest::qWaitFor([&] { return !w.kursAbfrage()->laeuft(); }, 15000);
 }

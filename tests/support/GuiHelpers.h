@@ -80,6 +80,12 @@ void zeigen(QDialog* d);
 // and tells whether a dialog is open now; with ModalDialog::seen() a test
 // shows that an action opened none, without sleeping.
 bool dialogOffen();
+// The window's start as the program's own: the depot page entered (its
+// password gate passed), then the check and backup copy behind the window
+// waited for and what follows it (writing opens, the valuation, the page in
+// front reading again). False when the check did not end in time.
+bool gestartet(TForm_main& w);
+
 // Waits until the main window's price update has ended: stored, page refilled, failures reported.
 bool kurseFertig(const TForm_main& w);
 

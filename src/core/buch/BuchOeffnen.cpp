@@ -244,8 +244,11 @@ Oeffnung buchOeffnen(const QString& file, const OeffnenOptionen& optionen) {
             abgelehnt = std::current_exception();
         }
         const bool ohneAnpassung = !abgelehnt && stored == kSchemaVersion;
-        const bool aufgeschoben =
-            optionen.pruefung == Dateipruefung::NachDemFenster && !nurLesen && ohneAnpassung;
+        // A file that cannot be written opens for reading at once: behind the
+        // window there would be nothing to open for writing, and its end would
+        // take the failed writes for a damaged book.
+        const bool aufgeschoben = optionen.pruefung == Dateipruefung::NachDemFenster && !nurLesen &&
+                                  ohneAnpassung && !db->readOnly();
         // A damaged file is named as such, whatever else its damage makes of it.
         if (optionen.pruefung != Dateipruefung::Erledigt && !aufgeschoben)
             quickCheck(*db);
