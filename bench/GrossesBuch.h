@@ -7,6 +7,8 @@
 #include "db/Indexes.h"
 #include "db/Schema.h"
 
+#include <algorithm>
+#include <QList>
 #include <QStringList>
 
 namespace ww::bench {
@@ -15,6 +17,37 @@ inline const QStringList kBroker = {"Comdirect", "Consorsbank", "Trade Republic"
 
 inline QString isin(int p) {
     return QStringLiteral("DE%1").arg(p, 10, 10, QLatin1Char('0'));
+}
+
+// 100,000 account bookings of every kind, spread over the years ersterJahr
+// (two digits, 20xx) and the following ones and over the brokers, each naming
+// one of the 1,000 securities.
+inline void buchungenSchreiben(Database& db, const QStringList& brokers, int ersterJahr, int jahre) {
+    const QStringList kinds = bookingKinds();
+    Statement booking(db,
+                      "INSERT INTO konto (datum, buchungsart, kontoname, betrag, steuern, isin, wertpapier)"
+                      " VALUES (:D, :A, :K, :B, :S, :ISIN, :WP);");
+    for (int i = 0; i < 100000; ++i) {
+        booking.reset();
+        const int p = i % 1000;
+        booking.bindAll({{":D", QStringLiteral("20%1-%2-%3")
+                                    .arg(ersterJahr + i % jahre)
+                                    .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+                                    .arg(1 + i % 28, 2, 10, QLatin1Char('0'))},
+                         {":A", kinds[i % kinds.size()]},
+                         {":K", brokers[p % brokers.size()]},
+                         {":B", 1.0 + (i % 500) * 0.13},
+                         {":S", 0.25},
+                         {":ISIN", isin(p)},
+                         {":WP", QStringLiteral("Wertpapier %1").arg(p)}});
+        booking.step();
+    }
+}
+
+// The middle of a list of run times in microseconds, in milliseconds.
+inline double medianMs(QList<qint64> t) {
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2] / 1000.0;
 }
 
 inline void buildBook(const QString& path) {
@@ -67,25 +100,7 @@ inline void buildBook(const QString& path) {
                      {":G", 16 * 4.9}});
         pos.step();
     }
-    const QStringList kinds = bookingKinds();
-    Statement booking(db,
-                      "INSERT INTO konto (datum, buchungsart, kontoname, betrag, steuern, isin, wertpapier)"
-                      " VALUES (:D, :A, :K, :B, :S, :ISIN, :WP);");
-    for (int i = 0; i < 100000; ++i) {
-        booking.reset();
-        const int p = i % 1000;
-        booking.bindAll({{":D", QStringLiteral("20%1-%2-%3")
-                                    .arg(19 + i % 6)
-                                    .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
-                                    .arg(1 + i % 28, 2, 10, QLatin1Char('0'))},
-                         {":A", kinds[i % kinds.size()]},
-                         {":K", kBroker[p % kBroker.size()]},
-                         {":B", 1.0 + (i % 500) * 0.13},
-                         {":S", 0.25},
-                         {":ISIN", isin(p)},
-                         {":WP", QStringLiteral("Wertpapier %1").arg(p)}});
-        booking.step();
-    }
+    buchungenSchreiben(db, kBroker, 19, 6);
     tx.commit();
     ensureIndexes(db); // as every opening does
 }

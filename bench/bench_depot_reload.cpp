@@ -7,6 +7,7 @@
 #include "db/Schema.h"
 #include "depot/DepotRows.h"
 #include "depot/Valuation.h"
+#include "GrossesBuch.h"
 #include "KursAbfrage.h"
 #include "pages/DepotPage.h"
 
@@ -48,25 +49,7 @@ void buildBook(const QString& path) {
                      {":SL", i % 5 == 0 ? kk * 0.9 : 0.0}});
         pos.step();
     }
-    const QStringList kinds = bookingKinds();
-    Statement booking(db,
-                      "INSERT INTO konto (datum, buchungsart, kontoname, betrag, steuern, isin, wertpapier)"
-                      " VALUES (:D, :A, :K, :B, :S, :ISIN, :WP);");
-    for (int i = 0; i < 100000; ++i) {
-        booking.reset();
-        const int p = i % 1000;
-        booking.bindAll({{":D", QStringLiteral("20%1-%2-%3")
-                                    .arg(18 + i % 8)
-                                    .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
-                                    .arg(1 + i % 28, 2, 10, QLatin1Char('0'))},
-                         {":A", kinds[i % kinds.size()]},
-                         {":K", brokers[p % brokers.size()]},
-                         {":B", 1.0 + (i % 500) * 0.13},
-                         {":S", 0.25},
-                         {":ISIN", QStringLiteral("DE%1").arg(p, 10, 10, QLatin1Char('0'))},
-                         {":WP", QStringLiteral("Wertpapier %1").arg(p)}});
-        booking.step();
-    }
+    bench::buchungenSchreiben(db, brokers, 18, 8);
     tx.commit();
 }
 

@@ -14,15 +14,7 @@
 
 using namespace ww;
 using ww::bench::buildBook;
-
-namespace {
-
-double median(QList<qint64> t) {
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2] / 1000.0;
-}
-
-} // namespace
+using ww::bench::medianMs;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -55,7 +47,7 @@ int main(int argc, char** argv) {
         sql << timer.nsecsElapsed() / 1000;
     }
     out << "positions with a rate: " << berechenbar << " of 1000 (checksum " << summe << ")" << Qt::endl;
-    out << "median positionsRenditen: " << median(renditen)
-        << " ms, median bare SQL of the same rows: " << median(sql) << " ms" << Qt::endl;
+    out << "median positionsRenditen: " << medianMs(renditen)
+        << " ms, median bare SQL of the same rows: " << medianMs(sql) << " ms" << Qt::endl;
     return 0;
 }

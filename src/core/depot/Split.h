@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Eingabefehler.h"
+#include "depot/PositionsKopf.h"
 
 #include <QDateTime>
 #include <QString>
@@ -10,13 +11,8 @@ namespace ww {
 class Database;
 
 // What the split dialog delivers, every number as its field displays it.
-struct Split {
-    qint64 positionId = 0;
-    QDateTime datum; // of both orders
-    QString broker;
-    QString wertpapier;
-    QString isin; // I0, the position's ISIN when the dialog opened
-    QString typ;
+// The head's date is that of both orders, its ISIN (I0) the position's when the dialog opened.
+struct Split : PositionsKopf {
     double stueck = 0;      // S0
     double kaufkurs = 0;    // B0
     double kaufpreis = 0;   // P0

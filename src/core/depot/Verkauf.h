@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Eingabefehler.h"
+#include "depot/PositionsKopf.h"
 
 #include <optional>
 #include <QDateTime>
@@ -11,13 +12,7 @@ namespace ww {
 class Database;
 
 // What the sale dialog delivers, every number as its field displays it.
-struct Verkauf {
-    qint64 positionId = 0;
-    QDateTime datum; // order date and time
-    QString broker;
-    QString wertpapier;
-    QString isin;
-    QString typ;
+struct Verkauf : PositionsKopf {
     double stueck = 0;     // S, sold
     double kurs = 0;       // K, sale rate
     double preis = 0;      // P

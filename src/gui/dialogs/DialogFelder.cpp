@@ -21,6 +21,18 @@
 
 namespace ww {
 
+PositionsKopf positionsKopf(const QLabel* id, const QDateTimeEdit* datum, const QLineEdit* broker,
+                            const QLineEdit* wertpapier, const QLineEdit* isin, const QString& typ) {
+    PositionsKopf k;
+    k.positionId = id->text().toLongLong();
+    k.datum = datum->dateTime();
+    k.broker = broker->text();
+    k.wertpapier = wertpapier->text();
+    k.isin = isin->text();
+    k.typ = typ;
+    return k;
+}
+
 namespace {
 
 bool echterWechsel(Qt::FocusReason reason) {

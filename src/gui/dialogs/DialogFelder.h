@@ -1,5 +1,7 @@
 #pragma once
 
+#include "depot/PositionsKopf.h"
+
 #include <functional>
 #include <QColor>
 #include <QList>
@@ -21,6 +23,11 @@ namespace ww {
 class DecimalEdit;
 
 // Pieces the data dialogs share.
+
+// What the head of a dialog that books on a position shows: the hidden id
+// label, the order's date and the fields naming the position (typ as checked).
+PositionsKopf positionsKopf(const QLabel* id, const QDateTimeEdit* datum, const QLineEdit* broker,
+                            const QLineEdit* wertpapier, const QLineEdit* isin, const QString& typ);
 
 // Runs handler when the user leaves the field (Tab, click, shortcut) after the
 // field has normalised its text. A field that loses the focus only because its

@@ -165,12 +165,8 @@ void TForm_DepotSplit::BitBtnDepotVerkaufSpeichernClick() {
     FloatSpinEditExDepotSplitStueckNeuExit();
     FloatSpinEditExDepotSplitGebuehrExit();
     Split s;
-    s.positionId = LabelID->text().toLongLong();
-    s.datum = DateTimePicker->dateTime();
-    s.broker = EditDepotSplitBroker->text();
-    s.wertpapier = EditDepotSplitWP->text();
-    s.isin = EditDepotSplitISIN->text();
-    s.typ = typ;
+    static_cast<PositionsKopf&>(s) = positionsKopf(LabelID, DateTimePicker, EditDepotSplitBroker,
+                                                   EditDepotSplitWP, EditDepotSplitISIN, typ);
     s.stueck = FloatSpinEditExDepotSplitStueck->value();
     s.kaufkurs = FloatSpinEditExDepotSplitKaufkurs->value();
     s.kaufpreis = FloatSpinEditExDepotSplitPreis->value();

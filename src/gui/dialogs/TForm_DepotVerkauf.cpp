@@ -227,12 +227,8 @@ void TForm_DepotVerkauf::BitBtnDepotVerkaufSpeichernClick() {
         return;
     }
     Verkauf v;
-    v.positionId = LabelID->text().toLongLong();
-    v.datum = DateTimePicker->dateTime();
-    v.broker = EditDepotVerkaufBroker->text();
-    v.wertpapier = EditDepotVerkaufWertpapier->text();
-    v.isin = EditDepotVerkaufISIN->text();
-    v.typ = typ;
+    static_cast<PositionsKopf&>(v) = positionsKopf(LabelID, DateTimePicker, EditDepotVerkaufBroker,
+                                                   EditDepotVerkaufWertpapier, EditDepotVerkaufISIN, typ);
     v.stueck = FloatSpinEditExDepotVerkaufStueck->value();
     v.kurs = FloatSpinEditExDepotVerkaufKurs->value();
     v.preis = FloatSpinEditExDepotVerkaufPreis->value();
