@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
             };
             const auto aufgezeichnet = [&] {
                 recorded.push_back(ms([&] {
-                    if (DepotKaufBuchenAlsAenderung(db, k).fehler != Eingabefehler::Keiner)
+                    if (DepotKaufBuchen(db, k).fehler != Eingabefehler::Keiner)
                         std::abort();
                 }));
             };

@@ -75,21 +75,19 @@ inline Database& undoBuch() {
         brokerAnlegen(db, QStringLiteral("Trade Republic"), false);
         wertpapierAnlegen(db, QStringLiteral("BASF SE"), QStringLiteral("DE000BASF111"),
                           QStringLiteral("Aktie"), {});
-        DepotKaufBuchenAlsAenderung(
-            db, undoKauf(QStringLiteral("DE000BASF111"), QStringLiteral("BASF SE"), 10, 40));
-        DepotKaufBuchenAlsAenderung(
-            db, undoKauf(QStringLiteral("DE0008404005"), QStringLiteral("Allianz SE"), 3, 250));
+        DepotKaufBuchen(db, undoKauf(QStringLiteral("DE000BASF111"), QStringLiteral("BASF SE"), 10, 40));
+        DepotKaufBuchen(db, undoKauf(QStringLiteral("DE0008404005"), QStringLiteral("Allianz SE"), 3, 250));
         const qint64 einzahlung =
             buchungNeuErfassen(db, undoBuchung(QStringLiteral("Einzahlung"), 1000, QStringLiteral("erste")));
         buchungNeuErfassen(db, undoBuchung(QStringLiteral("Zinsen"), 3.2, QStringLiteral("zweite")));
         buchungEntfernen(db, einzahlung);
         const qint64 basf =
             db.value(QStringLiteral("SELECT id FROM depot WHERE isin = 'DE000BASF111';")).toLongLong();
-        setAktuellerKursAlsAenderung(db, basf, 51.25);
-        farbschemaSpeichernAlsAenderung(db, farbschemata().last().name);
-        setGschwelleMitDividendenAlsAenderung(db, true);
-        typFarbeSpeichernAlsAenderung(db, QStringLiteral("Aktie"), 0x00FF00);
-        brokerAnlegenAlsAenderung(db, QStringLiteral("Scalable"), false);
+        setAktuellerKurs(db, basf, 51.25);
+        farbschemaSpeichern(db, farbschemata().last().name);
+        setGschwelleMitDividenden(db, true);
+        typFarbeSpeichern(db, QStringLiteral("Aktie"), 0x00FF00);
+        brokerAnlegen(db, QStringLiteral("Scalable"), false);
         csvImportierenAlsAenderung(db, CsvArt::Konten,
                                    "Datum;Buchungsart;Kontoname;Betrag;Steuern;ISIN;Wertpapier;Notiz\n"
                                    "2024-01-02;Einzahlung;Comdirect;500,00;0;;;a\n"
@@ -98,8 +96,7 @@ inline Database& undoBuch() {
                                                 "DE0008404005;2024-03-04;251\n");
         const qint64 allianz =
             db.value(QStringLiteral("SELECT id FROM depot WHERE isin = 'DE0008404005';")).toLongLong();
-        positionLoeschenAlsAenderung(db, allianz, QStringLiteral("DE0008404005"),
-                                     QStringLiteral("Comdirect"));
+        positionLoeschen(db, allianz, QStringLiteral("DE0008404005"), QStringLiteral("Comdirect"));
         return true;
     }();
     (void)angelegt;

@@ -56,6 +56,7 @@ struct Buch {
     qint64 plan = 0;
     Buch() {
         Clock::set(kZeit);
+        const Unaufgezeichnet fixture(*t.db);
         // The history tables as every writable opening makes them: their
         // rows are part of what undo must restore.
         historieAnlegen(*t.db);
@@ -141,6 +142,7 @@ Split split(Database& db, qint64 id, double stueckNeu) {
 
 // What a case needs before the state it starts from is taken.
 void vorbereiten(Buch& b, const QString& art) {
+    const Unaufgezeichnet fixture(b.db());
     if (art == QLatin1String("sparplan-fortsetzen"))
         QCOMPARE(sparplanPausieren(b.db(), b.plan), SparFehler::Keiner);
 }
@@ -150,31 +152,30 @@ void vorbereiten(Buch& b, const QString& art) {
 void ausfuehren(Buch& b, const QString& art) {
     Database& db = b.db();
     if (art == QLatin1String("kauf-neu")) {
-        QCOMPARE(DepotKaufBuchenAlsAenderung(
-                     db, kauf(QStringLiteral("DE0008404005"), QStringLiteral("Allianz SE"), 3, 250))
-                     .fehler,
-                 Eingabefehler::Keiner);
+        QCOMPARE(
+            DepotKaufBuchen(db, kauf(QStringLiteral("DE0008404005"), QStringLiteral("Allianz SE"), 3, 250))
+                .fehler,
+            Eingabefehler::Keiner);
     } else if (art == QLatin1String("zukauf")) {
         Kauf k = kauf(kBasf, QStringLiteral("BASF SE"), 5, 44);
         k.dialog = KaufDialog::Zukauf;
         k.positionId = b.basf;
-        QCOMPARE(DepotKaufBuchenAlsAenderung(db, k).fehler, Eingabefehler::Keiner);
+        QCOMPARE(DepotKaufBuchen(db, k).fehler, Eingabefehler::Keiner);
     } else if (art == QLatin1String("kauf-opt")) {
         Kauf k = kauf(QString(), QStringLiteral("Gold"), 2, 1900);
         k.dialog = KaufDialog::KaufOpt;
         k.inWertpapierListe = true;
-        QCOMPARE(DepotKaufBuchenAlsAenderung(db, k).fehler, Eingabefehler::Keiner);
+        QCOMPARE(DepotKaufBuchen(db, k).fehler, Eingabefehler::Keiner);
     } else if (art == QLatin1String("verkauf-teil")) {
-        QCOMPARE(DepotVerkaufBuchenAlsAenderung(db, verkauf(db, b.basf, 4, 50)).fehler,
-                 Eingabefehler::Keiner);
+        QCOMPARE(DepotVerkaufBuchen(db, verkauf(db, b.basf, 4, 50)).fehler, Eingabefehler::Keiner);
     } else if (art == QLatin1String("verkauf-voll")) {
-        const VerkaufErgebnis e = DepotVerkaufBuchenAlsAenderung(db, verkauf(db, b.basf, 10, 50));
+        const VerkaufErgebnis e = DepotVerkaufBuchen(db, verkauf(db, b.basf, 10, 50));
         QCOMPARE(e.fehler, Eingabefehler::Keiner);
         QVERIFY(e.vollverkauf);
     } else if (art == QLatin1String("split")) {
-        QCOMPARE(positionSplittenAlsAenderung(db, split(db, b.basf, 100)).fehler, Eingabefehler::Keiner);
+        QCOMPARE(positionSplitten(db, split(db, b.basf, 100)).fehler, Eingabefehler::Keiner);
     } else if (art == QLatin1String("split-rueck")) {
-        QCOMPARE(positionSplittenAlsAenderung(db, split(db, b.basf, 4)).fehler, Eingabefehler::Keiner);
+        QCOMPARE(positionSplitten(db, split(db, b.basf, 4)).fehler, Eingabefehler::Keiner);
     } else if (art == QLatin1String("position-bearbeiten")) {
         PositionAenderung p;
         p.positionId = b.basf;
@@ -187,20 +188,19 @@ void ausfuehren(Buch& b, const QString& art) {
         p.stueck = 12;
         p.kaufkurs = 40;
         p.kaufpreis = 480;
-        QCOMPARE(positionBearbeitenAlsAenderung(db, p), Eingabefehler::Keiner);
+        QCOMPARE(positionBearbeiten(db, p), Eingabefehler::Keiner);
     } else if (art == QLatin1String("position-loeschen")) {
-        QCOMPARE(positionLoeschenAlsAenderung(db, b.basf, kBasf, QStringLiteral("Comdirect")),
-                 Eingabefehler::Keiner);
+        QCOMPARE(positionLoeschen(db, b.basf, kBasf, QStringLiteral("Comdirect")), Eingabefehler::Keiner);
     } else if (art == QLatin1String("dividende")) {
         Buchung d = Buch::buchung(QString(), 20, kBasf);
         d.wertpapier = QStringLiteral("BASF SE");
-        QVERIFY(dividendeBuchenAlsAenderung(db, d) > 0);
+        QVERIFY(dividendeBuchen(db, d) > 0);
     } else if (art == QLatin1String("kurs-manuell")) {
-        QCOMPARE(setAktuellerKursAlsAenderung(db, b.basf, 51.25), Eingabefehler::Keiner);
+        QCOMPARE(setAktuellerKurs(db, b.basf, 51.25), Eingabefehler::Keiner);
     } else if (art == QLatin1String("stop-loss")) {
-        QCOMPARE(setStopLossAlsAenderung(db, b.basf, 38), Eingabefehler::Keiner);
+        QCOMPARE(setStopLoss(db, b.basf, 38), Eingabefehler::Keiner);
     } else if (art == QLatin1String("kursabfrage")) {
-        setKursabfrageAlsAenderung(db, b.basf, false);
+        setKursabfrage(db, b.basf, false);
     } else if (art == QLatin1String("buchung-neu")) {
         QVERIFY(buchungNeuErfassen(db, Buch::buchung(QStringLiteral("Zinsen"), 3.2)) > 0);
     } else if (art == QLatin1String("buchung-aendern")) {
@@ -211,26 +211,26 @@ void ausfuehren(Buch& b, const QString& art) {
     } else if (art == QLatin1String("buchung-loeschen")) {
         QVERIFY(buchungEntfernen(db, b.einzahlung));
     } else if (art == QLatin1String("notiz")) {
-        QVERIFY(notizAendernAlsAenderung(db, b.einzahlung, QStringLiteral("neu")));
+        QVERIFY(notizAendern(db, b.einzahlung, QStringLiteral("neu")));
     } else if (art == QLatin1String("order-bearbeiten")) {
         Order o = orderLesen(db, b.order).value();
         o.stueck = 12;
         o.preis = 480;
-        QCOMPARE(orderAendernAlsAenderung(db, o), Eingabefehler::Keiner);
+        QCOMPARE(orderAendern(db, o), Eingabefehler::Keiner);
     } else if (art == QLatin1String("order-loeschen")) {
-        QVERIFY(orderLoeschenAlsAenderung(db, b.order));
+        QVERIFY(orderLoeschen(db, b.order));
     } else if (art == QLatin1String("sparplan-anlegen")) {
-        QCOMPARE(sparplanAnlegenAlsAenderung(db, Buch::sparplan(25)).fehler, SparFehler::Keiner);
+        QCOMPARE(sparplanAnlegen(db, Buch::sparplan(25)).fehler, SparFehler::Keiner);
     } else if (art == QLatin1String("sparplan-bearbeiten")) {
-        QCOMPARE(sparplanAendernAlsAenderung(db, b.plan, Buch::sparplan(75)), SparFehler::Keiner);
+        QCOMPARE(sparplanAendern(db, b.plan, Buch::sparplan(75)), SparFehler::Keiner);
     } else if (art == QLatin1String("sparplan-pausieren")) {
-        QCOMPARE(sparplanPausierenAlsAenderung(db, b.plan), SparFehler::Keiner);
+        QCOMPARE(sparplanPausieren(db, b.plan), SparFehler::Keiner);
     } else if (art == QLatin1String("sparplan-fortsetzen")) {
-        QCOMPARE(sparplanAktivierenAlsAenderung(db, b.plan, 60, QStringLiteral("monatlich"),
-                                                QStringLiteral(" 01."), QDate(2024, 5, 1)),
+        QCOMPARE(sparplanAktivieren(db, b.plan, 60, QStringLiteral("monatlich"), QStringLiteral(" 01."),
+                                    QDate(2024, 5, 1)),
                  SparFehler::Keiner);
     } else if (art == QLatin1String("sparplan-beenden")) {
-        QCOMPARE(sparplanBeendenAlsAenderung(db, b.plan), SparFehler::Keiner);
+        QCOMPARE(sparplanBeenden(db, b.plan), SparFehler::Keiner);
     } else if (art == QLatin1String("sparplan-ausfuehren")) {
         const SparAusfuehrung a{.planId = b.plan,
                                 .datum = kZeit,
@@ -238,11 +238,11 @@ void ausfuehren(Buch& b, const QString& art) {
                                 .kurs = 45,
                                 .preis = sparPreis(1, 45, QStringLiteral("Aktie")),
                                 .gebuehr = 1};
-        QCOMPARE(sparplanAusfuehrenAlsAenderung(db, a).fehler, SparFehler::Keiner);
+        QCOMPARE(sparplanAusfuehren(db, a).fehler, SparFehler::Keiner);
     } else if (art == QLatin1String("sparplan-loeschen")) {
-        QCOMPARE(sparplanLoeschenAlsAenderung(db, b.plan), SparFehler::Keiner);
+        QCOMPARE(sparplanLoeschen(db, b.plan), SparFehler::Keiner);
     } else if (art == QLatin1String("zielkurs")) {
-        zielkursSetzenAlsAenderung(db, b.basfWp, 60);
+        zielkursSetzen(db, b.basfWp, 60);
     } else if (art == QLatin1String("kurse-depot")) {
         kurseSpeichernAlsAenderung(db, KursBestand::Depot,
                                    {{b.basf, {47.5, 1.25, QStringLiteral("2024-03-05 10:00:00.000")}}});
@@ -273,36 +273,34 @@ void ausfuehren(Buch& b, const QString& art) {
         QCOMPARE(e.status, ImportErgebnis::Status::Fertig);
         QCOMPARE(e.zeilen, 1234);
     } else if (art == QLatin1String("broker-anlegen")) {
-        QVERIFY(brokerAnlegenAlsAenderung(db, QStringLiteral("Scalable"), true) >
-                0); // moves the standard mark too
+        QVERIFY(brokerAnlegen(db, QStringLiteral("Scalable"), true) > 0); // moves the standard mark too
     } else if (art == QLatin1String("broker-standard")) {
-        brokerStandardSetzenAlsAenderung(
+        brokerStandardSetzen(
             db, db.value(QStringLiteral("SELECT id FROM broker WHERE name = 'Trade Republic';")).toLongLong(),
             true);
     } else if (art == QLatin1String("broker-loeschen")) {
-        brokerLoeschenAlsAenderung(
+        brokerLoeschen(
             db,
             db.value(QStringLiteral("SELECT id FROM broker WHERE name = 'Trade Republic';")).toLongLong());
     } else if (art == QLatin1String("wertpapier-anlegen")) {
-        QVERIFY(wertpapierAnlegenAlsAenderung(db, QStringLiteral("Allianz SE"),
-                                              QStringLiteral("DE0008404005"), QStringLiteral("Aktie"),
-                                              QStringLiteral("Versicherer")) > 0);
+        QVERIFY(wertpapierAnlegen(db, QStringLiteral("Allianz SE"), QStringLiteral("DE0008404005"),
+                                  QStringLiteral("Aktie"), QStringLiteral("Versicherer")) > 0);
     } else if (art == QLatin1String("wertpapier-bearbeiten")) {
-        wertpapierAendernAlsAenderung(db, {.id = b.basfWp,
-                                           .name = QStringLiteral("BASF"),
-                                           .isin = kBasf,
-                                           .typ = QStringLiteral("Aktie"),
-                                           .notiz = QStringLiteral("Chemie")});
+        wertpapierAendern(db, {.id = b.basfWp,
+                               .name = QStringLiteral("BASF"),
+                               .isin = kBasf,
+                               .typ = QStringLiteral("Aktie"),
+                               .notiz = QStringLiteral("Chemie")});
     } else if (art == QLatin1String("wertpapier-loeschen")) {
-        wertpapierLoeschenAlsAenderung(db, b.basfWp);
+        wertpapierLoeschen(db, b.basfWp);
     } else if (art == QLatin1String("watchlist")) {
-        watchlistSetzenAlsAenderung(db, b.basfWp, false);
+        watchlistSetzen(db, b.basfWp, false);
     } else if (art == QLatin1String("farbschema")) {
-        farbschemaSpeichernAlsAenderung(db, farbschemata().last().name);
+        farbschemaSpeichern(db, farbschemata().last().name);
     } else if (art == QLatin1String("typfarbe")) {
-        typFarbeSpeichernAlsAenderung(db, QStringLiteral("Aktie"), 0x00FF00);
+        typFarbeSpeichern(db, QStringLiteral("Aktie"), 0x00FF00);
     } else if (art == QLatin1String("gschwelle")) {
-        setGschwelleMitDividendenAlsAenderung(db, !gschwelleMitDividenden(db));
+        setGschwelleMitDividenden(db, !gschwelleMitDividenden(db));
     } else {
         QFAIL(qPrintable(art));
     }
@@ -932,14 +930,13 @@ void TstAenderungen::abgelehnteOperationZeichnetNichtsAuf() {
     buchungNeuErfassen(db, Buch::buchung(QStringLiteral("Zinsen"), 1));
     QCOMPARE(rueckgaengigMachen(db).status, UndoStatus::Erledigt);
     const QString vorher = inhalt(db);
-    QVERIFY(DepotKaufBuchenAlsAenderung(db, kauf(kBasf, QStringLiteral("BASF SE"), 0, 44)).fehler !=
+    QVERIFY(DepotKaufBuchen(db, kauf(kBasf, QStringLiteral("BASF SE"), 0, 44)).fehler !=
             Eingabefehler::Keiner);
-    QCOMPARE(positionLoeschenAlsAenderung(db, b.basf, kBasf, QStringLiteral("Trade Republic")),
+    QCOMPARE(positionLoeschen(db, b.basf, kBasf, QStringLiteral("Trade Republic")),
              Eingabefehler::PositionFehlt);
-    QVERIFY(!orderLoeschenAlsAenderung(db, b.order + 100));
-    QVERIFY(sparplanAktivierenAlsAenderung(db, b.plan, 60, QStringLiteral("monatlich"),
-                                           QStringLiteral(" 01."),
-                                           QDate(2024, 5, 1)) != SparFehler::Keiner); // it is active
+    QVERIFY(!orderLoeschen(db, b.order + 100));
+    QVERIFY(sparplanAktivieren(db, b.plan, 60, QStringLiteral("monatlich"), QStringLiteral(" 01."),
+                               QDate(2024, 5, 1)) != SparFehler::Keiner); // it is active
     QCOMPARE(csvImportierenAlsAenderung(db, CsvArt::Konten,
                                         "Datum;Buchungsart;Kontoname;Betrag;Steuern;ISIN;Wertpapier;Notiz\n"
                                         "2024-01-02;Einzahlung;Comdirect;500,00;0;;;a\n"

@@ -1,4 +1,3 @@
-#include "accounts/Buchungen.h"
 #include "buch/BuchOeffnen.h"
 #include "common/Clock.h"
 #include "db/Database.h"
@@ -60,7 +59,7 @@ void TestBuchaenderung::eineMeldungJeAenderung() {
     bool imCommit = true;
     db.beobachten([&](Buchaenderung&) { imCommit = !sqlite3_get_autocommit(db.handle()); });
 
-    QCOMPARE(DepotKaufBuchenAlsAenderung(db, basfKauf()).fehler, Eingabefehler::Keiner);
+    QCOMPARE(DepotKaufBuchen(db, basfKauf()).fehler, Eingabefehler::Keiner);
     QCOMPARE(m.gehoert.size(), 1);
     QVERIFY(!imCommit);
     const Buchaenderung& kauf = m.gehoert.first();
@@ -97,7 +96,7 @@ void TestBuchaenderung::nichtsGeschriebenNichtsGemeldet() {
     } // rolled back
     Kauf leer = basfKauf();
     leer.stueck = 0;
-    QVERIFY(DepotKaufBuchenAlsAenderung(db, leer).fehler != Eingabefehler::Keiner);
+    QVERIFY(DepotKaufBuchen(db, leer).fehler != Eingabefehler::Keiner);
     db.value(QStringLiteral("SELECT count(*) FROM depot;"));
     {
         const Ungemeldet fixture(db);
@@ -146,7 +145,7 @@ void TestBuchaenderung::bewertungFolgtJederAenderungEinmal() {
     };
 
     Kauf k = basfKauf();
-    DepotKaufBuchenAlsAenderung(db, k);
+    DepotKaufBuchen(db, k);
     QCOMPARE(m.gehoert.size(), 1);
     QCOMPARE(bewertungen, 1);
     QVERIFY(m.gehoert.last().betrifft("depotwert"));
@@ -182,16 +181,11 @@ void TestBuchaenderung::aufruferSiehtSeineAnweisung() {
         db.exec(QStringLiteral("INSERT INTO kurshistorie (isin, datum, kurs) VALUES ('DE000BASF111', "
                                "'2024-03-02', 41), ('DE000BASF111', '2024-03-03', 42);"));
     });
-    Buchung b;
-    b.setzeDatum(QDate(2024, 3, 1));
-    b.buchungsart = QStringLiteral("Einzahlung");
-    b.kontoname = QStringLiteral("Comdirect");
-    b.betrag = 100;
-    const qint64 id = buchungNeuErfassen(db, b);
-    QVERIFY(id > 0);
-    QCOMPARE(db.value(QStringLiteral("SELECT betrag FROM konto WHERE id = :I;"), {{QStringLiteral(":I"), id}})
-                 .toDouble(),
-             100.0);
+    db.exec(QStringLiteral("INSERT INTO konto (datum, buchungsart, kontoname, betrag) VALUES ('2024-03-01', "
+                           "'Einzahlung', 'Comdirect', 100);"));
+    const qint64 id = db.lastInsertId();
+    QCOMPARE(id, db.value(QStringLiteral("SELECT max(id) FROM konto;")).toLongLong());
+    QCOMPARE(db.value(QStringLiteral("SELECT count(*) FROM kurshistorie;")).toInt(), 2); // the listener ran
     db.exec(QStringLiteral("UPDATE konto SET notiz = 'n' WHERE id = :I;"), {{QStringLiteral(":I"), id}});
     QCOMPARE(db.changes(), 1);
     QCOMPARE(db.lastInsertId(), id);

@@ -121,7 +121,7 @@ void TstKursSplits::splitMerktKurs() {
     Split s = splitVorlage(db, id, QDateTime(QDate(2026, 3, 5), QTime(9, 30)), 500);
     s.neueIsin = neueIsin;
     s.isinNeu = QStringLiteral("DE000BASF222");
-    QCOMPARE(positionSplittenAlsAenderung(db, s).fehler, Eingabefehler::Keiner);
+    QCOMPARE(positionSplitten(db, s).fehler, Eingabefehler::Keiner);
     QCOMPARE(
         abfrageText(db, QStringLiteral("SELECT isin, datum, kurs FROM kurshistorie ORDER BY isin, datum;")),
         erwartet);

@@ -328,7 +328,7 @@ void TestSparplan::kaufAbgelehntOhneSchreiben() {
     const int geschrieben = sqlite3_total_changes(db.handle());
     SparAusfuehrung a = ausfuehrung(id, QDateTime(QDate(2024, 3, 15), QTime(9, 30)), stueck, 10, gebuehr);
     a.preis = preis;
-    const SparAusfuehrungErgebnis e = sparplanAusfuehrenAlsAenderung(db, a);
+    const SparAusfuehrungErgebnis e = sparplanAusfuehren(db, a);
     QCOMPARE(e.fehler, SparFehler::Keiner);
     QCOMPARE(e.kaufFehler, fehler);
     QCOMPARE(sqlite3_total_changes(db.handle()), geschrieben);

@@ -444,7 +444,7 @@ void TstVerlaufEingabe::leerenEntferntAlteWerte() {
     k.stueck = 3;
     k.kurs = 250;
     k.preis = kaufPreis(3, 250, k.typ);
-    QCOMPARE(DepotKaufBuchenAlsAenderung(b.db(), k).fehler, Eingabefehler::Keiner);
+    QCOMPARE(DepotKaufBuchen(b.db(), k).fehler, Eingabefehler::Keiner);
     QCOMPARE(rueckgaengigMachen(b.db()).status, UndoStatus::Erledigt);
     QVERIFY(b.datei().contains("Allianz SE"));
     const QString konto = tabellenText(b.db(), QStringLiteral("konto"));

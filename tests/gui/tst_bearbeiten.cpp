@@ -45,6 +45,7 @@ struct Fenster {
     Fenster() {
         {
             Database db(data.dbPath());
+            const Unaufgezeichnet fixture(db);
             brokerAnlegen(db, "Bank A", true);
             test::positionAnlegen(db, {.isin = "DE0007164600",
                                        .wertpapier = "SAP SE",

@@ -45,6 +45,8 @@ qint64 positionAnlegen(Database& db, const PositionZeile& p) {
 }
 
 void buchAnlegen(Database& db) {
+    // The fixture is the book a test starts from, not a change to take back.
+    const Unaufgezeichnet fixture(db);
     brokerAnlegen(db, QStringLiteral("Comdirect"), true);
     brokerAnlegen(db, QStringLiteral("Trade Republic"), false);
     wertpapierAnlegen(db, QStringLiteral("BASF SE"), QStringLiteral("DE000BASF111"), QStringLiteral("Aktie"),

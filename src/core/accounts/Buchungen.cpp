@@ -76,7 +76,7 @@ bool buchungEntfernen(Database& db, qint64 id) {
     return geloescht;
 }
 
-bool notizAendern(Database& db, qint64 id, const QString& notiz) {
+static bool notizAendernSchreiben(Database& db, qint64 id, const QString& notiz) {
     db.exec(QStringLiteral("UPDATE konto SET notiz = :Notiz WHERE id = :ID;"),
             {{QStringLiteral(":Notiz"), notiz}, {QStringLiteral(":ID"), id}});
     return db.changes() > 0;
@@ -94,18 +94,19 @@ std::optional<Buchung> buchungLaden(Database& db, qint64 id) {
     return b;
 }
 
-qint64 dividendeBuchen(Database& db, Buchung b) {
+static qint64 dividendeBuchenSchreiben(Database& db, Buchung b) {
     b.buchungsart = kDividende;
     return buchungEinfuegen(db, b);
 }
 
-bool notizAendernAlsAenderung(Database& db, qint64 id, const QString& notiz) {
-    return alsAenderung(db, QStringLiteral("Notiz bearbeiten"), [&] { return notizAendern(db, id, notiz); });
+bool notizAendern(Database& db, qint64 id, const QString& notiz) {
+    return alsAenderung(db, QStringLiteral("Notiz bearbeiten"),
+                        [&] { return notizAendernSchreiben(db, id, notiz); });
 }
 
-qint64 dividendeBuchenAlsAenderung(Database& db, const Buchung& b) {
+qint64 dividendeBuchen(Database& db, const Buchung& b) {
     return alsAenderung(db, QStringLiteral("Dividende ") + b.wertpapier,
-                        [&] { return dividendeBuchen(db, b); });
+                        [&] { return dividendeBuchenSchreiben(db, b); });
 }
 
 } // namespace ww

@@ -32,17 +32,15 @@ bool buchungBearbeiten(Database& db, const Buchung& b);
 bool buchungEntfernen(Database& db, qint64 id);
 
 // The note edited in the grid; false when there is no booking with that id.
+// Recorded as one undoable change, "Notiz bearbeiten".
 bool notizAendern(Database& db, qint64 id, const QString& notiz);
-// The same as one undoable change, "Notiz bearbeiten".
-bool notizAendernAlsAenderung(Database& db, qint64 id, const QString& notiz);
 
 // The booking to prefill the edit dialog with; amounts as four-decimal values.
 std::optional<Buchung> buchungLaden(Database& db, qint64 id);
 
 // "Dividende buchen" from the depot: a booking of kind "Dividende" for the
 // position's security and broker; returns its id.
-qint64 dividendeBuchen(Database& db, Buchung b);
-// The same as one undoable change, "Dividende <Wertpapier>".
-qint64 dividendeBuchenAlsAenderung(Database& db, const Buchung& b);
+// Recorded as one undoable change, "Dividende <Wertpapier>".
+qint64 dividendeBuchen(Database& db, const Buchung& b);
 
 } // namespace ww

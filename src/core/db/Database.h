@@ -159,6 +159,7 @@ private:
     friend class Transaction;
     friend class Aenderung;
     friend class Ungemeldet;
+    friend class Unaufgezeichnet;
     // Called by SQLite for every written row: notes its table.
     static void zeileGeschrieben(void* db, int art, const char* schema, const char* tabelle, long long rowid);
     static void zurueckgerollt(void* db);
@@ -182,7 +183,8 @@ private:
     // changes() of the statement whose commit was announced, while the
     // listeners' own statements have run since.
     std::optional<int> m_changesVorMeldung;
-    int m_ungemeldet = 0; // open Ungemeldet scopes
+    int m_ungemeldet = 0;      // open Ungemeldet scopes
+    int m_unaufgezeichnet = 0; // open Unaufgezeichnet scopes
     // SQLite's data version of the file when m_gemerkt was filled.
     unsigned m_gemerktBei = 0;
     std::vector<std::pair<const char*, bool>> m_gemerkt;
@@ -200,6 +202,21 @@ public:
     ~Ungemeldet() { --m_db.m_ungemeldet; }
     Ungemeldet(const Ungemeldet&) = delete;
     Ungemeldet& operator=(const Ungemeldet&) = delete;
+
+private:
+    Database& m_db;
+};
+
+// While it lives, the operations on the connection record nothing in the
+// book's history of changes (undo/Aenderung.h): for a book being built (the
+// example book, a migration, a test's fixture), whose making is nothing to
+// take back.
+class Unaufgezeichnet final {
+public:
+    explicit Unaufgezeichnet(Database& db) : m_db(db) { ++m_db.m_unaufgezeichnet; }
+    ~Unaufgezeichnet() { --m_db.m_unaufgezeichnet; }
+    Unaufgezeichnet(const Unaufgezeichnet&) = delete;
+    Unaufgezeichnet& operator=(const Unaufgezeichnet&) = delete;
 
 private:
     Database& m_db;

@@ -380,6 +380,8 @@ DemoUmfang demoBuchAnlegen(Database& db, const DemoParameter& p) {
     // reads them back in date order: with the default cache that sort spilled
     // to temporary files.
     const GrosserCache cache(db); // outlives the transaction
+    // The example is made, not changed: nothing of it is to be taken back.
+    const Unaufgezeichnet gemacht(db);
     Transaction tx(db);
     historieAnlegen(db);
     // Every buy, sale and dividend looks up its position; the book is not

@@ -92,13 +92,13 @@ std::optional<Bestand> bestandLesen(Database& db, qint64 id, const QString& isin
     return Bestand{st.real(0), st.real(1)};
 }
 
-void setKursabfrage(Database& db, qint64 id, bool abfrage) {
+static void setKursabfrageSchreiben(Database& db, qint64 id, bool abfrage) {
     db.exec(abfrage ? QStringLiteral("UPDATE depot SET kursabfrage = 1 WHERE id = :ID;")
                     : QStringLiteral("UPDATE depot SET kursabfrage = 0 WHERE id = :ID;"),
             {{QStringLiteral(":ID"), id}});
 }
 
-Eingabefehler setStopLoss(Database& db, qint64 id, double sl) {
+static Eingabefehler setStopLossSchreiben(Database& db, qint64 id, double sl) {
     if (!imBereich(sl, kGrenzeKurs))
         return Eingabefehler::KursAusserhalb;
     if (sl < 0)
@@ -108,7 +108,7 @@ Eingabefehler setStopLoss(Database& db, qint64 id, double sl) {
     return Eingabefehler::Keiner;
 }
 
-Eingabefehler setAktuellerKurs(Database& db, qint64 id, double kurs) {
+static Eingabefehler setAktuellerKursSchreiben(Database& db, qint64 id, double kurs) {
     // An infinite or absurd price would make every figure of the depot infinite.
     if (!imBereich(kurs, kGrenzeKurs))
         return Eingabefehler::KursAusserhalb;
@@ -155,19 +155,19 @@ QString positionsName(Database& db, qint64 id) {
 }
 } // namespace
 
-void setKursabfrageAlsAenderung(Database& db, qint64 id, bool abfrage) {
+void setKursabfrage(Database& db, qint64 id, bool abfrage) {
     alsAenderung(db, QStringLiteral("Kursabfrage ") + positionsName(db, id),
-                 [&] { setKursabfrage(db, id, abfrage); });
+                 [&] { setKursabfrageSchreiben(db, id, abfrage); });
 }
 
-Eingabefehler setStopLossAlsAenderung(Database& db, qint64 id, double sl) {
+Eingabefehler setStopLoss(Database& db, qint64 id, double sl) {
     return alsAenderung(db, QStringLiteral("Stop-Loss ") + positionsName(db, id),
-                        [&] { return setStopLoss(db, id, sl); });
+                        [&] { return setStopLossSchreiben(db, id, sl); });
 }
 
-Eingabefehler setAktuellerKursAlsAenderung(Database& db, qint64 id, double kurs) {
+Eingabefehler setAktuellerKurs(Database& db, qint64 id, double kurs) {
     return alsAenderung(db, QStringLiteral("Kurs ") + positionsName(db, id),
-                        [&] { return setAktuellerKurs(db, id, kurs); });
+                        [&] { return setAktuellerKursSchreiben(db, id, kurs); });
 }
 
 } // namespace ww

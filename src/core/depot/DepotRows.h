@@ -63,6 +63,8 @@ struct Bestand {
 std::optional<Bestand> bestandLesen(Database& db, qint64 id, const QString& isin, const QString& broker);
 
 // Column "Abfrage": "UPDATE depot SET kursabfrage = 1|0 WHERE id = :ID;".
+// The three writes of the depot page as undoable changes: "Kursabfrage
+// <Wertpapier>", "Stop-Loss <Wertpapier>", "Kurs <Wertpapier>".
 void setKursabfrage(Database& db, qint64 id, bool abfrage);
 
 // Stop-loss dialog: a negative level is stored positive; 0 = none. A level
@@ -75,11 +77,5 @@ Eingabefehler setStopLoss(Database& db, qint64 id, double sl);
 // the long date-time form. `kursabfrage` is not touched. Refused like the
 // stop-loss level when out of range.
 Eingabefehler setAktuellerKurs(Database& db, qint64 id, double kurs);
-
-// The three writes of the depot page as undoable changes: "Kursabfrage
-// <Wertpapier>", "Stop-Loss <Wertpapier>", "Kurs <Wertpapier>".
-void setKursabfrageAlsAenderung(Database& db, qint64 id, bool abfrage);
-Eingabefehler setStopLossAlsAenderung(Database& db, qint64 id, double sl);
-Eingabefehler setAktuellerKursAlsAenderung(Database& db, qint64 id, double kurs);
 
 } // namespace ww

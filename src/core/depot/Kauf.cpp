@@ -190,7 +190,7 @@ qint64 kaufOrderAnfuegen(Database& db, const Kauf& k, const QString& datumText) 
     return orderId;
 }
 
-KaufErgebnis DepotKaufBuchen(Database& db, const Kauf& k) {
+static KaufErgebnis DepotKaufBuchenSchreiben(Database& db, const Kauf& k) {
     Transaction tx(db);
     KaufErgebnis result = DepotPositionZubuchen(db, k);
     if (result.fehler != Eingabefehler::Keiner)
@@ -206,9 +206,10 @@ KaufErgebnis DepotKaufBuchen(Database& db, const Kauf& k) {
     return result;
 }
 
-KaufErgebnis DepotKaufBuchenAlsAenderung(Database& db, const Kauf& k) {
+KaufErgebnis DepotKaufBuchen(Database& db, const Kauf& k) {
     const QString art = k.dialog == KaufDialog::Zukauf ? QStringLiteral("Zukauf") : QStringLiteral("Kauf");
-    return alsAenderung(db, art + QLatin1Char(' ') + k.wertpapier, [&] { return DepotKaufBuchen(db, k); });
+    return alsAenderung(db, art + QLatin1Char(' ') + k.wertpapier,
+                        [&] { return DepotKaufBuchenSchreiben(db, k); });
 }
 
 } // namespace ww

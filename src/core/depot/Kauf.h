@@ -44,10 +44,9 @@ struct KaufErgebnis {
 // A value out of range, a quantity not above 0 or a vanished add-buy position
 // is refused (result.fehler) and nothing is written. Throws DbError only on a
 // database failure (nothing is written then either).
-KaufErgebnis DepotKaufBuchen(Database& db, const Kauf& k);
 // DepotKaufBuchen as one undoable change, "Kauf <Wertpapier>" or "Zukauf
 // <Wertpapier>" (undo/Aenderung.h); what the dialogs call.
-KaufErgebnis DepotKaufBuchenAlsAenderung(Database& db, const Kauf& k);
+KaufErgebnis DepotKaufBuchen(Database& db, const Kauf& k);
 
 // The position rule alone, for a caller that books a purchase inside its own
 // transaction (the savings-plan execution). Does not open a transaction;

@@ -29,7 +29,7 @@ Eingabefehler positionWertePruefen(const PositionAenderung& p) {
     return Eingabefehler::Keiner;
 }
 
-Eingabefehler positionBearbeiten(Database& db, const PositionAenderung& p) {
+static Eingabefehler positionBearbeitenSchreiben(Database& db, const PositionAenderung& p) {
     if (const Eingabefehler f = positionWertePruefen(p); f != Eingabefehler::Keiner)
         return f;
     // One statement: it is written whole or not at all. Only the position the dialog was opened for; a row
@@ -51,8 +51,9 @@ Eingabefehler positionBearbeiten(Database& db, const PositionAenderung& p) {
     return db.changes() == 0 ? Eingabefehler::PositionFehlt : Eingabefehler::Keiner;
 }
 
-Eingabefehler positionBearbeitenAlsAenderung(Database& db, const PositionAenderung& p) {
-    return alsAenderung(db, QStringLiteral("Position bearbeiten"), [&] { return positionBearbeiten(db, p); });
+Eingabefehler positionBearbeiten(Database& db, const PositionAenderung& p) {
+    return alsAenderung(db, QStringLiteral("Position bearbeiten"),
+                        [&] { return positionBearbeitenSchreiben(db, p); });
 }
 
 } // namespace ww

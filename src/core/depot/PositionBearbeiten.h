@@ -36,9 +36,8 @@ Eingabefehler positionWertePruefen(const PositionAenderung& p);
 // price-query flag and the valuation columns stay. Refused, with nothing
 // written: what positionWertePruefen refuses, and a position that is gone.
 // Throws DbError only on a database failure.
+// Recorded as one undoable change, "Position bearbeiten".
 Eingabefehler positionBearbeiten(Database& db, const PositionAenderung& p);
-// The same as one undoable change, "Position bearbeiten".
-Eingabefehler positionBearbeitenAlsAenderung(Database& db, const PositionAenderung& p);
 
 // Leaving Kurs drops a minus sign (kursNachEingabe); leaving Kurs or Stück
 // sets Preis := Stück × Kurs as displayed (kaufPreis).

@@ -5,7 +5,8 @@
 
 namespace ww {
 
-Eingabefehler positionLoeschen(Database& db, qint64 id, const QString& isin, const QString& broker) {
+static Eingabefehler positionLoeschenSchreiben(Database& db, qint64 id, const QString& isin,
+                                               const QString& broker) {
     db.exec(
         QStringLiteral("DELETE FROM depot WHERE id = :ID AND IFNULL(isin, '') = :ISIN AND "
                        "IFNULL(broker, '') = :Broker;"),
@@ -13,10 +14,9 @@ Eingabefehler positionLoeschen(Database& db, qint64 id, const QString& isin, con
     return db.changes() == 0 ? Eingabefehler::PositionFehlt : Eingabefehler::Keiner;
 }
 
-Eingabefehler positionLoeschenAlsAenderung(Database& db, qint64 id, const QString& isin,
-                                           const QString& broker) {
+Eingabefehler positionLoeschen(Database& db, qint64 id, const QString& isin, const QString& broker) {
     return alsAenderung(db, QStringLiteral("Position löschen"),
-                        [&] { return positionLoeschen(db, id, isin, broker); });
+                        [&] { return positionLoeschenSchreiben(db, id, isin, broker); });
 }
 
 } // namespace ww

@@ -46,7 +46,7 @@ Eingabefehler splitWertePruefen(const Split& s) {
     return Eingabefehler::Keiner;
 }
 
-SplitErgebnis positionSplitten(Database& db, const Split& s) {
+static SplitErgebnis positionSplittenSchreiben(Database& db, const Split& s) {
     SplitErgebnis result;
     result.fehler = splitWertePruefen(s);
     if (result.fehler != Eingabefehler::Keiner)
@@ -136,10 +136,10 @@ QString splitVerhaeltnis(double stueck, double stueckNeu) {
                                : zahl(stueck / stueckNeu) + QStringLiteral(":1");
 }
 
-SplitErgebnis positionSplittenAlsAenderung(Database& db, const Split& s) {
+SplitErgebnis positionSplitten(Database& db, const Split& s) {
     return alsAenderung(
         db, QStringLiteral("Split %1 %2").arg(s.wertpapier, splitVerhaeltnis(s.stueck, s.stueckNeu)),
-        [&] { return positionSplitten(db, s); });
+        [&] { return positionSplittenSchreiben(db, s); });
 }
 
 } // namespace ww

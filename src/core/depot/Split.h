@@ -58,10 +58,9 @@ Eingabefehler splitWertePruefen(const Split& s);
 // values out of range, S1 not above 0, a position that is gone, and one whose
 // quantity, rate or price differs from what the dialog showed.
 // Throws DbError only on a database failure.
-SplitErgebnis positionSplitten(Database& db, const Split& s);
-// The same as one undoable change, "Split <Wertpapier> 1:10" (old to new
+// Recorded as one undoable change, "Split <Wertpapier> 1:10" (old to new
 // quantity, a reverse split "10:1").
-SplitErgebnis positionSplittenAlsAenderung(Database& db, const Split& s);
+SplitErgebnis positionSplitten(Database& db, const Split& s);
 QString splitVerhaeltnis(double stueck, double stueckNeu);
 
 inline QString splitMeldungstitel() {

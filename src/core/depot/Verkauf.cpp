@@ -60,7 +60,7 @@ Eingabefehler verkaufWertePruefen(const Verkauf& v) {
     return Eingabefehler::Keiner;
 }
 
-VerkaufErgebnis DepotVerkaufBuchen(Database& db, const Verkauf& v) {
+static VerkaufErgebnis DepotVerkaufBuchenSchreiben(Database& db, const Verkauf& v) {
     VerkaufErgebnis result;
     result.fehler = verkaufWertePruefen(v);
     if (result.fehler != Eingabefehler::Keiner)
@@ -122,9 +122,9 @@ VerkaufErgebnis DepotVerkaufBuchen(Database& db, const Verkauf& v) {
     return result;
 }
 
-VerkaufErgebnis DepotVerkaufBuchenAlsAenderung(Database& db, const Verkauf& v) {
+VerkaufErgebnis DepotVerkaufBuchen(Database& db, const Verkauf& v) {
     return alsAenderung(db, QStringLiteral("Verkauf ") + v.wertpapier,
-                        [&] { return DepotVerkaufBuchen(db, v); });
+                        [&] { return DepotVerkaufBuchenSchreiben(db, v); });
 }
 
 } // namespace ww

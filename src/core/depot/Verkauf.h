@@ -42,9 +42,8 @@ struct VerkaufErgebnis {
 // more than the position holds now, a position that is gone, and a position
 // whose quantity or rate differs from what the dialog showed (verfuegbar,
 // kaufkurs). Throws DbError only on a database failure.
+// Recorded as one undoable change, "Verkauf <Wertpapier>".
 VerkaufErgebnis DepotVerkaufBuchen(Database& db, const Verkauf& v);
-// The same as one undoable change, "Verkauf <Wertpapier>".
-VerkaufErgebnis DepotVerkaufBuchenAlsAenderung(Database& db, const Verkauf& v);
 
 // The figures the sale dialog shows while the user types.
 struct VerkaufZahlen {

@@ -227,7 +227,7 @@ Eingabefehler orderWertePruefen(const Order& o) {
     return Eingabefehler::Keiner;
 }
 
-Eingabefehler orderAendern(Database& db, const Order& o) {
+static Eingabefehler orderAendernSchreiben(Database& db, const Order& o) {
     if (const Eingabefehler f = orderWertePruefen(o); f != Eingabefehler::Keiner)
         return f;
     db.exec(QStringLiteral(
@@ -251,7 +251,7 @@ Eingabefehler orderAendern(Database& db, const Order& o) {
     return db.changes() == 1 ? Eingabefehler::Keiner : Eingabefehler::OrderFehlt;
 }
 
-bool orderLoeschen(Database& db, qint64 id) {
+static bool orderLoeschenSchreiben(Database& db, qint64 id) {
     db.exec(QStringLiteral("DELETE FROM orderbuch WHERE id = :ID;"), {{QStringLiteral(":ID"), id}});
     return db.changes() == 1;
 }
@@ -281,12 +281,12 @@ Eingabefehler orderPruefen(const QString& wertpapier, double stueck, const QStri
     return Eingabefehler::Keiner;
 }
 
-Eingabefehler orderAendernAlsAenderung(Database& db, const Order& o) {
-    return alsAenderung(db, QStringLiteral("Order bearbeiten"), [&] { return orderAendern(db, o); });
+Eingabefehler orderAendern(Database& db, const Order& o) {
+    return alsAenderung(db, QStringLiteral("Order bearbeiten"), [&] { return orderAendernSchreiben(db, o); });
 }
 
-bool orderLoeschenAlsAenderung(Database& db, qint64 id) {
-    return alsAenderung(db, QStringLiteral("Order löschen"), [&] { return orderLoeschen(db, id); });
+bool orderLoeschen(Database& db, qint64 id) {
+    return alsAenderung(db, QStringLiteral("Order löschen"), [&] { return orderLoeschenSchreiben(db, id); });
 }
 
 } // namespace ww

@@ -63,14 +63,12 @@ std::optional<Order> orderLesen(Database& db, qint64 id);
 // o.datum is stored as given (the dialog writes "yyyy-mm-dd hh:nn").
 // Refused, with nothing written: values not finite or out of range
 // (orderWertePruefen), and an order that no longer exists (OrderFehlt).
+// The two writes of the order book as undoable changes, "Order bearbeiten"
+// and "Order löschen".
 Eingabefehler orderAendern(Database& db, const Order& o);
 Eingabefehler orderWertePruefen(const Order& o);
 // Deletes one order; the depot is not touched. False when no order has that id.
 bool orderLoeschen(Database& db, qint64 id);
-// The two writes of the order book as undoable changes, "Order bearbeiten"
-// and "Order löschen".
-Eingabefehler orderAendernAlsAenderung(Database& db, const Order& o);
-bool orderLoeschenAlsAenderung(Database& db, qint64 id);
 
 // The values the edit dialog was opened with; the gain of a "Verkauf" is
 // recomputed from them.

@@ -18,7 +18,7 @@ QVector<WatchlistEintrag> watchlistLesen(Database& db) {
     return result;
 }
 
-void zielkursSetzen(Database& db, qint64 id, double zielkurs) {
+static void zielkursSetzenSchreiben(Database& db, qint64 id, double zielkurs) {
     db.exec(QStringLiteral("UPDATE wertpapiere SET zielkurs = :Zielkurs WHERE id = :ID;"),
             {{QStringLiteral(":Zielkurs"), std::fabs(zielkurs)}, {QStringLiteral(":ID"), id}});
 }
@@ -30,11 +30,11 @@ Zielkurs zielkursStand(double zielkurs, double kurs) {
     return money4(kurs) > ziel ? Zielkurs::NichtErreicht : Zielkurs::Erreicht;
 }
 
-void zielkursSetzenAlsAenderung(Database& db, qint64 id, double zielkurs) {
+void zielkursSetzen(Database& db, qint64 id, double zielkurs) {
     const QString name = db.value(QStringLiteral("SELECT name FROM wertpapiere WHERE id = :ID;"),
                                   {{QStringLiteral(":ID"), id}})
                              .toString();
-    alsAenderung(db, QStringLiteral("Zielkurs ") + name, [&] { zielkursSetzen(db, id, zielkurs); });
+    alsAenderung(db, QStringLiteral("Zielkurs ") + name, [&] { zielkursSetzenSchreiben(db, id, zielkurs); });
 }
 
 } // namespace ww

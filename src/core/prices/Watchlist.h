@@ -22,9 +22,8 @@ struct WatchlistEintrag {
 QVector<WatchlistEintrag> watchlistLesen(Database& db);
 
 // A negative target is stored as its absolute value; 0 means none.
+// Recorded as one undoable change, "Zielkurs <Wertpapier>".
 void zielkursSetzen(Database& db, qint64 id, double zielkurs);
-// The same as one undoable change, "Zielkurs <Wertpapier>".
-void zielkursSetzenAlsAenderung(Database& db, qint64 id, double zielkurs);
 
 enum class Zielkurs { Keiner, Erreicht, NichtErreicht };
 // Compared as the grid shows both, to four decimals: a price at or below the

@@ -24,7 +24,7 @@ double sparPreis(double stueck, double kurs, const QString& typ) {
     return roundDecimals(stueckFeld(stueck, typ) * roundDecimals(kurs, 5), 2);
 }
 
-SparAusfuehrungErgebnis sparplanAusfuehren(Database& db, const SparAusfuehrung& a) {
+static SparAusfuehrungErgebnis sparplanAusfuehrenSchreiben(Database& db, const SparAusfuehrung& a) {
     SparAusfuehrungErgebnis result;
     result.fehler = sparAusfuehrungPruefen(a.kurs, a.stueck);
     if (result.fehler != SparFehler::Keiner)
@@ -92,9 +92,9 @@ SparAusfuehrungErgebnis sparplanAusfuehren(Database& db, const SparAusfuehrung& 
     return result;
 }
 
-SparAusfuehrungErgebnis sparplanAusfuehrenAlsAenderung(Database& db, const SparAusfuehrung& a) {
+SparAusfuehrungErgebnis sparplanAusfuehren(Database& db, const SparAusfuehrung& a) {
     return alsAenderung(db, sparplanBeschreibung(db, QStringLiteral("Sparplan ausführen"), a.planId),
-                        [&] { return sparplanAusfuehren(db, a); });
+                        [&] { return sparplanAusfuehrenSchreiben(db, a); });
 }
 
 } // namespace ww

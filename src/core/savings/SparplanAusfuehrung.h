@@ -43,8 +43,7 @@ double sparPreis(double stueck, double kurs, const QString& typ);
 // has vanished, or whose day or interval give no next date is refused, as
 // are the dialog's checks; then nothing is written. Throws DbError on a
 // database failure, with nothing written either.
+// Recorded as one undoable change, "Sparplan ausführen".
 SparAusfuehrungErgebnis sparplanAusfuehren(Database& db, const SparAusfuehrung& a);
-// The same as one undoable change, "Sparplan ausführen".
-SparAusfuehrungErgebnis sparplanAusfuehrenAlsAenderung(Database& db, const SparAusfuehrung& a);
 
 } // namespace ww

@@ -54,7 +54,7 @@ QString sparDatumText(const QDate& d) {
     return storedDate(d.isValid() && d >= QDate(1980, 1, 1) ? d : QDate(1980, 1, 1));
 }
 
-SparplanAnlegenErgebnis sparplanAnlegen(Database& db, const SparplanEingabe& e) {
+static SparplanAnlegenErgebnis sparplanAnlegenSchreiben(Database& db, const SparplanEingabe& e) {
     SparplanAnlegenErgebnis result;
     result.fehler = eingabePruefen(e, false);
     if (result.fehler != SparFehler::Keiner)
@@ -73,7 +73,7 @@ SparplanAnlegenErgebnis sparplanAnlegen(Database& db, const SparplanEingabe& e) 
     return result;
 }
 
-SparFehler sparplanAendern(Database& db, qint64 id, const SparplanEingabe& e) {
+static SparFehler sparplanAendernSchreiben(Database& db, qint64 id, const SparplanEingabe& e) {
     const SparFehler eingabe = eingabePruefen(e, true);
     if (eingabe != SparFehler::Keiner)
         return eingabe;
@@ -101,16 +101,17 @@ SparFehler sparplanAendern(Database& db, qint64 id, const SparplanEingabe& e) {
     return SparFehler::Keiner;
 }
 
-SparFehler sparplanPausieren(Database& db, qint64 id) {
+static SparFehler sparplanPausierenSchreiben(Database& db, qint64 id) {
     return statusSetzen(db, id, SparBefehl::Pausieren, SparStatus::Pausiert);
 }
 
-SparFehler sparplanBeenden(Database& db, qint64 id) {
+static SparFehler sparplanBeendenSchreiben(Database& db, qint64 id) {
     return statusSetzen(db, id, SparBefehl::Beenden, SparStatus::Beendet);
 }
 
-SparFehler sparplanAktivieren(Database& db, qint64 id, double betrag, const QString& intervall,
-                              const QString& tag, const QDate& datumNeu) {
+static SparFehler sparplanAktivierenSchreiben(Database& db, qint64 id, double betrag,
+                                              const QString& intervall, const QString& tag,
+                                              const QDate& datumNeu) {
     if (!imBereich(betrag, kGrenzeBetrag))
         return SparFehler::BetragAusserhalb;
     if (!(betrag > 0))
@@ -136,7 +137,7 @@ SparFehler sparplanAktivieren(Database& db, qint64 id, double betrag, const QStr
     return SparFehler::Keiner;
 }
 
-SparFehler sparplanLoeschen(Database& db, qint64 id) {
+static SparFehler sparplanLoeschenSchreiben(Database& db, qint64 id) {
     db.exec(QStringLiteral("DELETE FROM sparplan WHERE id = :ID;"), {{QStringLiteral(":ID"), id}});
     return db.changes() > 0 ? SparFehler::Keiner : SparFehler::PlanFehlt;
 }
@@ -156,35 +157,36 @@ QString sparplanBeschreibung(Database& db, const QString& was, qint64 id) {
                                      .toString());
 }
 
-SparplanAnlegenErgebnis sparplanAnlegenAlsAenderung(Database& db, const SparplanEingabe& e) {
+SparplanAnlegenErgebnis sparplanAnlegen(Database& db, const SparplanEingabe& e) {
     return alsAenderung(db, planBeschreibung(QStringLiteral("Sparplan anlegen"), e.wp),
-                        [&] { return sparplanAnlegen(db, e); });
+                        [&] { return sparplanAnlegenSchreiben(db, e); });
 }
 
-SparFehler sparplanAendernAlsAenderung(Database& db, qint64 id, const SparplanEingabe& e) {
+SparFehler sparplanAendern(Database& db, qint64 id, const SparplanEingabe& e) {
     return alsAenderung(db, sparplanBeschreibung(db, QStringLiteral("Sparplan bearbeiten"), id),
-                        [&] { return sparplanAendern(db, id, e); });
+                        [&] { return sparplanAendernSchreiben(db, id, e); });
 }
 
-SparFehler sparplanPausierenAlsAenderung(Database& db, qint64 id) {
+SparFehler sparplanPausieren(Database& db, qint64 id) {
     return alsAenderung(db, sparplanBeschreibung(db, QStringLiteral("Sparplan pausieren"), id),
-                        [&] { return sparplanPausieren(db, id); });
+                        [&] { return sparplanPausierenSchreiben(db, id); });
 }
 
-SparFehler sparplanBeendenAlsAenderung(Database& db, qint64 id) {
+SparFehler sparplanBeenden(Database& db, qint64 id) {
     return alsAenderung(db, sparplanBeschreibung(db, QStringLiteral("Sparplan beenden"), id),
-                        [&] { return sparplanBeenden(db, id); });
+                        [&] { return sparplanBeendenSchreiben(db, id); });
 }
 
-SparFehler sparplanAktivierenAlsAenderung(Database& db, qint64 id, double betrag, const QString& intervall,
-                                          const QString& tag, const QDate& datumNeu) {
-    return alsAenderung(db, sparplanBeschreibung(db, QStringLiteral("Sparplan fortsetzen"), id),
-                        [&] { return sparplanAktivieren(db, id, betrag, intervall, tag, datumNeu); });
+SparFehler sparplanAktivieren(Database& db, qint64 id, double betrag, const QString& intervall,
+                              const QString& tag, const QDate& datumNeu) {
+    return alsAenderung(db, sparplanBeschreibung(db, QStringLiteral("Sparplan fortsetzen"), id), [&] {
+        return sparplanAktivierenSchreiben(db, id, betrag, intervall, tag, datumNeu);
+    });
 }
 
-SparFehler sparplanLoeschenAlsAenderung(Database& db, qint64 id) {
+SparFehler sparplanLoeschen(Database& db, qint64 id) {
     return alsAenderung(db, sparplanBeschreibung(db, QStringLiteral("Sparplan löschen"), id),
-                        [&] { return sparplanLoeschen(db, id); });
+                        [&] { return sparplanLoeschenSchreiben(db, id); });
 }
 
 } // namespace ww

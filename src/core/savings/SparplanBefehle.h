@@ -54,14 +54,6 @@ SparFehler sparplanLoeschen(Database& db, qint64 id);
 // What the history calls a change of plan `id`: `was` and the plan's security.
 QString sparplanBeschreibung(Database& db, const QString& was, qint64 id);
 
-SparplanAnlegenErgebnis sparplanAnlegenAlsAenderung(Database& db, const SparplanEingabe& e);
-SparFehler sparplanAendernAlsAenderung(Database& db, qint64 id, const SparplanEingabe& e);
-SparFehler sparplanPausierenAlsAenderung(Database& db, qint64 id);
-SparFehler sparplanBeendenAlsAenderung(Database& db, qint64 id);
-SparFehler sparplanAktivierenAlsAenderung(Database& db, qint64 id, double betrag, const QString& intervall,
-                                          const QString& tag, const QDate& datumNeu);
-SparFehler sparplanLoeschenAlsAenderung(Database& db, qint64 id);
-
 // The stored text of a plan date; "no date" as 1980-01-01.
 QString sparDatumText(const QDate& d);
 

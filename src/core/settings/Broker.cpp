@@ -26,7 +26,7 @@ QString standardBroker(Database& db) {
     return db.value(QStringLiteral("SELECT name FROM broker WHERE standard = 1;")).toString();
 }
 
-qint64 brokerAnlegen(Database& db, const QString& name, bool standard) {
+static qint64 brokerAnlegenSchreiben(Database& db, const QString& name, bool standard) {
     Transaction tx(db);
     if (db.value(QStringLiteral("SELECT count(*) FROM broker;")).toInt() == 0)
         standard = true;
@@ -40,7 +40,7 @@ qint64 brokerAnlegen(Database& db, const QString& name, bool standard) {
     return id;
 }
 
-void brokerStandardSetzen(Database& db, qint64 id, bool angehakt) {
+static void brokerStandardSetzenSchreiben(Database& db, qint64 id, bool angehakt) {
     Transaction tx(db);
     if (angehakt)
         db.exec(QStringLiteral("UPDATE broker SET standard = 0;"));
@@ -48,21 +48,22 @@ void brokerStandardSetzen(Database& db, qint64 id, bool angehakt) {
     tx.commit();
 }
 
-void brokerLoeschen(Database& db, qint64 id) {
+static void brokerLoeschenSchreiben(Database& db, qint64 id) {
     db.exec(QStringLiteral("DELETE FROM broker WHERE id = :ID;"), {{QStringLiteral(":ID"), id}});
 }
 
-qint64 brokerAnlegenAlsAenderung(Database& db, const QString& name, bool standard) {
+qint64 brokerAnlegen(Database& db, const QString& name, bool standard) {
     return alsAenderung(db, QStringLiteral("Broker anlegen"),
-                        [&] { return brokerAnlegen(db, name, standard); });
+                        [&] { return brokerAnlegenSchreiben(db, name, standard); });
 }
 
-void brokerStandardSetzenAlsAenderung(Database& db, qint64 id, bool angehakt) {
-    alsAenderung(db, QStringLiteral("Standardbroker"), [&] { brokerStandardSetzen(db, id, angehakt); });
+void brokerStandardSetzen(Database& db, qint64 id, bool angehakt) {
+    alsAenderung(db, QStringLiteral("Standardbroker"),
+                 [&] { brokerStandardSetzenSchreiben(db, id, angehakt); });
 }
 
-void brokerLoeschenAlsAenderung(Database& db, qint64 id) {
-    alsAenderung(db, QStringLiteral("Broker löschen"), [&] { brokerLoeschen(db, id); });
+void brokerLoeschen(Database& db, qint64 id) {
+    alsAenderung(db, QStringLiteral("Broker löschen"), [&] { brokerLoeschenSchreiben(db, id); });
 }
 
 } // namespace ww

@@ -21,6 +21,8 @@ QString standardBroker(Database& db);
 
 // Adds a broker. The first broker always becomes the standard; a new
 // standard takes the mark from the old one. Returns the new id.
+// The same as undoable changes: "Broker anlegen", "Standardbroker",
+// "Broker löschen".
 qint64 brokerAnlegen(Database& db, const QString& name, bool standard);
 
 // The tick of the "Standard" box: ticking moves the mark to this broker,
@@ -28,11 +30,5 @@ qint64 brokerAnlegen(Database& db, const QString& name, bool standard);
 void brokerStandardSetzen(Database& db, qint64 id, bool angehakt);
 
 void brokerLoeschen(Database& db, qint64 id);
-
-// The same as undoable changes: "Broker anlegen", "Standardbroker",
-// "Broker löschen".
-qint64 brokerAnlegenAlsAenderung(Database& db, const QString& name, bool standard);
-void brokerStandardSetzenAlsAenderung(Database& db, qint64 id, bool angehakt);
-void brokerLoeschenAlsAenderung(Database& db, qint64 id);
 
 } // namespace ww

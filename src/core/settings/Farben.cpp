@@ -60,7 +60,7 @@ QString gespeichertesFarbschema(Database& db) {
     return db.value(QStringLiteral("SELECT farbschema FROM version WHERE id = 1;")).toString();
 }
 
-void farbschemaSpeichern(Database& db, const QString& name) {
+static void farbschemaSpeichernSchreiben(Database& db, const QString& name) {
     db.exec(QStringLiteral("UPDATE version SET farbschema = :Schema WHERE id = 1;"),
             {{QStringLiteral(":Schema"), name}});
 }
@@ -72,7 +72,7 @@ QList<TypFarbe> typFarben(Database& db) {
     return result;
 }
 
-void typFarbeSpeichern(Database& db, const QString& typ, Farbwert wert) {
+static void typFarbeSpeichernSchreiben(Database& db, const QString& typ, Farbwert wert) {
     db.exec(QStringLiteral("UPDATE wp_typ SET typ_farbe = :Farbe WHERE typ = :Typ;"),
             {{QStringLiteral(":Farbe"), farbText(wert)}, {QStringLiteral(":Typ"), typ}});
 }
@@ -84,12 +84,12 @@ QStringList wertpapierTypen(Database& db) {
     return result;
 }
 
-void farbschemaSpeichernAlsAenderung(Database& db, const QString& name) {
-    alsAenderung(db, QStringLiteral("Farbschema"), [&] { farbschemaSpeichern(db, name); });
+void farbschemaSpeichern(Database& db, const QString& name) {
+    alsAenderung(db, QStringLiteral("Farbschema"), [&] { farbschemaSpeichernSchreiben(db, name); });
 }
 
-void typFarbeSpeichernAlsAenderung(Database& db, const QString& typ, Farbwert wert) {
-    alsAenderung(db, QStringLiteral("Typfarbe ") + typ, [&] { typFarbeSpeichern(db, typ, wert); });
+void typFarbeSpeichern(Database& db, const QString& typ, Farbwert wert) {
+    alsAenderung(db, QStringLiteral("Typfarbe ") + typ, [&] { typFarbeSpeichernSchreiben(db, typ, wert); });
 }
 
 } // namespace ww

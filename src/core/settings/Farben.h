@@ -38,9 +38,8 @@ const QList<Farbschema>& farbschemata();
 std::optional<Farbschema> farbschema(const QString& name);
 
 QString gespeichertesFarbschema(Database& db);
+// Recorded as one undoable change, "Farbschema".
 void farbschemaSpeichern(Database& db, const QString& name);
-// The same as one undoable change, "Farbschema".
-void farbschemaSpeichernAlsAenderung(Database& db, const QString& name);
 
 struct TypFarbe {
     QString typ;
@@ -49,9 +48,8 @@ struct TypFarbe {
 
 // All rows of wp_typ; the caller decides which types it knows.
 QList<TypFarbe> typFarben(Database& db);
+// Recorded as one undoable change, "Typfarbe <Typ>".
 void typFarbeSpeichern(Database& db, const QString& typ, Farbwert wert);
-// The same as one undoable change, "Typfarbe <Typ>".
-void typFarbeSpeichernAlsAenderung(Database& db, const QString& typ, Farbwert wert);
 // The type names offered by the dialogs, from wp_typ.
 QStringList wertpapierTypen(Database& db);
 

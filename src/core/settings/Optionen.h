@@ -10,9 +10,8 @@ class Database;
 
 // "Gewinnschwelle mit Dividenden": whether the break-even value counts the dividends.
 bool gschwelleMitDividenden(Database& db);
+// Recorded as one undoable change, "Gewinnschwelle mit Dividenden".
 void setGschwelleMitDividenden(Database& db, bool mitDividenden);
-// The same as one undoable change, "Gewinnschwelle mit Dividenden".
-void setGschwelleMitDividendenAlsAenderung(Database& db, bool mitDividenden);
 
 // The version of the SQLite engine, for the status bar.
 QString sqliteVersion(Database& db);

@@ -19,8 +19,8 @@ int wertpapierAnzahl(Database& db) {
     return db.value(QStringLiteral("SELECT count(*) FROM wertpapiere;")).toInt();
 }
 
-qint64 wertpapierAnlegen(Database& db, const QString& name, const QString& isin, const QString& typ,
-                         const QString& notiz) {
+static qint64 wertpapierAnlegenSchreiben(Database& db, const QString& name, const QString& isin,
+                                         const QString& typ, const QString& notiz) {
     db.exec(QStringLiteral(
                 "INSERT INTO wertpapiere (name, isin, typ, notiz) VALUES (:Name, :ISIN, :Typ, :Notiz);"),
             {{QStringLiteral(":Name"), name},
@@ -30,7 +30,7 @@ qint64 wertpapierAnlegen(Database& db, const QString& name, const QString& isin,
     return db.lastInsertId();
 }
 
-void wertpapierAendern(Database& db, const Wertpapier& wp) {
+static void wertpapierAendernSchreiben(Database& db, const Wertpapier& wp) {
     db.exec(
         QStringLiteral(
             "UPDATE wertpapiere SET name = :Name, isin = :ISIN, typ = :Typ, notiz = :Notiz WHERE id = :ID;"),
@@ -41,12 +41,12 @@ void wertpapierAendern(Database& db, const Wertpapier& wp) {
          {QStringLiteral(":ID"), wp.id}});
 }
 
-void watchlistSetzen(Database& db, qint64 id, bool aufWatchlist) {
+static void watchlistSetzenSchreiben(Database& db, qint64 id, bool aufWatchlist) {
     db.exec(QStringLiteral("UPDATE wertpapiere SET watchlist = :WL WHERE id = :ID;"),
             {{QStringLiteral(":WL"), aufWatchlist ? 1 : 0}, {QStringLiteral(":ID"), id}});
 }
 
-void wertpapierLoeschen(Database& db, qint64 id) {
+static void wertpapierLoeschenSchreiben(Database& db, qint64 id) {
     db.exec(QStringLiteral("DELETE FROM wertpapiere WHERE id = :ID;"), {{QStringLiteral(":ID"), id}});
 }
 
@@ -68,25 +68,26 @@ std::optional<WertpapierStamm> wertpapierNachName(Database& db, const QString& n
     return WertpapierStamm{found.first()[0].toString(), found.first()[1].toString()};
 }
 
-qint64 wertpapierAnlegenAlsAenderung(Database& db, const QString& name, const QString& isin,
-                                     const QString& typ, const QString& notiz) {
+qint64 wertpapierAnlegen(Database& db, const QString& name, const QString& isin, const QString& typ,
+                         const QString& notiz) {
     return alsAenderung(db, QStringLiteral("Wertpapier anlegen"),
-                        [&] { return wertpapierAnlegen(db, name, isin, typ, notiz); });
+                        [&] { return wertpapierAnlegenSchreiben(db, name, isin, typ, notiz); });
 }
 
-void wertpapierAendernAlsAenderung(Database& db, const Wertpapier& wp) {
-    alsAenderung(db, QStringLiteral("Wertpapier bearbeiten"), [&] { wertpapierAendern(db, wp); });
+void wertpapierAendern(Database& db, const Wertpapier& wp) {
+    alsAenderung(db, QStringLiteral("Wertpapier bearbeiten"), [&] { wertpapierAendernSchreiben(db, wp); });
 }
 
-void watchlistSetzenAlsAenderung(Database& db, qint64 id, bool aufWatchlist) {
+void watchlistSetzen(Database& db, qint64 id, bool aufWatchlist) {
     const QString name = db.value(QStringLiteral("SELECT name FROM wertpapiere WHERE id = :ID;"),
                                   {{QStringLiteral(":ID"), id}})
                              .toString();
-    alsAenderung(db, QStringLiteral("Watchlist ") + name, [&] { watchlistSetzen(db, id, aufWatchlist); });
+    alsAenderung(db, QStringLiteral("Watchlist ") + name,
+                 [&] { watchlistSetzenSchreiben(db, id, aufWatchlist); });
 }
 
-void wertpapierLoeschenAlsAenderung(Database& db, qint64 id) {
-    alsAenderung(db, QStringLiteral("Wertpapier löschen"), [&] { wertpapierLoeschen(db, id); });
+void wertpapierLoeschen(Database& db, qint64 id) {
+    alsAenderung(db, QStringLiteral("Wertpapier löschen"), [&] { wertpapierLoeschenSchreiben(db, id); });
 }
 
 } // namespace ww

@@ -21,6 +21,8 @@ struct Wertpapier {
 // All securities ordered by name, case ignored.
 QList<Wertpapier> wertpapierListe(Database& db);
 int wertpapierAnzahl(Database& db);
+// The same as undoable changes: "Wertpapier anlegen", "Wertpapier
+// bearbeiten", "Watchlist <Name>", "Wertpapier löschen".
 qint64 wertpapierAnlegen(Database& db, const QString& name, const QString& isin, const QString& typ,
                          const QString& notiz);
 // Stores name, ISIN, type and note of one security as they stand.
@@ -28,13 +30,6 @@ void wertpapierAendern(Database& db, const Wertpapier& wp);
 void watchlistSetzen(Database& db, qint64 id, bool aufWatchlist);
 void wertpapierLoeschen(Database& db, qint64 id);
 
-// The same as undoable changes: "Wertpapier anlegen", "Wertpapier
-// bearbeiten", "Watchlist <Name>", "Wertpapier löschen".
-qint64 wertpapierAnlegenAlsAenderung(Database& db, const QString& name, const QString& isin,
-                                     const QString& typ, const QString& notiz);
-void wertpapierAendernAlsAenderung(Database& db, const Wertpapier& wp);
-void watchlistSetzenAlsAenderung(Database& db, qint64 id, bool aufWatchlist);
-void wertpapierLoeschenAlsAenderung(Database& db, qint64 id);
 // The note of the first security (in table order) of each ISIN, for cell hints.
 QHash<QString, QString> notizenNachIsin(Database& db);
 

@@ -24,7 +24,8 @@ int tabellenFilter(void* filtern, const char* tabelle) {
 
 Aenderung::Aenderung(Database& db, const QString& beschreibung)
     : m_db(db), m_beschreibung(beschreibung), m_tx(db) {
-    if (db.m_aenderungOffen)
+    // Joined to an outer change, or in a scope that records nothing: a plain transaction.
+    if (db.m_aenderungOffen || db.m_unaufgezeichnet > 0)
         return;
     sqlite3_session* session = nullptr;
     int rc = sqlite3session_create(db.handle(), "main", &session);

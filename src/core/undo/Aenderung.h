@@ -28,7 +28,9 @@ namespace ww {
 //
 // Created while another Aenderung is open on the same database, it joins that
 // one: its writes become part of the outer change (and its own rollback a
-// savepoint's), and only the outer description is kept. Throws DbError.
+// savepoint's), and only the outer description is kept. Inside an
+// Unaufgezeichnet scope (db/Database.h) it is a plain transaction. Throws
+// DbError.
 class Aenderung final {
 public:
     Aenderung(Database& db, const QString& beschreibung);

@@ -139,7 +139,7 @@ void KaufDialogBasis::speichern() {
     k.inWertpapierListe = inWertpapierListe();
     k.positionId = zukaufPosition();
     speichernUndSchliessen(
-        this, [&] { return DepotKaufBuchenAlsAenderung(m_session.db(), k); },
+        this, [&] { return DepotKaufBuchen(m_session.db(), k); },
         [this](const KaufErgebnis& ergebnis) { ablehnen(ergebnis.fehler); });
 }
 

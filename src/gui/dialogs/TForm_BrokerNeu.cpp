@@ -38,9 +38,8 @@ void TForm_BrokerNeu::BitBtnBrokerNeuSpeichernClick() {
                       QStringLiteral("Bitte geben Sie einen Namen für den neuen Broker ein!"));
         return;
     }
-    speichernUndSchliessen(this, [this] {
-        brokerAnlegenAlsAenderung(m_db, EditBrokerNeu->text(), CheckBoxBroker->isChecked());
-    });
+    speichernUndSchliessen(
+        this, [this] { brokerAnlegen(m_db, EditBrokerNeu->text(), CheckBoxBroker->isChecked()); });
 }
 
 } // namespace ww

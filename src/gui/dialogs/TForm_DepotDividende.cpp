@@ -83,7 +83,7 @@ void TForm_DepotDividende::BitBtnDepotDivSpeichernClick() {
                                                               : FloatSpinEditExDepotDivSteuern);
         return;
     }
-    speichernUndSchliessen(this, [&] { dividendeBuchenAlsAenderung(m_db, b); });
+    speichernUndSchliessen(this, [&] { dividendeBuchen(m_db, b); });
 }
 
 } // namespace ww

@@ -174,7 +174,7 @@ void TForm_DepotEdit::BitBtnDepotEditSpeichernClick() {
         return;
     }
     speichernUndSchliessen(
-        this, [&] { return positionBearbeitenAlsAenderung(m_session.db(), p); },
+        this, [&] { return positionBearbeiten(m_session.db(), p); },
         [this](Eingabefehler fehler) {
             if (fehler == Eingabefehler::PositionFehlt)
                 speichernGesperrt(this, BitBtnDepotEditSpeichern, positionMeldungstitel(), fehler);

@@ -177,7 +177,7 @@ void TForm_DepotSplit::BitBtnDepotVerkaufSpeichernClick() {
     s.neueIsin = CheckBoxISIN->isChecked();
     s.isinNeu = EditDepotSplitISINneu->text();
     speichernUndSchliessen(
-        this, [&] { return positionSplittenAlsAenderung(m_session.db(), s); },
+        this, [&] { return positionSplitten(m_session.db(), s); },
         [this](const SplitErgebnis& ergebnis) {
             switch (ergebnis.fehler) {
             case Eingabefehler::BestandGeaendert:

@@ -239,7 +239,7 @@ void TForm_DepotVerkauf::BitBtnDepotVerkaufSpeichernClick() {
     v.verfuegbar = FloatSpinEditExDepotVerkaufStueckVerfuegbar->value();
     v.kaufkurs = FloatSpinEditExDepotVerkaufKaufkurs->value();
     speichernUndSchliessen(
-        this, [&] { return DepotVerkaufBuchenAlsAenderung(m_session.db(), v); },
+        this, [&] { return DepotVerkaufBuchen(m_session.db(), v); },
         [this](const VerkaufErgebnis& ergebnis) {
             switch (ergebnis.fehler) {
             case Eingabefehler::StueckUeberBestand:

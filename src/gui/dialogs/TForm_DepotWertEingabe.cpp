@@ -68,7 +68,7 @@ TForm_DepotKurseingabe::TForm_DepotKurseingabe(Database& db, QWidget* parent)
 }
 
 void TForm_DepotKurseingabe::BitBtnDepotKurseingabeClick() {
-    speichern([this] { return setAktuellerKursAlsAenderung(db(), id(), enteredValue()); });
+    speichern([this] { return setAktuellerKurs(db(), id(), enteredValue()); });
 }
 
 TForm_DepotSLeingabe::TForm_DepotSLeingabe(Database& db, QWidget* parent)
@@ -80,7 +80,7 @@ TForm_DepotSLeingabe::TForm_DepotSLeingabe(Database& db, QWidget* parent)
 }
 
 void TForm_DepotSLeingabe::BitBtnDepotSLeingabeClick() {
-    speichern([this] { return setStopLossAlsAenderung(db(), id(), enteredValue()); });
+    speichern([this] { return setStopLoss(db(), id(), enteredValue()); });
 }
 
 } // namespace ww

@@ -274,7 +274,7 @@ void TForm_OBedit::BitBtnOBeditSpeichernClick() {
     o.gvp = FloatSpinEditExOBeditGVP->value();
     o.broker = DBLookupComboBoxOBeditBroker->currentText();
     speichernUndSchliessen(
-        this, [&] { return orderAendernAlsAenderung(m_session.db(), o); },
+        this, [&] { return orderAendern(m_session.db(), o); },
         [this](Eingabefehler fehler) { ablehnen(fehler); });
 }
 

@@ -70,7 +70,7 @@ void TForm_SparEdit::speichern() {
     e.datumErste = DateTimePicker3->date();
     e.tag = m_tag->currentText();
     speichernUndSchliessen(
-        this, [&] { return sparplanAendernAlsAenderung(m_session.db(), m_id, e); },
+        this, [&] { return sparplanAendern(m_session.db(), m_id, e); },
         [this](SparFehler fehler) { ablehnen(fehler); });
 }
 

@@ -111,7 +111,7 @@ void TForm_SparExec::BitBtnSparExecSpeichernClick() {
     a.preis = FloatSpinEditExSparExecBetrag->value();
     a.gebuehr = FloatSpinEditExSparExecGebuehren->value();
     speichernUndSchliessen(
-        this, [&] { return sparplanAusfuehrenAlsAenderung(m_session.db(), a); },
+        this, [&] { return sparplanAusfuehren(m_session.db(), a); },
         [this](const SparAusfuehrungErgebnis& ergebnis) {
             if (ergebnis.fehler == SparFehler::Keiner) {
                 Prompts::info(this, kTitel, eingabefehlerText(ergebnis.kaufFehler));

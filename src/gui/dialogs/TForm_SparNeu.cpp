@@ -43,7 +43,7 @@ void TForm_SparNeu::speichern() {
     e.tag = m_tag->currentText();
     e.broker = m_broker->currentText();
     speichernUndSchliessen(
-        this, [&] { return sparplanAnlegenAlsAenderung(m_session.db(), e); },
+        this, [&] { return sparplanAnlegen(m_session.db(), e); },
         [this](const SparplanAnlegenErgebnis& ergebnis) { ablehnen(ergebnis.fehler); });
 }
 

@@ -31,9 +31,8 @@ void TForm_SparResume::speichern() {
     speichernUndSchliessen(
         this,
         [&] {
-            return sparplanAktivierenAlsAenderung(m_session.db(), m_id, m_betrag->value(),
-                                                  m_intervall->currentText(), m_tag->currentText(),
-                                                  m_datum->date());
+            return sparplanAktivieren(m_session.db(), m_id, m_betrag->value(), m_intervall->currentText(),
+                                      m_tag->currentText(), m_datum->date());
         },
         [this](SparFehler fehler) { ablehnen(fehler); });
 }

@@ -19,7 +19,7 @@ void TForm_WLKurseingabe::BitBtnWLKurseingabeClick() {
     const double ziel = enteredValue();
     field()->setValue(ziel);
     speichern([this, ziel] {
-        zielkursSetzenAlsAenderung(db(), id(), ziel);
+        zielkursSetzen(db(), id(), ziel);
         return Eingabefehler::Keiner;
     });
 }

@@ -55,8 +55,8 @@ void TForm_WPneu::BitBtnWPNeuSpeichernClick() {
         return;
     }
     speichernUndSchliessen(this, [this] {
-        wertpapierAnlegenAlsAenderung(m_db, EditWPname->text(), EditWPisin->text(),
-                                      DBLookupComboBoxWPtyp->currentText(), EditWPnotiz->text());
+        wertpapierAnlegen(m_db, EditWPname->text(), EditWPisin->text(), DBLookupComboBoxWPtyp->currentText(),
+                          EditWPnotiz->text());
     });
 }
 

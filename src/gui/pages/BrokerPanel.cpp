@@ -96,7 +96,7 @@ void BrokerPanel::BitBtnBrokerLoeschenClick() {
         const int row = StringGridBroker->selectedRow();
         const qint64 id = StringGridBroker->selectedId();
         if (row >= 0 && Prompts::ask(this, QStringLiteral("Wertwacht"), frageWirklichLoeschen())) {
-            brokerLoeschenAlsAenderung(m_session.db(), id);
+            brokerLoeschen(m_session.db(), id);
             fill();
             if (m_session.standardBroker.isEmpty())
                 Prompts::info(this, QStringLiteral("Wertwacht"),
@@ -111,7 +111,7 @@ void BrokerPanel::StringGridBrokerCheckboxToggled(int row, int col, bool checked
     if (col != 0)
         return;
     const qint64 id = m_model->rowId(row);
-    guarded(this, [&] { brokerStandardSetzenAlsAenderung(m_session.db(), id, checked); });
+    guarded(this, [&] { brokerStandardSetzen(m_session.db(), id, checked); });
     fill();
     StringGridBroker->setFocus();
 }

@@ -221,7 +221,7 @@ const DepotPosition* DepotPage::positionInRow(int row) const {
 void DepotPage::CheckBoxGSchwelleChange() {
     const int row = StringGridDepot->selectedRow();
     m_gschwelleDiv = CheckBoxGSchwelle->isChecked();
-    guarded(this, [this] { setGschwelleMitDividendenAlsAenderung(m_session.db(), m_gschwelleDiv); });
+    guarded(this, [this] { setGschwelleMitDividenden(m_session.db(), m_gschwelleDiv); });
     reload();
     StringGridDepot->selectGridRow(row);
 }
@@ -230,7 +230,7 @@ void DepotPage::StringGridDepotCheckboxToggled(int row, int col, bool checked) {
     if (col != DS_Abfrage)
         return;
     const qint64 id = m_model->rowId(row);
-    if (!guarded(this, [&] { setKursabfrageAlsAenderung(m_session.db(), id, checked); }))
+    if (!guarded(this, [&] { setKursabfrage(m_session.db(), id, checked); }))
         m_model->setCheck(row, col, !checked);
     // The box shows what is stored; nothing else of the page depends on it.
     gelesen();
@@ -355,7 +355,7 @@ void DepotPage::MenuItemDepotLoeschenClick() {
     const qint64 id = p->id;
     const QString isin = p->isin;
     const QString broker = p->broker;
-    guarded(this, [&] { positionLoeschenAlsAenderung(m_session.db(), id, isin, broker); });
+    guarded(this, [&] { positionLoeschen(m_session.db(), id, isin, broker); });
     reload(); // the same row number stays selected
 }
 

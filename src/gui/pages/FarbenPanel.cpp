@@ -85,9 +85,7 @@ void FarbenPanel::schemaAnwenden() {
 
 void FarbenPanel::ComboBoxFarbschemaChange() {
     schemaAnwenden();
-    guarded(this, [this] {
-        farbschemaSpeichernAlsAenderung(m_session.db(), Appearance::instance().scheme().name);
-    });
+    guarded(this, [this] { farbschemaSpeichern(m_session.db(), Appearance::instance().scheme().name); });
     Q_EMIT eigeneAenderungGezeigt();
 }
 
@@ -120,7 +118,7 @@ void FarbenPanel::chooseTypeColour(const QString& typ) {
     if (!Prompts::colour(window(), QStringLiteral("Farbe auswählen "), &chosen, custom))
         return;
     m_lastChosen = chosen;
-    guarded(this, [&] { typFarbeSpeichernAlsAenderung(m_session.db(), typ, toFarbwert(chosen)); });
+    guarded(this, [&] { typFarbeSpeichern(m_session.db(), typ, toFarbwert(chosen)); });
     m_swatches.value(typ)->setColour(chosen);
     Appearance::instance().setTypeColour(typ, chosen);
     Q_EMIT eigeneAenderungGezeigt();

@@ -245,7 +245,7 @@ void OrderbuchPage::MenuItemOBloeschenClick() {
     bool geloescht = false;
     if (Prompts::ask(this, QStringLiteral("Wertwacht"),
                      QStringLiteral("Möchten Sie den Datensatz wirklich löschen?")))
-        guarded(this, [&] { geloescht = orderLoeschenAlsAenderung(m_session.db(), id); });
+        guarded(this, [&] { geloescht = orderLoeschen(m_session.db(), id); });
     // Taking out the one row shows what a refill would, without reading a
     // large order book again, while the rows stand as the entry fills them;
     // pasted texts go only with a refill.

@@ -276,7 +276,7 @@ void SparplanPage::MenuItemSparPauseClick() {
                              QStringLiteral("Möchten Sie den Sparplan wirklich pausieren?")))
         return;
     SparFehler fehler = SparFehler::Keiner;
-    guarded(this, [&] { fehler = sparplanPausierenAlsAenderung(m_session.db(), id); });
+    guarded(this, [&] { fehler = sparplanPausieren(m_session.db(), id); });
     zeige(SparBefehl::Pausieren, fehler);
     refillBei(id);
 }
@@ -295,7 +295,7 @@ void SparplanPage::MenuItemSparStopClick() {
                              QStringLiteral("Möchten Sie den Sparplan wirklich beenden?")))
         return;
     SparFehler fehler = SparFehler::Keiner;
-    guarded(this, [&] { fehler = sparplanBeendenAlsAenderung(m_session.db(), id); });
+    guarded(this, [&] { fehler = sparplanBeenden(m_session.db(), id); });
     zeige(SparBefehl::Beenden, fehler);
     refillBei(id);
 }
@@ -305,7 +305,7 @@ void SparplanPage::MenuItemSparLoeschenClick() {
     if (!id)
         return;
     if (Prompts::ask(this, kProgramm, frageWirklichLoeschen()))
-        guarded(this, [&] { sparplanLoeschenAlsAenderung(m_session.db(), id); });
+        guarded(this, [&] { sparplanLoeschen(m_session.db(), id); });
     refillBei(id);
 }
 

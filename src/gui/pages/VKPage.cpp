@@ -317,7 +317,7 @@ void VKPage::StringGridVKEditingDone(int row, int col) {
         return;
     const qint64 id = m_model->rowId(row);
     const QString notiz = m_model->text(row, VK_Notiz);
-    guarded(this, [&] { notizAendernAlsAenderung(m_session.db(), id, notiz); });
+    guarded(this, [&] { notizAendern(m_session.db(), id, notiz); });
     // The grid holds the note already; a refill would drop pasted texts.
     gelesen();
 }

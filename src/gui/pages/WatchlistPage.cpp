@@ -152,7 +152,7 @@ void WatchlistPage::MenuItemWLloeschenClick() {
     const qint64 id = StringGridWL->selectedId();
     if (id != 0 && Prompts::ask(this, QStringLiteral("Wertwacht"),
                                 QStringLiteral("Möchten Sie das Wertpapier wirklich von der WL entfernen?")))
-        guarded(this, [&] { watchlistSetzenAlsAenderung(m_session.db(), id, false); });
+        guarded(this, [&] { watchlistSetzen(m_session.db(), id, false); });
     TabSheetWLEnter();
 }
 

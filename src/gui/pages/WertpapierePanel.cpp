@@ -160,7 +160,7 @@ void WertpapierePanel::BitBtnWPloeschenClick() {
         const qint64 id = StringGridWP->selectedId();
         if (row >= 0 && Prompts::ask(this, QStringLiteral("Wertwacht"), frageWirklichLoeschen())) {
             m_model->removeGridRow(row);
-            wertpapierLoeschenAlsAenderung(m_session.db(), id);
+            wertpapierLoeschen(m_session.db(), id);
             refreshSearchList();
             StringGridWP->applyHeight(Appearance::instance().gridFactor());
             StringGridWP->selectGridRow(qMin(row, m_model->rowCount() - 1));
@@ -188,7 +188,7 @@ void WertpapierePanel::StringGridWPEditingDone(int row, int) {
         return;
     const Wertpapier wp = *record;
     guarded(this, [&] {
-        wertpapierAendernAlsAenderung(m_session.db(), wp);
+        wertpapierAendern(m_session.db(), wp);
         refreshSearchList();
     });
     Q_EMIT eigeneAenderungGezeigt();
@@ -198,7 +198,7 @@ void WertpapierePanel::StringGridWPCheckboxToggled(int row, int col, bool checke
     if (col != WP_WL)
         return;
     const qint64 id = m_model->rowId(row);
-    if (!guarded(this, [&] { watchlistSetzenAlsAenderung(m_session.db(), id, checked); }))
+    if (!guarded(this, [&] { watchlistSetzen(m_session.db(), id, checked); }))
         m_model->setCheck(row, col, !checked);
     Q_EMIT eigeneAenderungGezeigt();
 }
