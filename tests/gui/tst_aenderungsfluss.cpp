@@ -75,6 +75,7 @@ struct Fenster {
         w = std::make_unique<TForm_main>();
         w->show();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QVERIFY(test::gestartet(*w));
         buchen();
         ruhe();
     }
