@@ -29,7 +29,9 @@ bool verlaufVorhanden(Database& db) {
 
 qint64 aenderungSpeichern(Database& db, const QString& beschreibung, int zeilen,
                           const QByteArray& changeset) {
-    verlaufAnlegen(db);
+    // Asked of the schema in memory: no statement for every change once the table is there.
+    if (!verlaufVorhanden(db))
+        verlaufAnlegen(db);
     if (changeset.size() > kVerlaufMaxBytes) {
         db.exec(QStringLiteral("DELETE FROM aenderung;"));
         return 0;
