@@ -10,6 +10,7 @@
 #include "pages/DepotPage.h"
 #include "pages/DepotWillkommen.h"
 #include "pages/EinstellungenPage.h"
+#include "widgets/BusyCursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -54,10 +55,12 @@ void TForm_main::willkommenVerbinden() {
 
 void TForm_main::beispieldepotOeffnen() {
     QString pfad;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = guarded(
-        this, [&] { pfad = beispielbuchBereitstellen(QFileInfo(m_session.activePath).absolutePath()); });
-    QApplication::restoreOverrideCursor();
+    bool ok = false;
+    {
+        const BusyCursor busy;
+        ok = guarded(
+            this, [&] { pfad = beispielbuchBereitstellen(QFileInfo(m_session.activePath).absolutePath()); });
+    }
     // A visit: the next start opens the user's own book again.
     if (ok)
         buchWechseln(pfad, Wechsel::Besuch);

@@ -27,7 +27,7 @@ public:
     void setDatenbank(Datenbank db) { m_db = std::move(db); }
     // The record of a row, its page read when needed; nullptr outside the
     // rows or when the page could not be read (its cells then show empty).
-    const Row* zeile(int row) const { return const_cast<FensterModel*>(this)->zeileZumAendern(row); }
+    const Row* zeile(int row) const { return zeileHolen(row); }
     // How many pages are kept: a draw never holds more.
     int seitenGehalten() const { return int(m_seiten.size()); }
 
@@ -94,7 +94,13 @@ protected:
     }
     // Sorting reads from the database (sortByText of the concrete model).
     void reorder(const std::vector<int>&) override {}
-    Row* zeileZumAendern(int row) {
+    Row* zeileZumAendern(int row) { return zeileHolen(row); }
+
+    qint64 m_anzahl = 0;
+
+private:
+    // The kept pages are a cache of the book's rows: reading a cell fills it.
+    Row* zeileHolen(int row) const {
         if (row < 0 || row >= m_anzahl)
             return nullptr;
         const qint64 p = row / kSeite;
@@ -134,9 +140,6 @@ protected:
         return i < it->zeilen.size() ? &it->zeilen[i] : nullptr;
     }
 
-    qint64 m_anzahl = 0;
-
-private:
     void anzahlSetzen(qint64 neu) {
         m_seiten.clear();
         clearPasted();
@@ -156,8 +159,8 @@ private:
         Fensterrand rand;
         quint64 benutzt = 0;
     };
-    QHash<qint64, Seite> m_seiten;
-    quint64 m_uhr = 0;
+    mutable QHash<qint64, Seite> m_seiten;
+    mutable quint64 m_uhr = 0;
     Datenbank m_db;
 };
 
