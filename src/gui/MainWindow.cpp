@@ -198,7 +198,7 @@ void TForm_main::TabSheetDepotEnter() {
     if (!m_buch->torOeffnen())
         return;
     setWindowOpacity(1.0);
-    buchAktionenFreigeben();
+    // The actions followed the gate's opening (zustandGeaendert); an entry changes none of them.
     m_depot->betreten();
 }
 

@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "depot/Bewertungsregel.h"
 #include "depot/Kauf.h"
+#include "depot/Valuation.h"
 #include "historie/HistorieTabellen.h"
 #include "TestDb.h"
 #include "undo/Rueckgaengig.h"
@@ -46,6 +47,7 @@ private Q_SLOTS:
     void nichtsGeschriebenNichtsGemeldet();
     void bewertungFolgtJederAenderungEinmal();
     void aufruferSiehtSeineAnweisung();
+    void gemerktesGiltBisZumNaechstenCommit();
 };
 
 // A committed change is announced once, after its commit, with the tables it
@@ -191,6 +193,37 @@ void TestBuchaenderung::aufruferSiehtSeineAnweisung() {
     QCOMPARE(db.lastInsertId(), id);
     db.exec(QStringLiteral("UPDATE konto SET notiz = 'n' WHERE id = -1;"));
     QCOMPARE(db.changes(), 0);
+}
+
+// The valuation's figures are read once per state of the file: any commit
+// after them, one that nobody hears of or one of another connection, makes
+// the next reader read again.
+void TestBuchaenderung::gemerktesGiltBisZumNaechstenCommit() {
+    test::TestDb t;
+    Database& db = *t.db;
+    test::buchAnlegen(db);
+    historieAnlegen(db);
+    const QDate heute(2026, 12, 15);
+    const auto einlage = [&] { return depotUebersichtLesen(db, heute).kapitaleinlage; };
+    QCOMPARE(depotBewerten(db, false, heute).kapitaleinlage, 0.0);
+    QCOMPARE(einlage(), 0.0);
+    {
+        const Ungemeldet still(db);
+        db.exec(
+            QStringLiteral("INSERT INTO konto (datum, buchungsart, kontoname, betrag) VALUES ('2024-03-01', "
+                           "'Einzahlung', 'Comdirect', 100);"));
+    }
+    QCOMPARE(einlage(), 100.0);
+    depotBewerten(db, false, heute);
+    Database(t.path).exec(QStringLiteral("INSERT INTO konto (datum, buchungsart, kontoname, betrag) VALUES "
+                                         "('2024-03-02', 'Einzahlung', 'Comdirect', 50);"));
+    QCOMPARE(einlage(), 150.0);
+    // Inside a transaction its own writes count.
+    depotBewerten(db, false, heute);
+    Transaction tx(db);
+    db.exec(QStringLiteral("INSERT INTO konto (datum, buchungsart, kontoname, betrag) VALUES ('2024-03-03', "
+                           "'Einzahlung', 'Comdirect', 25);"));
+    QCOMPARE(einlage(), 175.0);
 }
 
 QTEST_GUILESS_MAIN(TestBuchaenderung)

@@ -263,35 +263,43 @@ bool Buchaenderung::betrifft(const char* tabelle) const {
     return false;
 }
 
-unsigned Database::datenversion() const {
-    unsigned version = 0;
-    if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK)
-        return 0; // unknown: nothing is kept
-    return version;
+Database::Datenstand Database::datenstand() {
+    // Another connection's commit shows in data_version once this one reads
+    // the file again, which the pragma does; this connection's own commits
+    // show only in the pager's counter.
+    Datenstand stand;
+    stand.fremd = value(QStringLiteral("PRAGMA data_version;")).toLongLong();
+    unsigned eigen = 0;
+    if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_DATA_VERSION, &eigen) != SQLITE_OK)
+        return {}; // unknown: nothing is kept
+    stand.eigen = eigen;
+    return stand;
 }
 
-std::optional<bool> Database::gemerkt(const char* frage) const {
-    const unsigned version = datenversion();
-    if (version == 0 || version != m_gemerktBei)
-        return std::nullopt;
+const std::any* Database::gemerkt(const char* frage) {
+    if (m_gemerkt.empty())
+        return nullptr;
+    const Datenstand stand = datenstand();
+    if (stand.fremd == 0 || stand != m_gemerktBei)
+        return nullptr;
     for (const auto& [f, antwort] : m_gemerkt)
         if (std::strcmp(f, frage) == 0)
-            return antwort;
-    return std::nullopt;
+            return &antwort;
+    return nullptr;
 }
 
-void Database::merken(const char* frage, bool antwort) {
-    const unsigned version = datenversion();
-    if (version != m_gemerktBei) {
+void Database::merken(const char* frage, std::any antwort) {
+    const Datenstand stand = datenstand();
+    if (stand != m_gemerktBei) {
         m_gemerkt.clear();
-        m_gemerktBei = version;
+        m_gemerktBei = stand;
     }
     for (auto& [f, a] : m_gemerkt)
         if (std::strcmp(f, frage) == 0) {
-            a = antwort;
+            a = std::move(antwort);
             return;
         }
-    m_gemerkt.emplace_back(frage, antwort);
+    m_gemerkt.emplace_back(frage, std::move(antwort));
 }
 
 int Database::beobachten(Beobachter beobachter) {
@@ -403,6 +411,10 @@ void Database::setQueryOnly(bool on) {
 
 qint64 Database::lastInsertId() const {
     return sqlite3_last_insert_rowid(m_db);
+}
+
+bool Database::inTransaktion() const {
+    return !sqlite3_get_autocommit(m_db);
 }
 
 int Database::changes() const {

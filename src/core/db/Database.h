@@ -3,6 +3,7 @@
 #include "db/DbError.h"
 #include "db/StatementCache.h"
 
+#include <any>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -134,6 +135,8 @@ public:
     void setQueryOnly(bool on);
     qint64 lastInsertId() const;
     int changes() const;
+    // A transaction (or savepoint) is open on the connection.
+    bool inTransaktion() const;
 
     // Called after every committed change of the book, in the order
     // registered, once the transaction is over: what a listener writes then
@@ -145,11 +148,14 @@ public:
     int beobachten(Beobachter beobachter);
     void beobachtungEnden(int schluessel);
 
-    // What the connection found out about the file's layout (whether a side
-    // table's triggers are the program's own), valid until the next commit
-    // of this or any other connection: the file may be another one then.
-    std::optional<bool> gemerkt(const char* frage) const;
-    void merken(const char* frage, bool antwort);
+    // What the connection worked out from the file as it stands (whether a
+    // side table's triggers are the program's own, the valuation's figures),
+    // valid until the next commit of this or any other connection: the file
+    // holds something else then. nullptr when nothing is kept for the
+    // question. An answer that writes change is kept and used outside a
+    // transaction only: a transaction's own writes are not committed yet.
+    const std::any* gemerkt(const char* frage);
+    void merken(const char* frage, std::any antwort);
 
 private:
     // SQLite's last error on this connection, with its reason named.
@@ -185,10 +191,17 @@ private:
     std::optional<int> m_changesVorMeldung;
     int m_ungemeldet = 0;      // open Ungemeldet scopes
     int m_unaufgezeichnet = 0; // open Unaufgezeichnet scopes
-    // SQLite's data version of the file when m_gemerkt was filled.
-    unsigned m_gemerktBei = 0;
-    std::vector<std::pair<const char*, bool>> m_gemerkt;
-    unsigned datenversion() const;
+    // The file's state as this connection sees it: SQLite's data version for
+    // other connections' commits and the pager's counter for its own.
+    struct Datenstand {
+        qint64 fremd = 0;
+        unsigned eigen = 0;
+        bool operator==(const Datenstand&) const = default;
+    };
+    Datenstand datenstand();
+    // The state when m_gemerkt was filled.
+    Datenstand m_gemerktBei;
+    std::vector<std::pair<const char*, std::any>> m_gemerkt;
     std::vector<std::pair<int, Beobachter>> m_beobachter;
     int m_naechsterBeobachter = 1;
 };

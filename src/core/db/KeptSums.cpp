@@ -149,30 +149,23 @@ const QList<Trigger>& trigger(const Gefuehrt& g) {
 // The sums are kept current only by the program's own three triggers, word
 // for word: a same-named trigger of another definition (one that does
 // nothing, or one of an earlier layout) keeps nothing.
-bool triggerGleich(Database& db, const Gefuehrt& g) {
-    const QList<Trigger>& soll = trigger(g);
-    Statement q(db, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND "
-                                   "tbl_name = :Tabelle AND name IN (:Neu, :Weg, :Anders);"));
-    q.bindAll({{QStringLiteral(":Tabelle"), g.tabelle},
-               {QStringLiteral(":Neu"), soll[0].name},
-               {QStringLiteral(":Weg"), soll[1].name},
-               {QStringLiteral(":Anders"), soll[2].name}});
+bool triggerGleich(const QList<std::pair<QString, QString>>& vorhanden, const Gefuehrt& g) {
     int gleich = 0;
-    while (q.step())
-        for (const Trigger& t : soll)
-            if (q.text(0) == t.name && q.text(1) == t.sql)
+    for (const auto& [name, sql] : vorhanden)
+        for (const Trigger& t : trigger(g))
+            if (name == t.name && sql == t.sql)
                 ++gleich;
     return gleich == 3;
 }
 
 bool gefuehrt(Database& db, const Gefuehrt& g) {
-    // Asked by every reader of the sums; the answer holds until the file changes.
-    const char* frage = &g == &kontoSummen() ? "konto_summe gefuehrt" : "orderbuch_summe gefuehrt";
-    if (const std::optional<bool> bekannt = db.gemerkt(frage))
-        return *bekannt;
-    const bool ja = triggerGleich(db, g);
-    db.merken(frage, ja);
-    return ja;
+    QList<std::pair<QString, QString>> vorhanden;
+    Statement q(db, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND "
+                                   "tbl_name = :Tabelle;"));
+    q.bind(QStringLiteral(":Tabelle"), g.tabelle);
+    while (q.step())
+        vorhanden.append({q.text(0), q.text(1)});
+    return triggerGleich(vorhanden, g);
 }
 
 Summenquelle quelle(Database& db, const Gefuehrt& g) {

@@ -152,6 +152,8 @@ QString betragText(double betrag) {
 
 namespace {
 
+constexpr const char* kUebersichtGemerkt = "depotuebersicht";
+
 // The panel figures from the stored columns and sums.
 DepotUebersicht summenLesen(Database& db, const QDate& heute) {
     DepotUebersicht u;
@@ -255,10 +257,20 @@ DepotUebersicht depotBewerten(Database& db, bool gschwelleMitDividenden, const Q
     depotwertMerken(db, heute, {u.marktwert, u.kontenstand, u.kapitaleinlage});
 
     tx.commit();
+    // The figures stand for the book as committed now, until its next commit.
+    if (!db.inTransaktion())
+        db.merken(kUebersichtGemerkt, u);
     return u;
 }
 
 DepotUebersicht depotUebersichtLesen(Database& db, const QDate& heute) {
+    // Right after a valuation (a page reading what a change just valued)
+    // nothing is read again.
+    if (const std::any* gemerkt = db.inTransaktion() ? nullptr : db.gemerkt(kUebersichtGemerkt)) {
+        DepotUebersicht u = std::any_cast<DepotUebersicht>(*gemerkt);
+        u.datumZeile = datumZeile(heute);
+        return u;
+    }
     DepotUebersicht u = summenLesen(db, heute);
     u.positionen = db.value(QStringLiteral("SELECT count(*) FROM depot;")).toInt();
     return u;

@@ -51,14 +51,24 @@ qint64 aenderungSpeichern(Database& db, const QString& beschreibung, int zeilen,
 void verlaufBegrenzen(Database& db, int maxAnzahl, qint64 maxBytes) {
     if (!verlaufVorhanden(db))
         return;
-    const auto zahl = [&db](const QString& sql) { return db.value(sql).toLongLong(); };
-    // Counting and summing are cheap (the index; length() of a blob reads its
-    // size from the record, not its bytes); the deletes run only when needed.
-    if (zahl(QStringLiteral("SELECT count(*) FROM aenderung;")) > maxAnzahl)
+    const QString summeSql = QStringLiteral("SELECT sum(length(changeset)) FROM aenderung;");
+    // Counting and summing are cheap (length() of a blob reads its size from
+    // the record, not its bytes), done in one pass; the deletes run only when needed.
+    qint64 anzahl = 0, bytes = 0;
+    {
+        Statement st(db, QStringLiteral("SELECT count(*), sum(length(changeset)) FROM aenderung;"));
+        if (st.step()) {
+            anzahl = st.integer(0);
+            bytes = st.integer(1);
+        }
+    }
+    if (anzahl > maxAnzahl) {
         db.exec(QStringLiteral("DELETE FROM aenderung WHERE id < (SELECT max(id) FROM aenderung) AND id <= "
                                "(SELECT id FROM aenderung ORDER BY id DESC LIMIT 1 OFFSET :Anzahl);"),
                 {{QStringLiteral(":Anzahl"), qMax(maxAnzahl, 1)}});
-    if (zahl(QStringLiteral("SELECT sum(length(changeset)) FROM aenderung;")) > maxBytes)
+        bytes = db.value(summeSql).toLongLong();
+    }
+    if (bytes > maxBytes)
         db.exec(
             QStringLiteral("DELETE FROM aenderung WHERE id < (SELECT max(id) FROM aenderung) AND id <= "
                            "(SELECT max(id) FROM (SELECT id, sum(length(changeset)) OVER (ORDER BY id DESC) "
