@@ -96,6 +96,7 @@ int main(int argc, char** argv) {
             // Alternating which goes first keeps a warm cache from favouring one.
             const auto bar = [&] {
                 plain.push_back(ms([&] {
+                    const Unaufgezeichnet ohneVerlauf(db);
                     if (DepotKaufBuchen(db, k).fehler != Eingabefehler::Keiner)
                         std::abort();
                 }));

@@ -126,7 +126,7 @@ void CsvMenu::importieren(CsvArt art) {
     case ImportErgebnis::Status::Abgebrochen:
         break;
     }
-    m_seiten.neuLaden(art);
+    m_seiten.auffrischen();
 }
 
 } // namespace ww

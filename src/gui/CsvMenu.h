@@ -12,14 +12,14 @@ namespace ww {
 class Session;
 
 // What the menu needs of the window's pages: the page a kind of data shows
-// on brought to the front, and shown anew after an import.
+// on brought to the front, and the page in front shown anew after an import.
 struct CsvSeiten {
     std::function<void(CsvArt)> zeigen;
-    std::function<void(CsvArt)> neuLaden;
+    std::function<void()> auffrischen;
 };
 
 // The handlers of the menu "Im- und Export": four exports into the working
-// folder and four imports, each reloading the page its data shows on.
+// folder and four imports, each shown on the page its data shows on.
 class CsvMenu final : public QObject {
     Q_OBJECT
 public:

@@ -92,24 +92,10 @@ void TForm_main::buildMenu() {
         }
         return m_einstellungen;
     };
+    // After an import the page it shows is in front and reads what the import announced.
     auto* csv = new CsvMenu(*this, m_session,
                             {[this, seite](CsvArt art) { PageControlMain->setCurrentWidget(seite(art)); },
-                             [this](CsvArt art) {
-                                 switch (art) {
-                                 case CsvArt::Depot:
-                                     m_depot->reload();
-                                     return;
-                                 case CsvArt::Orders:
-                                     m_orderbuch->enter();
-                                     return;
-                                 case CsvArt::Konten:
-                                     m_vk->enter();
-                                     return;
-                                 case CsvArt::Wertpapiere:
-                                     m_einstellungen->enter();
-                                     return;
-                                 }
-                             }});
+                             [this] { vorneAuffrischen(); }});
     m_csv = csv;
     QMenu* imExport = menuBar()->addMenu(QStringLiteral("Im- und Export"));
     imExport->setObjectName(QStringLiteral("MenuImExport"));

@@ -58,7 +58,7 @@ struct Fenster {
         QVERIFY(!w->startFailed());
         w->show();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
-        QVERIFY(w->session().passwordPassed);
+        QVERIFY(test::gestartet(*w));
         w->findChild<QTabWidget*>("PageControlMain")->setCurrentWidget(w->vk());
     }
     Database& db() { return w->session().db(); }
@@ -272,7 +272,7 @@ void TestBearbeiten::readOnlyBookOffersNoUndo() {
     TForm_main w;
     QVERIFY(!w.startFailed());
     QVERIFY(w.session().db().readOnly());
-    w.TabSheetDepotEnter();
+    QVERIFY(test::gestartet(w));
     auto* rueck = w.findChild<QAction*>("Menu_Rueckgaengig");
     QVERIFY(!rueck->isEnabled());
     Q_EMIT w.findChild<QMenu*>("MenuBearbeiten")->aboutToShow();

@@ -316,7 +316,7 @@ private Q_SLOTS:
             buchen(s.db(), "2023-06-15", "Dividende", 200, "BASF", "DE000BASF111");
         }
         TForm_main w;
-        w.TabSheetDepotEnter(); // the start: the depot page and its password gate come first
+        QVERIFY(test::gestartet(w)); // the start: the depot page and its password gate come first
         auto* tabs = w.findChild<QTabWidget*>("PageControlMain");
         tabs->setCurrentWidget(w.findChild<QWidget*>("TabSheetGV"));
         QCOMPARE(w.gv()->findChild<QLabel*>("LabelGVdiv")->text(), QStringLiteral("200,00 €"));

@@ -421,7 +421,7 @@ void TestPositionsDialoge::seiteSplitBearbeitenLoeschen() {
     TForm_main w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QTRY_VERIFY(w.session().passwordPassed); // showing the window enters the depot page
+    QVERIFY(test::gestartet(w)); // showing the window enters the depot page
     Database& db = w.session().db();
     Grid* grid = w.depot()->grid();
     const QList<int> spalten{0, 2, 4, 5, 6, 10, 12, 15};
@@ -488,7 +488,7 @@ void TestPositionsDialoge::seiteSplitBearbeitenLoeschen() {
 void TestPositionsDialoge::seiteOhnePosition() {
     test::DataFolder data;
     TForm_main w;
-    w.TabSheetDepotEnter();
+    QVERIFY(test::gestartet(w));
     for (const char* name : {"MenuItemDepotBearbeiten", "MenuItemDepotLoeschen"}) {
         Prompts::clearShown();
         menuEintrag(w, name)->trigger();

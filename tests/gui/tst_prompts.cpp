@@ -105,7 +105,7 @@ void TestPrompts::versionsantwortWoertlich() {
     ini.close();
     TForm_main w;
     QVERIFY(!w.startFailed());
-    w.TabSheetDepotEnter();
+    QVERIFY(test::gestartet(w));
     test::ModalDialog dialog([](QDialog* d) {
         wortwoertlich(d,
                       QStringLiteral("Die Versionsangabe des Servers (\"<!DOCTYPE html> <html><head><title>"

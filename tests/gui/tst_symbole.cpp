@@ -119,7 +119,7 @@ void TestSymbole::scharfBeiVerhaeltnisZwei() {
     TForm_main w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QTRY_VERIFY(w.session().passwordPassed);
+    QVERIFY(test::gestartet(w));
     Grid* grid = w.depot()->grid();
     QCOMPARE(grid->devicePixelRatioF(), 2.0);
     QCOMPARE(grid->iconSize(), QSize(16, 16));

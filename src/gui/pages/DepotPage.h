@@ -67,13 +67,14 @@ private:
     // The old rows go before the new ones are read.
     void fillRows(const std::function<QVector<DepotPosition>()>& read);
     const DepotPosition* positionInRow(int row) const;
-    // A booking dialog is shown modally; the page reloads however it closed.
+    // A booking dialog is shown modally; the page reads again when it changed the book.
     template <class Dialog, class... Args> void openThenReload(const Args&... args) {
         {
             Dialog dialog(m_session, args..., window());
             dialog.exec();
         }
-        reload();
+        if (veraltet())
+            reload();
     }
 
     Session& m_session;
