@@ -6,6 +6,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -25,6 +27,23 @@ DialogFrame::DialogFrame(const QString& objectName, const QString& panelTitle, Q
     row->setContentsMargins(0, 0, 0, 0);
     row->addStretch();
     outer->addWidget(m_buttons);
+}
+
+void DialogFrame::festeGroesse() {
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+QLineEdit* DialogFrame::anzeigeZeile(const char* objectName, const QString& label, const QString& text,
+                                     bool breit) {
+    auto* edit = new QLineEdit(text, this);
+    edit->setObjectName(QString::fromLatin1(objectName));
+    if (breit)
+        edit->setMinimumWidth(300);
+    nurLesen(edit);
+    addRow(label, edit);
+    return edit;
 }
 
 void DialogFrame::addRow(const QString& label, QWidget* field) {

@@ -4,6 +4,7 @@
 
 class QFormLayout;
 class QGroupBox;
+class QLineEdit;
 class QPushButton;
 
 namespace ww {
@@ -19,6 +20,13 @@ public:
 protected:
     // Adds a labelled row; the label is tied to the field for assistive technology.
     void addRow(const QString& label, QWidget* field);
+    // A dialog of one size, with its title and a close button only.
+    void festeGroesse();
+    // A row that shows a text the dialog books on (the position's broker,
+    // name, ISIN, type) and takes no input; at least 300 px wide, or as
+    // wide as it comes (breit false).
+    QLineEdit* anzeigeZeile(const char* objectName, const QString& label, const QString& text,
+                            bool breit = true);
     QFormLayout* form() const { return m_form; }
     // The buttons only; each dialog connects them to its own handlers.
     QPushButton* saveButton(const QString& objectName);

@@ -23,9 +23,7 @@ KaufDialogBasis::KaufDialogBasis(Session& session, KaufDialog art, const QString
                                  QWidget* parent)
     : DialogFrame(QStringLiteral("Form_") + teil, titel, parent), m_session(session), m_art(art),
       m_teil(teil) {
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    festeGroesse();
 
     m_datum = datumZeitFeld(this, 2099);
     setzeDatumZeit(m_datum, Clock::now());

@@ -23,9 +23,7 @@ SparDialog::SparDialog(Session& session, const QString& teil, const QString& tit
                        bool mitWertpapier, QWidget* parent)
     : DialogFrame(QStringLiteral("Form_") + teil, titel, parent), m_session(session), m_teil(teil),
       m_titel(titel) {
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    festeGroesse();
 
     m_datum = datumsFeld(datumName, this);
     addRow(QStringLiteral("Nächste Ausführung:"), m_datum);

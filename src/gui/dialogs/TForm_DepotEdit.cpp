@@ -24,9 +24,7 @@ namespace ww {
 TForm_DepotEdit::TForm_DepotEdit(Session& session, const DepotPosition& position, QWidget* parent)
     : DialogFrame(QStringLiteral("Form_DepotEdit"), positionMeldungstitel(), parent), m_session(session),
       m_isinAlt(position.isin), m_brokerAlt(position.broker) {
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    festeGroesse();
 
     DBLookupComboBoxDepotEditBroker = new QComboBox(this);
     DBLookupComboBoxDepotEditBroker->setObjectName(QStringLiteral("DBLookupComboBoxDepotEditBroker"));
@@ -47,15 +45,8 @@ TForm_DepotEdit::TForm_DepotEdit(Session& session, const DepotPosition& position
     DBLookupComboBoxDepotEditWertpapier->setEditText(position.wertpapier);
     addRow(QStringLiteral("Wertpapier:"), DBLookupComboBoxDepotEditWertpapier);
 
-    const auto textFeld = [this](const char* objectName, const QString& label, const QString& text) {
-        auto* edit = new QLineEdit(text, this);
-        edit->setObjectName(QString::fromLatin1(objectName));
-        nurLesen(edit);
-        addRow(label, edit);
-        return edit;
-    };
-    EditDepotEditISIN = textFeld("EditDepotEditISIN", QStringLiteral("ISIN:"), position.isin);
-    EditDepotEditTyp = textFeld("EditDepotEditTyp", QStringLiteral("Typ:"), position.typ);
+    EditDepotEditISIN = anzeigeZeile("EditDepotEditISIN", QStringLiteral("ISIN:"), position.isin, false);
+    EditDepotEditTyp = anzeigeZeile("EditDepotEditTyp", QStringLiteral("Typ:"), position.typ, false);
 
     FloatSpinEditExDepotEditStueck = new DecimalEdit(QStringLiteral("FloatSpinEditExDepotEditStueck"),
                                                      quantityDecimals(position.typ), this);

@@ -21,9 +21,7 @@ namespace ww {
 
 TForm_DepotSplit::TForm_DepotSplit(Session& session, const DepotPosition& position, QWidget* parent)
     : DialogFrame(QStringLiteral("Form_DepotSplit"), splitMeldungstitel(), parent), m_session(session) {
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    festeGroesse();
     // Both quantities with the decimals the position is held in, so the
     // "Ausbuchung" books out exactly what the position holds.
     const int stellen = quantityDecimals(position.typ);
@@ -32,18 +30,10 @@ TForm_DepotSplit::TForm_DepotSplit(Session& session, const DepotPosition& positi
     setzeDatumZeit(DateTimePicker, Clock::now());
     addRow(QStringLiteral("Datum:"), DateTimePicker);
 
-    const auto textFeld = [this](const char* objectName, const QString& label, const QString& text) {
-        auto* edit = new QLineEdit(text, this);
-        edit->setObjectName(QString::fromLatin1(objectName));
-        edit->setMinimumWidth(300);
-        nurLesen(edit);
-        addRow(label, edit);
-        return edit;
-    };
-    EditDepotSplitBroker = textFeld("EditDepotSplitBroker", QStringLiteral("Broker:"), position.broker);
-    EditDepotSplitTyp = textFeld("EditDepotSplitTyp", QStringLiteral("Typ:"), position.typ);
-    EditDepotSplitWP = textFeld("EditDepotSplitWP", QStringLiteral("Wertpapier:"), position.wertpapier);
-    EditDepotSplitISIN = textFeld("EditDepotSplitISIN", QStringLiteral("ISIN:"), position.isin);
+    EditDepotSplitBroker = anzeigeZeile("EditDepotSplitBroker", QStringLiteral("Broker:"), position.broker);
+    EditDepotSplitTyp = anzeigeZeile("EditDepotSplitTyp", QStringLiteral("Typ:"), position.typ);
+    EditDepotSplitWP = anzeigeZeile("EditDepotSplitWP", QStringLiteral("Wertpapier:"), position.wertpapier);
+    EditDepotSplitISIN = anzeigeZeile("EditDepotSplitISIN", QStringLiteral("ISIN:"), position.isin);
 
     FloatSpinEditExDepotSplitStueck =
         new DecimalEdit(QStringLiteral("FloatSpinEditExDepotSplitStueck"), stellen, this);

@@ -24,28 +24,19 @@ namespace ww {
 TForm_DepotVerkauf::TForm_DepotVerkauf(Session& session, const DepotPosition& position, QWidget* parent)
     : DialogFrame(QStringLiteral("Form_DepotVerkauf"), QStringLiteral("Wertpapier Verkauf"), parent),
       m_session(session) {
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    festeGroesse();
     const int stellen = quantityDecimals(position.typ);
 
     DateTimePicker = datumZeitFeld(this, 2099);
     setzeDatumZeit(DateTimePicker, Clock::now());
     addRow(QStringLiteral("Datum:"), DateTimePicker);
 
-    const auto textFeld = [this](const char* objectName, const QString& label, const QString& text) {
-        auto* edit = new QLineEdit(text, this);
-        edit->setObjectName(QString::fromLatin1(objectName));
-        edit->setMinimumWidth(300);
-        nurLesen(edit);
-        addRow(label, edit);
-        return edit;
-    };
-    EditDepotVerkaufBroker = textFeld("EditDepotVerkaufBroker", QStringLiteral("Broker:"), position.broker);
+    EditDepotVerkaufBroker =
+        anzeigeZeile("EditDepotVerkaufBroker", QStringLiteral("Broker:"), position.broker);
     EditDepotVerkaufWertpapier =
-        textFeld("EditDepotVerkaufWertpapier", QStringLiteral("Wertpapier:"), position.wertpapier);
-    EditDepotVerkaufISIN = textFeld("EditDepotVerkaufISIN", QStringLiteral("ISIN:"), position.isin);
-    EditDepotVerkaufTyp = textFeld("EditDepotVerkaufTyp", QStringLiteral("Typ:"), position.typ);
+        anzeigeZeile("EditDepotVerkaufWertpapier", QStringLiteral("Wertpapier:"), position.wertpapier);
+    EditDepotVerkaufISIN = anzeigeZeile("EditDepotVerkaufISIN", QStringLiteral("ISIN:"), position.isin);
+    EditDepotVerkaufTyp = anzeigeZeile("EditDepotVerkaufTyp", QStringLiteral("Typ:"), position.typ);
 
     FloatSpinEditExDepotVerkaufStueck =
         new DecimalEdit(QStringLiteral("FloatSpinEditExDepotVerkaufStueck"), stellen, this);

@@ -26,9 +26,7 @@ namespace ww {
 TForm_OBedit::TForm_OBedit(Session& session, qint64 id, QWidget* parent)
     : DialogFrame(QStringLiteral("Form_OBedit"), QStringLiteral("Order bearbeiten"), parent),
       m_session(session) {
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    festeGroesse();
 
     DateTimePicker = datumZeitFeld(this, 9999);
     addRow(QStringLiteral("Datum:"), DateTimePicker);

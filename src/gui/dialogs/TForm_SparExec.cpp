@@ -40,9 +40,7 @@ bool abgelehnt(const SparAusfuehrungErgebnis& ergebnis) {
 
 TForm_SparExec::TForm_SparExec(Session& session, const Sparplan& plan, QWidget* parent)
     : DialogFrame(QStringLiteral("Form_SparExec"), kTitel, parent), m_session(session), m_plan(plan) {
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    festeGroesse();
 
     DateTimePicker = datumZeitFeld(this, 2099);
     DateTimePicker->setObjectName(QStringLiteral("DateTimePicker"));
