@@ -1,6 +1,7 @@
 #include "common/Clock.h"
 #include "common/Money.h"
 #include "db/Indexes.h"
+#include "db/KeptSums.h"
 #include "MonatsSchleife.h"
 #include "stats/DividendenRanking.h"
 #include "stats/Jahresergebnis.h"
@@ -111,15 +112,28 @@ private Q_SLOTS:
         QVERIFY(chartPunkte(*t.db, kHeute).isEmpty());
     }
 
+    void kapitalBisJahresende_data() {
+        QTest::addColumn<bool>("gefuehrt");
+        QTest::newRow("aus den Zeilen") << false;
+        QTest::newRow("aus den geführten Summen") << true;
+    }
+    // From the kept sums by year or from the rows: the same capital, each
+    // year taken as the year's own figures take it.
     void kapitalBisJahresende() {
+        QFETCH(bool, gefuehrt);
         test::TestDb t;
+        if (gefuehrt)
+            ensureKeptSums(*t.db);
+        QCOMPARE(kontoQuelle(*t.db).gefuehrt, gefuehrt);
         buchung(*t.db, "2022-05-02", "Einzahlung", 10000);
         buchung(*t.db, "2023-02-01", "Einzahlung", 5000);
         buchung(*t.db, "2017-12-31", "Einzahlung", 999); // before the book's start
+        buchung(*t.db, "2023-13-01", "Einzahlung", 7);   // no day of any year
         QCOMPARE(jahresergebnis(*t.db, 2022).kapital, 10000.0);
         QCOMPARE(jahresergebnis(*t.db, 2023).kapital, 15000.0);
         buchung(*t.db, "2023-12-31", "Auszahlung", -2500);
         QCOMPARE(jahresergebnis(*t.db, 2023).kapital, 12500.0);
+        QCOMPARE(jahresergebnis(*t.db, 2024).kapital, 12500.0);
     }
 
     void verlustUndDividenden() {

@@ -4,6 +4,7 @@
 
 #include "common/Money.h"
 #include "db/Database.h"
+#include "db/KeptSums.h"
 #include "stats/Monatssummen.h"
 
 namespace ww {
@@ -21,12 +22,22 @@ Jahreszahlen jahresergebnis(Database& db, int jahr) {
     const QString last = jahrText(jahr) + QStringLiteral("-12-31");
     Jahreszahlen z;
 
-    // The capital counts from the start of the book, not from the year's start.
-    z.kapital = money4(
-        db.value(QStringLiteral("SELECT total(betrag) FROM konto WHERE buchungsart IN "
-                                "('Einzahlung', 'Auszahlung') AND datum BETWEEN :First AND :Last;"),
-                 {{QStringLiteral(":First"), QStringLiteral("2018-01-01")}, {QStringLiteral(":Last"), last}})
-            .toDouble());
+    // The capital counts from the start of the book, not from the year's
+    // start: the deposits and withdrawals of every year from 2018 to this
+    // one, each year taken as the year's own figures take it. The kept sums
+    // hold them by year; without them the rows are read.
+    const Summenquelle quelle = kontoQuelle(db);
+    const QString jedesJahr =
+        quelle.gefuehrt
+            ? QStringLiteral("jahr BETWEEN '2018' AND :Jahr")
+            : QStringLiteral("typeof(datum) = 'text' AND datum BETWEEN substr(datum, 1, 4) || '-01-01' "
+                             "AND substr(datum, 1, 4) || '-12-31' AND substr(datum, 1, 4) BETWEEN "
+                             "'2018' AND :Jahr");
+    z.kapital = money4(db.value(QStringLiteral("SELECT total(%1) FROM %2 WHERE buchungsart IN ('Einzahlung', "
+                                               "'Auszahlung') AND %3;")
+                                    .arg(quelle.summe(QStringLiteral("betrag")), quelle.tabelle, jedesJahr),
+                                {{QStringLiteral(":Jahr"), jahrText(jahr)}})
+                           .toDouble());
 
     const Params jahrParams = {{QStringLiteral(":First"), first}, {QStringLiteral(":Last"), last}};
     const Row order =
