@@ -344,14 +344,15 @@ void TestMigration::ownIndexDoesNotBlockWidening() {
 }
 
 void TestMigration::earlierIndexesGiveTheirPagesBack() {
-    // A book an earlier version had opened: its list indexes repeat every row.
+    // A book an earlier version had opened: its list indexes repeat every row
+    // (of a kind no index of this version holds apart).
     test::TestDb t;
     Database& db = *t.db;
     {
         Transaction tx(db);
         for (int i = 0; i < 4000; ++i)
             db.exec("INSERT INTO konto (datum, buchungsart, kontoname, betrag, isin, wertpapier, notiz) "
-                    "VALUES (:D, 'Einzahlung', 'Bank', :B, 'DE0000000001', 'Wertpapier mit Namen', "
+                    "VALUES (:D, 'Zinsen', 'Bank', :B, 'DE0000000001', 'Wertpapier mit Namen', "
                     "'Sparrate');",
                     {{":D", QStringLiteral("2020-%1-15").arg(1 + i % 12, 2, 10, QChar('0'))}, {":B", i}});
         tx.commit();

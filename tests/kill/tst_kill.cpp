@@ -88,12 +88,13 @@ void vorlageAnlegen(const QString& path, Vorlage art) {
         demoBuchAnlegen(db, {5, 1, 5});
     }
     if (art == Vorlage::AlteIndizes) {
-        // Enough bookings that the drop of the wide indexes and the compaction take a while.
+        // Enough bookings that the drop of the wide indexes and the compaction
+        // take a while; of a kind no index of this version holds apart.
         Database db(path);
         Transaction tx(db);
         db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60000) "
                 "INSERT INTO konto (datum, buchungsart, kontoname, betrag, wertpapier, notiz) "
-                "SELECT date('2015-01-01', '+' || (i % 3000) || ' days'), 'Einzahlung', 'Comdirect', i, "
+                "SELECT date('2015-01-01', '+' || (i % 3000) || ' days'), 'Zinsen', 'Comdirect', i, "
                 "'Anlage ' || i, 'Sparrate ' || i FROM n;");
         test::alteListenIndizes(db);
         tx.commit();

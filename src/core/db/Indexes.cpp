@@ -125,6 +125,18 @@ Komprimierung ensureIndexes(Database& db) {
             QStringLiteral("CREATE INDEX IF NOT EXISTS konto_dividende_position "
                            "ON konto (isin, kontoname, id, datum, betrag) WHERE buchungsart = 'Dividende';"));
 
+    // The deposits and withdrawals in date order, which the returns read
+    // whole ("buchungsart IN ('Einzahlung', 'Auszahlung') ORDER BY datum, id",
+    // the condition word for word): the index holds their rows alone and
+    // carries account and amount, so the rates read no row of the table.
+    if (hasColumns(db, QStringLiteral("konto"),
+                   {QStringLiteral("id"), QStringLiteral("buchungsart"), QStringLiteral("kontoname"),
+                    QStringLiteral("datum"), QStringLiteral("betrag")}))
+        db.exec(
+            QStringLiteral("CREATE INDEX IF NOT EXISTS konto_zahlung ON konto (datum, id, kontoname, betrag) "
+                           "WHERE %1;")
+                .arg(kZahlungenBedingung));
+
     // The grids read a window of rows at a time (db/Fenster.h): by keyset
     // "(datum, id) < (:d, :id)" from a neighbouring window, or by an OFFSET
     // from the nearer end for a jump, and the count of rows. On these narrow

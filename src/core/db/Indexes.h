@@ -7,6 +7,10 @@
 
 namespace ww {
 
+// The condition of the deposits and withdrawals, as the index konto_zahlung
+// and every query it serves write it.
+inline const QString kZahlungenBedingung = QStringLiteral("buchungsart IN ('Einzahlung', 'Auszahlung')");
+
 class Database;
 
 // Creates, when missing, the indexes that keep the depot valuation fast

@@ -5,20 +5,18 @@
 #include "common/Formats.h"
 #include "common/GespeichertesDatum.h"
 #include "db/Database.h"
+#include "db/Indexes.h"
 #include "historie/HistorieTabellen.h"
 
 namespace ww {
 
 std::vector<Zahlung> depotZahlungen(Database& db, const QString& broker) {
-    QString sql =
-        QStringLiteral("SELECT %1, betrag FROM konto WHERE (buchungsart = :Ein OR buchungsart = :Aus)")
-            .arg(datumSpalteSql(QStringLiteral("datum")));
+    QString sql = QStringLiteral("SELECT %1, betrag FROM konto WHERE %2")
+                      .arg(datumSpalteSql(QStringLiteral("datum")), kZahlungenBedingung);
     if (!broker.isEmpty())
         sql += QStringLiteral(" AND kontoname = :Broker");
     sql += QStringLiteral(" ORDER BY datum, id;");
     Statement st(db, sql);
-    st.bind(QStringLiteral(":Ein"), QStringLiteral("Einzahlung"));
-    st.bind(QStringLiteral(":Aus"), QStringLiteral("Auszahlung"));
     if (!broker.isEmpty())
         st.bind(QStringLiteral(":Broker"), broker);
     std::vector<Zahlung> zahlungen;
@@ -33,11 +31,9 @@ std::vector<Zahlung> depotZahlungen(Database& db, const QString& broker) {
 }
 
 Zahlungsstroeme zahlungsstroeme(Database& db) {
-    Statement st(db, QStringLiteral("SELECT %1, betrag, kontoname FROM konto WHERE (buchungsart = :Ein OR "
-                                    "buchungsart = :Aus) ORDER BY datum, id;")
-                         .arg(datumSpalteSql(QStringLiteral("datum"))));
-    st.bind(QStringLiteral(":Ein"), QStringLiteral("Einzahlung"));
-    st.bind(QStringLiteral(":Aus"), QStringLiteral("Auszahlung"));
+    // Read from the index konto_zahlung alone where the book has it.
+    Statement st(db, QStringLiteral("SELECT %1, betrag, kontoname FROM konto WHERE %2 ORDER BY datum, id;")
+                         .arg(datumSpalteSql(QStringLiteral("datum")), kZahlungenBedingung));
     Zahlungsstroeme z;
     while (st.step()) {
         const QDate tag = lesbarerTag(st.utf8(0));
