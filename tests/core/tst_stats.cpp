@@ -11,6 +11,7 @@
 
 #include <QRandomGenerator>
 #include <QTest>
+#include <sqlite3.h>
 
 using namespace ww;
 
@@ -402,6 +403,44 @@ private Q_SLOTS:
         QVERIFY(dividendenRanking(*t.db, 2022).isEmpty());
         QCOMPARE(rankingTitel(2022), QStringLiteral("Dividenden Ranking  2022"));
         QCOMPARE(rankingTitel(std::nullopt), QStringLiteral("Dividenden Ranking gesamt"));
+    }
+
+    // The year's figures and its months read the year's rows and the kept
+    // sums, not every booking of the book: ten times the bookings in earlier
+    // years cost the same steps of SQLite.
+    void jahresfigurenLesenNurDasJahr() {
+        const auto schritte = [](int fruehere) {
+            test::TestDb t;
+            Database& db = *t.db;
+            ensureIndexes(db);
+            {
+                Transaction tx(db);
+                for (int i = 0; i < 200; ++i)
+                    buchung(db, QStringLiteral("2024-%1-10").arg(1 + i % 12, 2, 10, QLatin1Char('0')),
+                            i % 2 ? "Einzahlung" : "Dividende", 10 + i);
+                for (int i = 0; i < fruehere; ++i)
+                    buchung(
+                        db,
+                        QStringLiteral("20%1-%2-10").arg(19 + i % 4).arg(1 + i % 12, 2, 10, QLatin1Char('0')),
+                        i % 2 ? "Einzahlung" : "Zinsen", 1);
+                tx.commit();
+            }
+            qint64 steps = 0;
+            const auto zaehlen = [](unsigned, void* p, void* stmt, void*) {
+                *static_cast<qint64*>(p) +=
+                    sqlite3_stmt_status(static_cast<sqlite3_stmt*>(stmt), SQLITE_STMTSTATUS_VM_STEP, 0);
+                return 0;
+            };
+            sqlite3_trace_v2(db.handle(), SQLITE_TRACE_PROFILE, zaehlen, &steps);
+            const Jahreszahlen z = jahresergebnis(db, 2024);
+            monatstabelle(db, 2024);
+            sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr);
+            return std::pair{steps, z.kapital};
+        };
+        const auto [wenig, kapitalWenig] = schritte(2000);
+        const auto [viel, kapitalViel] = schritte(20000);
+        QCOMPARE(kapitalViel - kapitalWenig, 9000.0); // the earlier deposits count
+        QVERIFY2(viel * 10 < wenig * 12, qPrintable(QStringLiteral("%1 / %2").arg(viel).arg(wenig)));
     }
 };
 
