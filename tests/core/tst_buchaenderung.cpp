@@ -5,6 +5,7 @@
 #include "depot/Kauf.h"
 #include "depot/Valuation.h"
 #include "historie/HistorieTabellen.h"
+#include "rendite/DepotRendite.h"
 #include "TestDb.h"
 #include "undo/Rueckgaengig.h"
 
@@ -195,7 +196,8 @@ void TestBuchaenderung::aufruferSiehtSeineAnweisung() {
     QCOMPARE(db.changes(), 0);
 }
 
-// The valuation's figures are read once per state of the file: any commit
+// The valuation's figures and the cash of rows without a readable day are
+// read once per state of the file: any commit
 // after them, one that nobody hears of or one of another connection, makes
 // the next reader read again.
 void TestBuchaenderung::gemerktesGiltBisZumNaechstenCommit() {
@@ -215,9 +217,12 @@ void TestBuchaenderung::gemerktesGiltBisZumNaechstenCommit() {
     }
     QCOMPARE(einlage(), 100.0);
     depotBewerten(db, false, heute);
+    QCOMPARE(ohneTagImCash(db).gesamt, 0.0);
     Database(t.path).exec(QStringLiteral("INSERT INTO konto (datum, buchungsart, kontoname, betrag) VALUES "
-                                         "('2024-03-02', 'Einzahlung', 'Comdirect', 50);"));
+                                         "('2024-03-02', 'Einzahlung', 'Comdirect', 50), "
+                                         "('2024-02-30', 'Zinsen', 'Comdirect', 3);"));
     QCOMPARE(einlage(), 150.0);
+    QCOMPARE(ohneTagImCash(db).gesamt, 3.0);
     // Inside a transaction its own writes count.
     depotBewerten(db, false, heute);
     Transaction tx(db);
