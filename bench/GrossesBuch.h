@@ -117,8 +117,8 @@ inline double renditeZeilen(Database& db) {
                     "ORDER BY datum, id;");
     while (o.step())
         summe += o.real(4) + o.text(0).size() + o.text(1).size() + o.text(2).size() + o.text(3).size();
-    Statement k(db, "SELECT datum, isin, kontoname, betrag FROM konto WHERE buchungsart = 'Dividende' "
-                    "ORDER BY datum, id;");
+    // As the program reads them: from the dividend index, put in date order afterwards.
+    Statement k(db, "SELECT datum, isin, kontoname, betrag, id FROM konto WHERE buchungsart = 'Dividende';");
     while (k.step())
         summe += k.real(3) + k.text(0).size() + k.text(1).size() + k.text(2).size();
     return summe;

@@ -46,15 +46,14 @@ double bareSql(Database& db) {
           "SELECT broker, total(marktwert) FROM depot WHERE marktwert > 0 GROUP BY broker;",
           "SELECT min(wertpapier), total(marktwert) FROM depot WHERE marktwert > 0 GROUP BY isin;",
           "SELECT datum, marktwert, cash, einlage FROM depotwert WHERE broker = '' ORDER BY datum;",
-          "SELECT datum, betrag FROM konto WHERE (buchungsart = 'Einzahlung' OR buchungsart = 'Auszahlung') "
+          "SELECT datum, betrag, kontoname FROM konto WHERE buchungsart IN ('Einzahlung', 'Auszahlung') "
           "ORDER BY datum, id;",
-          // The valuation's sums, as it reads them.
-          "SELECT total(betrag) FROM konto WHERE buchungsart = 'Einzahlung' OR buchungsart = 'Auszahlung';",
-          "SELECT total(betrag) FROM konto WHERE buchungsart = 'Steuerausgleich';",
-          "SELECT total(betrag) FROM konto WHERE buchungsart = 'Gebühren';",
-          "SELECT total(betrag) FROM konto WHERE buchungsart = 'Zinsen';",
-          "SELECT total(betrag) FROM konto WHERE buchungsart = 'Dividende';",
-          "SELECT total(betrag), total(steuern) FROM konto;",
+          // The valuation's sums, as it reads them: one pass over the bookings.
+          "SELECT total(CASE WHEN buchungsart = 'Einzahlung' OR buchungsart = 'Auszahlung' THEN betrag END), "
+          "total(CASE WHEN buchungsart = 'Steuerausgleich' THEN betrag END), "
+          "total(CASE WHEN buchungsart = 'Gebühren' THEN betrag END), "
+          "total(CASE WHEN buchungsart = 'Zinsen' THEN betrag END), "
+          "total(CASE WHEN buchungsart = 'Dividende' THEN betrag END), total(betrag), total(steuern) FROM konto;",
           "SELECT total(steuern), total(gebuehr), total(gv) FROM orderbuch;",
           "SELECT total(kaufpreis), total(marktwert), total(gv) FROM depot;"}) {
         Statement st(db, QString::fromUtf8(sql));

@@ -3,6 +3,7 @@
 #include "common/GespeichertesDatum.h"
 #include "db/Database.h"
 
+#include <algorithm>
 #include <cmath>
 #include <QHash>
 #include <QSet>
@@ -179,15 +180,27 @@ std::vector<Ergebnis> zahlungenLesen(Database& db, const std::vector<DepotZeile>
             dividendenZiel[schluessel(z.isin, z.broker)].push_back({i, z.datum, {}});
         }
     }
-    QString sql = QStringLiteral("SELECT %1, isin, kontoname, betrag FROM konto WHERE buchungsart = :Art")
-                      .arg(datumSpalteSql(QStringLiteral("datum")));
+    // The dividends of the positions' securities and accounts, in date order.
+    // Read from the covering index konto_dividende_position (its condition
+    // word for word), which holds them in the order of ISIN and account: the
+    // rows of interest are sorted by date and row here, the order a scan of
+    // the bookings in date order gives, instead of looking up every booking.
+    QString sql =
+        QStringLiteral("SELECT %1, isin, kontoname, betrag, id FROM konto WHERE buchungsart = 'Dividende'")
+            .arg(datumSpalteSql(QStringLiteral("datum")));
     if (broker)
         sql += QStringLiteral(" AND kontoname = :Broker");
-    sql += QStringLiteral(" ORDER BY datum, id;");
-    Statement st(db, sql);
-    st.bind(QStringLiteral(":Art"), QStringLiteral("Dividende"));
+    Statement st(db, sql + QLatin1Char(';'));
     if (broker)
         st.bind(QStringLiteral(":Broker"), *broker);
+    struct Dividende {
+        QDate tag;
+        QByteArray datum; // as stored, for the order
+        qint64 id;
+        double betrag;
+        const std::vector<Zuordnung>* ziele;
+    };
+    std::vector<Dividende> dividenden;
     while (st.step()) {
         const auto it = dividendenZiel.constFind(schluessel(st.text(1), st.text(2)));
         if (it == dividendenZiel.constEnd())
@@ -195,11 +208,15 @@ std::vector<Ergebnis> zahlungenLesen(Database& db, const std::vector<DepotZeile>
         const QDate tag = lesbarerTag(st.utf8(0));
         if (!tag.isValid())
             continue;
-        const double betrag = st.real(3);
-        for (const Zuordnung& z : *it)
-            if (tag >= z.von && (!z.bis.isValid() || tag < z.bis))
-                ergebnisse[z.position].zahlungen.push_back({tag, betrag});
+        dividenden.push_back({tag, st.utf8(0).toByteArray(), st.integer(4), st.real(3), &*it});
     }
+    std::sort(dividenden.begin(), dividenden.end(), [](const Dividende& a, const Dividende& b) {
+        return a.datum != b.datum ? a.datum < b.datum : a.id < b.id;
+    });
+    for (const Dividende& d : dividenden)
+        for (const Zuordnung& z : *d.ziele)
+            if (d.tag >= z.von && (!z.bis.isValid() || d.tag < z.bis))
+                ergebnisse[z.position].zahlungen.push_back({d.tag, d.betrag});
     return ergebnisse;
 }
 
