@@ -53,7 +53,8 @@ double bareSql(Database& db) {
           "total(CASE WHEN buchungsart = 'Steuerausgleich' THEN betrag END), "
           "total(CASE WHEN buchungsart = 'Gebühren' THEN betrag END), "
           "total(CASE WHEN buchungsart = 'Zinsen' THEN betrag END), "
-          "total(CASE WHEN buchungsart = 'Dividende' THEN betrag END), total(betrag), total(steuern) FROM konto;",
+          "total(CASE WHEN buchungsart = 'Dividende' THEN betrag END), total(betrag), total(steuern) FROM "
+          "konto;",
           "SELECT total(steuern), total(gebuehr), total(gv) FROM orderbuch;",
           "SELECT total(kaufpreis), total(marktwert), total(gv) FROM depot;"}) {
         Statement st(db, QString::fromUtf8(sql));
