@@ -239,6 +239,30 @@ struct BareSql {
         sqlite3_close(dest);
     }
 
+    // The rows "Analyse" reads, by the statements the program runs.
+    void analyse() {
+        read("SELECT id, wertpapier, isin, typ, broker, stueck, aktuellerkurs, kaufpreis, gebuehren, datum "
+             "FROM depot ORDER BY UPPER(wertpapier), id;");
+        read("SELECT datum, art, isin, broker, stueck, gebuehr, steuern, preis FROM orderbuch "
+             "ORDER BY datum, id;");
+        read("SELECT datum, isin, kontoname, betrag, id FROM konto WHERE buchungsart = 'Dividende';");
+        read("SELECT datum, betrag, kontoname FROM konto WHERE buchungsart IN ('Einzahlung', 'Auszahlung') "
+             "ORDER BY datum, id;");
+        read("SELECT datum, marktwert, cash, einlage FROM depotwert ORDER BY broker, datum;");
+        read("SELECT * FROM konto_summe;");
+        read("SELECT * FROM orderbuch_summe;");
+    }
+    // The rows "Gewinn/Verlust" reads for the current year, its months and the ranking.
+    void gewinnVerlust() {
+        const QByteArray jahr = QByteArray::number(QDate::currentDate().year());
+        read("SELECT total(gebuehr), total(steuern), total(gv) FROM orderbuch WHERE datum BETWEEN '" + jahr +
+             "-01-01' AND '" + jahr + "-12-31';");
+        read("SELECT total(betrag), total(steuern) FROM konto WHERE datum BETWEEN '" + jahr +
+             "-01-01' AND '" + jahr + "-12-31';");
+        read("SELECT * FROM konto_summe;");
+        read("SELECT * FROM orderbuch_summe;");
+    }
+
     // The comparison of the kept sums with the rows: the columns they are
     // kept from, read once, beside the kept rows.
     void compareSums() {
@@ -559,6 +583,40 @@ int measure(const QString& name, const Book& book) {
     // through another connection, shows as well.
     if (w->vk()->grid()->gridModel()->rowCount() != book.bookings + 2)
         qFatal("the new booking is not shown");
+
+    // The pages that show figures of the whole book, each entered twice:
+    // right after a change (the booking above) and again without one.
+    const auto betreten = [&](const char* name) {
+        settle();
+        return millis([&] {
+            tabs->setCurrentWidget(w->findChild<QWidget*>(QString::fromLatin1(name)));
+            QCoreApplication::processEvents();
+        });
+    };
+    const auto nachDepot = [&] {
+        tabs->setCurrentWidget(w->depot());
+        QCoreApplication::processEvents();
+    };
+    // What "Analyse" reads: the positions and orders of the rates, the
+    // dividends and the deposits and withdrawals from their indexes, the value
+    // history, the kept sums of the valuation.
+    const double bareAnalyse = millis([&] { bare.analyse(); });
+    const double analyse = betreten("TabSheetAnalyse");
+    nachDepot();
+    const double analyseWieder = betreten("TabSheetAnalyse");
+    lines.append({QStringLiteral("entering \"Analyse\""), analyse, bareAnalyse});
+    lines.append({QStringLiteral("entering \"Analyse\" again, no change since"), analyseWieder, bareAnalyse});
+    // What "Gewinn/Verlust" reads: the year's orders and bookings and the kept sums.
+    const double bareGV = millis([&] { bare.gewinnVerlust(); });
+    lines.append({QStringLiteral("entering \"Gewinn/Verlust\""), betreten("TabSheetGV"), bareGV});
+    const double bareSpar = millis([&] { bare.read("SELECT * FROM sparplan;"); });
+    lines.append({QStringLiteral("entering \"Sparpläne\""), betreten("TabSheetSpar"), bareSpar});
+    const double bareEinst = millis([&] {
+        bare.read("SELECT * FROM wertpapiere ORDER BY UPPER(name), id;");
+        bare.read("SELECT * FROM broker;");
+    });
+    lines.append(
+        {QStringLiteral("entering \"Einstellungen\""), betreten("TabSheetEinstellungen"), bareEinst});
 
     // The whole-file check of "wertwacht-cli pruefen", beside SQLite's own check.
     const QString cli = QCoreApplication::applicationDirPath() + QStringLiteral("/../src/cli/wertwacht-cli");
