@@ -113,8 +113,9 @@ inline double renditeZeilen(Database& db) {
             "FROM depot ORDER BY UPPER(wertpapier), id;");
     while (d.step())
         summe += d.real(5) + d.text(2).size() + d.text(4).size() + d.text(9).size();
-    Statement o(db, "SELECT datum, art, isin, broker, stueck, gebuehr, steuern, preis FROM orderbuch "
-                    "ORDER BY datum, id;");
+    Statement o(db,
+                "SELECT datum, art, isin, broker, stueck, gebuehr, steuern, preis FROM orderbuch NOT INDEXED "
+                "ORDER BY datum, id;");
     while (o.step())
         summe += o.real(4) + o.text(0).size() + o.text(1).size() + o.text(2).size() + o.text(3).size();
     // As the program reads them: from the dividend index, put in date order afterwards.

@@ -243,7 +243,7 @@ struct BareSql {
     void analyse() {
         read("SELECT id, wertpapier, isin, typ, broker, stueck, aktuellerkurs, kaufpreis, gebuehren, datum "
              "FROM depot ORDER BY UPPER(wertpapier), id;");
-        read("SELECT datum, art, isin, broker, stueck, gebuehr, steuern, preis FROM orderbuch "
+        read("SELECT datum, art, isin, broker, stueck, gebuehr, steuern, preis FROM orderbuch NOT INDEXED "
              "ORDER BY datum, id;");
         read("SELECT datum, isin, kontoname, betrag, id FROM konto WHERE buchungsart = 'Dividende';");
         read("SELECT datum, betrag, kontoname FROM konto WHERE buchungsart IN ('Einzahlung', 'Auszahlung') "
