@@ -184,43 +184,56 @@ std::vector<Ergebnis> zahlungenLesen(Database& db, const std::vector<DepotZeile>
             dividendenZiel[schluessel(z.isin, z.broker)].push_back({i, z.datum, {}});
         }
     }
-    // The dividends of the positions' securities and accounts, in date order.
-    // Read from the covering index konto_dividende_position (its condition
-    // word for word), which holds them in the order of ISIN and account: the
-    // rows of interest are sorted by date and row here, the order a scan of
-    // the bookings in date order gives, instead of looking up every booking.
+    // The dividends of the positions' securities and accounts, in date order
+    // for each of them. Read from the covering index konto_dividende_position
+    // (its condition word for word), which holds them by ISIN and account:
+    // the rows of one ISIN and account are put in the order of date and row,
+    // the order a scan of the bookings by date gives, one group at a time,
+    // instead of looking up every booking.
     QString sql =
         QStringLiteral("SELECT %1, isin, kontoname, betrag, id FROM konto WHERE buchungsart = 'Dividende'")
             .arg(datumSpalteSql(QStringLiteral("datum")));
     if (broker)
         sql += QStringLiteral(" AND kontoname = :Broker");
-    Statement st(db, sql + QLatin1Char(';'));
+    Statement st(db, sql + QStringLiteral(" ORDER BY isin, kontoname, id;"));
     if (broker)
         st.bind(QStringLiteral(":Broker"), *broker);
     struct Dividende {
-        QDate tag;
         QByteArray datum; // as stored, for the order
         qint64 id;
+        QDate tag;
         double betrag;
-        const std::vector<Zuordnung>* ziele;
     };
-    std::vector<Dividende> dividenden;
+    std::vector<Dividende> gruppe;
+    const std::vector<Zuordnung>* ziele = nullptr;
+    QString gruppenSchluessel;
+    const auto zuordnen = [&] {
+        std::sort(gruppe.begin(), gruppe.end(), [](const Dividende& a, const Dividende& b) {
+            return a.datum != b.datum ? a.datum < b.datum : a.id < b.id;
+        });
+        for (const Dividende& d : gruppe)
+            for (const Zuordnung& z : *ziele)
+                if (d.tag >= z.von && (!z.bis.isValid() || d.tag < z.bis))
+                    ergebnisse[z.position].zahlungen.push_back({d.tag, d.betrag});
+        gruppe.clear();
+    };
     while (st.step()) {
-        const auto it = dividendenZiel.constFind(schluessel(st.text(1), st.text(2)));
-        if (it == dividendenZiel.constEnd())
+        const QString s = schluessel(st.text(1), st.text(2));
+        if (s != gruppenSchluessel) {
+            if (ziele)
+                zuordnen();
+            gruppenSchluessel = s;
+            const auto it = dividendenZiel.constFind(s);
+            ziele = it != dividendenZiel.constEnd() ? &*it : nullptr;
+        }
+        if (!ziele)
             continue;
         const QDate tag = lesbarerTag(st.utf8(0));
-        if (!tag.isValid())
-            continue;
-        dividenden.push_back({tag, st.utf8(0).toByteArray(), st.integer(4), st.real(3), &*it});
+        if (tag.isValid())
+            gruppe.push_back({st.utf8(0).toByteArray(), st.integer(4), tag, st.real(3)});
     }
-    std::sort(dividenden.begin(), dividenden.end(), [](const Dividende& a, const Dividende& b) {
-        return a.datum != b.datum ? a.datum < b.datum : a.id < b.id;
-    });
-    for (const Dividende& d : dividenden)
-        for (const Zuordnung& z : *d.ziele)
-            if (d.tag >= z.von && (!z.bis.isValid() || d.tag < z.bis))
-                ergebnisse[z.position].zahlungen.push_back({d.tag, d.betrag});
+    if (ziele)
+        zuordnen();
     return ergebnisse;
 }
 
