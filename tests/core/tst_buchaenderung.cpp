@@ -1,3 +1,4 @@
+#include "analyse/AnalyseDaten.h"
 #include "buch/BuchOeffnen.h"
 #include "common/Clock.h"
 #include "db/Database.h"
@@ -5,7 +6,6 @@
 #include "depot/Kauf.h"
 #include "depot/Valuation.h"
 #include "historie/HistorieTabellen.h"
-#include "rendite/DepotRendite.h"
 #include "TestDb.h"
 #include "undo/Rueckgaengig.h"
 
@@ -196,8 +196,8 @@ void TestBuchaenderung::aufruferSiehtSeineAnweisung() {
     QCOMPARE(db.changes(), 0);
 }
 
-// The valuation's figures and the cash of rows without a readable day are
-// read once per state of the file: any commit
+// The valuation's figures and the page "Analyse" are read once per state of
+// the file: any commit
 // after them, one that nobody hears of or one of another connection, makes
 // the next reader read again.
 void TestBuchaenderung::gemerktesGiltBisZumNaechstenCommit() {
@@ -209,6 +209,8 @@ void TestBuchaenderung::gemerktesGiltBisZumNaechstenCommit() {
     const auto einlage = [&] { return depotUebersichtLesen(db, heute).kapitaleinlage; };
     QCOMPARE(depotBewerten(db, false, heute).kapitaleinlage, 0.0);
     QCOMPARE(einlage(), 0.0);
+    for (int i = 0; i < 2; ++i) // read, then taken as read
+        QVERIFY(!analyseLesen(db, heute).einzahlungen);
     {
         const Ungemeldet still(db);
         db.exec(
@@ -216,13 +218,12 @@ void TestBuchaenderung::gemerktesGiltBisZumNaechstenCommit() {
                            "'Einzahlung', 'Comdirect', 100);"));
     }
     QCOMPARE(einlage(), 100.0);
+    QVERIFY(analyseLesen(db, heute).einzahlungen);
     depotBewerten(db, false, heute);
-    QCOMPARE(ohneTagImCash(db).gesamt, 0.0);
     Database(t.path).exec(QStringLiteral("INSERT INTO konto (datum, buchungsart, kontoname, betrag) VALUES "
                                          "('2024-03-02', 'Einzahlung', 'Comdirect', 50), "
                                          "('2024-02-30', 'Zinsen', 'Comdirect', 3);"));
     QCOMPARE(einlage(), 150.0);
-    QCOMPARE(ohneTagImCash(db).gesamt, 3.0);
     // Inside a transaction its own writes count.
     depotBewerten(db, false, heute);
     Transaction tx(db);

@@ -1,11 +1,30 @@
 #include "analyse/AnalyseDaten.h"
 
+#include "db/Database.h"
 #include "depot/Valuation.h"
 #include "settings/Broker.h"
 
 namespace ww {
 
+namespace {
+
+constexpr const char* kAnalyseGemerkt = "analyse";
+
+struct GemerkteAnalyse {
+    QDate heute;
+    AnalyseDaten daten;
+};
+
+} // namespace
+
 AnalyseDaten analyseLesen(Database& db, const QDate& heute) {
+    const bool merkbar = !db.inTransaktion();
+    Database::Datenstand vorher;
+    if (const std::any* gemerkt = merkbar ? db.gemerkt(kAnalyseGemerkt, &vorher) : nullptr) {
+        const auto& g = std::any_cast<const GemerkteAnalyse&>(*gemerkt);
+        if (g.heute == heute)
+            return g.daten;
+    }
     AnalyseDaten d;
     d.verteilung = depotVerteilung(db);
     d.verlauf = depotwertVerlauf(db, QString(), QDate());
@@ -34,6 +53,8 @@ AnalyseDaten analyseLesen(Database& db, const QDate& heute) {
         }
         d.brokerIzf.push_back({broker, r.proJahr, r});
     }
+    if (merkbar)
+        db.merken(kAnalyseGemerkt, GemerkteAnalyse{heute, d}, vorher);
     return d;
 }
 

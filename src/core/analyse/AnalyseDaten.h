@@ -31,7 +31,8 @@ struct AnalyseDaten {
     std::vector<BrokerIzf> brokerIzf;
 };
 
-// Throws DbError.
+// Throws DbError. Without a commit of any connection since the last call for
+// the same day, the figures of that call (they are made of nothing else).
 AnalyseDaten analyseLesen(Database& db, const QDate& heute);
 
 } // namespace ww

@@ -276,10 +276,17 @@ Database::Datenstand Database::datenstand() {
     return stand;
 }
 
-const std::any* Database::gemerkt(const char* frage) {
-    if (m_gemerkt.empty())
-        return nullptr;
+Database::Datenstand Database::nachEigenemCommit(qint64 fremdImCommit) const {
+    unsigned eigen = 0;
+    if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_DATA_VERSION, &eigen) != SQLITE_OK)
+        return {};
+    return {fremdImCommit, eigen};
+}
+
+const std::any* Database::gemerkt(const char* frage, Datenstand* jetzt) {
     const Datenstand stand = datenstand();
+    if (jetzt)
+        *jetzt = stand;
     if (stand.fremd == 0 || stand != m_gemerktBei)
         return nullptr;
     for (const auto& [f, antwort] : m_gemerkt)
@@ -288,8 +295,10 @@ const std::any* Database::gemerkt(const char* frage) {
     return nullptr;
 }
 
-void Database::merken(const char* frage, std::any antwort) {
+void Database::merken(const char* frage, std::any antwort, const Datenstand& gelesenBei) {
     const Datenstand stand = datenstand();
+    if (stand.fremd == 0 || stand != gelesenBei)
+        return; // the file moved on while the answer was read
     if (stand != m_gemerktBei) {
         m_gemerkt.clear();
         m_gemerktBei = stand;

@@ -148,14 +148,32 @@ public:
     int beobachten(Beobachter beobachter);
     void beobachtungEnden(int schluessel);
 
-    // What the connection worked out from the file as it stands (whether a
-    // side table's triggers are the program's own, the valuation's figures),
-    // valid until the next commit of this or any other connection: the file
-    // holds something else then. nullptr when nothing is kept for the
-    // question. An answer that writes change is kept and used outside a
-    // transaction only: a transaction's own writes are not committed yet.
-    const std::any* gemerkt(const char* frage);
-    void merken(const char* frage, std::any antwort);
+    // The file's state as this connection sees it: SQLite's data version for
+    // other connections' commits (read anew, so one of them is seen at once)
+    // and the pager's counter for this connection's own.
+    struct Datenstand {
+        qint64 fremd = 0;
+        unsigned eigen = 0;
+        bool operator==(const Datenstand&) const = default;
+    };
+    Datenstand datenstand();
+    // The state right after this connection's own commit, given the other
+    // connections' part read inside the committed write transaction (none
+    // of them commits while it is open); merken() then sees whether one did
+    // right after.
+    Datenstand nachEigenemCommit(qint64 fremdImCommit) const;
+    // What the connection worked out from the file (the valuation's figures,
+    // the cash of rows without a readable day, the page "Analyse"), valid
+    // while the file stays as it was: nullptr after any commit of this or
+    // another connection, or when nothing is kept for the question. jetzt
+    // (may be null) receives the state it compared, for a reading that
+    // follows a miss.
+    const std::any* gemerkt(const char* frage, Datenstand* jetzt = nullptr);
+    // Keeps an answer read from the file as it stood at gelesenBei (taken
+    // before the reading began); nothing is kept when the file has moved on
+    // meanwhile. Used outside transactions only: a transaction's own writes
+    // are not committed yet.
+    void merken(const char* frage, std::any antwort, const Datenstand& gelesenBei);
 
 private:
     // SQLite's last error on this connection, with its reason named.
@@ -191,14 +209,6 @@ private:
     std::optional<int> m_changesVorMeldung;
     int m_ungemeldet = 0;      // open Ungemeldet scopes
     int m_unaufgezeichnet = 0; // open Unaufgezeichnet scopes
-    // The file's state as this connection sees it: SQLite's data version for
-    // other connections' commits and the pager's counter for its own.
-    struct Datenstand {
-        qint64 fremd = 0;
-        unsigned eigen = 0;
-        bool operator==(const Datenstand&) const = default;
-    };
-    Datenstand datenstand();
     // The state when m_gemerkt was filled.
     Datenstand m_gemerktBei;
     std::vector<std::pair<const char*, std::any>> m_gemerkt;

@@ -256,10 +256,12 @@ DepotUebersicht depotBewerten(Database& db, bool gschwelleMitDividenden, const Q
     // The day's point of the book's value over time, from the same figures.
     depotwertMerken(db, heute, {u.marktwert, u.kontenstand, u.kapitaleinlage});
 
+    // Inside this write transaction no other connection commits: the figures
+    // are those of the file as committed now, unless one commits right after.
+    const qint64 fremd = db.inTransaktion() ? db.datenstand().fremd : 0;
     tx.commit();
-    // The figures stand for the book as committed now, until its next commit.
     if (!db.inTransaktion())
-        db.merken(kUebersichtGemerkt, u);
+        db.merken(kUebersichtGemerkt, u, db.nachEigenemCommit(fremd));
     return u;
 }
 

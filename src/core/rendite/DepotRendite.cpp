@@ -54,11 +54,6 @@ double OhneTagImCash::von(const QString& broker) const {
 }
 
 OhneTagImCash ohneTagImCash(Database& db) {
-    // Every row is read for it: an entry of "Analyse" without a change since
-    // the last one takes the sums it found then.
-    constexpr const char* kFrage = "ohne Tag im Cash";
-    if (const std::any* gemerkt = db.inTransaktion() ? nullptr : db.gemerkt(kFrage))
-        return std::any_cast<OhneTagImCash>(*gemerkt);
     OhneTagImCash o;
     // Every row is looked at, its texts only when its date is unreadable.
     for (const QString& sql :
@@ -73,8 +68,6 @@ OhneTagImCash ohneTagImCash(Database& db) {
             o.jeBroker[st.text(2)] += betrag;
         }
     }
-    if (!db.inTransaktion())
-        db.merken(kFrage, o);
     return o;
 }
 
