@@ -6,6 +6,7 @@
 #include "depot/Kauf.h"
 #include "depot/Valuation.h"
 #include "historie/HistorieTabellen.h"
+#include "rendite/PositionsRendite.h"
 #include "TestDb.h"
 #include "undo/Rueckgaengig.h"
 
@@ -49,6 +50,7 @@ private Q_SLOTS:
     void bewertungFolgtJederAenderungEinmal();
     void aufruferSiehtSeineAnweisung();
     void gemerktesGiltBisZumNaechstenCommit();
+    void ordersGelesenBisSieSichAendern();
 };
 
 // A committed change is announced once, after its commit, with the tables it
@@ -230,6 +232,27 @@ void TestBuchaenderung::gemerktesGiltBisZumNaechstenCommit() {
     db.exec(QStringLiteral("INSERT INTO konto (datum, buchungsart, kontoname, betrag) VALUES ('2024-03-03', "
                            "'Einzahlung', 'Comdirect', 25);"));
     QCOMPARE(einlage(), 175.0);
+}
+
+// The rates read the positions' lives from the orders again only when the
+// orders changed: by this connection, heard or not, or by another one.
+void TestBuchaenderung::ordersGelesenBisSieSichAendern() {
+    test::TestDb t;
+    Database& db = *t.db;
+    test::buchAnlegen(db);
+    historieAnlegen(db);
+    QCOMPARE(DepotKaufBuchen(db, basfKauf()).fehler, Eingabefehler::Keiner);
+    const auto start = [&] { return positionsRenditen(db, QDate(2026, 12, 15)).at(0).ersterKauf; };
+    QCOMPARE(start(), QDate(2024, 3, 1));
+    db.exec(QStringLiteral("UPDATE broker SET standard = standard;"));
+    QCOMPARE(start(), QDate(2024, 3, 1));
+    {
+        const Ungemeldet still(db);
+        db.exec(QStringLiteral("UPDATE orderbuch SET datum = '2024-02-01 10:00';"));
+    }
+    QCOMPARE(start(), QDate(2024, 2, 1));
+    Database(t.path).exec(QStringLiteral("UPDATE orderbuch SET datum = '2024-01-15 10:00';"));
+    QCOMPARE(start(), QDate(2024, 1, 15));
 }
 
 QTEST_GUILESS_MAIN(TestBuchaenderung)

@@ -1,5 +1,6 @@
 #include "db/Database.h"
 
+#include <algorithm>
 #include <cstring>
 #include <sqlite3.h>
 
@@ -311,6 +312,20 @@ void Database::merken(const char* frage, std::any antwort, const Datenstand& gel
     m_gemerkt.emplace_back(frage, std::move(antwort));
 }
 
+quint64 Database::tabellenStand(const char* tabelle) const {
+    for (const auto& [t, stand] : m_tabellenStand)
+        if (sqlite3_stricmp(t.constData(), tabelle) == 0)
+            return stand + m_allesStand;
+    return m_allesStand;
+}
+
+std::any& Database::ablage(const char* name) {
+    for (auto& [n, inhalt] : m_ablage)
+        if (std::strcmp(n, name) == 0)
+            return inhalt;
+    return m_ablage.emplace_back(name, std::any()).second;
+}
+
 int Database::beobachten(Beobachter beobachter) {
     const int schluessel = m_naechsterBeobachter++;
     m_beobachter.emplace_back(schluessel, std::move(beobachter));
@@ -354,6 +369,17 @@ void Database::meldenWennFertig() {
         if (!a.tabellen.contains(t))
             a.tabellen.append(t);
     a.alles = a.alles || zeilen > m_zeilenGesehen;
+    // Counted for every commit, also one that nobody hears of.
+    for (const QByteArray& t : std::as_const(m_beruehrt)) {
+        auto it = std::find_if(m_tabellenStand.begin(), m_tabellenStand.end(),
+                               [&t](const auto& e) { return e.first == t; });
+        if (it == m_tabellenStand.end())
+            m_tabellenStand.emplace_back(t, 1);
+        else
+            ++it->second;
+    }
+    if (zeilen > m_zeilenGesehen)
+        ++m_allesStand;
     m_beruehrt.clear();
     m_letzteTabelle = nullptr;
     m_zeilenGesehen = 0;

@@ -169,6 +169,13 @@ public:
     // (may be null) receives the state it compared, for a reading that
     // follows a miss.
     const std::any* gemerkt(const char* frage, Datenstand* jetzt = nullptr);
+    // How many commits of this connection wrote rows of the table (or rows
+    // SQLite named no table for): with datenstand().fremd for the other
+    // connections, whether what was read of one table may have changed.
+    quint64 tabellenStand(const char* tabelle) const;
+    // A place where a reader keeps what it read under a key of its own
+    // (e.g. tabellenStand), for as long as the connection lives.
+    std::any& ablage(const char* name);
     // Keeps an answer read from the file as it stood at gelesenBei (taken
     // before the reading began); nothing is kept when the file has moved on
     // meanwhile. Used outside transactions only: a transaction's own writes
@@ -212,6 +219,9 @@ private:
     // The state when m_gemerkt was filled.
     Datenstand m_gemerktBei;
     std::vector<std::pair<const char*, std::any>> m_gemerkt;
+    std::vector<std::pair<QByteArray, quint64>> m_tabellenStand;
+    quint64 m_allesStand = 0;
+    std::vector<std::pair<const char*, std::any>> m_ablage;
     std::vector<std::pair<int, Beobachter>> m_beobachter;
     int m_naechsterBeobachter = 1;
 };

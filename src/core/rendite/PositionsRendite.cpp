@@ -154,9 +154,35 @@ QHash<QString, Leben> lebenAusOrders(Database& db, const QString* broker) {
 
 // The payments of the given positions, without the end value: one pass over the orders, one over the
 // dividends.
+// The lives of all positions, read again only when the orders changed: a
+// price update, a booking or a valuation leaves them as they were. Outside
+// transactions only, as a transaction's own writes are counted at its commit.
+QHash<QString, Leben> lebenAllerPositionen(Database& db) {
+    struct Gelesen {
+        qint64 fremd = 0;
+        quint64 orders = 0;
+        QHash<QString, Leben> leben;
+    };
+    if (db.inTransaktion())
+        return lebenAusOrders(db, nullptr);
+    const qint64 fremd = db.datenstand().fremd;
+    const quint64 orders = db.tabellenStand("orderbuch");
+    std::any& ablage = db.ablage("leben aus orders");
+    if (const auto* g = std::any_cast<Gelesen>(&ablage);
+        g && fremd != 0 && g->fremd == fremd && g->orders == orders)
+        return g->leben;
+    QHash<QString, Leben> leben = lebenAusOrders(db, nullptr);
+    // Another connection may have committed while the orders were read.
+    if (fremd != 0 && db.datenstand().fremd == fremd)
+        ablage = Gelesen{fremd, orders, leben};
+    else
+        ablage.reset();
+    return leben;
+}
+
 std::vector<Ergebnis> zahlungenLesen(Database& db, const std::vector<DepotZeile>& zeilen,
                                      const QString* broker) {
-    const QHash<QString, Leben> leben = lebenAusOrders(db, broker);
+    const QHash<QString, Leben> leben = broker ? lebenAusOrders(db, broker) : lebenAllerPositionen(db);
     std::vector<Ergebnis> ergebnisse(zeilen.size());
     struct Zuordnung {
         size_t position;
