@@ -9,6 +9,7 @@
 #include "csv/CsvImport.h"
 #include "csv/CsvLayout.h"
 #include "db/Database.h"
+#include "db/Indexes.h"
 #include "db/UnlesbareDaten.h"
 #include "historie/HistorieTabellen.h"
 #include "historie/Kurshistorie.h"
@@ -186,6 +187,19 @@ void TstUnlesbareDaten::lesbarerTag() {
     QFETCH(QDate, tag);
     QCOMPARE(ww::lesbarerTag(text), tag);
     QCOMPARE(ww::lesbarerTag(QByteArrayView(text.toUtf8())), tag);
+    // The indexes of rows without a readable day hold every row whose date
+    // SQL does not call readable for sure: that is never a date the rule
+    // refuses, and it is never unknown (NULL), which NOT (…) would leave out.
+    Database db(QStringLiteral(":memory:"), Database::OpenMode::CreateIfMissing);
+    const QVariant sicher =
+        db.value(QStringLiteral("SELECT %1 FROM (SELECT :D AS datum);").arg(kSicherLesbarerTag),
+                 {{QStringLiteral(":D"), text}});
+    QVERIFY(sicher.isValid() && !sicher.isNull());
+    if (sicher.toInt() == 1)
+        QVERIFY(tag.isValid());
+    // The forms the program writes are all readable for sure.
+    if (tag.isValid() && !text.contains(u'T'))
+        QCOMPARE(sicher.toInt(), 1);
 }
 
 void TstUnlesbareDaten::datumAusDatei_data() {

@@ -137,6 +137,13 @@ Komprimierung ensureIndexes(Database& db) {
                            "WHERE %1;")
                 .arg(kZahlungenBedingung));
 
+    // The rows whose date may be unreadable, which the returns take out of
+    // the cash: found without reading every row.
+    for (const char* tabelle : {"konto", "orderbuch"})
+        if (hasColumns(db, QString::fromLatin1(tabelle), {QStringLiteral("id"), QStringLiteral("datum")}))
+            db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1_ohne_tag ON %1 (id) WHERE NOT (%2);")
+                        .arg(QString::fromLatin1(tabelle), kSicherLesbarerTag));
+
     // The grids read a window of rows at a time (db/Fenster.h): by keyset
     // "(datum, id) < (:d, :id)" from a neighbouring window, or by an OFFSET
     // from the nearer end for a jump, and the count of rows. On these narrow

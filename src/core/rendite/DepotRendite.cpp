@@ -55,11 +55,13 @@ double OhneTagImCash::von(const QString& broker) const {
 
 OhneTagImCash ohneTagImCash(Database& db) {
     OhneTagImCash o;
-    // Every row is looked at, its texts only when its date is unreadable.
+    // Only the rows whose date is not readable for sure (from their indexes
+    // where the book has them), each checked again by the one rule.
     for (const QString& sql :
-         {QStringLiteral("SELECT %1, betrag, kontoname FROM konto;"),
-          QStringLiteral("SELECT %1, IFNULL(gv, 0) - IFNULL(gebuehr, 0), broker FROM orderbuch;")}) {
-        Statement st(db, sql.arg(datumSpalteSql(QStringLiteral("datum"))));
+         {QStringLiteral("SELECT %1, betrag, kontoname FROM konto WHERE NOT (%2);"),
+          QStringLiteral(
+              "SELECT %1, IFNULL(gv, 0) - IFNULL(gebuehr, 0), broker FROM orderbuch WHERE NOT (%2);")}) {
+        Statement st(db, sql.arg(datumSpalteSql(QStringLiteral("datum")), kSicherLesbarerTag));
         while (st.step()) {
             if (lesbarerTag(st.utf8(0)).isValid())
                 continue;
