@@ -9,7 +9,6 @@
 #include "csv/CsvImport.h"
 #include "csv/CsvLayout.h"
 #include "db/Database.h"
-#include "db/Indexes.h"
 #include "db/UnlesbareDaten.h"
 #include "historie/HistorieTabellen.h"
 #include "historie/Kurshistorie.h"

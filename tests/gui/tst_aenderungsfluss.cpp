@@ -5,15 +5,11 @@
 #include "MainWindow.h"
 #include "pages/VKPage.h"
 #include "TestDb.h"
-#include "widgets/DecimalEdit.h"
 #include "widgets/Grid.h"
 
 #include <memory>
 #include <QAction>
-#include <QComboBox>
-#include <QDateEdit>
 #include <QFile>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <sqlite3.h>
@@ -92,14 +88,7 @@ struct Fenster {
     }
     void buchen() {
         vorn(w->vk());
-        test::ModalDialog dlg([&](QDialog* d) {
-            d->findChild<QDateEdit*>("DateEditVKneu")->setDate(QDate(2025, 1, 2));
-            d->findChild<QComboBox*>("DBLookupComboBoxVKneuBuchungsart")->setCurrentText("Einzahlung");
-            d->findChild<DecimalEdit*>("FloatSpinEditExVKneuBetrag")->setText("500");
-            d->findChild<QPushButton*>("BitBtnVKneuSpeichern")->click();
-        });
-        w->vk()->findChild<QPushButton*>("BitBtnVKneu")->click();
-        QVERIFY(dlg.seen());
+        QVERIFY(test::einzahlungErfassen(*w, QStringLiteral("500")));
     }
 
     test::DataFolder data;

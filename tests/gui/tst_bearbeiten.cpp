@@ -11,12 +11,10 @@
 #include "settings/Broker.h"
 #include "TestDb.h"
 #include "undo/Rueckgaengig.h"
-#include "widgets/DecimalEdit.h"
 #include "widgets/Grid.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -79,16 +77,7 @@ struct Fenster {
         return texte;
     }
     // A new booking through the page's dialog, as the user makes it.
-    void buchen(const QString& betrag) {
-        test::ModalDialog dlg([&](QDialog* d) {
-            d->findChild<QDateEdit*>("DateEditVKneu")->setDate(QDate(2025, 1, 2));
-            d->findChild<QComboBox*>("DBLookupComboBoxVKneuBuchungsart")->setCurrentText("Einzahlung");
-            d->findChild<DecimalEdit*>("FloatSpinEditExVKneuBetrag")->setText(betrag);
-            d->findChild<QPushButton*>("BitBtnVKneuSpeichern")->click();
-        });
-        w->vk()->findChild<QPushButton*>("BitBtnVKneu")->click();
-        QVERIFY(dlg.seen());
-    }
+    void buchen(const QString& betrag) { QVERIFY(test::einzahlungErfassen(*w, betrag)); }
     // A key pressed in the window, as the user presses it after a dialog has closed.
     void taste(Qt::Key key, Qt::KeyboardModifiers mod = Qt::ControlModifier) {
         w->activateWindow();

@@ -80,10 +80,12 @@ Sparplan plan() {
     return p;
 }
 
+using Fabrik = std::function<std::unique_ptr<QDialog>(Umgebung&)>;
+
 // One button of one dialog: how the dialog is made, and the connection of
 // the button's click to its handler taken away (true when it was there).
 struct Tuer {
-    std::function<std::unique_ptr<QDialog>(Umgebung&)> oeffnen;
+    Fabrik oeffnen;
     std::function<bool(QPushButton*, QDialog*)> trennen;
 };
 
@@ -93,56 +95,63 @@ template <class D> std::function<bool(QPushButton*, QDialog*)> trenne(void (D::*
     };
 }
 
-std::function<std::unique_ptr<QDialog>(Umgebung&)> kauf() {
-    return [](Umgebung& u) { return std::make_unique<TForm_DepotKauf>(u.session, nullptr); };
+// A dialog made as its page makes it: from the session (or its book) and
+// what else it is opened for.
+template <class Dialog, class... Args> Fabrik ausSitzung(Args... args) {
+    return [=](Umgebung& u) { return std::make_unique<Dialog>(u.session, args..., nullptr); };
 }
-std::function<std::unique_ptr<QDialog>(Umgebung&)> kaufOpt() {
-    return [](Umgebung& u) { return std::make_unique<TForm_DepotKaufOpt>(u.session, nullptr); };
+template <class Dialog, class... Args> Fabrik ausBuch(Args... args) {
+    return [=](Umgebung& u) { return std::make_unique<Dialog>(u.session.db(), args..., nullptr); };
 }
-std::function<std::unique_ptr<QDialog>(Umgebung&)> zukauf() {
-    return [](Umgebung& u) { return std::make_unique<TForm_DepotZukauf>(u.session, basf(), nullptr); };
+
+Fabrik kauf() {
+    return ausSitzung<TForm_DepotKauf>();
 }
-std::function<std::unique_ptr<QDialog>(Umgebung&)> verkauf() {
-    return [](Umgebung& u) { return std::make_unique<TForm_DepotVerkauf>(u.session, basf(), nullptr); };
+Fabrik kaufOpt() {
+    return ausSitzung<TForm_DepotKaufOpt>();
 }
-std::function<std::unique_ptr<QDialog>(Umgebung&)> split() {
-    return [](Umgebung& u) { return std::make_unique<TForm_DepotSplit>(u.session, basf(), nullptr); };
+Fabrik zukauf() {
+    return ausSitzung<TForm_DepotZukauf>(basf());
 }
-std::function<std::unique_ptr<QDialog>(Umgebung&)> depotEdit() {
-    return [](Umgebung& u) { return std::make_unique<TForm_DepotEdit>(u.session, basf(), nullptr); };
+Fabrik verkauf() {
+    return ausSitzung<TForm_DepotVerkauf>(basf());
 }
-std::function<std::unique_ptr<QDialog>(Umgebung&)> obEdit() {
+Fabrik split() {
+    return ausSitzung<TForm_DepotSplit>(basf());
+}
+Fabrik depotEdit() {
+    return ausSitzung<TForm_DepotEdit>(basf());
+}
+Fabrik obEdit() {
     return [](Umgebung& u) { return std::make_unique<TForm_OBedit>(u.session, u.orderId, nullptr); };
 }
-std::function<std::unique_ptr<QDialog>(Umgebung&)> vkNeu() {
-    return [](Umgebung& u) { return std::make_unique<TForm_VKneu>(u.session, nullptr); };
+Fabrik vkNeu() {
+    return ausSitzung<TForm_VKneu>();
 }
-std::function<std::unique_ptr<QDialog>(Umgebung&)> vkEdit() {
-    return [](Umgebung& u) { return std::make_unique<TForm_VKedit>(u.session, Buchung{}, nullptr); };
+Fabrik vkEdit() {
+    return ausSitzung<TForm_VKedit>(Buchung{});
 }
-std::function<std::unique_ptr<QDialog>(Umgebung&)> dividende() {
-    return [](Umgebung& u) {
-        return std::make_unique<TForm_DepotDividende>(u.session.db(), "BASF SE", "DE000BASF111", "Comdirect",
-                                                      nullptr);
-    };
+Fabrik dividende() {
+    return ausBuch<TForm_DepotDividende>(QStringLiteral("BASF SE"), QStringLiteral("DE000BASF111"),
+                                         QStringLiteral("Comdirect"));
 }
-std::function<std::unique_ptr<QDialog>(Umgebung&)> sparNeu() {
-    return [](Umgebung& u) { return std::make_unique<TForm_SparNeu>(u.session, nullptr); };
+Fabrik sparNeu() {
+    return ausSitzung<TForm_SparNeu>();
 }
-std::function<std::unique_ptr<QDialog>(Umgebung&)> sparEdit() {
-    return [](Umgebung& u) { return std::make_unique<TForm_SparEdit>(u.session, plan(), nullptr); };
+Fabrik sparEdit() {
+    return ausSitzung<TForm_SparEdit>(plan());
 }
-std::function<std::unique_ptr<QDialog>(Umgebung&)> sparResume() {
-    return [](Umgebung& u) { return std::make_unique<TForm_SparResume>(u.session, plan(), nullptr); };
+Fabrik sparResume() {
+    return ausSitzung<TForm_SparResume>(plan());
 }
-std::function<std::unique_ptr<QDialog>(Umgebung&)> sparExec() {
-    return [](Umgebung& u) { return std::make_unique<TForm_SparExec>(u.session, plan(), nullptr); };
+Fabrik sparExec() {
+    return ausSitzung<TForm_SparExec>(plan());
 }
-std::function<std::unique_ptr<QDialog>(Umgebung&)> brokerNeu() {
-    return [](Umgebung& u) { return std::make_unique<TForm_BrokerNeu>(u.session.db(), nullptr); };
+Fabrik brokerNeu() {
+    return ausBuch<TForm_BrokerNeu>();
 }
-std::function<std::unique_ptr<QDialog>(Umgebung&)> wpNeu() {
-    return [](Umgebung& u) { return std::make_unique<TForm_WPneu>(u.session.db(), nullptr); };
+Fabrik wpNeu() {
+    return ausBuch<TForm_WPneu>();
 }
 
 } // namespace

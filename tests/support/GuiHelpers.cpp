@@ -3,7 +3,9 @@
 #include "common/Clock.h"
 #include "KursAbfrage.h"
 #include "MainWindow.h"
+#include "pages/VKPage.h"
 #include "Prompts.h"
+#include "widgets/DecimalEdit.h"
 
 #include <algorithm>
 #include <QAbstractSpinBox>
@@ -15,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 namespace ww::test {
@@ -102,6 +105,17 @@ bool gestartet(TForm_main& w) {
     // The refresh the check's valuation queued.
     QCoreApplication::processEvents();
     return fertig;
+}
+
+bool einzahlungErfassen(TForm_main& w, const QString& betrag) {
+    ModalDialog dlg([&](QDialog* d) {
+        d->findChild<QDateEdit*>("DateEditVKneu")->setDate(QDate(2025, 1, 2));
+        d->findChild<QComboBox*>("DBLookupComboBoxVKneuBuchungsart")->setCurrentText("Einzahlung");
+        d->findChild<DecimalEdit*>("FloatSpinEditExVKneuBetrag")->setText(betrag);
+        d->findChild<QPushButton*>("BitBtnVKneuSpeichern")->click();
+    });
+    w.vk()->findChild<QPushButton*>("BitBtnVKneu")->click();
+    return dlg.seen();
 }
 
 bool kurseFertig(const TForm_main& w) {

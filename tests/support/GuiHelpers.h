@@ -86,6 +86,10 @@ bool dialogOffen();
 // front reading again). False when the check did not end in time.
 bool gestartet(TForm_main& w);
 
+// A deposit of betrag on 02.01.2025 through "Neu" of the bookings page, as
+// the user makes it; false when no dialog came.
+bool einzahlungErfassen(TForm_main& w, const QString& betrag);
+
 // Waits until the main window's price update has ended: stored, page refilled, failures reported.
 bool kurseFertig(const TForm_main& w);
 

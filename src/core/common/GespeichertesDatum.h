@@ -32,6 +32,21 @@ inline bool datumLesbar(QStringView gespeichert) {
 // of another kind (a number, a blob), which no figure reads as a day.
 QString datumSpalteSql(const QString& spalte);
 
+// The dates that are readable for sure: a text "yyyy-mm-dd" of a day that
+// exists, 1980 to 2099, alone or with " hh:mm", " hh:mm:ss" or
+// " hh:mm:ss.zzz". Every such date is readable (lesbarerTag); the rows that
+// fail it, a few in any book, are held by the indexes konto_ohne_tag and
+// orderbuch_ohne_tag (db/Indexes), and whoever looks for the unreadable ones checks each
+// of them again. No part of it is NULL for any stored value (a NULL would
+// leave a row out of NOT (…)).
+inline const QString kSicherLesbarerTag = QStringLiteral(
+    "typeof(datum) = 'text' AND length(datum) IN (10, 16, 19, 23) AND substr(datum, 1, 10) GLOB "
+    "'[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]' AND substr(datum, 1, 4) BETWEEN '1980' AND '2099' AND "
+    "date(substr(datum, 1, 10), '+0 days') IS substr(datum, 1, 10) AND (length(datum) = 10 OR "
+    "(substr(datum, 11, 6) GLOB ' [0-2][0-9]:[0-5][0-9]' AND substr(datum, 12, 2) < '24' AND "
+    "(length(datum) = 16 OR (substr(datum, 17, 3) GLOB ':[0-5][0-9]' AND (length(datum) = 19 OR "
+    "substr(datum, 20, 4) GLOB '.[0-9][0-9][0-9]')))))");
+
 // What a date column stores.
 enum class Datumsspalte {
     Tag,     // "yyyy-mm-dd"

@@ -1,5 +1,6 @@
 #include "db/Indexes.h"
 
+#include "common/GespeichertesDatum.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/KeptSums.h"

@@ -11,23 +11,8 @@
 namespace ww {
 
 std::vector<Zahlung> depotZahlungen(Database& db, const QString& broker) {
-    QString sql = QStringLiteral("SELECT %1, betrag FROM konto WHERE %2")
-                      .arg(datumSpalteSql(QStringLiteral("datum")), kZahlungenBedingung);
-    if (!broker.isEmpty())
-        sql += QStringLiteral(" AND kontoname = :Broker");
-    sql += QStringLiteral(" ORDER BY datum, id;");
-    Statement st(db, sql);
-    if (!broker.isEmpty())
-        st.bind(QStringLiteral(":Broker"), broker);
-    std::vector<Zahlung> zahlungen;
-    while (st.step()) {
-        const QDate tag = lesbarerTag(st.utf8(0));
-        if (!tag.isValid())
-            continue;
-        // Deposits are stored positive, withdrawals negative: the investor's view is the opposite.
-        zahlungen.push_back({tag, -st.real(1)});
-    }
-    return zahlungen;
+    Zahlungsstroeme z = zahlungsstroeme(db);
+    return broker.isEmpty() ? std::move(z.alle) : std::move(z.jeKonto[broker]);
 }
 
 Zahlungsstroeme zahlungsstroeme(Database& db) {
@@ -39,6 +24,7 @@ Zahlungsstroeme zahlungsstroeme(Database& db) {
         const QDate tag = lesbarerTag(st.utf8(0));
         if (!tag.isValid())
             continue;
+        // Deposits are stored positive, withdrawals negative: the investor's view is the opposite.
         const Zahlung zahlung{tag, -st.real(1)};
         z.alle.push_back(zahlung);
         // A NULL account matches no broker's "kontoname = :Broker".

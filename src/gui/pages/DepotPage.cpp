@@ -201,12 +201,6 @@ void DepotPage::reload() {
     });
 }
 
-void DepotPage::nachKursabfrage() {
-    // The prices stored were announced; behind another page the depot reads on its entry.
-    if (veraltet() && isVisibleTo(window()))
-        reload();
-}
-
 void DepotPage::fillRows(const std::function<QVector<DepotPosition>()>& read) {
     const int selected = StringGridDepot->selectedRow();
     m_model->setRecords(read);
@@ -305,14 +299,15 @@ void DepotPage::BitBtnDepotKurseAbfragenClick() {
     if (m_model->rowCount() == 0)
         return;
     m_kurse.starten(this, KursBestand::Depot, 0, LabelKurseAktualisieren, [this] {
-        nachKursabfrage();
+        auffrischenWennVorn(isVisibleTo(window()));
         StringGridDepot->selectGridRow(0);
     });
 }
 
 void DepotPage::MenuItemDepotEinzelabfrageClick() {
     if (const qint64 id = StringGridDepot->selectedId(); id != 0)
-        m_kurse.starten(this, KursBestand::Depot, id, nullptr, [this] { nachKursabfrage(); });
+        m_kurse.starten(this, KursBestand::Depot, id, nullptr,
+                        [this] { auffrischenWennVorn(isVisibleTo(window())); });
 }
 
 void DepotPage::MenuItemDepotKursverlaufClick() {

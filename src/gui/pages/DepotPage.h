@@ -59,8 +59,6 @@ public Q_SLOTS:
     void MenuItemDepotEinzelabfrageClick();
 
 private:
-    // The end of a price run of this page: it reads the stored prices when it is in front.
-    void nachKursabfrage();
     void buildButtons(QBoxLayout* layout);
     void buildLegend(QBoxLayout* layout);
     void buildMenu();

@@ -17,6 +17,12 @@ public:
     // The book changed since the page last read it.
     bool veraltet() const { return m_veraltet; }
     void veralten() { m_veraltet = true; }
+    // After the page's own work that changed the book (a price run): it reads
+    // once when it is in front; behind another page it reads on its entry.
+    void auffrischenWennVorn(bool vorn) {
+        if (m_veraltet && vorn)
+            betreten();
+    }
 
 protected:
     Seite() = default;

@@ -125,7 +125,7 @@ void WatchlistPage::BitBtnWLKurseAbfragenClick() {
     if (m_model->rowCount() == 0)
         return;
     m_kurse.starten(this, KursBestand::Watchlist, 0, LabelKurseAktualisieren2, [this] {
-        nachKursabfrage();
+        auffrischenWennVorn(isVisibleTo(window()));
         StringGridWL->selectGridRow(0);
     });
 }
@@ -137,13 +137,8 @@ void WatchlistPage::MenuItemWLKursverlaufClick() {
 
 void WatchlistPage::MenuItemWLKursAbfragenClick() {
     if (const qint64 id = StringGridWL->selectedId(); id != 0)
-        m_kurse.starten(this, KursBestand::Watchlist, id, nullptr, [this] { nachKursabfrage(); });
-}
-
-void WatchlistPage::nachKursabfrage() {
-    // The prices stored were announced; behind another page the list reads on its entry.
-    if (veraltet() && isVisibleTo(window()))
-        TabSheetWLEnter();
+        m_kurse.starten(this, KursBestand::Watchlist, id, nullptr,
+                        [this] { auffrischenWennVorn(isVisibleTo(window())); });
 }
 
 void WatchlistPage::MenuItemWLloeschenClick() {

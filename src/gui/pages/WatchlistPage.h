@@ -36,8 +36,6 @@ public Q_SLOTS:
     void StringGridWLHeaderClick(int col);
 
 private:
-    // The end of a price run of this page: it reads the stored prices when it is in front.
-    void nachKursabfrage();
     QWidget* buildLegend();
     void buildMenu();
 
